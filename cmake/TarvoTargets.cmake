@@ -1,0 +1,32 @@
+# Helpers that turn a source folder into a target. Sources are collected by
+# glob, so adding a file to a folder needs no edit of a CMakeLists.txt.
+
+# tarvo_sources(<var> <dir>...) : every .cpp/.h below the folders
+function(tarvo_sources var)
+  set(_all)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS
+      ${dir}/*.cpp ${dir}/*.c ${dir}/*.h ${dir}/*.qrc)
+    list(APPEND _all ${_found})
+  endforeach()
+  set(${var} ${_all} PARENT_SCOPE)
+endfunction()
+
+# tarvo_pch(<target> <qt-headers>...) : precompiled Qt headers for a target
+function(tarvo_pch target)
+  target_precompile_headers(${target} PRIVATE
+    <vector> <string> <memory> <optional> <functional> ${ARGN})
+endfunction()
+
+# tarvo_static_library(<name> DIRS <dir>... LIBS <lib>... PCH <hdr>...)
+function(tarvo_static_library name)
+  cmake_parse_arguments(A "" "" "DIRS;LIBS;PCH" ${ARGN})
+  tarvo_sources(_src ${A_DIRS})
+  if(NOT _src)
+    set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  tarvo_pch(${name} ${A_PCH})
+endfunction()
