@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/win/WindowHandle.h"
+
+class QString;
+
+namespace win {
+
+// Message numbers that the program and its libraries exchange.
+inline constexpr quint32 WM_USER = 0x400;
+// From the mail library to the host window, sent from its workers with the
+// address of a mail notice record in wParam.
+inline constexpr quint32 WM_MAILSENT = WM_USER + 1;
+inline constexpr quint32 WM_MAILRECEIVED = WM_USER + 2;
+// To the mail centre window: a compose request waits in shared memory.
+inline constexpr quint32 WM_SHAREDCOMPOSE = WM_USER + 1;
+// From the SMS gateway library to the window given at connect: messages wait.
+inline constexpr quint32 WM_SMSARRIVED = WM_USER + 300;
+// From a second start of the program to the running main window.
+inline constexpr quint32 WM_ACTIVATERUNNING = 0x5478;
+
+// Delivers a message and returns the window's answer. On the window's own
+// thread the window is called directly; from any other thread the call runs on
+// the window's thread while the caller waits. Returns 0 without calling
+// anything when the handle names no live window, and also when the window dies
+// or its thread shuts down while the caller waits, so a worker never hangs on
+// a window that is going away.
+qintptr sendMessage(WindowHandle window, quint32 msg, quintptr wParam = 0, qintptr lParam = 0);
+
+// Queues a message for the window's thread and returns at once. False when the
+// handle names no live window. A window that dies before the message is
+// delivered never sees it.
+bool postMessage(WindowHandle window, quint32 msg, quintptr wParam = 0, qintptr lParam = 0);
+
+// The most recently registered live window of that class name (matched without
+// case, as window classes are on Windows), or 0.
+WindowHandle findWindow(const QString &className);
+
+// Whether the handle names a live window.
+bool isWindow(WindowHandle window);
+
+} // namespace win

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WindowRegistration.h"
+#include "support/WaitUntil.h"
+
+using namespace win;
+using testsupport::waitUntil;
+
+namespace {
+
+struct Received
+{
+    quint32 msg;
+    quintptr wParam;
+    qintptr lParam;
+    QThread *thread;
+};
+
+// A window that records what it receives and answers msg + wParam + lParam.
+class TestWindow : public QObject, public MessageTarget
+{
+public:
+    explicit TestWindow(const QString &className = {}, std::vector<Received> *log = nullptr)
+        : m_log(log ? log : &m_ownLog), m_className(className)
+    {
+        m_registration.emplace(this, this, className);
+    }
+    // For a window that is moved to another thread before it gets its handle.
+    struct Unregistered {};
+    explicit TestWindow(Unregistered) : m_log(&m_ownLog) {}
+    void registerNow() { m_registration.emplace(this, this, m_className); }
+
+    WindowHandle handle() const { return m_registration ? m_registration->handle() : 0; }
+    void release() { m_registration->release(); }
+    const std::vector<Received> &received() const { return *m_log; }
+    std::function<void(quint32, quintptr)> onMessage;
+
+    qintptr windowMessage(quint32 msg, quintptr wParam, qintptr lParam) override
+    {
+        m_log->push_back({msg, wParam, lParam, QThread::currentThread()});
+        if (onMessage)
+            onMessage(msg, wParam);
+        return qintptr(msg) + qintptr(wParam) + lParam;
+    }
+
+private:
+    std::vector<Received> m_ownLog;
+    std::vector<Received> *m_log;
+    QString m_className;
+    std::optional<WindowRegistration> m_registration;
+};
+
+} // namespace
+
+TEST(WindowMessages, SendOnTheWindowsThreadCallsItDirectly)
+{
+    TestWindow window;
+    EXPECT_EQ(sendMessage(window.handle(), WM_USER, 2, 3), qintptr(WM_USER + 5));
+    ASSERT_EQ(window.received().size(), 1u);
+    EXPECT_EQ(window.received()[0].thread, QThread::currentThread());
+}
+
+// The mail workers send a notice with the address of a record on their own
+// stack; the host reads it on the GUI thread while the worker waits.
+TEST(WindowMessages, WorkerSendRunsOnTheWindowsThreadAndGetsTheAnswer)
+{
+    struct Notice { const char *subject; int size; };
+    TestWindow window;
+    QByteArray seenSubject;
+    window.onMessage = [&](quint32, quintptr wParam) {
+        seenSubject = reinterpret_cast<const Notice *>(wParam)->subject;
+    };
+    std::atomic<qintptr> answer{-1};
+    std::atomic<bool> done{false};
+    std::thread worker([&, handle = window.handle()] {
+        Notice notice{"报价单", 42};
+        answer = sendMessage(handle, WM_MAILRECEIVED, reinterpret_cast<quintptr>(&notice), 0);
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
+    worker.join();
+    ASSERT_EQ(window.received().size(), 1u);
+    EXPECT_EQ(window.received()[0].thread, QThread::currentThread());
+    EXPECT_EQ(seenSubject, QByteArray("报价单"));
+    EXPECT_EQ(answer.load(), qintptr(WM_MAILRECEIVED + window.received()[0].wParam));
+}
+
+TEST(WindowMessages, ManyWorkersSendingAtOnceEachGetTheirOwnAnswer)
+{
+    TestWindow window;
+    constexpr int workers = 4, sends = 200;
+    std::atomic<int> wrong{0}, finished{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&, w, handle = window.handle()] {
+            for (int i = 0; i < sends; ++i)
+                if (sendMessage(handle, WM_USER, quintptr(w * 1000 + i), 7) != qintptr(WM_USER + w * 1000 + i + 7))
+                    ++wrong;
+            ++finished;
+        });
+    EXPECT_TRUE(waitUntil([&] { return finished == workers; }, 20000));
+    for (auto &t : threads)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(window.received().size(), size_t(workers * sends));
+}
+
+TEST(WindowMessages, PostQueuesInOrderAndReturnsAtOnce)
+{
+    TestWindow window;
+    EXPECT_TRUE(postMessage(window.handle(), WM_SMSARRIVED));
+    EXPECT_TRUE(postMessage(window.handle(), WM_ACTIVATERUNNING, 1, 2));
+    EXPECT_TRUE(window.received().empty());
+    EXPECT_TRUE(waitUntil([&] { return window.received().size() == 2; }));
+    EXPECT_EQ(window.received()[0].msg, WM_SMSARRIVED);
+    EXPECT_EQ(window.received()[1].msg, WM_ACTIVATERUNNING);
+    EXPECT_EQ(window.received()[1].wParam, 1u);
+    EXPECT_EQ(window.received()[1].lParam, 2);
+}
+
+TEST(WindowMessages, PostFromAWorkerArrivesOnTheWindowsThread)
+{
+    TestWindow window;
+    std::thread([handle = window.handle()] { EXPECT_TRUE(postMessage(handle, WM_SMSARRIVED)); }).join();
+    ASSERT_TRUE(waitUntil([&] { return window.received().size() == 1; }));
+    EXPECT_EQ(window.received()[0].thread, QThread::currentThread());
+}
+
+TEST(WindowMessages, ADeadOrNullHandleIsIgnored)
+{
+    WindowHandle dead;
+    {
+        TestWindow window(QStringLiteral("GoneClass"));
+        dead = window.handle();
+        EXPECT_TRUE(isWindow(dead));
+    }
+    for (WindowHandle handle : {dead, WindowHandle(0), WindowHandle(0x7fffffff)}) {
+        EXPECT_FALSE(isWindow(handle));
+        EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), 0);
+        EXPECT_FALSE(postMessage(handle, WM_USER));
+    }
+    std::atomic<qintptr> fromWorker{-1};
+    std::thread([&] { fromWorker = sendMessage(dead, WM_USER, 1, 1); }).join();
+    EXPECT_EQ(fromWorker.load(), 0);
+    EXPECT_EQ(findWindow(QStringLiteral("GoneClass")), 0u);
+}
+
+TEST(WindowMessages, AMessagePostedToAWindowThatDiesBeforeDeliveryIsDropped)
+{
+    std::vector<Received> log;
+    auto window = std::make_unique<TestWindow>(QString(), &log);
+    EXPECT_TRUE(postMessage(window->handle(), WM_USER));
+    window.reset();
+    TestWindow other; // keeps the loop busy with something to deliver
+    postMessage(other.handle(), WM_USER);
+    EXPECT_TRUE(waitUntil([&] { return other.received().size() == 1; }));
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(WindowMessages, AWorkerWaitingOnAWindowThatIsDestroyedGetsZero)
+{
+    std::vector<Received> log;
+    auto window = std::make_unique<TestWindow>(QString(), &log);
+    std::atomic<bool> sending{false}, done{false};
+    std::atomic<qintptr> answer{-1};
+    std::thread worker([&, handle = window->handle()] {
+        sending = true;
+        answer = sendMessage(handle, WM_MAILSENT, 1, 0);
+        done = true;
+    });
+    while (!sending)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the worker now waits
+    window.reset(); // without running the event loop in between
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 5000));
+    worker.join();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_TRUE(log.empty());
+}
+
+// A window that waits for its workers (as the mail library does when it is
+// shut down) releases its handle first, so a worker in the middle of a send
+// gives up instead of waiting for the blocked window thread.
+TEST(WindowMessages, ReleasingTheHandleFreesAWorkerWhileTheWindowThreadWaitsForIt)
+{
+    TestWindow window;
+    std::atomic<bool> sending{false};
+    std::atomic<qintptr> answer{-1};
+    std::thread worker([&, handle = window.handle()] {
+        sending = true;
+        answer = sendMessage(handle, WM_MAILSENT, 1, 0);
+    });
+    while (!sending)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    window.release();
+    worker.join(); // hangs here if the pending send is not given up
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_FALSE(isWindow(window.handle()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.received().empty());
+}
+
+TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEndsItsLoop)
+{
+    QThread windowThread;
+    auto *window = new TestWindow(TestWindow::Unregistered{});
+    window->moveToThread(&windowThread);
+    QObject::connect(&windowThread, &QThread::finished, window, &QObject::deleteLater);
+    windowThread.start();
+    QMetaObject::invokeMethod(window, [window] { window->registerNow(); }, Qt::BlockingQueuedConnection);
+    const WindowHandle handle = window->handle();
+
+    // A message from the GUI thread is answered on the window's thread.
+    EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), qintptr(WM_USER + 2));
+
+    // Keep the window's thread busy, queue a send, then end the thread's loop.
+    std::atomic<bool> release{false}, sending{false};
+    QMetaObject::invokeMethod(window, [&] { while (!release) std::this_thread::yield(); }, Qt::QueuedConnection);
+    std::atomic<qintptr> answer{-1};
+    std::thread worker([&] {
+        sending = true;
+        answer = sendMessage(handle, WM_USER, 5, 0);
+    });
+    while (!sending)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    windowThread.quit();
+    release = true;
+    worker.join();
+    windowThread.wait();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), 0);
+}
+
+TEST(WindowMessages, FindWindowByClassNameIgnoresCaseAndFindsTheNewest)
+{
+    TestWindow unnamed;
+    TestWindow first(QStringLiteral("Velmarrow"));
+    EXPECT_EQ(findWindow(QStringLiteral("Velmarrow")), first.handle());
+    EXPECT_EQ(findWindow(QStringLiteral("VELMARROW")), first.handle());
+    {
+        TestWindow second(QStringLiteral("velmarrow"));
+        EXPECT_EQ(findWindow(QStringLiteral("Velmarrow")), second.handle());
+    }
+    EXPECT_EQ(findWindow(QStringLiteral("Velmarrow")), first.handle());
+    EXPECT_EQ(findWindow(QStringLiteral("TFormMain")), 0u);
+    EXPECT_EQ(findWindow(QString()), 0u);
+}
+
+TEST(WindowMessages, HandlesAreNeverReused)
+{
+    std::set<WindowHandle> seen;
+    for (int i = 0; i < 50; ++i) {
+        TestWindow window;
+        EXPECT_NE(window.handle(), 0u);
+        EXPECT_TRUE(seen.insert(window.handle()).second);
+    }
+}
