@@ -1,5 +1,7 @@
 #include "HelperProcess.h"
 
+#include "WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -16,7 +18,9 @@ int runHelperTest(const QString &testName, const QProcessEnvironment &environmen
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=") + testName, QStringLiteral("--gtest_also_run_disabled_tests")});
-    const bool finished = process.waitForFinished(timeoutMs);
+    // The event loop keeps running, so that this process can answer the helper.
+    const bool finished = process.waitForStarted(timeoutMs)
+        && waitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs);
     if (!finished)
         process.kill(), process.waitForFinished();
     if (output)

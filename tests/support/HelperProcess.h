@@ -7,7 +7,8 @@
 namespace testsupport {
 
 // Runs one test of the running test executable in a second process, for
-// cases that need a real other process (shared memory, a second start). The
+// cases that need a real other process (shared memory, a second start); the
+// event loop runs while it waits. The
 // helper test is usually a DISABLED_ one that only acts when the environment
 // names it. Returns the process's exit code (-1 when it did not finish in
 // time or crashed); its output goes to *output when given.
