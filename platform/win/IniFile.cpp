@@ -51,9 +51,11 @@ QString oneLine(QStringView s)
     return trimmed(out);
 }
 
+// Section names and keys are stored trimmed and on one line; lookups use the
+// same form.
 QString fold(QStringView s)
 {
-    return s.toString().toCaseFolded();
+    return oneLine(s).toCaseFolded();
 }
 
 bool sameName(QStringView a, QStringView b)
@@ -181,9 +183,10 @@ struct IniFile::Data
     Entry *find(QStringView section, QStringView key)
     {
         if (const auto *pos = positions(section)) {
+            const QString k = oneLine(key);
             for (qsizetype p : *pos)
                 for (Entry &e : sections[p].entries)
-                    if (e.isKey && sameName(e.key, key))
+                    if (e.isKey && sameName(e.key, k))
                         return &e;
         }
         return nullptr;
@@ -192,6 +195,19 @@ struct IniFile::Data
     const Entry *find(QStringView section, QStringView key) const
     {
         return const_cast<Data *>(this)->find(section, key);
+    }
+
+    void appendSection(QStringView section, QList<Entry> entries)
+    {
+        // A new section goes at the end, after a blank line.
+        Section &last = sections.last();
+        const QByteArray &lastLine = last.entries.isEmpty() ? last.headerRaw : last.entries.last().raw;
+        if (!lastLine.trimmed().isEmpty())
+            last.entries.append(Entry{QByteArray(""), {}, {}, false});
+        const QString name = oneLine(section);
+        sections.append(Section{encode(QLatin1Char('[') + name + QLatin1Char(']')), name, std::move(entries)});
+        index[fold(name)].append(sections.size() - 1);
+        modified = true;
     }
 
     void write(QStringView section, QStringView key, const QString &value)
@@ -216,14 +232,7 @@ struct IniFile::Data
             entries.insert(at, std::move(entry));
             return;
         }
-        // A new section goes at the end, after a blank line.
-        Section &last = sections.last();
-        const QByteArray &lastLine = last.entries.isEmpty() ? last.headerRaw : last.entries.last().raw;
-        if (!lastLine.trimmed().isEmpty())
-            last.entries.append(Entry{QByteArray(""), {}, {}, false});
-        const QString name = oneLine(section);
-        sections.append(Section{encode(QLatin1Char('[') + name + QLatin1Char(']')), name, {std::move(entry)}});
-        index[fold(name)].append(sections.size() - 1);
+        appendSection(section, {std::move(entry)});
     }
 };
 
@@ -342,6 +351,13 @@ bool IniFile::valueExists(QStringView section, QStringView key) const
     return d->find(section, key) != nullptr;
 }
 
+void IniFile::addSection(QStringView section)
+{
+    QMutexLocker lock(&d->mutex);
+    if (!d->positions(section))
+        d->appendSection(section, {});
+}
+
 void IniFile::eraseSection(QStringView section)
 {
     QMutexLocker lock(&d->mutex);
@@ -361,9 +377,10 @@ void IniFile::deleteKey(QStringView section, QStringView key)
     const auto *pos = d->positions(section);
     if (!pos)
         return;
+    const QString k = oneLine(key);
     for (qsizetype p : *pos) {
         const auto removed = d->sections[p].entries.removeIf(
-            [&](const Entry &e) { return e.isKey && sameName(e.key, key); });
+            [&](const Entry &e) { return e.isKey && sameName(e.key, k); });
         if (removed)
             d->modified = true;
     }

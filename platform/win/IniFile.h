@@ -54,6 +54,8 @@ public:
     [[nodiscard]] QStringList keys(QStringView section) const;
     [[nodiscard]] bool sectionExists(QStringView section) const;
     [[nodiscard]] bool valueExists(QStringView section, QStringView key) const;
+    // Adds an empty section unless one of that name exists.
+    void addSection(QStringView section);
     void eraseSection(QStringView section);
     void deleteKey(QStringView section, QStringView key);
     // Removes every section and line.

@@ -159,8 +159,11 @@ TEST_F(IniFileTest, EraseDeleteAndClear)
     ini.eraseSection(u"a");
     EXPECT_FALSE(ini.sectionExists(u"A"));
     EXPECT_EQ(ini.readString(u"b", u"k"), QStringLiteral("v"));
+    ini.addSection(u"Empty");
+    ini.addSection(u"b");
+    EXPECT_EQ(ini.sections(), (QStringList{"B", "Empty"}));
     ASSERT_TRUE(ini.save());
-    EXPECT_EQ(get(), QByteArray("[B]\r\nk=v\r\n"));
+    EXPECT_EQ(get(), QByteArray("[B]\r\nk=v\r\n\r\n[Empty]\r\n"));
     ini.clear();
     EXPECT_TRUE(ini.sections().isEmpty());
     ASSERT_TRUE(ini.save());
