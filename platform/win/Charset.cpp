@@ -151,8 +151,8 @@ std::optional<QByteArray> iconvEncode(QStringView text, const std::string &name)
         iconv(cd, nullptr, nullptr, &o, &outLeft);
         flush(o);
         out.append('?');
-        const char16_t c = *reinterpret_cast<const char16_t *>(in);
-        const size_t skip = QChar::isHighSurrogate(c) && inLeft >= 4 ? 4 : 2;
+        const char16_t *unit = reinterpret_cast<const char16_t *>(in);
+        const size_t skip = QChar::isHighSurrogate(unit[0]) && inLeft >= 4 && QChar::isLowSurrogate(unit[1]) ? 4 : 2;
         in += skip;
         inLeft -= std::min(skip, inLeft);
         if (inLeft == 0)

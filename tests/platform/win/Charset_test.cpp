@@ -85,6 +85,7 @@ TEST(Charset, UnencodableCharactersBecomeQuestionMarks)
         {"iso-8859-1", QStringLiteral("é中😀"), QByteArray("\xE9??")},
         {"us-ascii", QStringLiteral("aé"), QByteArray("a?")},
         {"gb2312", QStringLiteral("a😀"), QByteArray("a?")},
+        {"big5", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("中") + QChar(0xDC00), QByteArray("a?\xA4\xA4?")},
         {"iso-2022-jp", QStringLiteral("あ😀あ"), QByteArray("\x1B$B$\"\x1B(B?\x1B$B$\"\x1B(B")},
     };
     for (const Case &c : cases) {
