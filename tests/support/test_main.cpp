@@ -4,11 +4,20 @@
 
 #include <QApplication>
 
+#include "ScriptedDialogs.h"
+
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    // Outside a DialogsFixture no dialog is expected: one that comes anyway
+    // fails its test and is answered as cancelled instead of waiting for a
+    // click that never comes.
+    testsupport::ScriptedDialogs noDialogsExpected;
+    ui::setDialogService(&noDialogsExpected);
+    const int result = RUN_ALL_TESTS();
+    ui::setDialogService(nullptr);
+    return result;
 }

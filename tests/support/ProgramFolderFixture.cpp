@@ -1,0 +1,72 @@
+#include "ProgramFolderFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/win/ProgramFolder.h"
+
+namespace testsupport {
+
+namespace {
+
+// Copies the files below from into to, as the build lays dist/ out: every
+// folder, every file but the build's own CMakeLists.txt and .keep markers.
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(entry.filePath());
+        if (entry.isDir()) {
+            ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();
+        } else if (entry.fileName() != QLatin1String("CMakeLists.txt") && entry.fileName() != QLatin1String(".keep")) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            ASSERT_TRUE(QFile::copy(entry.filePath(), target)) << target.toStdString();
+        }
+    }
+}
+
+void copyFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    QFile(to).setPermissions(QFile(to).permissions() | QFile::WriteOwner);
+}
+
+} // namespace
+
+void ProgramFolderFixture::SetUp()
+{
+    DialogsFixture::SetUp();
+    ASSERT_TRUE(m_folder.isValid());
+    copyTree(QStringLiteral(TARVO_SOURCE_DIR "/dist"), m_folder.path());
+    for (const char *folder : {"INIFile", "Data", "sample", "DataBack", "Template"})
+        QDir(m_folder.path()).mkpath(QLatin1String(folder));
+
+    const QString built = QStringLiteral(TARVO_PROGRAM_DIR);
+    if (QFileInfo::exists(built + QStringLiteral("/sample/sample.fbk")))
+        copyFile(built + QStringLiteral("/sample/sample.fbk"), programFile(QStringLiteral("sample/sample.fbk")));
+    const QDir data(built + QStringLiteral("/Data"));
+    for (const QFileInfo &file : data.entryInfoList(QDir::Files | QDir::Hidden))
+        if (file.fileName() != QLatin1String(".keep"))
+            copyFile(file.filePath(), programFile(QStringLiteral("Data/") + file.fileName()));
+
+    m_previousPath = win::ProgramFolder::path();
+    win::ProgramFolder::setPath(m_folder.path());
+}
+
+void ProgramFolderFixture::TearDown()
+{
+    if (!m_previousPath.isEmpty())
+        win::ProgramFolder::setPath(m_previousPath);
+    DialogsFixture::TearDown();
+}
+
+QString ProgramFolderFixture::programFile(const QString &relativePath) const
+{
+    return m_folder.path() + QLatin1Char('/') + relativePath;
+}
+
+} // namespace testsupport
