@@ -214,9 +214,29 @@ TEST(WindowMessages, ReleasingTheHandleFreesAWorkerWhileTheWindowThreadWaitsForI
     EXPECT_TRUE(window.received().empty());
 }
 
-TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEndsItsLoop)
+namespace {
+
+// A thread whose event loop ends on quit() and that then stays busy, without
+// a loop, until it is let go: a window thread on its way out.
+class EndingThread : public QThread
 {
-    QThread windowThread;
+public:
+    std::atomic<bool> mayEnd{false};
+
+protected:
+    void run() override
+    {
+        exec();
+        while (!mayEnd)
+            std::this_thread::yield();
+    }
+};
+
+} // namespace
+
+TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEnds)
+{
+    EndingThread windowThread;
     auto *window = new TestWindow(TestWindow::Unregistered{});
     window->moveToThread(&windowThread);
     QObject::connect(&windowThread, &QThread::finished, window, &QObject::deleteLater);
@@ -224,23 +244,21 @@ TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEndsItsLoop)
     QMetaObject::invokeMethod(window, [window] { window->registerNow(); }, Qt::BlockingQueuedConnection);
     const WindowHandle handle = window->handle();
 
-    // A message from the GUI thread is answered on the window's thread.
+    // While its loop runs, a message from the GUI thread is answered there.
     EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), qintptr(WM_USER + 2));
 
-    // Keep the window's thread busy, queue a send, then end the thread's loop.
-    std::atomic<bool> release{false}, sending{false};
-    QMetaObject::invokeMethod(window, [&] { while (!release) std::this_thread::yield(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(window, [] { QThread::currentThread()->quit(); }, Qt::BlockingQueuedConnection);
+    std::atomic<bool> sending{false};
     std::atomic<qintptr> answer{-1};
     std::thread worker([&] {
         sending = true;
-        answer = sendMessage(handle, WM_USER, 5, 0);
+        answer = sendMessage(handle, WM_USER, 5, 0); // nobody will run it
     });
     while (!sending)
         std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    windowThread.quit();
-    release = true;
-    worker.join();
+    windowThread.mayEnd = true;
+    worker.join(); // hangs here if the send is not given up when the thread ends
     windowThread.wait();
     EXPECT_EQ(answer.load(), 0);
     EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), 0);
