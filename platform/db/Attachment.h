@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Credentials.h"
+#include "platform/db/DbError.h"
+
+#include <QtCore/QObject>
+
+#include <memory>
+
+namespace db {
+
+class AttachmentState;
+
+// Settings of a new database.
+struct CreateOptions
+{
+    int pageSize = 4096;
+    QString characterSet = QStringLiteral("GBK");
+};
+
+// One connection to a database, on the embedded engine or a server (see
+// ConnectionString). Transactions and statements are made on it; several
+// transactions may be active at once.
+//
+// A connection that is lost (network failure, server or database shutdown)
+// is reported once through connectionLost(), queued to this object's thread
+// so that it arrives after the failed call has unwound; the failed call and
+// every later one throw DbError. close() after a loss releases what is left
+// without talking to the server.
+//
+// Thread rules: an attachment, its transactions, statements and data sets
+// belong to the thread that opened it; a worker opens its own attachment.
+class Attachment : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Attachment(QObject *parent = nullptr);
+    // Closes the attachment (rolling back what is still active).
+    ~Attachment() override;
+
+    // Attaches; throws DbError. The connection character set is UTF8 and the
+    // SQL dialect 3.
+    void open(const ConnectionString &database,
+              const Credentials &credentials = Credentials::fromEnvironment());
+    // Creates the database (dialect 3, the given default character set) and
+    // stays attached to it.
+    void create(const ConnectionString &database,
+                const Credentials &credentials = Credentials::fromEnvironment(),
+                const CreateOptions &options = {});
+    // Creates a database and detaches from it.
+    static void createDatabase(const ConnectionString &database,
+                               const Credentials &credentials = Credentials::fromEnvironment(),
+                               const CreateOptions &options = {});
+
+    // Rolls back every active transaction, frees every statement and detaches.
+    // Data sets on this attachment must be closed first (their rows stay).
+    void close();
+    // Deletes the database file; the attachment is closed afterwards.
+    void dropDatabase();
+
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] bool isConnectionLost() const;
+    [[nodiscard]] const ConnectionString &connectionString() const;
+    [[nodiscard]] const Credentials &credentials() const;
+
+    // Runs one statement (DDL included) in a transaction of its own and
+    // commits it; rolls back and throws on failure.
+    void executeImmediate(const QString &sql);
+
+    // Internal: the shared state that transactions and statements hold.
+    [[nodiscard]] const std::shared_ptr<AttachmentState> &state() const { return m_state; }
+
+Q_SIGNALS:
+    // The connection is gone. Emitted once per open().
+    void connectionLost(const db::DbError &error);
+
+private:
+    void attach(const ConnectionString &database, const Credentials &credentials,
+                const CreateOptions *create);
+
+    std::shared_ptr<AttachmentState> m_state;
+    Q_DISABLE_COPY_MOVE(Attachment)
+};
+
+} // namespace db
