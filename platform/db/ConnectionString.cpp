@@ -1,17 +1,19 @@
 #include "platform/db/ConnectionString.h"
 
-#include <QtCore/QCoreApplication>
+#include "platform/win/ProgramFolder.h"
+
 #include <QtCore/QDir>
 
 namespace db {
 
 namespace {
 
-QString programFolder()
+// A path below the program folder, matched without case as the program's
+// other files are.
+QString underProgramFolder(const QString &relative)
 {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    return win::ProgramFolder::resolve(relative).value_or(
+        QDir(win::ProgramFolder::path()).filePath(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'))));
 }
 
 // "C:\x" or "/x": a path, not a "server:" prefix.
@@ -76,7 +78,7 @@ QString ConnectionString::clientTarget() const
     if (m_database.compare(QLatin1String(ListAlias), Qt::CaseInsensitive) == 0)
         return listDatabaseFile();
     if (QDir::isRelativePath(m_database) && !looksLikeLocalPath(m_database))
-        return QDir(programFolder()).filePath(m_database);
+        return underProgramFolder(m_database);
     return m_database;
 }
 
@@ -89,7 +91,7 @@ QString ConnectionString::serviceManager() const
 
 QString ConnectionString::listDatabaseFile()
 {
-    return QDir(programFolder()).filePath(QStringLiteral("Data/zdset.fdb"));
+    return underProgramFolder(QStringLiteral("Data/zdset.fdb"));
 }
 
 } // namespace db

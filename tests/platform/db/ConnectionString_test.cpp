@@ -1,5 +1,10 @@
 #include "platform/db/ConnectionString.h"
 
+#include "platform/win/ProgramFolder.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using db::ConnectionString;
@@ -25,4 +30,15 @@ TEST(ConnectionString, OtherHostsGoToTheServerAtItsPort)
     EXPECT_EQ(ConnectionString::parse("10.0.0.5:D:\\xd\\A01.fdb").clientTarget(), "10.0.0.5/5078:D:\\xd\\A01.fdb");
     EXPECT_EQ(ConnectionString::make("Srv", "D:\\xd\\A01.fdb").text(), "Srv/5078:D:\\xd\\A01.fdb");
     EXPECT_TRUE(ConnectionString::parse("C:\\xd\\A01.fdb").isEmbedded());
+}
+
+TEST(ConnectionString, TheListAliasAndRelativePathsLieInTheProgramFolder)
+{
+    const QString saved = win::ProgramFolder::path();
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("data");
+    win::ProgramFolder::setPath(dir.path());
+    EXPECT_EQ(ConnectionString::parse("localhost/5078:xddata").clientTarget(), dir.filePath("data/zdset.fdb"));
+    EXPECT_EQ(ConnectionString::parse("Localhost/5078:Data\\A01.fdb").clientTarget(), dir.filePath("data/A01.fdb"));
+    win::ProgramFolder::setPath(saved);
 }
