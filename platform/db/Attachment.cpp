@@ -110,6 +110,7 @@ void Attachment::attach(const ConnectionString &database, const Credentials &cre
         dpb.add(isc_dpb_password, credentials.password);
     if (!credentials.role.isEmpty())
         dpb.add(isc_dpb_sql_role_name, credentials.role);
+    dpb.tag(isc_dpb_utf8_filename);
     dpb.add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
     dpb.add(isc_dpb_sql_dialect, 3);
     dpb.add(isc_dpb_config, providerConfig(database));

@@ -33,7 +33,7 @@ public:
     // Marks the connection lost and queues the report to the owner, once.
     void connectionLost(const DbError &error) override;
     void check(fb::Status &st) { st.check(this); }
-    // Rolls back, frees and detaches; `graceful` false skips server calls.
+    // Rolls back, frees and detaches; after a loss without calling the server.
     void closeAll();
 };
 
@@ -97,6 +97,7 @@ public:
     QByteArray outBuffer;
     bool hasRow = false;
     qint64 affected = 0;
+    qint64 fetched = 0;
 
     // Set by a data set: runs before the cursor closes because its transaction
     // ends, so the data set can fetch the rows it has not read yet.

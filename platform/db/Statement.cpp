@@ -242,6 +242,7 @@ void Statement::Private::closeCursor(bool graceful)
     }
     cursor = nullptr;
     hasRow = false;
+    Trace::emitEvent(TraceEvent::Kind::Fetch, sql, {}, fetched);
     if (cursorTransaction) {
         auto &list = cursorTransaction->cursors;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -487,6 +488,7 @@ void Statement::Private::execute()
         att->check(st);
         cursorTransaction = t;
         t->cursors.push_back(this);
+        fetched = 0;
         return;
     }
     handle->execute(&st, tr, inMeta, inBuffer.data(), columns.empty() ? nullptr : outMeta,
@@ -508,6 +510,7 @@ bool Statement::Private::fetch()
     const int r = cursor->fetchNext(&st, outBuffer.data());
     if (r == Firebird::IStatus::RESULT_OK) {
         hasRow = true;
+        ++fetched;
         return true;
     }
     if (r == Firebird::IStatus::RESULT_NO_DATA) {
