@@ -10,9 +10,14 @@
 // - Editor handles are opaque nonzero integers issued by CreateScrivane. A null,
 //   deleted or otherwise unknown handle is ignored: the call does nothing and
 //   gives its default (false, or a null text).
-// - Window handles passed in (owner, parent) are opaque integers; for now the
-//   parent is the address of the QWidget to host the editor (0: a window of its
-//   own). The editor fills its parent's client area and dies with its parent.
+// - owner and parent are opaque integers. parent is the address of the live
+//   QWidget that hosts the editor (0: a window of its own); an address that
+//   names no widget of the application is refused. (The window handles of
+//   platform/win cannot serve here: the registry behind them lives in each
+//   library's own copy of the static platform code.) The editor is added to
+//   the parent's layout, or fills the parent through a new layout when it has
+//   none, is shown with it and dies with it: give it a container of its own
+//   and show or hide that container to show or hide the editor.
 // - Texts passed in are zero-terminated GBK; a null pointer is an empty text.
 //   The library copies what it needs during the call.
 // - Texts given back are assigned through the first argument: a new

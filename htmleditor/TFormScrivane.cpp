@@ -5,17 +5,15 @@
 #include "htmleditor/ScrivaneDocument.h"
 #include "platform/win/Charset.h"
 #include "platform/win/Gbk.h"
+#include "platform/ui/DialogService.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QInputDialog>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -194,9 +192,8 @@ void TFormScrivane::buildToolBar()
             setBackgroundColor(color);
     });
     connect(addButton(second, QStringLiteral("加载文件"), "document-open"), &QToolButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(
-            this, QString(), QString(),
-            QStringLiteral("*.htm,*.html (*.htm *.html);;*.txt (*.txt);;*.* (*)"));
+        const QString path = ui::dialogs().openFileName(
+            this, QString(), QStringLiteral("*.htm,*.html|*.htm;*.html|*.txt|*.txt|*.*|*.*"));
         if (!path.isEmpty())
             loadFileFromToolBar(path);
     });
@@ -210,8 +207,8 @@ void TFormScrivane::buildToolBar()
 
 QString TFormScrivane::askPicture()
 {
-    return QFileDialog::getOpenFileName(this, QString(), QString(),
-                                        QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.bmp (*.gif *.jpg *.jpeg *.png *.bmp);;*.* (*)"));
+    return ui::dialogs().openFileName(
+        this, QString(), QStringLiteral("*.gif;*.jpg;*.jpeg;*.png;*.bmp|*.gif;*.jpg;*.jpeg;*.png;*.bmp|*.*|*.*"));
 }
 
 void TFormScrivane::runCommandButton(int id)
@@ -227,11 +224,11 @@ void TFormScrivane::runCommandButton(int id)
         break;
     case DhtmlCommands::Hyperlink: {
         const QString current = m_edit->currentCharFormat().anchorHref();
-        bool ok = false;
-        argument = QInputDialog::getText(this, QStringLiteral("超链接"), QStringLiteral("URL:"), QLineEdit::Normal,
-                                         current.isEmpty() ? QStringLiteral("http://") : current, &ok);
-        if (!ok)
+        const std::optional<QString> address = ui::dialogs().prompt(
+            this, QStringLiteral("超链接"), QStringLiteral("URL:"), current.isEmpty() ? QStringLiteral("http://") : current);
+        if (!address)
             return;
+        argument = *address;
         break;
     }
     case DhtmlCommands::SetForeColor:
@@ -285,15 +282,20 @@ bool TFormScrivane::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormScrivane::tell(const QString &text)
-{
-    QMessageBox::information(this, QApplication::applicationDisplayName(), text);
-}
-
 void TFormScrivane::setHtmlText(const QString &html)
 {
     m_document->takeBodyBackground(html);
-    m_edit->setHtml(html);
+    // The rich-text reader takes a CR between blocks, and blanks after the end
+    // of the page, for a trailing blank of the paragraph before them, one more
+    // with every save and load of a file. In HTML all of these are blanks.
+    QString text = html;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\r', u'\n');
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1).isSpace())
+        --end;
+    text.truncate(end);
+    m_edit->setHtml(text);
     showBackground();
     followSelection();
 }
@@ -361,7 +363,7 @@ bool TFormScrivane::saveToFile(const QString &path)
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        tell(QStringLiteral("保存文件失败:") + path);
+        ui::dialogs().messageBox(this, QApplication::applicationDisplayName(), QStringLiteral("保存文件失败:") + path);
         return false;
     }
     return true;

@@ -67,8 +67,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Tells the user of a failure.
-    virtual void tell(const QString &text);
 
 private:
     Q_DISABLE_COPY(TFormScrivane)

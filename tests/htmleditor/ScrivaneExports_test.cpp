@@ -172,6 +172,11 @@ TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadCutsTheFileAfterItsEnd)
     file.close();
     EXPECT_TRUE(bytes.contains(gbk(QStringLiteral("报价单"))));
     EXPECT_TRUE(bytes.contains("charset=gb2312"));
+    for (int round = 0; round < 2; ++round) {
+        CALL(DHTMLLoadFromFile)(window, gbk(saved));
+        CALL(DHTMLSaveToFile)(window, gbk(saved));
+    }
+    EXPECT_EQ(innerText(window), QStringLiteral("报价单"));
 
     // A saved page with a trailer after "</html>": the load drops the
     // trailer from the file itself and ends every line with CR LF.
@@ -183,7 +188,7 @@ TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadCutsTheFileAfterItsEnd)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), gbk(QStringLiteral("<html><body>\r\n<p>价格</p>\r\n</body></HTML>\r\n")));
     file.close();
-    EXPECT_EQ(innerText(window).trimmed(), QStringLiteral("价格"));
+    EXPECT_EQ(innerText(window), QStringLiteral("价格"));
     EXPECT_FALSE(CALL(DHTMLGetModified)(window));
 
     // A page declaring another charset is read in that charset.
@@ -191,7 +196,7 @@ TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadCutsTheFileAfterItsEnd)
     file.write(QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>价格</body></html>").toUtf8());
     file.close();
     CALL(DHTMLLoadFromFile)(window, gbk(saved));
-    EXPECT_EQ(innerText(window).trimmed(), QStringLiteral("价格"));
+    EXPECT_EQ(innerText(window), QStringLiteral("价格"));
 
     CALL(DHTMLLoadFromFile)(window, gbk(path("missing.htm")));
     EXPECT_EQ(innerText(window), QString());

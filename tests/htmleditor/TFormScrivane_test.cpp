@@ -3,6 +3,7 @@
 #include "htmleditor/DhtmlCommands.h"
 #include "htmleditor/ScrivaneDocument.h"
 #include "htmleditor/TFormScrivane.h"
+#include "support/DialogsFixture.h"
 #include "tests/htmleditor/QtPrinters.h"
 
 #include <QApplication>
@@ -16,26 +17,21 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTextList>
+#include <QToolButton>
 #include <QUrl>
 
 #include <functional>
 
 namespace {
 
-// Keeps what the editor would tell the user instead of showing a box.
-class Editor : public TFormScrivane
-{
-public:
-    QStringList told;
-
-protected:
-    void tell(const QString &text) override { told << text; }
-};
-
-class TFormScrivaneTest : public ::testing::Test
+class TFormScrivaneTest : public testsupport::DialogsFixture
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(base.isValid() && outside.isValid()); }
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        ASSERT_TRUE(base.isValid() && outside.isValid());
+    }
 
     static QString picture(const QString &path, int width)
     {
@@ -57,7 +53,7 @@ protected:
 
     QTemporaryDir base;
     QTemporaryDir outside;
-    Editor editor;
+    TFormScrivane editor;
 };
 
 TEST_F(TFormScrivaneTest, CommandsByIdFormatTheSelection)
@@ -196,8 +192,42 @@ TEST_F(TFormScrivaneTest, TypingSetsTheModifiedFlagAndAFailedSaveIsTold)
     EXPECT_TRUE(editor.innerText().contains(u'a'));
 
     const QString path = outside.filePath(QStringLiteral("no/such/folder/x.htm"));
+    dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("保存文件失败:") + path);
     EXPECT_FALSE(editor.saveToFile(path));
-    EXPECT_EQ(editor.told, QStringList{QStringLiteral("保存文件失败:") + path});
+}
+
+TEST_F(TFormScrivaneTest, ToolBarButtonsAskThroughTheDialogService)
+{
+    const auto button = [this](const QString &hint) {
+        for (QToolButton *b : editor.findChildren<QToolButton *>())
+            if (b->toolTip() == hint)
+                return b;
+        ADD_FAILURE() << hint.toStdString();
+        return static_cast<QToolButton *>(nullptr);
+    };
+    const QString page = base.filePath(QStringLiteral("page.htm"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><p>loaded</p></body></html>");
+    file.close();
+    const QString pic = picture(outside.filePath(QStringLiteral("button.png")), 3);
+
+    // The file load of the tool bar, unlike the export, marks the body modified.
+    dialogs.expectOpenFile(page);
+    button(QStringLiteral("加载文件"))->click();
+    EXPECT_EQ(editor.innerText(), QStringLiteral("loaded"));
+    EXPECT_TRUE(editor.isModified());
+
+    dialogs.expectOpenFile(pic);
+    button(QStringLiteral("插入图片"))->click();
+    QStringList files;
+    (void)editor.documentForMail(&files);
+    EXPECT_EQ(files, QStringList{pic});
+
+    // A cancelled prompt leaves the text as it was.
+    dialogs.expectPrompt(std::nullopt, QStringLiteral("URL:"), QStringLiteral("超链接"));
+    button(QStringLiteral("超链接"))->click();
+    EXPECT_FALSE(editor.documentHtml().contains(QLatin1String("href")));
 }
 
 } // namespace
