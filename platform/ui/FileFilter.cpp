@@ -32,4 +32,17 @@ QStringList FileFilter::toQt(const QString &filter)
     return result;
 }
 
+int FileFilter::entryNumber(const QStringList &qtFilters, const QString &chosen)
+{
+    if (const qsizetype i = qtFilters.indexOf(chosen); i >= 0)
+        return int(i) + 1;
+    for (qsizetype i = 0; i < qtFilters.size(); ++i) {
+        const QString &filter = qtFilters.at(i);
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        if (open > 0 && filter.left(open).simplified() == chosen.simplified())
+            return int(i) + 1;
+    }
+    return 0;
+}
+
 } // namespace ui

@@ -13,6 +13,10 @@ namespace ui {
 struct FileFilter
 {
     [[nodiscard]] static QStringList toQt(const QString &filter);
+    // The number, from 1, of the entry a file dialog reports as chosen, which
+    // is either the whole Qt filter or, with the patterns hidden, its shown
+    // name; 0 when it is none of them.
+    [[nodiscard]] static int entryNumber(const QStringList &qtFilters, const QString &chosen);
 };
 
 } // namespace ui

@@ -185,7 +185,7 @@ QString WidgetDialogService::saveFileName(QWidget *parent, const QString &captio
                 != Yes)
             continue;
         if (filterIndex)
-            *filterIndex = int(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+            *filterIndex = FileFilter::entryNumber(dialog.nameFilters(), dialog.selectedNameFilter());
         return file;
     }
     return {};

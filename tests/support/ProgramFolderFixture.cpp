@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "platform/win/ProgramFolder.h"
+#include "platform/win/Registry.h"
 
 namespace testsupport {
 
@@ -55,12 +56,15 @@ void ProgramFolderFixture::SetUp()
 
     m_previousPath = win::ProgramFolder::path();
     win::ProgramFolder::setPath(m_folder.path());
+    ASSERT_TRUE(m_userFolder.isValid());
+    win::Registry::setStorageFile(m_userFolder.filePath(QStringLiteral("registry.ini")));
 }
 
 void ProgramFolderFixture::TearDown()
 {
     if (!m_previousPath.isEmpty())
         win::ProgramFolder::setPath(m_previousPath);
+    win::Registry::setStorageFile({});
     DialogsFixture::TearDown();
 }
 

@@ -10,7 +10,8 @@ namespace testsupport {
 // A fresh program folder for each test: the files laid beside the program
 // (dist/), the template backup "sample/sample.fbk" and the files of "Data/"
 // when the build has made them, in a temporary folder that the program folder
-// points at for the test's lifetime. Dialogs are scripted (DialogsFixture).
+// points at for the test's lifetime. The registry is a file of its own in
+// another temporary folder, and dialogs are scripted (DialogsFixture).
 class ProgramFolderFixture : public DialogsFixture
 {
 protected:
@@ -23,6 +24,7 @@ protected:
 
 private:
     QTemporaryDir m_folder;
+    QTemporaryDir m_userFolder; // what lives outside the program folder: the registry
     QString m_previousPath;
 };
 

@@ -22,3 +22,13 @@ TEST(FileFilter, WindowsFiltersBecomeQtNameFilters)
     for (const Case &c : cases)
         EXPECT_EQ(FileFilter::toQt(QString::fromUtf8(c.windows)), c.qt) << c.windows;
 }
+
+TEST(FileFilter, TheChosenEntryIsFoundByItsFilterOrItsShownName)
+{
+    const QStringList filters = FileFilter::toQt(QStringLiteral("文本文件 (*.txt)|*.TXT|网页文件(*.htm)|*.HTM"));
+    EXPECT_EQ(FileFilter::entryNumber(filters, filters.at(1)), 2);
+    EXPECT_EQ(FileFilter::entryNumber(filters, QStringLiteral("网页文件(*.htm)")), 2);
+    EXPECT_EQ(FileFilter::entryNumber(filters, QStringLiteral("文本文件 (*.txt)")), 1);
+    EXPECT_EQ(FileFilter::entryNumber(filters, QStringLiteral("其他")), 0);
+    EXPECT_EQ(FileFilter::entryNumber({}, QString()), 0);
+}
