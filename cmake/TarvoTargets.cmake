@@ -12,6 +12,24 @@ function(tarvo_sources var)
   set(${var} ${_all} PARENT_SCOPE)
 endfunction()
 
+# tarvo_track_sources(<target> <sources>...) : automoc runs again when the
+# globbed source list of a target changes. Without it a header added to a
+# folder after the first build is never moc'ed: with Ninja the autogen step
+# only depends on the files it parsed before.
+function(tarvo_track_sources target)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}.sources)
+  string(JOIN "\n" _text ${ARGN})
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL _text)
+    file(WRITE ${_list} "${_text}")
+    # Ninja re-runs the autogen step when its output is missing.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # tarvo_pch(<target> <qt-headers>...) : precompiled Qt headers for a target
 function(tarvo_pch target)
   target_precompile_headers(${target} PRIVATE
@@ -26,6 +44,7 @@ function(tarvo_static_library name)
     set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${_src})
+  tarvo_track_sources(${name} ${_src})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   tarvo_pch(${name} ${A_PCH})
