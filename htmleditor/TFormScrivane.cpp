@@ -168,6 +168,11 @@ void TFormScrivane::buildToolBar()
     addCommandButton(first, QStringLiteral("下划线"), DhtmlCommands::Underline, "format-text-underline", true);
     addCommandButton(first, QStringLiteral("字体颜色"), DhtmlCommands::SetForeColor, "format-text-color", false);
     addCommandButton(first, QStringLiteral("字体背景颜色"), DhtmlCommands::SetBackColor, "format-fill-color", false);
+    addCommandButton(first, QStringLiteral("剪切"), DhtmlCommands::Cut, "edit-cut", false);
+    addCommandButton(first, QStringLiteral("复制"), DhtmlCommands::Copy, "edit-copy", false);
+    addCommandButton(first, QStringLiteral("粘贴"), DhtmlCommands::Paste, "edit-paste", false);
+    addCommandButton(first, QStringLiteral("撤销"), DhtmlCommands::Undo, "edit-undo", false);
+    addCommandButton(first, QStringLiteral("重复"), DhtmlCommands::Redo, "edit-redo", false);
 
     addCommandButton(second, QStringLiteral("左对齐"), DhtmlCommands::JustifyLeft, "format-justify-left", true);
     addCommandButton(second, QStringLiteral("居中"), DhtmlCommands::JustifyCenter, "format-justify-center", true);
@@ -198,11 +203,6 @@ void TFormScrivane::buildToolBar()
             loadFileFromToolBar(path);
     });
 
-    addCommandButton(second, QStringLiteral("剪切"), DhtmlCommands::Cut, "edit-cut", false);
-    addCommandButton(second, QStringLiteral("复制"), DhtmlCommands::Copy, "edit-copy", false);
-    addCommandButton(second, QStringLiteral("粘贴"), DhtmlCommands::Paste, "edit-paste", false);
-    addCommandButton(second, QStringLiteral("撤销"), DhtmlCommands::Undo, "edit-undo", false);
-    addCommandButton(second, QStringLiteral("重复"), DhtmlCommands::Redo, "edit-redo", false);
 }
 
 QString TFormScrivane::askPicture()
