@@ -1,0 +1,72 @@
+#include "mail/engine/EncodedWord.h"
+
+#include "mail/engine/Base64.h"
+#include "mail/engine/QuotedPrintable.h"
+
+namespace mail {
+namespace {
+
+bool isLinearBlank(QByteArrayView s)
+{
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            return false;
+    return true;
+}
+
+QByteArray decodeWordText(char letter, QByteArrayView encoded)
+{
+    if (letter == 'B' || letter == 'b')
+        return Base64DecodeText(encoded);
+    QByteArray q = encoded.toByteArray();
+    q.replace('_', ' ');
+    return QuotedPrintableDecodeText(q);
+}
+
+// Calls plain(bytes) for every stretch outside encoded words and
+// word(charset, decodedBytes) for every encoded word, in text order. Blanks
+// between two adjacent words are not reported.
+template<typename Plain, typename Word>
+void scanHeaderWords(QByteArrayView text, Plain plain, Word word)
+{
+    const qsizetype n = text.size();
+    qsizetype pos = 0;     // start of what is not yet reported
+    qsizetype search = 0;  // where to look for the next "=?"
+    bool afterWord = false;
+    for (;;) {
+        const qsizetype start = text.indexOf("=?", search);
+        if (start < 0 || start + 2 >= n)
+            break;
+        const qsizetype q = text.indexOf('?', start + 2);
+        if (q < 0 || q + 2 >= n || text[q + 2] != '?' || !QByteArrayView("BbQq").contains(text[q + 1])) {
+            search = start + 2; // not a word: the "=?" stays as it stands
+            continue;
+        }
+        const qsizetype encodedStart = q + 3;
+        const qsizetype close = text.indexOf("?=", encodedStart);
+        const qsizetype encodedEnd = close < 0 ? n : close;
+        const QByteArrayView gap = text.sliced(pos, start - pos);
+        if (!(afterWord && isLinearBlank(gap)))
+            plain(gap);
+        word(text.sliced(start + 2, q - start - 2),
+             decodeWordText(text[q + 1], text.sliced(encodedStart, encodedEnd - encodedStart)));
+        afterWord = true;
+        if (close < 0)
+            return;
+        pos = search = close + 2;
+    }
+    plain(text.sliced(pos));
+}
+
+} // namespace
+
+QByteArray DecodeHeaderWords(QByteArrayView header)
+{
+    QByteArray out;
+    scanHeaderWords(
+        header, [&](QByteArrayView plain) { out += plain; },
+        [&](QByteArrayView, const QByteArray &decoded) { out += decoded; });
+    return out.isEmpty() ? header.toByteArray() : out;
+}
+
+} // namespace mail

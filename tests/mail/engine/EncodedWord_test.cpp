@@ -1,0 +1,29 @@
+#include "mail/engine/EncodedWord.h"
+
+#include <gtest/gtest.h>
+
+using namespace mail;
+
+TEST(EncodedWord, DecodeHeaderWords)
+{
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"=?gb2312?B?xOO6ww==?=", "\xc4\xe3\xba\xc3"},
+        {"Re: =?gb2312?B?xOO6ww==?= (2)", "Re: \xc4\xe3\xba\xc3 (2)"},
+        {"=?GB2312?q?=C4=E3?= and =?gb2312?b?xOO6ww==?=", "\xc4\xe3 and \xc4\xe3\xba\xc3"},
+        {"=?gb2312?B?xOO6?= =?gb2312?B?ww==?=", "\xc4\xe3\xba\xc3"},    // blanks between words go
+        {"=?utf-8?Q?a_b=5F?=", "a b_"},
+        {"plain subject", "plain subject"},
+        {"=?gb2312?B?*?=", "=?gb2312?B?*?="},       // decodes to nothing: unchanged
+        {"a =?gb2312?B?xOO6ww==", "a \xc4\xe3\xba\xc3"}, // no "?=": runs to the end
+        {"=?gb2312?X?abc?= =?gb2312?B?QUJD?=", "=?gb2312?X?abc?= ABC"},
+        {"cost =? 5", "cost =? 5"},
+        {"=?", "=?"},
+        {"=?gb2312", "=?gb2312"},
+        {"=?gb2312?B", "=?gb2312?B"},
+        {"=?gb2312?B?", "=?gb2312?B?"},
+        {"x=?gb2312?Q?", "x"},                      // truncated word: as far as it goes
+        {"", ""},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(DecodeHeaderWords(in), out) << in.toStdString();
+}
