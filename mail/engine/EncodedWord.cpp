@@ -3,6 +3,9 @@
 #include "mail/engine/Base64.h"
 #include "mail/engine/QuotedPrintable.h"
 
+#include "platform/win/Charset.h"
+#include "platform/win/Gbk.h"
+
 namespace mail {
 namespace {
 
@@ -67,6 +70,44 @@ QByteArray DecodeHeaderWords(QByteArrayView header)
         header, [&](QByteArrayView plain) { out += plain; },
         [&](QByteArrayView, const QByteArray &decoded) { out += decoded; });
     return out.isEmpty() ? header.toByteArray() : out;
+}
+
+
+QString DecodeHeaderText(QByteArrayView header)
+{
+    QString out;
+    QByteArray run;        // decoded bytes of adjacent words in one charset
+    QByteArray runCharset;
+    bool anyBytes = false;
+    auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        const std::optional<QString> text = win::Charset::decode(run, runCharset);
+        out += text ? *text : win::Gbk::toUnicode(run);
+        run.clear();
+    };
+    scanHeaderWords(
+        header,
+        [&](QByteArrayView plain) {
+            if (plain.isEmpty())
+                return;
+            flush();
+            out += win::Gbk::toUnicode(plain);
+            anyBytes = true;
+        },
+        [&](QByteArrayView charsetField, const QByteArray &decoded) {
+            // RFC 2231 lets a language follow the charset: "gb2312*zh".
+            const qsizetype star = charsetField.indexOf('*');
+            const QByteArrayView charset = star < 0 ? charsetField : charsetField.first(star);
+            if (charset.compare(runCharset, Qt::CaseInsensitive) != 0) {
+                flush();
+                runCharset = charset.toByteArray();
+            }
+            run += decoded;
+            anyBytes = anyBytes || !decoded.isEmpty();
+        });
+    flush();
+    return anyBytes ? out : win::Gbk::toUnicode(header);
 }
 
 } // namespace mail

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 namespace mail {
 
@@ -16,5 +17,11 @@ namespace mail {
 // charset. When nothing at all is left the text comes back unchanged, so a
 // text without encoded words is returned as it is.
 [[nodiscard]] QByteArray DecodeHeaderWords(QByteArrayView header);
+
+// The same as text for display. Words are converted from their charset, the
+// words of a run in one charset together (a character may be split between
+// two words); the rest of the header, and words of an unknown charset, are
+// GBK, the system's own encoding.
+[[nodiscard]] QString DecodeHeaderText(QByteArrayView header);
 
 } // namespace mail

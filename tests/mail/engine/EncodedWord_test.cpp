@@ -27,3 +27,21 @@ TEST(EncodedWord, DecodeHeaderWords)
     for (const auto &[in, out] : cases)
         EXPECT_EQ(DecodeHeaderWords(in), out) << in.toStdString();
 }
+
+TEST(EncodedWord, DecodeHeaderTextConvertsEachCharset)
+{
+    struct Case { QByteArray in; const char16_t *out; };
+    const Case cases[] = {
+        {"=?gb2312?B?xOO6ww==?=", u"你好"},
+        {"=?UTF-8?B?5L2g5aW9?= world", u"你好 world"},
+        {"=?utf-8?Q?=E4=BD=A0?= =?utf-8?Q?=E5=A5=BD?=", u"你好"},
+        {"=?utf-8?B?5L2g5Q==?= =?utf-8?B?pb0=?=", u"你好"},              // a character split between words
+        {"=?gb2312*zh?B?xOO6ww==?=", u"你好"},
+        {"=?x-unknown?B?xOO6ww==?=", u"你好"},                             // unknown charset: GBK
+        {"Re: \xc4\xe3\xba\xc3 =?utf-8?B?5aW9?=", u"Re: 你好 好"},         // raw GBK around a word
+        {"=?gb2312?B?*?=", u"=?gb2312?B?*?="},
+        {"", u""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeHeaderText(c.in), QString::fromUtf16(c.out)) << c.in.toStdString();
+}
