@@ -1,12 +1,32 @@
-// The program's entry point.
+// The program's entry point: one running program per user, the main window,
+// the data module and the road to an open account set, then the message loop.
 #include <QApplication>
-#include <QMainWindow>
+
+#include <memory>
+
+#include "app/core/AppContext.h"
+#include "app/core/AppStartup.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/Tfrm_XD0001.h"
+#include "platform/win/SingleInstance.h"
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Corvane软件"));
-    window.showMaximized();
-    return app.exec();
+    win::SingleInstance instance;
+    if (!instance.tryBecomePrimary())
+        return 0;
+
+    auto mainWindow = std::make_unique<Tfrm_XD0001>();
+    mainWindow->showMaximized();
+    auto dataModule = std::make_unique<Tfrm_Base0003>();
+    appContext().setDataModule(dataModule.get());
+
+    int result = 0;
+    if (AppStartup::DataModuleCreate(QCoreApplication::arguments().value(1)) && !appContext().isEnding())
+        result = app.exec();
+
+    mainWindow.reset();
+    appContext().setDataModule(nullptr);
+    return result;
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/db/ConnectionString.h"
+
+// The road from the start of the program to an open account set with a
+// logged-in operator. Works on appContext(): the main window is made first,
+// then the data module, then DataModuleCreate() runs.
+struct AppStartup
+{
+    // Connects the list of account sets and opens an account set (mode "1").
+    // parameter is the program's first command-line parameter: "S" (any
+    // case) takes "Data/zdset.fdb" of the program folder on the database
+    // server of this computer. Otherwise the server of "INIFile\Connect.Ini"
+    // is tried, then the connection wizard at most twice; when all fail,
+    // "连接数据库出错,程序将会终止." and false. False also when the operator
+    // ends the program in the account-set choice.
+    static bool DataModuleCreate(const QString &parameter);
+
+    // The list of account sets on the server named in "INIFile\Connect.Ini".
+    [[nodiscard]] static db::ConnectionString ConnectAccountList();
+    // The wizard: the typed server's list of account sets on OK, else current.
+    [[nodiscard]] static db::ConnectionString ShowConnectionWizard(const db::ConnectionString &current);
+
+    // "1" start-up, "3" open again: a new login record, the account-set
+    // choice (cancel ends the program), the options, the main window's
+    // caption, status bar and menus. "2": another operator logs in. Every
+    // mode ends by opening the start page when the account set is in use.
+    static void OpenAccountSet(const QString &mode);
+
+    // The login dialog over the main window; on OK the login record takes
+    // the operator. False when cancelled.
+    static bool LoginOperator();
+};

@@ -1,0 +1,134 @@
+#include "AppFixture.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+
+#include "app/core/AppContext.h"
+#include "app/core/AppStartup.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/Tfrm_Base0011.h"
+#include "app/core/Tfrm_XD0001.h"
+#include "app/core/Tfrm_ZDManager.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+namespace apptest {
+
+namespace {
+
+db::Value runOn(const QString &file, const QString &sql, const QList<db::Value> &values)
+{
+    db::Attachment att;
+    att.open(db::ConnectionString::parse(file));
+    db::Value result;
+    {
+        db::Transaction tr(att);
+        db::Statement st(tr, sql);
+        for (int i = 0; i < values.size(); ++i)
+            st.bind(i, values[i]);
+        st.execute();
+        if (st.kind() == db::Statement::Kind::Select) {
+            if (st.fetch())
+                result = st.value(0);
+            st.close();
+        }
+        tr.commit();
+    }
+    att.close();
+    return result;
+}
+
+} // namespace
+
+void AppFixture::SetUp()
+{
+    ProgramFolderFixture::SetUp();
+    programEnded = false;
+    appContext().setEndProgramHandler([this] { programEnded = true; });
+    appContext().setAppTitle(QStringLiteral("Corvane软件"));
+    appContext().resetLogInfo();
+    driver = std::make_unique<ModalDriver>();
+    mainWindow = std::make_unique<Tfrm_XD0001>();
+    dataModule = std::make_unique<Tfrm_Base0003>();
+    appContext().setDataModule(dataModule.get());
+}
+
+void AppFixture::TearDown()
+{
+    mainWindow.reset();
+    appContext().setDataModule(nullptr);
+    dataModule.reset();
+    driver.reset();
+    appContext().setEndProgramHandler(nullptr);
+    appContext().resetLogInfo();
+    ProgramFolderFixture::TearDown();
+}
+
+ModalDriver::Action AppFixture::chooseAccountSet(int row)
+{
+    return [row](QDialog *d) {
+        auto *choice = qobject_cast<Tfrm_ZDManager *>(d);
+        ASSERT_NE(choice, nullptr);
+        choice->selectRow(row);
+        choice->accept();
+    };
+}
+
+ModalDriver::Action AppFixture::logIn(const QString &opName, const QString &password)
+{
+    return [opName, password](QDialog *d) {
+        auto *login = qobject_cast<Tfrm_Base0011 *>(d);
+        ASSERT_NE(login, nullptr);
+        const int index = login->cbName()->findText(opName);
+        ASSERT_GE(index, 0) << opName.toStdString();
+        login->cbName()->setCurrentIndex(index);
+        login->edtPassword()->setText(password);
+        login->accept();
+    };
+}
+
+ModalDriver::Action AppFixture::cancel()
+{
+    return [](QDialog *d) { d->reject(); };
+}
+
+bool AppFixture::startAndLogIn()
+{
+    driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())
+        .on(QStringLiteral("frm_Base0011"), logIn(QStringLiteral("系统管理员"), QString()));
+    return AppStartup::DataModuleCreate(QString()) && dataModule->isAccountSetOpen();
+}
+
+QString AppFixture::accountSetFile() const
+{
+    return programFile(QStringLiteral("Data/tarvo.Fdb"));
+}
+
+QString AppFixture::listFile() const
+{
+    return programFile(QStringLiteral("Data/zdset.fdb"));
+}
+
+void AppFixture::execAccountSet(const QString &sql, const QList<db::Value> &values)
+{
+    runOn(accountSetFile(), sql, values);
+}
+
+db::Value AppFixture::queryAccountSet(const QString &sql, const QList<db::Value> &values)
+{
+    return runOn(accountSetFile(), sql, values);
+}
+
+void AppFixture::execList(const QString &sql, const QList<db::Value> &values)
+{
+    runOn(listFile(), sql, values);
+}
+
+db::Value AppFixture::queryList(const QString &sql, const QList<db::Value> &values)
+{
+    return runOn(listFile(), sql, values);
+}
+
+} // namespace apptest

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "ModalDriver.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/Tfrm_XD0001.h"
+#include "support/ProgramFolderFixture.h"
+#include "platform/db/Value.h"
+
+class QDialog;
+
+namespace apptest {
+
+// A fresh program folder with the ready account set, the main window and the
+// data module made as the program makes them, scripted message boxes and a
+// driver for the program's modal dialogs. Ending the program is recorded in
+// programEnded instead of leaving the event loop.
+class AppFixture : public testsupport::ProgramFolderFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Steps for the driver: pick a row of the account-set choice and press
+    // OK; log in as the operator named (OpName) with the password.
+    static ModalDriver::Action chooseAccountSet(int row = 0);
+    static ModalDriver::Action logIn(const QString &opName, const QString &password);
+    static ModalDriver::Action cancel();
+
+    // The whole road with the ready account set and the administrator's
+    // empty password; true when the account set is open.
+    bool startAndLogIn();
+
+    // Statements on the program folder's databases through connections of
+    // the test's own (before or beside the program's).
+    void execAccountSet(const QString &sql, const QList<db::Value> &values = {});
+    db::Value queryAccountSet(const QString &sql, const QList<db::Value> &values = {});
+    void execList(const QString &sql, const QList<db::Value> &values = {});
+    db::Value queryList(const QString &sql, const QList<db::Value> &values = {});
+    [[nodiscard]] QString accountSetFile() const;
+    [[nodiscard]] QString listFile() const;
+
+    std::unique_ptr<ModalDriver> driver;
+    std::unique_ptr<Tfrm_XD0001> mainWindow;
+    std::unique_ptr<Tfrm_Base0003> dataModule;
+    bool programEnded = false;
+};
+
+} // namespace apptest

@@ -1,0 +1,66 @@
+#include "ModalDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+namespace apptest {
+
+ModalDriver::ModalDriver()
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
+    m_timer.start();
+}
+
+ModalDriver::~ModalDriver()
+{
+    for (const Step &s : std::as_const(m_steps))
+        ADD_FAILURE() << "The dialog " << s.name.toStdString() << " never came";
+}
+
+ModalDriver &ModalDriver::on(const QString &dialogName, Action action)
+{
+    m_steps.append({dialogName, std::move(action)});
+    return *this;
+}
+
+void ModalDriver::poll()
+{
+    if (m_acting)
+        return;
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible())
+        return;
+    if (!m_steps.isEmpty() && m_steps.first().name == dialog->objectName()) {
+        m_unexpectedTicks = 0;
+        Step step = m_steps.takeFirst();
+        m_acting = true;
+        // Queued, so that the step runs outside this timer's event: a nested
+        // modal loop that the step opens keeps the timer running.
+        QMetaObject::invokeMethod(
+            this,
+            [this, step, target = QPointer<QDialog>(dialog)] {
+                m_acting = false;
+                if (target)
+                    step.action(target);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    // Give a dialog that opens while the previous step still runs a moment.
+    if (m_unexpected != dialog) {
+        m_unexpected = dialog;
+        m_unexpectedTicks = 0;
+    }
+    if (++m_unexpectedTicks < 200)
+        return;
+    ADD_FAILURE() << "Unexpected modal dialog " << dialog->objectName().toStdString() << " ("
+                  << dialog->windowTitle().toStdString() << "), next step: "
+                  << (m_steps.isEmpty() ? std::string("none") : m_steps.first().name.toStdString());
+    m_unexpectedTicks = 0;
+    dialog->reject();
+}
+
+} // namespace apptest

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QDialog;
+
+namespace apptest {
+
+// Drives the program's own modal dialogs (the account-set choice, the login,
+// the wizard) from a test: each queued step waits for the modal dialog of
+// that object name to come to the front, then acts on it. Steps run from the
+// event loop, so a step may open the next dialog (a nested modal loop) and
+// the following step acts on that one. A modal dialog that no step expects is
+// a test failure and is rejected, so nothing ever waits for a click.
+class ModalDriver : public QObject
+{
+    Q_OBJECT
+public:
+    using Action = std::function<void(QDialog *)>;
+
+    ModalDriver();
+    ~ModalDriver() override;
+
+    ModalDriver &on(const QString &dialogName, Action action);
+    [[nodiscard]] qsizetype pendingCount() const { return m_steps.size(); }
+
+private:
+    void poll();
+
+    struct Step
+    {
+        QString name;
+        Action action;
+    };
+    QList<Step> m_steps;
+    QTimer m_timer;
+    QPointer<QDialog> m_unexpected;
+    int m_unexpectedTicks = 0;
+    bool m_acting = false;
+};
+
+} // namespace apptest
