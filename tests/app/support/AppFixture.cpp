@@ -49,7 +49,7 @@ void AppFixture::SetUp()
     appContext().setEndProgramHandler([this] { programEnded = true; });
     appContext().setAppTitle(QStringLiteral("Corvane软件"));
     appContext().resetLogInfo();
-    driver = std::make_unique<ModalDriver>();
+    driver = std::make_unique<ModalScript>();
     mainWindow = std::make_unique<Tfrm_XD0001>();
     dataModule = std::make_unique<Tfrm_Base0003>();
     appContext().setDataModule(dataModule.get());
@@ -66,7 +66,7 @@ void AppFixture::TearDown()
     ProgramFolderFixture::TearDown();
 }
 
-ModalDriver::Action AppFixture::chooseAccountSet(int row)
+ModalScript::Action AppFixture::chooseAccountSet(int row)
 {
     return [row](QDialog *d) {
         auto *choice = qobject_cast<Tfrm_ZDManager *>(d);
@@ -76,7 +76,7 @@ ModalDriver::Action AppFixture::chooseAccountSet(int row)
     };
 }
 
-ModalDriver::Action AppFixture::logIn(const QString &opName, const QString &password)
+ModalScript::Action AppFixture::logIn(const QString &opName, const QString &password)
 {
     return [opName, password](QDialog *d) {
         auto *login = qobject_cast<Tfrm_Base0011 *>(d);
@@ -89,7 +89,7 @@ ModalDriver::Action AppFixture::logIn(const QString &opName, const QString &pass
     };
 }
 
-ModalDriver::Action AppFixture::cancel()
+ModalScript::Action AppFixture::cancel()
 {
     return [](QDialog *d) { d->reject(); };
 }

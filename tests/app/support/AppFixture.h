@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "ModalDriver.h"
+#include "ModalScript.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "app/core/Tfrm_XD0001.h"
 #include "support/ProgramFolderFixture.h"
@@ -26,9 +26,9 @@ protected:
 
     // Steps for the driver: pick a row of the account-set choice and press
     // OK; log in as the operator named (OpName) with the password.
-    static ModalDriver::Action chooseAccountSet(int row = 0);
-    static ModalDriver::Action logIn(const QString &opName, const QString &password);
-    static ModalDriver::Action cancel();
+    static ModalScript::Action chooseAccountSet(int row = 0);
+    static ModalScript::Action logIn(const QString &opName, const QString &password);
+    static ModalScript::Action cancel();
 
     // The whole road with the ready account set and the administrator's
     // empty password; true when the account set is open.
@@ -43,7 +43,7 @@ protected:
     [[nodiscard]] QString accountSetFile() const;
     [[nodiscard]] QString listFile() const;
 
-    std::unique_ptr<ModalDriver> driver;
+    std::unique_ptr<ModalScript> driver;
     std::unique_ptr<Tfrm_XD0001> mainWindow;
     std::unique_ptr<Tfrm_Base0003> dataModule;
     bool programEnded = false;

@@ -1,4 +1,4 @@
-#include "ModalDriver.h"
+#include "ModalScript.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -7,26 +7,26 @@
 
 namespace apptest {
 
-ModalDriver::ModalDriver()
+ModalScript::ModalScript()
 {
     m_timer.setInterval(5);
-    connect(&m_timer, &QTimer::timeout, this, &ModalDriver::poll);
+    connect(&m_timer, &QTimer::timeout, this, &ModalScript::poll);
     m_timer.start();
 }
 
-ModalDriver::~ModalDriver()
+ModalScript::~ModalScript()
 {
     for (const Step &s : std::as_const(m_steps))
         ADD_FAILURE() << "The dialog " << s.name.toStdString() << " never came";
 }
 
-ModalDriver &ModalDriver::on(const QString &dialogName, Action action)
+ModalScript &ModalScript::on(const QString &dialogName, Action action)
 {
     m_steps.append({dialogName, std::move(action)});
     return *this;
 }
 
-void ModalDriver::poll()
+void ModalScript::poll()
 {
     if (m_acting)
         return;

@@ -18,16 +18,16 @@ namespace apptest {
 // event loop, so a step may open the next dialog (a nested modal loop) and
 // the following step acts on that one. A modal dialog that no step expects is
 // a test failure and is rejected, so nothing ever waits for a click.
-class ModalDriver : public QObject
+class ModalScript : public QObject
 {
     Q_OBJECT
 public:
     using Action = std::function<void(QDialog *)>;
 
-    ModalDriver();
-    ~ModalDriver() override;
+    ModalScript();
+    ~ModalScript() override;
 
-    ModalDriver &on(const QString &dialogName, Action action);
+    ModalScript &on(const QString &dialogName, Action action);
     [[nodiscard]] qsizetype pendingCount() const { return m_steps.size(); }
 
 private:
