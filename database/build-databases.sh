@@ -3,8 +3,10 @@
 # script, with Firebird's embedded engine (isql-fb and gbak, user SYSDBA,
 # plain file paths, no server).
 #
-#   build-databases.sh template <work dir> <sample.fbk>
-#       account/*.sql -> a new database -> backed up to <sample.fbk>
+#   build-databases.sh template <work dir> <sample.fbk> <restored.fdb>
+#       account/*.sql -> a new database -> backed up to <sample.fbk>, which is
+#       restored at once into <restored.fdb> (forced writes off), the pristine
+#       account set that the database tests copy
 #   build-databases.sh list <work dir> <zdset template.fdb>
 #       list/*.sql and ready/zdset.sql -> the account-set list database
 #   build-databases.sh install <program dir> <sample.fbk> <zdset template.fdb>
@@ -62,14 +64,17 @@ create_database() {
 checksum() { sha256sum "$1" | cut -d' ' -f1; }
 
 build_template() {
-  local work="$1" fbk="$2"
+  local work="$1" fbk="$2" restored="$3"
   mkdir -p "$work" "$(dirname "$fbk")"
   local db="$work/template.fdb"
   create_database "$db" "$work" template "$HERE"/account/*.sql
   "$GBAK" -b -user SYSDBA "$db" "$fbk.tmp" >"$work/backup.log" 2>&1 \
     || { cat "$work/backup.log" >&2; die "backup of the template failed"; }
+  rm -f "$db" "$restored"
+  "$GBAK" -c -user SYSDBA "$fbk.tmp" "$restored" >"$work/restore.log" 2>&1 \
+    || { cat "$work/restore.log" >&2; rm -f "$restored"; die "the template backup does not restore"; }
+  "$GFIX" -user SYSDBA -write async "$restored" || die "gfix failed on $restored"
   mv -f "$fbk.tmp" "$fbk"
-  rm -f "$db"
 }
 
 build_list() {
@@ -128,7 +133,7 @@ install_data() {
 }
 
 case "${1:-}" in
-  template) build_template "$2" "$3" ;;
+  template) build_template "$2" "$3" "$4" ;;
   list)     build_list "$2" "$3" ;;
   install)  install_data "$2" "$3" "$4" ;;
   *) die "usage: $0 template|list|install ..." ;;
