@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/report/DataSource.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/report/Renderer.h"
+
+using db::Decimal;
+using report::Item;
+using report::Template;
+
+namespace {
+
+Item textItem(Item::Kind kind, const QString &content, double x, double width)
+{
+    Item it;
+    it.kind = kind;
+    (kind == Item::Kind::Field ? it.field : kind == Item::Kind::Expression ? it.expression : it.text) = content;
+    it.x = x;
+    it.width = width;
+    it.height = 6;
+    return it;
+}
+
+// Lines of bills grouped by bill, a total per bill and page numbers.
+Template billTemplate()
+{
+    Template t;
+    t.dataSet = QStringLiteral("数据字段");
+    t.title = report::Band{12, {textItem(Item::Kind::Expression, QStringLiteral("公司名称"), 0, 190)}};
+    t.pageHeader = report::Band{8, {textItem(Item::Kind::Text, QStringLiteral("货品名称"), 0, 60)}};
+    report::Group g;
+    g.expression = QStringLiteral("[单据ID]");
+    g.header = report::Band{8, {textItem(Item::Kind::Expression, QStringLiteral("'单号:' + 单号 + ' 共' + Count() + '行'"), 0, 100)}};
+    g.footer = report::Band{8, {textItem(Item::Kind::Expression, QStringLiteral("'合计:' + Sum(金额)"), 0, 100)}};
+    t.groups.append(g);
+    t.detail = report::Band{6, {textItem(Item::Kind::Expression, QStringLiteral("Line + '.' + 货品名称"), 0, 60),
+                                textItem(Item::Kind::Field, QStringLiteral("数据字段.金额"), 60, 30)}};
+    t.detail->items[1].format = QStringLiteral("0.00");
+    t.summary = report::Band{8, {textItem(Item::Kind::Expression, QStringLiteral("'总计:' + Sum(金额)"), 0, 100)}};
+    t.pageFooter = report::Band{8, {textItem(Item::Kind::Expression, QStringLiteral("'第' + Page + '页/共' + TotalPages + '页'"), 0, 100)}};
+    return t;
+}
+
+report::MemoryDataSource billRows(int bills, int linesEach)
+{
+    report::MemoryDataSource rows({QStringLiteral("单据ID"), QStringLiteral("单号"), QStringLiteral("货品名称"),
+                                   QStringLiteral("金额")});
+    for (int b = 1; b <= bills; ++b)
+        for (int l = 1; l <= linesEach; ++l)
+            rows.addRow({b, QStringLiteral("XS%1").arg(b), QStringLiteral("货品%1-%2").arg(b).arg(l),
+                         Decimal::fromUnits(l * 150, 2)});
+    return rows;
+}
+
+QString allText(const report::RenderedReport &r)
+{
+    QStringList pages;
+    for (int i = 0; i < r.pageCount(); ++i)
+        pages.append(r.pageText(i));
+    return pages.join(u'\n');
+}
+
+} // namespace
+
+TEST(RendererTest, LaysOutGroupsTotalsVariablesAndPageNumbers)
+{
+    const auto rows = billRows(2, 3);
+    report::Renderer renderer(billTemplate());
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
+    const report::RenderedReport r = renderer.render();
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_TRUE(r.warnings().isEmpty()) << r.warnings().join(u';').toStdString();
+    const QStringList expected = {
+        QStringLiteral("宏达五金"), QStringLiteral("货品名称"),
+        QStringLiteral("单号:XS1 共3行"), QStringLiteral("1.货品1-1"), QStringLiteral("1.50"),
+        QStringLiteral("2.货品1-2"), QStringLiteral("3.00"), QStringLiteral("3.货品1-3"), QStringLiteral("4.50"),
+        QStringLiteral("合计:9"), QStringLiteral("单号:XS2 共3行"), QStringLiteral("1.货品2-1"), QStringLiteral("1.50"),
+        QStringLiteral("2.货品2-2"), QStringLiteral("3.00"), QStringLiteral("3.货品2-3"), QStringLiteral("4.50"),
+        QStringLiteral("合计:9"), QStringLiteral("总计:18"), QStringLiteral("第1页/共1页")};
+    EXPECT_EQ(r.pageText(0).split(u'\n'), expected);
+}
+
+TEST(RendererTest, BreaksPagesWithHeadersOnEveryPageAndEachRowOnce)
+{
+    const auto rows = billRows(1, 200);
+    report::Renderer renderer(billTemplate());
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
+    const report::RenderedReport r = renderer.render();
+    ASSERT_GT(r.pageCount(), 3);
+    const QString text = allText(r);
+    for (int l = 1; l <= 200; ++l)
+        EXPECT_EQ(text.count(QStringLiteral("货品1-%1\n").arg(l)), 1) << l;
+    for (int p = 0; p < r.pageCount(); ++p) {
+        const QStringList lines = r.pageText(p).split(u'\n');
+        EXPECT_EQ(lines.at(p == 0 ? 1 : 0), QStringLiteral("货品名称")) << p;
+        EXPECT_EQ(lines.last(), QStringLiteral("第%1页/共%2页").arg(p + 1).arg(r.pageCount()));
+        // Nothing of the body is laid below the page footer's top.
+        for (const report::PageOp &op : r.page(p))
+            if (!op.text.startsWith(u'第'))
+                EXPECT_LE(op.rect.bottom(), 297 - 10 - 8 + 1e-6) << op.text.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("合计:30150")));
+}
+
+TEST(RendererTest, NewPagePerGroupAndGrowingBands)
+{
+    Template t = billTemplate();
+    t.groups[0].newPage = true;
+    Item wrapped = textItem(Item::Kind::Field, QStringLiteral("货品名称"), 100, 12);
+    wrapped.wordWrap = wrapped.canGrow = true;
+    t.detail->items.append(wrapped);
+    auto rows = billRows(3, 2);
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const report::RenderedReport r = renderer.render();
+    ASSERT_EQ(r.pageCount(), 3);
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(r.pageText(p).contains(QStringLiteral("单号:XS%1").arg(p + 1)));
+    // A 12 mm wide cell cannot hold the name on one line: the band grows.
+    double detailTop = -1, nextTop = -1;
+    for (const report::PageOp &op : r.page(0)) {
+        if (op.text == QStringLiteral("1.货品1-1"))
+            detailTop = op.rect.top();
+        if (op.text == QStringLiteral("2.货品1-2"))
+            nextTop = op.rect.top();
+    }
+    EXPECT_GT(nextTop - detailTop, 6.5);
+}
+
+TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)
+{
+    report::MemoryDataSource empty({QStringLiteral("单据ID"), QStringLiteral("金额")});
+    report::Renderer renderer(billTemplate());
+    renderer.addDataSource(QStringLiteral("数据字段"), &empty);
+    const report::RenderedReport r = renderer.render();
+    ASSERT_EQ(r.pageCount(), 1);
+    EXPECT_TRUE(r.pageText(0).contains(QStringLiteral("总计:0")));
+    EXPECT_EQ(report::Renderer(Template{}).render().pageCount(), 0);
+}
+
+TEST(RendererTest, UnknownFieldsPrintEmptyWithAWarning)
+{
+    Template t;
+    t.detail = report::Band{6, {textItem(Item::Kind::Field, QStringLiteral("不存在"), 0, 30)}};
+    const auto rows = billRows(1, 2);
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("x"), &rows);
+    const report::RenderedReport r = renderer.render();
+    EXPECT_EQ(r.pageText(0), QString());
+    ASSERT_EQ(r.warnings().size(), 1);
+    EXPECT_TRUE(r.warnings().first().contains(QStringLiteral("不存在")));
+}
+
+TEST(RendererTest, PreparedReportSavesAndLoadsAndRefusesGarbage)
+{
+    const auto rows = billRows(2, 3);
+    report::Renderer renderer(billTemplate());
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const report::RenderedReport r = renderer.render();
+    const auto back = report::RenderedReport::load(r.save());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pageCount(), r.pageCount());
+    EXPECT_EQ(back->pageText(0), r.pageText(0));
+    QByteArray bad = r.save();
+    bad.truncate(bad.size() / 2);
+    QString error;
+    EXPECT_FALSE(report::RenderedReport::load(bad, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(report::RenderedReport::load(QByteArray(64, '\xff')));
+}
+
+TEST(RendererTest, PdfHoldsTheTexts)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const auto rows = billRows(1, 3);
+    report::Renderer renderer(billTemplate());
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QString error;
+    ASSERT_TRUE(report::writePdf(renderer.render(), pdf, &error)) << error.toStdString();
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *s : {"宏达五金", "1.货品1-1", "3.货品1-3", "4.50", "合计:9", "第1页/共1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
