@@ -1,0 +1,332 @@
+#include "mail/engine/TAddrList.h"
+
+#include "mail/engine/TextFunctions.h"
+
+#include "platform/win/Gbk.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace mail {
+namespace {
+
+// A group path as IsInGroup compares it: trimmed, one leading and one
+// trailing "." removed.
+QStringView normalizedPath(QStringView path)
+{
+    QStringView p = Trimmed(path);
+    if (p.startsWith(u'.'))
+        p = p.sliced(1);
+    if (p.endsWith(u'.'))
+        p.chop(1);
+    return p;
+}
+
+void pad(AddrRecord &record)
+{
+    while (record.size() < TAddrList::FieldCount)
+        record.append(QString());
+}
+
+// What a field can hold in the file: no TAB (the separator), no line break.
+QString storable(const QString &field)
+{
+    if (!field.contains(u'\t') && !field.contains(u'\r') && !field.contains(u'\n'))
+        return field;
+    QString out = RemoveLineBreaks(field);
+    out.replace(u'\t', u' ');
+    return out;
+}
+
+// Lines of a file split at CR LF, CR or LF, as a text list reads them.
+QList<QByteArrayView> fileLines(const QByteArray &bytes)
+{
+    QList<QByteArrayView> lines;
+    const QByteArrayView all(bytes);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i] != '\r' && all[i] != '\n')
+            continue;
+        lines.append(all.sliced(start, i - start));
+        if (all[i] == '\r' && i + 1 < all.size() && all[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < all.size())
+        lines.append(all.sliced(start));
+    return lines;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+int usageCount(const AddrRecord &record)
+{
+    if (record.size() <= TAddrList::UseCount)
+        return 0;
+    bool ok = false;
+    const int n = Trimmed(record.at(TAddrList::UseCount)).toInt(&ok);
+    return ok ? n : 0;
+}
+
+// Byte order of the GBK form with ASCII letters folded, as the system's
+// sorted lists order texts.
+bool gbkLess(const QByteArray &a, const QByteArray &b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; };
+        return static_cast<unsigned char>(fold(x)) < static_cast<unsigned char>(fold(y));
+    });
+}
+
+} // namespace
+
+const QString TAddrList::DefaultGroup = QStringLiteral("个人地址薄");
+
+const QStringList &TAddrList::FieldTitles()
+{
+    static const QStringList titles = QStringLiteral(
+        "姓名,性别,生日,电子信箱,个人主页,家庭住址,家庭邮政编码,手机,家庭电话,Lirrat,QQ,所属组,备注,公司,公司地址,职务,"
+        "公司邮政编码,公司电话,公司传真,公司网址,使用频率").split(u',');
+    return titles;
+}
+
+bool IsInGroup(QStringView groupField, QStringView groupPath, bool exact)
+{
+    const QStringView field = normalizedPath(groupField);
+    const QStringView path = normalizedPath(groupPath);
+    if (field.isEmpty() || path.isEmpty())
+        return false;
+    const QString haystack = u';' + field.toString();
+    const QString needle = u';' + path.toString();
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) {
+        const qsizetype after = at + needle.size();
+        if (after == haystack.size() || haystack[after] == u';' || (!exact && haystack[after] == u'.'))
+            return true;
+    }
+    return false;
+}
+
+TAddrList::TAddrList() = default;
+TAddrList::~TAddrList() = default;
+
+bool TAddrList::Load()
+{
+    const QString path = win::ProgramFolder::resolve(u"Address.txt")
+                             .value_or(QDir(win::ProgramFolder::path()).filePath(QStringLiteral("Address.txt")));
+    return LoadFromFile(path);
+}
+
+bool TAddrList::LoadFromFile(const QString &path)
+{
+    m_fileName = path;
+    m_records.clear();
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    for (QByteArrayView line : fileLines(bytes)) {
+        if (line.isEmpty())
+            continue;
+        auto record = std::make_unique<AddrRecord>(win::Gbk::toUnicode(line).split(u'\t'));
+        if (record->last().isEmpty())
+            record->removeLast();
+        pad(*record);
+        if (Trimmed((*record)[Group]).isEmpty())
+            (*record)[Group] = DefaultGroup;
+        m_records.push_back(std::move(record));
+    }
+    return true;
+}
+
+bool TAddrList::SaveToFile(const QString &path) const
+{
+    QByteArray bytes;
+    for (const auto &record : m_records) {
+        for (const QString &field : *record) {
+            bytes += win::Gbk::fromUnicode(storable(field));
+            bytes += '\t';
+        }
+        bytes += "\r\n";
+    }
+    return writeFile(path, bytes);
+}
+
+bool TAddrList::Save()
+{
+    if (!m_dirty)
+        return true;
+    if (!SaveToFile(m_fileName))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+bool TAddrList::ExportCsv(const QString &path) const
+{
+    QList<QByteArray> lines;
+    lines.reserve(qsizetype(m_records.size()));
+    for (const auto &record : m_records) {
+        AddrRecord fields = *record;
+        pad(fields);
+        for (QString &field : fields)
+            field = storable(field);
+        QString line = Trimmed(fields.join(u',')).toString();
+        if (line.endsWith(u','))
+            line.chop(1);
+        lines.append(win::Gbk::fromUnicode(line));
+    }
+    std::stable_sort(lines.begin(), lines.end(), gbkLess);
+    QByteArray bytes = win::Gbk::fromUnicode(FieldTitles().join(u',')) + "\r\n";
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return writeFile(path, bytes);
+}
+
+AddrRecord *TAddrList::AddRecord(AddrRecord record)
+{
+    const QString name = Trimmed(record.value(Name)).toString();
+    const QString group = Trimmed(record.value(Group)).toString();
+    for (auto i = m_records.size(); i-- > 0;) {
+        const AddrRecord &old = *m_records[i];
+        if (old.value(Group) == group && old.value(Name) == name)
+            m_records.erase(m_records.begin() + qsizetype(i));
+    }
+    pad(record);
+    m_records.push_back(std::make_unique<AddrRecord>(std::move(record)));
+    m_dirty = true;
+    return m_records.back().get();
+}
+
+void TAddrList::AddAll(TAddrList &other)
+{
+    for (auto &record : other.m_records)
+        AddRecord(std::move(*record));
+    other.m_records.clear();
+    other.m_dirty = true;
+}
+
+void TAddrList::DeleteRecord(const AddrRecord *record)
+{
+    const auto it = std::find_if(m_records.begin(), m_records.end(),
+                                 [record](const auto &owned) { return owned.get() == record; });
+    if (it != m_records.end())
+        m_records.erase(it);
+    m_dirty = true;
+}
+
+void TAddrList::DeleteGroup(const QString &groupPath)
+{
+    m_dirty = true;
+    std::erase_if(m_records, [&](const auto &record) { return IsInGroup(record->value(Group), groupPath); });
+}
+
+void TAddrList::RenameGroup(const QString &oldPath, const QString &newPath)
+{
+    m_dirty = true;
+    const QStringView from = normalizedPath(oldPath);
+    if (from.isEmpty())
+        return;
+    for (const auto &record : m_records) {
+        QString &field = (*record)[Group];
+        if (!IsInGroup(field, oldPath))
+            continue;
+        QStringList paths = field.split(u';');
+        for (QString &path : paths) {
+            const QStringView p = normalizedPath(path);
+            if (p == from || (p.startsWith(from) && p.sliced(from.size()).startsWith(u'.')))
+                path = newPath + p.sliced(from.size());
+        }
+        field = paths.join(u';');
+    }
+}
+
+bool TAddrList::GroupAddresses(const QString &groupOrName, QStringList &addresses) const
+{
+    const QStringView wanted = Trimmed(groupOrName);
+    bool added = false;
+    for (const auto &record : m_records) {
+        if (!IsInGroup(record->value(Group), groupOrName) && Trimmed(record->value(Name)) != wanted)
+            continue;
+        const QString address = Trimmed(record->value(Email)).toString();
+        if (!address.isEmpty() && !addresses.contains(address)) {
+            addresses.append(address);
+            added = true;
+        }
+    }
+    return added;
+}
+
+QString TAddrList::NameOfAddress(const QString &address) const
+{
+    const QStringView wanted = Trimmed(address);
+    if (wanted.isEmpty())
+        return {};
+    for (const auto &record : m_records)
+        if (Trimmed(record->value(Email)).compare(wanted, Qt::CaseInsensitive) == 0)
+            return Trimmed(record->value(Name)).toString();
+    return {};
+}
+
+void TAddrList::CountUse(const QString &address)
+{
+    for (const auto &record : m_records) {
+        if (record->value(Email) != address)
+            continue;
+        pad(*record);
+        (*record)[UseCount] = QString::number(usageCount(*record) + 1);
+    }
+    m_dirty = true;
+}
+
+QList<TAddrList::FrequentEntry> TAddrList::FrequentEntries() const
+{
+    std::vector<const AddrRecord *> order;
+    order.reserve(m_records.size());
+    for (const auto &record : m_records)
+        order.push_back(record.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const AddrRecord *a, const AddrRecord *b) { return usageCount(*a) > usageCount(*b); });
+
+    constexpr qsizetype kColumn = 16;
+    QList<FrequentEntry> entries;
+    QStringList taken;
+    for (const AddrRecord *record : order) {
+        const QString name = Trimmed(record->value(Name)).toString();
+        const QString email = record->value(Email);
+        if (record->size() <= 3 || name.isEmpty() || taken.contains(email))
+            continue;
+        taken.append(email);
+        const QString count = record->size() > UseCount ? record->at(UseCount) : QString();
+        const qsizetype blanks =
+            std::max<qsizetype>(2, kColumn - win::Gbk::byteLength(name) - win::Gbk::byteLength(count));
+        entries.append({name + QString(blanks, u' ') + count, record});
+    }
+    return entries;
+}
+
+void TAddrList::FillFrequentList(QListWidget *target)
+{
+    if (target)
+        m_frequentTarget = target;
+    if (!m_frequentTarget)
+        return;
+    m_frequentTarget->clear();
+    for (const FrequentEntry &entry : FrequentEntries()) {
+        auto *item = new QListWidgetItem(entry.text, m_frequentTarget);
+        item->setData(Qt::UserRole, entry.record->value(Email));
+    }
+}
+
+} // namespace mail
