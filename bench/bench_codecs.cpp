@@ -72,47 +72,64 @@ const QByteArray &base64Text()
     return text;
 }
 
-void BM_Base64Encode_Ours(benchmark::State &state)
+// Times a codec that makes its output; every run allocates it, as OpenSSL's do.
+template<typename Codec>
+void timeCodec(benchmark::State &state, Codec codec)
 {
     for (auto _ : state) {
-        QByteArray out = mail::Base64Encode(binaryData());
+        QByteArray out = codec();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+// Times a decoder working in place on a fresh copy of input (copied untimed).
+template<typename Decoder>
+void timeInPlace(benchmark::State &state, const QByteArray &input, Decoder decode)
+{
+    QByteArray work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = input;
+        work.detach();
+        state.ResumeTiming();
+        decode(work);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetBytesProcessed(state.iterations() * kSize);
+}
+
+void BM_Base64Encode_Ours(benchmark::State &state)
+{
+    timeCodec(state, [] { return mail::Base64Encode(binaryData()); });
 }
 
 void BM_Base64Encode_OpenSSL(benchmark::State &state)
 {
-    const QByteArray &in = binaryData();
-    for (auto _ : state) {
+    timeCodec(state, [] {
+        const QByteArray &in = binaryData();
         QByteArray out((kSize + 2) / 3 * 4 + 1, Qt::Uninitialized);
         EVP_EncodeBlock(reinterpret_cast<unsigned char *>(out.data()),
                         reinterpret_cast<const unsigned char *>(in.data()), int(in.size()));
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+        return out;
+    });
 }
 
 void BM_Base64Decode_Ours(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QByteArray out = mail::Base64DecodeText(base64Text());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+    timeCodec(state, [] { return mail::Base64DecodeText(base64Text()); });
 }
 
 void BM_Base64Decode_OpenSSL(benchmark::State &state)
 {
-    const QByteArray &in = base64Text();
-    for (auto _ : state) {
+    timeCodec(state, [] {
+        const QByteArray &in = base64Text();
         QByteArray out(in.size() / 4 * 3, Qt::Uninitialized);
         const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(out.data()),
                                       reinterpret_cast<const unsigned char *>(in.data()), int(in.size()));
         benchmark::DoNotOptimize(n);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+        return out;
+    });
 }
 
 // A received body: 76-character lines with CR LF, decoded in place.
@@ -120,41 +137,17 @@ void BM_Base64DecodeLines_Ours(benchmark::State &state)
 {
     QList<QByteArray> lines;
     mail::Base64EncodeLines(binaryData(), lines);
-    const QByteArray body = lines.join("\r\n");
-    QByteArray work;
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = body;
-        work.detach();
-        state.ResumeTiming();
-        mail::Base64DecodeBuffer(work);
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+    timeInPlace(state, lines.join("\r\n"), [](QByteArray &data) { mail::Base64DecodeBuffer(data); });
 }
 
 void BM_QuotedPrintableEncode_Ours(benchmark::State &state)
 {
-    for (auto _ : state) {
-        QByteArray out = mail::QuotedPrintableEncode(textData());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+    timeCodec(state, [] { return mail::QuotedPrintableEncode(textData()); });
 }
 
 void BM_QuotedPrintableDecode_Ours(benchmark::State &state)
 {
-    const QByteArray encoded = mail::QuotedPrintableEncode(textData());
-    QByteArray work;
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = encoded;
-        work.detach();
-        state.ResumeTiming();
-        mail::QuotedPrintableDecodeBuffer(work);
-        benchmark::DoNotOptimize(work.data());
-    }
-    state.SetBytesProcessed(state.iterations() * kSize);
+    timeInPlace(state, mail::QuotedPrintableEncode(textData()), mail::QuotedPrintableDecodeBuffer);
 }
 
 BENCHMARK(BM_Base64Encode_OpenSSL)->Unit(benchmark::kMillisecond)->UseRealTime();

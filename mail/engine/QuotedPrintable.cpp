@@ -114,6 +114,13 @@ void QuotedPrintableDecodeBuffer(QByteArray &data)
             if (v >= 0) {
                 *o++ = static_cast<unsigned char>(v);
                 r += 3;
+                // Escapes come in runs (every byte of a GBK character is one).
+                int next;
+                while (r + 2 < n && o < chunkEnd && buf[r] == '='
+                       && (next = hexPair(buf[r + 1], buf[r + 2])) >= 0) {
+                    *o++ = static_cast<unsigned char>(next);
+                    r += 3;
+                }
             } else if (r + 2 < n && isLineBreak(buf[r + 1])) {
                 r += 2; // soft line break: "=", CR or LF, and one LF after it
                 if (buf[r] == '\n')
