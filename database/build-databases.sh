@@ -42,14 +42,17 @@ run_isql() {
 }
 
 # create_database <db> <work dir> <name> <sql files...>: a new database made
-# from the files. The scripts run with forced writes off, which is much
+# from the files, with the page size that account sets are restored with
+# (4096), so an index whose key does not fit fails at its own statement
+# (a GBK key takes 4 bytes a character: 253 characters at most, about 200
+# beside an integer). The scripts run with forced writes off, which is much
 # quicker; the database is switched back to forced writes at the end, as
 # every database made from it must keep its data safe.
 create_database() {
   local db="$1" work="$2" name="$3"
   shift 3
   rm -f "$db"
-  echo "CREATE DATABASE $(sql_quote "$db") USER 'SYSDBA' PAGE_SIZE 8192 DEFAULT CHARACTER SET GBK;" \
+  echo "CREATE DATABASE $(sql_quote "$db") USER 'SYSDBA' PAGE_SIZE 4096 DEFAULT CHARACTER SET GBK;" \
     >"$work/$name-create.sql"
   run_isql "$work/$name-create.sql" "$work/$name-create.log"
   "$GFIX" -user SYSDBA -write async "$db" || die "gfix failed on $db"
@@ -71,7 +74,7 @@ build_template() {
   "$GBAK" -b -user SYSDBA "$db" "$fbk.tmp" >"$work/backup.log" 2>&1 \
     || { cat "$work/backup.log" >&2; die "backup of the template failed"; }
   rm -f "$db" "$restored"
-  "$GBAK" -c -user SYSDBA "$fbk.tmp" "$restored" >"$work/restore.log" 2>&1 \
+  "$GBAK" -c -p 4096 -user SYSDBA "$fbk.tmp" "$restored" >"$work/restore.log" 2>&1 \
     || { cat "$work/restore.log" >&2; rm -f "$restored"; die "the template backup does not restore"; }
   "$GFIX" -user SYSDBA -write async "$restored" || die "gfix failed on $restored"
   mv -f "$fbk.tmp" "$fbk"
@@ -111,7 +114,7 @@ install_file() {
 make_account_set() {
   local out="$1"
   rm -f "$out"
-  "$GBAK" -c -user SYSDBA "$FBK" "$out" >"$out.log" 2>&1 \
+  "$GBAK" -c -p 4096 -user SYSDBA "$FBK" "$out" >"$out.log" 2>&1 \
     || { cat "$out.log" >&2; rm -f "$out"; die "restore of the template failed"; }
   rm -f "$out.log"
   run_isql "$HERE/ready/account.sql" "$out.isql.log" "$out"

@@ -1,10 +1,10 @@
 #include "TemplateDatabase.h"
 
 #include "platform/db/ConnectionString.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Services.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QStandardPaths>
 
 #include <stdexcept>
 
@@ -50,17 +50,14 @@ QString TemplateDatabase::listTemplate()
 
 void TemplateDatabase::restore(const QString &backup, const QString &database)
 {
-    QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
-    if (gbak.isEmpty())
-        fail(QStringLiteral("gbak not found"));
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(gbak, {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                         backup, database});
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        fail(QStringLiteral("restoring %1 failed: %2")
-                 .arg(backup, QString::fromLocal8Bit(process.readAll())));
+    // As the new-account-set wizard restores: page size 4096, in this process.
+    QString output;
+    try {
+        db::Services(db::ConnectionString::parse(database))
+            .restore(backup, [&output](const QString &line) { output += line + QLatin1Char('\n'); });
+    } catch (const db::DbError &e) {
+        fail(QStringLiteral("restoring %1 failed: %2\n%3").arg(backup, e.message(), output.right(2000)));
+    }
 }
 
 TemplateDatabase::TemplateDatabase(Kind kind)

@@ -24,8 +24,9 @@ public:
     // Throws std::runtime_error when the database cannot be made.
     explicit TemplateDatabase(Kind kind = Kind::AccountSet);
 
-    // Restores a backup into a new database file with gbak; throws
-    // std::runtime_error with gbak's output when it fails.
+    // Restores a backup into a new database file through the embedded
+    // engine's service manager, as the new-account-set wizard does; throws
+    // std::runtime_error with the service's output when it fails.
     static void restore(const QString &backup, const QString &database);
     static QString templateBackup();
     static QString restoredTemplate();

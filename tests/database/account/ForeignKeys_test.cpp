@@ -18,7 +18,6 @@ protected:
 
 TEST_F(ForeignKeysTest, DeletingAUsedBasicFileRowFailsWith530)
 {
-    // Warehouses are used only by bills and stock rows, which have tests of their own.
     tr.execute("insert into bas_unit(unitid, name) values (501, '个')");
     tr.execute("insert into bas_warekind(gcmid, name) values (501, '五金')");
     tr.execute("insert into bas_waretype(gdtypeid, code, name) values (501, 'T', '螺丝')");
@@ -31,10 +30,14 @@ TEST_F(ForeignKeysTest, DeletingAUsedBasicFileRowFailsWith530)
     tr.execute("insert into bas_bank(bankid, bankname) values (501, '银行')");
     tr.execute("insert into cas_account(accountid, name, bankid) values (501, '基本户', 501)");
     tr.execute("insert into bas_paymode(paymethodid, code, name, accountid) values (501, 'P', '转账', 501)");
+    tr.execute("insert into bas_depot(storeid, code, name) values (501, 'W1', '一号仓')");
+    tr.execute("insert into bas_ondepot(goodsid, storeid, quantity) values (501, 501, 5)");
     tr.commit();
 
     const char *const deletes[] = {
         "delete from bas_unit where unitid = 501",
+        "delete from bas_depot where storeid = 501",
+        "delete from bas_wareinf where goodsid = 501",
         "delete from bas_company where traderid = 501",
         "delete from bas_waretype where gdtypeid = 501",
         "delete from bas_warekind where gcmid = 501",
