@@ -1,7 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
-#include <QPointer>
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,25 +18,26 @@ namespace testsupport {
 //     onModal<QDialog>([](QDialog *d) { d->accept(); });
 //     dialog.exec();
 //
-// Gives up after timeoutMs; *found tells whether the action ran.
+// When no such window shows within timeoutMs the test fails and whatever
+// modal dialog is open then is rejected, so that the test goes on.
 template<typename W>
-void onModal(std::function<void(W *)> action, int timeoutMs = 5000, bool *found = nullptr)
+void onModal(std::function<void(W *)> action, int timeoutMs = 10000)
 {
-    if (found)
-        *found = false;
     auto *timer = new QTimer(qApp);
     auto remaining = std::make_shared<int>(timeoutMs / 10);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, remaining, action = std::move(action), found] {
-        if (auto *modal = qobject_cast<W *>(QApplication::activeModalWidget()); modal && modal->isVisible()) {
-            timer->deleteLater();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, remaining, action = std::move(action)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *wanted = qobject_cast<W *>(modal); wanted && wanted->isVisible()) {
             timer->stop();
-            if (found)
-                *found = true;
-            action(modal);
+            timer->deleteLater();
+            action(wanted);
         } else if (--*remaining <= 0) {
             timer->stop();
             timer->deleteLater();
+            ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " was shown";
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
         }
     });
     timer->start();

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -32,6 +33,13 @@ QStringList buttonTexts(QMessageBox *box)
     for (QAbstractButton *b : buttons)
         texts.append(b->text());
     return texts;
+}
+
+// Types a name into the file dialog's name box, as the operator does
+// (selectFile() races with the dialog's listing of the folder).
+void typeFileName(QFileDialog *dialog, const QString &name)
+{
+    dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
 }
 
 QAbstractButton *buttonWithText(QMessageBox *box, const QString &text)
@@ -136,7 +144,7 @@ TEST(WidgetDialogService, SaveDialogAddsTheSuffixReportsTheFilterAndAsksBeforeRe
         EXPECT_EQ(dialog->nameFilters().size(), 2);
         // As the operator does; selectNameFilter() misses with the patterns hidden.
         dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))->setCurrentIndex(1);
-        dialog->selectFile(folder.filePath(QStringLiteral("report")));
+        typeFileName(dialog, QStringLiteral("report"));
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog's accept() through the public base
     });
     int filterIndex = 0;
@@ -150,7 +158,7 @@ TEST(WidgetDialogService, SaveDialogAddsTheSuffixReportsTheFilterAndAsksBeforeRe
     existing.close();
     QString question;
     onModal<QFileDialog>([&](QFileDialog *dialog) {
-        dialog->selectFile(existing.fileName());
+        typeFileName(dialog, QStringLiteral("old.txt"));
         onModal<QMessageBox>([&](QMessageBox *box) {
             question = box->windowTitle() + QLatin1Char('|') + box->text();
             buttonWithText(box, QStringLiteral("否(&N)"))->click();
@@ -174,7 +182,7 @@ TEST(WidgetDialogService, OpenDialogReturnsTheChosenFiles)
     onModal<QFileDialog>([&](QFileDialog *dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("打开"));
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-        dialog->selectFile(QStringLiteral("\"a.eml\" \"b.eml\""));
+        typeFileName(dialog, QStringLiteral("\"a.eml\" \"b.eml\""));
         static_cast<QDialog *>(dialog)->accept();
     });
     QStringList files = service.openFileNames(nullptr, {}, QStringLiteral("*.eml|*.eml|*.*|*.*"), folder.path());
@@ -183,4 +191,16 @@ TEST(WidgetDialogService, OpenDialogReturnsTheChosenFiles)
 
     onModal<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
     EXPECT_EQ(service.openFileName(nullptr, QStringLiteral("打开"), {}, folder.path()), QString());
+}
+
+// The test driver never leaves a test hanging on a dialog it did not expect.
+TEST(WidgetDialogService, AnUnexpectedRealDialogIsClosedAndFailsTheTest)
+{
+    WidgetDialogService service;
+    DS::Button answer = DS::NoButton;
+    onModal<QInputDialog>([](QInputDialog *dialog) { dialog->accept(); }, 100);
+    EXPECT_NONFATAL_FAILURE(answer = service.messageBox(nullptr, QStringLiteral("c"), QStringLiteral("t"), DS::YesNo,
+                                                        DS::Icon::None, DS::NoButton),
+                            "no modal QInputDialog was shown");
+    EXPECT_EQ(answer, DS::No);
 }
