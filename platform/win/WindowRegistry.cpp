@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace win::detail {
 
@@ -17,7 +19,7 @@ public:
     // send was given up in the meantime.
     bool start()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_state != State::Waiting)
             return false;
         m_state = State::Running;
@@ -25,35 +27,34 @@ public:
     }
     void finish(qintptr result)
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_state == State::Finished)
             return;
         m_result = result;
         m_state = State::Finished;
-        m_done.wakeAll();
+        m_done.notify_all();
     }
     // Gives the send up unless its handler runs already.
     void cancel()
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         if (m_state != State::Waiting)
             return;
         m_result = 0;
         m_state = State::Finished;
-        m_done.wakeAll();
+        m_done.notify_all();
     }
     qintptr wait()
     {
-        QMutexLocker lock(&m_mutex);
-        while (m_state != State::Finished)
-            m_done.wait(&m_mutex);
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_state == State::Finished; });
         return m_result;
     }
 
 private:
     enum class State { Waiting, Running, Finished };
-    QMutex m_mutex;
-    QWaitCondition m_done;
+    std::mutex m_mutex;
+    std::condition_variable m_done;
     State m_state = State::Waiting;
     qintptr m_result = 0;
 };
