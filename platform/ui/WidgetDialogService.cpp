@@ -21,8 +21,8 @@ struct ButtonText
     const char *text;
 };
 
-// In the order Windows lays them out: Abort Retry Ignore, Yes No, Ok,
-// Retry or Ok before Cancel.
+// In the order Windows lays them out: Abort Retry Ignore, Yes No Cancel,
+// Ok Cancel, Retry Cancel.
 constexpr ButtonText kButtons[] = {
     {DialogService::Abort, "中止(&A)"}, {DialogService::Retry, "重试(&R)"}, {DialogService::Ignore, "忽略(&I)"},
     {DialogService::Yes, "是(&Y)"},     {DialogService::No, "否(&N)"},     {DialogService::Ok, "确定"},

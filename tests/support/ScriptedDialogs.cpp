@@ -162,40 +162,38 @@ std::optional<QString> ScriptedDialogs::prompt(QWidget *, const QString &caption
     return e ? e->answer : std::nullopt;
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &filter,
-                                      const QString &initialPath)
+std::optional<ScriptedDialogs::Expected> ScriptedDialogs::takeFileDialog(DialogKind kind, const QString &caption,
+                                                                         const QString &filter,
+                                                                         const QString &initialPath,
+                                                                         const QString &defaultSuffix)
 {
     ShownDialog shown;
-    shown.kind = DialogKind::OpenFile;
+    shown.kind = kind;
     shown.caption = caption;
     shown.filter = filter;
     shown.initialPath = initialPath;
-    const std::optional<Expected> e = take(shown);
+    shown.defaultSuffix = defaultSuffix;
+    return take(shown);
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &caption, const QString &filter,
+                                      const QString &initialPath)
+{
+    const auto e = takeFileDialog(DialogKind::OpenFile, caption, filter, initialPath, {});
     return e ? e->paths.value(0) : QString();
 }
 
 QStringList ScriptedDialogs::openFileNames(QWidget *, const QString &caption, const QString &filter,
                                            const QString &initialPath)
 {
-    ShownDialog shown;
-    shown.kind = DialogKind::OpenFiles;
-    shown.caption = caption;
-    shown.filter = filter;
-    shown.initialPath = initialPath;
-    const std::optional<Expected> e = take(shown);
+    const auto e = takeFileDialog(DialogKind::OpenFiles, caption, filter, initialPath, {});
     return e ? e->paths : QStringList();
 }
 
 QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const QString &filter,
                                       const QString &initialPath, const QString &defaultSuffix, int *filterIndex)
 {
-    ShownDialog shown;
-    shown.kind = DialogKind::SaveFile;
-    shown.caption = caption;
-    shown.filter = filter;
-    shown.initialPath = initialPath;
-    shown.defaultSuffix = defaultSuffix;
-    const std::optional<Expected> e = take(shown);
+    const auto e = takeFileDialog(DialogKind::SaveFile, caption, filter, initialPath, defaultSuffix);
     const QString path = e ? e->paths.value(0) : QString();
     if (filterIndex)
         *filterIndex = path.isEmpty() ? 0 : e->filterIndex;
@@ -204,11 +202,7 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &caption, const Q
 
 QString ScriptedDialogs::folderName(QWidget *, const QString &caption, const QString &initialDir)
 {
-    ShownDialog shown;
-    shown.kind = DialogKind::Folder;
-    shown.caption = caption;
-    shown.initialPath = initialDir;
-    const std::optional<Expected> e = take(shown);
+    const auto e = takeFileDialog(DialogKind::Folder, caption, {}, initialDir, {});
     return e ? e->paths.value(0) : QString();
 }
 

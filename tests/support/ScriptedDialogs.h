@@ -86,6 +86,8 @@ private:
     // The expectation for a dialog just shown, or nullopt after recording why
     // it was not expected.
     std::optional<Expected> take(const ShownDialog &dialog);
+    std::optional<Expected> takeFileDialog(DialogKind kind, const QString &caption, const QString &filter,
+                                           const QString &initialPath, const QString &defaultSuffix);
 
     std::deque<Expected> m_expected;
     QList<ShownDialog> m_shown;
