@@ -19,22 +19,28 @@ namespace testsupport {
 //     dialog.exec();
 //
 // When no such window shows within timeoutMs the test fails and whatever
-// modal dialog is open then is rejected, so that the test goes on.
+// modal dialog is open then is rejected, so that the test goes on. A test
+// that expects the window may not show passes `shown`: it is set when the
+// window showed, and a window that never shows is then no failure.
 template<typename W>
-void onModal(std::function<void(W *)> action, int timeoutMs = 10000)
+void onModal(std::function<void(W *)> action, int timeoutMs = 10000, bool *shown = nullptr)
 {
     auto *timer = new QTimer(qApp);
     auto remaining = std::make_shared<int>(timeoutMs / 10);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, remaining, action = std::move(action)] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, remaining, shown, action = std::move(action)] {
         QWidget *modal = QApplication::activeModalWidget();
         if (auto *wanted = qobject_cast<W *>(modal); wanted && wanted->isVisible()) {
             timer->stop();
             timer->deleteLater();
+            if (shown)
+                *shown = true;
             action(wanted);
         } else if (--*remaining <= 0) {
             timer->stop();
             timer->deleteLater();
+            if (shown)
+                return;
             ADD_FAILURE() << "no modal " << W::staticMetaObject.className() << " was shown";
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
