@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+#include "platform/db/Value.h"
+
+class QPrinter;
+class QWidget;
+
+namespace report {
+class DataSource;
+}
+
+// What a caller adds to a print beyond the specified arguments.
+struct PrintOptions
+{
+    // The caller's export right (ACT_EXPORT): the preview saves and exports
+    // only with it.
+    bool canExport = false;
+    // Title of the default layout of a template nobody has designed yet; bill
+    // types take their edit-page title.
+    QString caption;
+    // Mode 2 and the preview's "打印": print here without the print dialog
+    // (a printer chosen before, or PDF output in tests).
+    QPrinter *printer = nullptr;
+    QWidget *parent = nullptr;
+};
+
+// The one print entry of the program. mode: 1 preview, 2 print, 3 design the
+// named template, 4 import a template file for the window, 5 the template
+// manager (modal). The window's templates are the rows of REPORT with the
+// report type and the window's name (compared in upper case); dataSet is
+// registered under dataSetAlias (callers pass "数据字段") and must stay
+// unchanged during the call. Modes 1 to 3 with no template of that name show
+// "没有可用的报表文件". A template whose document is empty prints with the
+// default layout of the data set (DefaultTemplates). Returns true when the
+// mode's work was done (previewed, printed, saved, managed).
+bool PrintWithTemplate(const QString &windowName, const QString &reportType, int mode, const QString &dataSetAlias,
+                       const report::DataSource &dataSet, const QString &templateName,
+                       const PrintOptions &options = {});
+
+// The report variables of the open account set: "公司名称", "公司地址",
+// "公司电话", "公司传真" (and "地址", "电话", "传真") from the options
+// CompanyName, Address, Tel and Fax; a missing option is empty text.
+[[nodiscard]] QHash<QString, db::Value> ReportVariables();
+
+// How the preview's "Excel" writes the rows of a print: set once by the grid
+// exporters (the formats of SaveGridAsExcel and its siblings). Unset, the
+// button stays off.
+using ReportRowExporter = std::function<void(QWidget *parent, const report::DataSource &rows, const QString &title)>;
+void SetReportRowExporter(ReportRowExporter exporter);

@@ -1,0 +1,243 @@
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/core/report/PrintWithTemplate.h"
+#include "app/core/report/QueryDataSource.h"
+#include "app/core/report/TPreviewForm.h"
+#include "app/core/report/Tfrm_ReportCust.h"
+#include "app/support/AppFixture.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/PreviewWidget.h"
+#include "platform/report/TemplateFormat.h"
+#include "support/ModalDriver.h"
+
+using apptest::AppFixture;
+using Button = ui::DialogService::Button;
+
+namespace {
+
+const QString kWindow = QStringLiteral("frm_SaleCH");
+const QString kAlias = QStringLiteral("数据字段");
+
+// A print view's rows of one bill with three lines.
+report::MemoryDataSource threeLineBill(db::Attachment &att)
+{
+    db::Transaction tr(att);
+    db::Statement st(tr, QStringLiteral(
+        "select 7 as \"单据ID\", 1 as \"序号\", 'XS0001' as \"单号\", '宏达公司' as \"客户\", "
+        "'六角螺丝M8' as \"货品名称\", cast(10 as numeric(18,4)) as \"数量\", cast(1.25 as numeric(18,4)) as \"金额\" from rdb$database "
+        "union all select 7, 2, 'XS0001', '宏达公司', '平垫圈M8', 20, 0.8 from rdb$database "
+        "union all select 7, 3, 'XS0001', '宏达公司', '弹簧垫圈M8', 30, 2.15 from rdb$database"));
+    st.execute();
+    report::MemoryDataSource rows = QueryDataSource(st);
+    tr.commit();
+    return rows;
+}
+
+} // namespace
+
+class PrintWithTemplateTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+        rows.setColumns({QStringLiteral("单号"), QStringLiteral("金额")});
+    }
+
+    void addTemplate(const QString &window, const QString &name, const QByteArray &doc = {}, int isDefault = 0, int type = 14)
+    {
+        execAccountSet(QStringLiteral("insert into REPORT (RPTTYPE, WINDOWSNAME, RPTNAME, ISDEFAULT, ACRPTDOC) values (?, ?, ?, ?, ?)"),
+                       {type, window, name, isDefault, doc});
+    }
+    int isDefault(const QString &window, const QString &name)
+    {
+        return queryAccountSet(QStringLiteral("select ISDEFAULT from REPORT where RPTTYPE=14 and WINDOWSNAME=? and RPTNAME=?"),
+                               {window, name}).toInt();
+    }
+    QStringList names(const QString &window)
+    {
+        Tfrm_ReportCust m(14, window, kAlias, &rows, {});
+        QStringList out;
+        for (const ReportTemplateRow &r : m.templates())
+            out.append(r.name);
+        out.sort();
+        return out;
+    }
+
+    report::MemoryDataSource rows;
+};
+
+TEST_F(PrintWithTemplateTest, NoTemplateOfThatNameShowsTheMessageInPreviewAndPrint)
+{
+    addTemplate(QStringLiteral("frm_Other"), QStringLiteral("标准样式1"));
+    for (int mode : {1, 2}) {
+        dialogs.expectMessage(Button::Ok, QStringLiteral("没有可用的报表文件"), QStringLiteral("提示"));
+        EXPECT_FALSE(PrintWithTemplate(kWindow, QStringLiteral("14"), mode, kAlias, rows, QStringLiteral("标准样式1")));
+    }
+}
+
+TEST_F(PrintWithTemplateTest, NewTemplateProposesAFreeStandardName)
+{
+    {
+        Tfrm_ReportCust manager(14, kWindow, kAlias, &rows, {});
+        dialogs.expectPrompt(std::nullopt, QStringLiteral("请输入要新增的样式名称"), QStringLiteral("新增样式名称"));
+        manager.addTemplate(); // cancelling keeps the proposal; no picker for the first template
+        ASSERT_EQ(manager.templates().size(), 1);
+        EXPECT_EQ(manager.templates()[0].name, QStringLiteral("标准样式1"));
+        EXPECT_TRUE(manager.templates()[0].document.isEmpty());
+        EXPECT_FALSE(manager.templates()[0].isDefault);
+        EXPECT_EQ(dialogs.shown().last().initialText, QStringLiteral("标准样式1"));
+    }
+    // After "标准样式1" is gone and "标准样式2" stays, the proposal skips the name in use.
+    execAccountSet(QStringLiteral("update REPORT set RPTNAME='标准样式2' where WINDOWSNAME=?"), {kWindow});
+    Tfrm_ReportCust manager(14, kWindow, kAlias, &rows, {});
+    dialogs.expectPrompt(std::nullopt);
+    bool picked = false;
+    testsupport::onModal<QDialog>([&](QDialog *d) {
+        picked = d->windowTitle() == QStringLiteral("新增模板选择");
+        d->accept();
+    });
+    manager.addTemplate();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(names(kWindow), QStringList({QStringLiteral("标准样式2"), QStringLiteral("标准样式3")}));
+}
+
+TEST_F(PrintWithTemplateTest, SetDefaultTouchesOnlyTheWindowsTemplatesAlsoWithAQuoteInTheName)
+{
+    const QString quoted = QStringLiteral("送货'单");
+    addTemplate(kWindow, QStringLiteral("甲"), {}, 1);
+    addTemplate(kWindow, quoted);
+    addTemplate(QStringLiteral("FRM_SALECH"), QStringLiteral("丙")); // the same window, stored in upper case
+    addTemplate(QStringLiteral("frm_SaleTH"), QStringLiteral("丁"), {}, 1);
+    Tfrm_ReportCust manager(14, kWindow, kAlias, &rows, {});
+    manager.selectTemplate(quoted);
+    dialogs.expectMessage(Button::Yes,
+                          QStringLiteral("是否确认把<<数据字段>>的<<送货'单>>样式恢复成默认的样式?"),
+                          QStringLiteral("询问"));
+    manager.setCurrentDefault();
+    EXPECT_EQ(isDefault(kWindow, QStringLiteral("甲")), 0);
+    EXPECT_EQ(isDefault(kWindow, quoted), 1);
+    EXPECT_EQ(isDefault(QStringLiteral("FRM_SALECH"), QStringLiteral("丙")), 0);
+    EXPECT_EQ(isDefault(QStringLiteral("frm_SaleTH"), QStringLiteral("丁")), 1);
+    // Declined: nothing changes.
+    manager.selectTemplate(QStringLiteral("甲"));
+    dialogs.expectMessage(Button::No);
+    manager.setCurrentDefault();
+    EXPECT_EQ(isDefault(kWindow, quoted), 1);
+}
+
+TEST_F(PrintWithTemplateTest, ImportStoresTheFileByteForByteUnderItsFileNameAndExportWritesItBack)
+{
+    report::Template t;
+    t.detail = report::Band{6, {}};
+    const QByteArray bytes = report::TemplateFormat::write(t) + "\n\n"; // kept exactly, trailing blank lines too
+    const QString path = programFile(QStringLiteral("送货单样式.apt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    dialogs.expectOpenFile(path);
+    EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 4, kAlias, rows, {}));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ACRPTDOC from REPORT where RPTTYPE=14 and WINDOWSNAME=? and RPTNAME=?"),
+                              {kWindow, QStringLiteral("送货单样式.apt")}).toByteArray(),
+              bytes);
+
+    Tfrm_ReportCust manager(14, kWindow, kAlias, &rows, {});
+    const QString out = programFile(QStringLiteral("导出.apt"));
+    dialogs.expectSaveFile(out);
+    dialogs.expectMessage(Button::Ok, QStringLiteral("导出完毕!"), QStringLiteral("提示信息"));
+    manager.exportToFile();
+    EXPECT_EQ(dialogs.shown()[dialogs.shown().size() - 2].initialPath,
+              programFolder() + QStringLiteral("/送货单样式.apt"));
+    QFile back(out);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), bytes);
+}
+
+TEST_F(PrintWithTemplateTest, ATemplateThatFailsValidationIsRefusedWithAClearMessage)
+{
+    const QString path = programFile(QStringLiteral("坏样式.apt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"json({"format": "tarvo-report", "version": 1, "detail": {"height": 6, "items": [
+              {"kind": "expression", "expression": "Exec('del *.*')", "width": 10, "height": 5}]}})json");
+    f.close();
+    dialogs.expectOpenFile(path);
+    dialogs.expectMessage(Button::Ok);
+    EXPECT_FALSE(PrintWithTemplate(kWindow, QStringLiteral("14"), 4, kAlias, rows, {}));
+    const QString said = dialogs.messageTexts().last();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("报表样式无效："))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("未知函数“Exec”"))) << said.toStdString();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
+
+    // One already stored (by an older program, say) is refused when printed.
+    addTemplate(kWindow, QStringLiteral("旧样式"), QByteArray("{\"format\": \"tarvo-report\", \"version\": 99}"));
+    dialogs.expectMessage(Button::Ok);
+    EXPECT_FALSE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, rows, QStringLiteral("旧样式")));
+    EXPECT_TRUE(dialogs.messageTexts().last().contains(QStringLiteral("版本99")));
+}
+
+TEST_F(PrintWithTemplateTest, AThreeLineBillPrintsToPdfWithItsLinesTotalAndCompany)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)='COMPANYNAME'"),
+                   {QStringLiteral("宏达五金贸易行")});
+    addTemplate(kWindow, QStringLiteral("标准样式1"), {}, 1); // empty document: the default layout
+    const report::MemoryDataSource bill = threeLineBill(dataModule->dbDemo());
+    ASSERT_EQ(bill.rowCount(), 3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = programFile(QStringLiteral("bill.pdf"));
+    printer.setOutputFileName(pdf);
+    PrintOptions options;
+    options.printer = &printer;
+    ASSERT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, bill, QStringLiteral("标准样式1"), options));
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char *s : {"宏达五金贸易行", "销售出货单", "六角螺丝M8", "平垫圈M8", "弹簧垫圈M8", "合计", "60.00", "4.20",
+                          "第1页/共1页"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+}
+
+TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
+{
+    addTemplate(kWindow, QStringLiteral("标准样式1"));
+    for (int i = 0; i < 200; ++i)
+        rows.addRow({QStringLiteral("XS%1").arg(i), db::Decimal(i)});
+    for (bool canExport : {false, true}) {
+        QString label;
+        bool saveOn = !canExport, excelOn = true;
+        testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
+            form->preview()->lastPage();
+            label = form->pageLabelText();
+            form->zoomIn();
+            EXPECT_EQ(form->zoomBox()->currentText(), QStringLiteral("150%"));
+            saveOn = form->button(QStringLiteral("保存"))->isEnabled();
+            excelOn = form->button(QStringLiteral("Excel"))->isEnabled();
+            form->button(QStringLiteral("关闭"))->click();
+        });
+        PrintOptions options;
+        options.canExport = canExport;
+        EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 1, kAlias, rows, QStringLiteral("标准样式1"), options));
+        EXPECT_TRUE(label.startsWith(QStringLiteral("第"))) << label.toStdString();
+        EXPECT_TRUE(label.contains(QStringLiteral("页/共"))) << label.toStdString();
+        EXPECT_NE(label, QStringLiteral("第1页/共1页"));
+        EXPECT_EQ(saveOn, canExport);
+        EXPECT_FALSE(excelOn) << "no row exporter is set";
+    }
+}
