@@ -50,7 +50,14 @@ void BillFixture::addLines(const char *table, int billId, std::initializer_list<
     int item = firstItem;
     // Order lines hold their amount in GOODSAMT.
     const QString amountColumn = hasColumn(table, "AMOUNT") ? QStringLiteral("amount") : QStringLiteral("goodsamt");
+    const bool priceList = !hasColumn(table, "QUANTITY");
     for (const Line &l : lines) {
+        if (priceList) {
+            tr.execute(QStringLiteral("insert into %1 (billid, itemno, goodsid, price) values (?, ?, ?, ?)")
+                           .arg(text(table)),
+                       {billId, item++, l.goods, dec(l.price)});
+            continue;
+        }
         const db::Decimal amount = (dec(l.qty) * dec(l.price)).rounded(4);
         const QString cols = isSalesLines(table) ? QStringLiteral("salqty, salprice, salamount")
                                                  : QStringLiteral("quantity, price, ") + amountColumn;
@@ -65,7 +72,7 @@ void BillFixture::addLines(const char *table, int billId, std::initializer_list<
         ++item;
     }
     const QString master = text(table).chopped(6);
-    if (hasColumn(qPrintable(master), "AMOUNT"))
+    if (!priceList && hasColumn(qPrintable(master), "AMOUNT"))
         tr.execute(QStringLiteral("update %1 set amount = (select sum(%3) from %2 where billid = ?)"
                                   " where billid = ?")
                        .arg(master, text(table), amountColumn),

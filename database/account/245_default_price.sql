@@ -1,0 +1,108 @@
+-- fin_fun0139(price kind, goods, trader or 0, 0, warehouse or 0) ->
+-- DEFAULTPRICE: the price a new bill line proposes; NULL when there is none.
+--
+-- Kind 1 (purchase side) and 2 (sales side) follow the option PriceTrack:
+--   "0"  the trader's quotation, then the last price the trader dealt at,
+--        then the reference price;
+--   "1"  the trader's quotation, then the reference price;
+--   "2"  sales: the latest purchase price times (100 + PriceCoefficient)%,
+--        then the reference price; purchases as "0".
+-- The quotation is the line of the trader's latest approved, not
+-- terminated price list in effect (EFFECTDATE empty or not after today);
+-- the last deal is the latest approved delivery (goods received) of the
+-- goods to (from) the trader; the latest purchase price that of the latest
+-- approved goods received from anyone. The reference price is the trader's
+-- own price for the goods (BAS_TRADERWARE), else the goods' SPRICE (sales)
+-- or PPRICE (purchases).
+-- Kind 0 (stock bills at cost): the running cost of the goods in the
+-- warehouse (the latest ledger row), else the goods' cost price FINPRICE,
+-- else its PPRICE.
+
+SET TERM ^ ;
+
+CREATE PROCEDURE FIN_FUN0139 (AKIND INTEGER, AGOODSID INTEGER, ATRADERID INTEGER,
+  AUNUSED INTEGER, ASTOREID INTEGER)
+RETURNS (DEFAULTPRICE NUMERIC(18,6))
+AS
+  DECLARE TRACK VARCHAR(255);
+  DECLARE COEF VARCHAR(255);
+BEGIN
+  DEFAULTPRICE = NULL;
+  SELECT FIRST 1 DATAVALUE FROM FIN_FUN0026('PriceTrack') INTO :TRACK;
+  TRACK = COALESCE(LEFT(TRIM(TRACK), 1), '0');
+
+  IF (AKIND = 0) THEN
+  BEGIN
+    IF (COALESCE(ASTOREID, 0) <> 0) THEN
+      SELECT FIRST 1 EPRICE FROM BAS_FULLBILL
+       WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID
+       ORDER BY GOODSID DESC, STOREID DESC, BILLDATE DESC, ID DESC
+        INTO :DEFAULTPRICE;
+    IF (DEFAULTPRICE IS NULL) THEN
+      SELECT COALESCE(FINPRICE, PPRICE) FROM BAS_WAREINF WHERE GOODSID = :AGOODSID INTO :DEFAULTPRICE;
+  END
+  ELSE IF (AKIND = 2) THEN
+  BEGIN
+    IF (TRACK = '2') THEN
+    BEGIN
+      SELECT FIRST 1 d.PRICE FROM PUR_BUYDETAIL d JOIN PUR_BUY m ON m.BILLID = d.BILLID
+       WHERE d.GOODSID = :AGOODSID AND m.BILLSTATE = 1 AND m.BILLKIND = 1 AND d.PRICE IS NOT NULL
+       ORDER BY m.BILLDATE DESC, m.BILLID DESC, d.ITEMNO DESC
+        INTO :DEFAULTPRICE;
+      IF (DEFAULTPRICE IS NOT NULL) THEN
+      BEGIN
+        SELECT FIRST 1 DATAVALUE FROM FIN_FUN0026('PriceCoefficient') INTO :COEF;
+        IF (TRIM(COEF) SIMILAR TO '[-]?[0-9]+([.][0-9]+)?') THEN
+          DEFAULTPRICE = ROUND(DEFAULTPRICE * (100 + CAST(TRIM(COEF) AS NUMERIC(18,4))) / 100, 6);
+      END
+    END
+    ELSE IF (COALESCE(ATRADERID, 0) <> 0) THEN
+    BEGIN
+      SELECT FIRST 1 d.PRICE FROM SAL_RPICE m JOIN SAL_RPICEDETAIL d ON d.BILLID = m.BILLID
+       WHERE m.TRADERID = :ATRADERID AND d.GOODSID = :AGOODSID AND m.BILLSTATE = 1
+         AND COALESCE(m.CLOSED, 0) = 0 AND (m.EFFECTDATE IS NULL OR m.EFFECTDATE <= CURRENT_DATE)
+         AND d.PRICE IS NOT NULL
+       ORDER BY m.EFFECTDATE DESC NULLS LAST, m.BILLID DESC, d.ITEMNO DESC
+        INTO :DEFAULTPRICE;
+      IF (DEFAULTPRICE IS NULL AND TRACK = '0') THEN
+        SELECT FIRST 1 d.SALPRICE FROM SAL_SELL m JOIN SAL_SELLDETAIL d ON d.BILLID = m.BILLID
+         WHERE m.TRADERID = :ATRADERID AND d.GOODSID = :AGOODSID AND m.BILLSTATE = 1
+           AND m.BILLKIND = 1 AND d.SALPRICE IS NOT NULL
+         ORDER BY m.BILLDATE DESC, m.BILLID DESC, d.ITEMNO DESC
+          INTO :DEFAULTPRICE;
+    END
+    IF (DEFAULTPRICE IS NULL) THEN
+      SELECT FINPRICE FROM BAS_TRADERWARE WHERE TRADERID = :ATRADERID AND GOODSID = :AGOODSID
+        INTO :DEFAULTPRICE;
+    IF (DEFAULTPRICE IS NULL) THEN
+      SELECT SPRICE FROM BAS_WAREINF WHERE GOODSID = :AGOODSID INTO :DEFAULTPRICE;
+  END
+  ELSE IF (AKIND = 1) THEN
+  BEGIN
+    IF (COALESCE(ATRADERID, 0) <> 0) THEN
+    BEGIN
+      SELECT FIRST 1 d.PRICE FROM PUR_RPICE m JOIN PUR_RPICEDETAIL d ON d.BILLID = m.BILLID
+       WHERE m.TRADERID = :ATRADERID AND d.GOODSID = :AGOODSID AND m.BILLSTATE = 1
+         AND COALESCE(m.CLOSED, 0) = 0 AND (m.EFFECTDATE IS NULL OR m.EFFECTDATE <= CURRENT_DATE)
+         AND d.PRICE IS NOT NULL
+       ORDER BY m.EFFECTDATE DESC NULLS LAST, m.BILLID DESC, d.ITEMNO DESC
+        INTO :DEFAULTPRICE;
+      IF (DEFAULTPRICE IS NULL AND TRACK <> '1') THEN
+        SELECT FIRST 1 d.PRICE FROM PUR_BUY m JOIN PUR_BUYDETAIL d ON d.BILLID = m.BILLID
+         WHERE m.TRADERID = :ATRADERID AND d.GOODSID = :AGOODSID AND m.BILLSTATE = 1
+           AND m.BILLKIND = 1 AND d.PRICE IS NOT NULL
+         ORDER BY m.BILLDATE DESC, m.BILLID DESC, d.ITEMNO DESC
+          INTO :DEFAULTPRICE;
+    END
+    IF (DEFAULTPRICE IS NULL) THEN
+      SELECT FINPRICE FROM BAS_TRADERWARE WHERE TRADERID = :ATRADERID AND GOODSID = :AGOODSID
+        INTO :DEFAULTPRICE;
+    IF (DEFAULTPRICE IS NULL) THEN
+      SELECT PPRICE FROM BAS_WAREINF WHERE GOODSID = :AGOODSID INTO :DEFAULTPRICE;
+  END
+  SUSPEND;
+END^
+
+SET TERM ; ^
+
+COMMIT;

@@ -1,0 +1,55 @@
+-- Period close and reopen: STA_FUN0077('T') moves the posting period
+-- (options PosYear, PosMonth) to the following month, STA_FUN0077('F') back
+-- to the month before, but never before the month the account set started
+-- (StartYear, StartMonth). Nothing else is closed: bills dated in a closed
+-- period can still be approved.
+
+SET TERM ^ ;
+
+CREATE PROCEDURE STA_FUN0077 (AFLAG VARCHAR(8))
+AS
+  DECLARE Y INTEGER;
+  DECLARE M INTEGER;
+  DECLARE SY INTEGER;
+  DECLARE SM INTEGER;
+  DECLARE V VARCHAR(255);
+BEGIN
+  SELECT DATAVALUE FROM BASESYSTEMINFO WHERE UPPER(NAME) = 'POSYEAR' INTO :V;
+  Y = CAST(TRIM(V) AS INTEGER);
+  SELECT DATAVALUE FROM BASESYSTEMINFO WHERE UPPER(NAME) = 'POSMONTH' INTO :V;
+  M = CAST(TRIM(V) AS INTEGER);
+  IF (UPPER(TRIM(AFLAG)) = 'T') THEN
+  BEGIN
+    M = M + 1;
+    IF (M > 12) THEN
+    BEGIN
+      M = 1;
+      Y = Y + 1;
+    END
+  END
+  ELSE IF (UPPER(TRIM(AFLAG)) = 'F') THEN
+  BEGIN
+    V = NULL;
+    SELECT DATAVALUE FROM BASESYSTEMINFO WHERE UPPER(NAME) = 'STARTYEAR' INTO :V;
+    SY = COALESCE(CAST(NULLIF(TRIM(V), '') AS INTEGER), 0);
+    V = NULL;
+    SELECT DATAVALUE FROM BASESYSTEMINFO WHERE UPPER(NAME) = 'STARTMONTH' INTO :V;
+    SM = COALESCE(CAST(NULLIF(TRIM(V), '') AS INTEGER), 0);
+    IF (Y * 12 + M <= SY * 12 + SM) THEN
+      EXCEPTION E_PERIOD;
+    M = M - 1;
+    IF (M < 1) THEN
+    BEGIN
+      M = 12;
+      Y = Y - 1;
+    END
+  END
+  ELSE
+    EXIT;
+  UPDATE BASESYSTEMINFO SET DATAVALUE = :Y WHERE UPPER(NAME) = 'POSYEAR';
+  UPDATE BASESYSTEMINFO SET DATAVALUE = :M WHERE UPPER(NAME) = 'POSMONTH';
+END^
+
+SET TERM ; ^
+
+COMMIT;
