@@ -101,17 +101,17 @@ void RenderedReport::paintPage(QPainter &painter, int index, double k, double fo
             if (op.text.isEmpty() || op.font >= m_fonts.size())
                 break;
             FontState &fs = useFont(op.font);
+            const double pad = 0.5 * k; // half a millimetre inside the rectangle
             if (op.wrap) {
                 int flags = Qt::TextWordWrap;
                 flags |= op.align == HAlign::Left ? Qt::AlignLeft : op.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
                 flags |= op.valign == VAlign::Top ? Qt::AlignTop : op.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
-                painter.drawText(r, flags, op.text);
+                painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, op.text);
                 break;
             }
             // One line: placed by hand, which is much quicker than laying the
             // text out in a rectangle.
             const QFontMetricsF &fm = *fs.metrics;
-            const double pad = 0.5 * k; // half a millimetre inside the rectangle
             double x = r.left() + pad;
             if (op.align != HAlign::Left) {
                 const double w = fm.horizontalAdvance(op.text);

@@ -80,6 +80,25 @@ QHash<QString, db::Value> ReportVariables()
     return vars;
 }
 
+bool EnsureDefaultTemplate(const QString &windowName, const QString &reportType)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    if (!dm || !dm->isAccountSetOpen())
+        return false;
+    try {
+        ReportTemplateStore store(dm->dbDemo(), reportType.trimmed().toInt(), windowName);
+        if (!store.list().isEmpty())
+            return false;
+        const QString name = QStringLiteral("标准样式1");
+        store.insert(name, {});
+        store.setDefault(name);
+        return true;
+    } catch (const db::DbError &e) {
+        qWarning("EnsureDefaultTemplate: %s", e.what());
+        return false;
+    }
+}
+
 bool PrintWithTemplate(const QString &windowName, const QString &reportType, int mode, const QString &dataSetAlias,
                        const report::DataSource &dataSet, const QString &templateName, const PrintOptions &options)
 {

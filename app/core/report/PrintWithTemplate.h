@@ -42,6 +42,13 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
                        const report::DataSource &dataSet, const QString &templateName,
                        const PrintOptions &options = {});
 
+// Gives a window that has no print template of the type its first one,
+// "标准样式1", as its default, with an empty document: it prints with the
+// default layout of the data set it is given. Windows call it before they
+// list their templates, so that printing works before anyone designs one.
+// True when a template was added; a database error is logged, not shown.
+bool EnsureDefaultTemplate(const QString &windowName, const QString &reportType);
+
 // The report variables of the open account set: "公司名称", "公司地址",
 // "公司电话", "公司传真" (and "地址", "电话", "传真") from the options
 // CompanyName, Address, Tel and Fax; a missing option is empty text.

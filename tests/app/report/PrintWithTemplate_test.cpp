@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -240,4 +241,20 @@ TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
         EXPECT_EQ(saveOn, canExport);
         EXPECT_FALSE(excelOn) << "no row exporter is set";
     }
+}
+
+TEST_F(PrintWithTemplateTest, AWindowWithoutTemplatesGetsADefaultOneThatPrints)
+{
+    EXPECT_TRUE(EnsureDefaultTemplate(kWindow, QStringLiteral("14")));
+    EXPECT_FALSE(EnsureDefaultTemplate(QStringLiteral("FRM_SALECH"), QStringLiteral("14")));
+    EXPECT_EQ(names(kWindow), QStringList{QStringLiteral("标准样式1")});
+    EXPECT_EQ(isDefault(kWindow, QStringLiteral("标准样式1")), 1);
+    rows.addRow({QStringLiteral("XS1"), db::Decimal(5)});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(programFile(QStringLiteral("list.pdf")));
+    PrintOptions options;
+    options.printer = &printer;
+    EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, rows, QStringLiteral("标准样式1"), options));
+    EXPECT_GT(QFileInfo(programFile(QStringLiteral("list.pdf"))).size(), 0);
 }
