@@ -129,16 +129,7 @@ protected:
         default: {
             if (m_item.border)
                 p->drawRect(r);
-            FontSpec f = m_default;
-            if (m_item.font) {
-                if (!m_item.font->family.isEmpty())
-                    f.family = m_item.font->family;
-                if (m_item.font->size > 0)
-                    f.size = m_item.font->size;
-                f.bold = m_item.font->bold;
-                f.italic = m_item.font->italic;
-                f.underline = m_item.font->underline;
-            }
+            const FontSpec f = effectiveFont(m_default, m_item.font);
             QFont font = toQFont(f);
             font.setPixelSize(std::max(1, int(std::lround(f.size * 25.4 / 72 * kPx))));
             p->setFont(font);

@@ -137,17 +137,7 @@ private:
 
 FontSpec Layout::fontOf(const Item &item) const
 {
-    FontSpec f = m_t.font;
-    if (item.font) {
-        if (!item.font->family.isEmpty())
-            f.family = item.font->family;
-        if (item.font->size > 0)
-            f.size = item.font->size;
-        f.bold = item.font->bold;
-        f.italic = item.font->italic;
-        f.underline = item.font->underline;
-    }
-    return f;
+    return effectiveFont(m_t.font, item.font);
 }
 
 std::optional<CompiledBand> Layout::compile(const std::optional<Band> &band)

@@ -2,6 +2,21 @@
 
 namespace report {
 
+FontSpec effectiveFont(const FontSpec &defaultFont, const std::optional<FontSpec> &itemFont)
+{
+    FontSpec f = defaultFont;
+    if (itemFont) {
+        if (!itemFont->family.isEmpty())
+            f.family = itemFont->family;
+        if (itemFont->size > 0)
+            f.size = itemFont->size;
+        f.bold = itemFont->bold;
+        f.italic = itemFont->italic;
+        f.underline = itemFont->underline;
+    }
+    return f;
+}
+
 bool Template::isEmpty() const
 {
     if (title || pageHeader || detail || summary || pageFooter)

@@ -26,6 +26,10 @@ struct FontSpec
     friend bool operator==(const FontSpec &, const FontSpec &) = default;
 };
 
+// The font an item draws with: the template's default with what the item
+// sets over it (an empty family or a size of 0 keep the default's).
+[[nodiscard]] FontSpec effectiveFont(const FontSpec &defaultFont, const std::optional<FontSpec> &itemFont);
+
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
