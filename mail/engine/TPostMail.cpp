@@ -98,7 +98,7 @@ QByteArray rfcDate(const QDateTime &local)
     const int offset = local.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
     const QString zone = QStringLiteral("%1%2%3")
-                             .arg(offset < 0 ? u'-' : u'+')
+                             .arg(QChar(offset < 0 ? u'-' : u'+'))
                              .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                              .arg(minutes % 60, 2, 10, QLatin1Char('0'));
     return (QLocale::c().toString(local, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zone).toLatin1();
@@ -231,8 +231,10 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
             out.append(QByteArray());
             out.append(related);
         }
-        if (!related.isEmpty())
+        if (!related.isEmpty()) {
+            out.last() += "--"; // the closing delimiter
             out.append(boundary);
+        }
     }
 
     for (const QString &path : attachments) {
@@ -277,6 +279,8 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
         out.append(QByteArray());
         out.append(boundary);
     }
+    if (!boundary.isEmpty())
+        out.last() += "--";
     return true;
 }
 

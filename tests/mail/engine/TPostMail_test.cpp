@@ -1,0 +1,265 @@
+#include "mail/engine/TPostMail.h"
+
+#include "mail/engine/HeaderFunctions.h"
+#include "mail/engine/TMailMessage.h"
+#include "mail/engine/TMimeMessage.h"
+
+#include "MailCorpus.h"
+#include "htmleditor/ScrivaneApi.h"
+#include "platform/win/Gbk.h"
+#include "support/DialogsFixture.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace mail;
+using namespace mailcorpus;
+using testsupport::DialogsFixture;
+using Button = ui::DialogService::Button;
+
+namespace {
+
+class TPostMailTest : public DialogsFixture
+{
+protected:
+    QString file(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = m_dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    static TPostMail basic()
+    {
+        TPostMail post;
+        post.fromAddress = QStringLiteral("sales@example.cn");
+        post.senderName = QStringLiteral("销售部");
+        post.to = QStringList{QStringLiteral("buyer@example.com")};
+        post.subject = QStringLiteral("报价单");
+        return post;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// The leaf parts as "type<TAB>name<TAB>content id<TAB>sha256 of the decoded
+// body", the form the Python check prints.
+QStringList ourParts(TMailMessage &m)
+{
+    QStringList out;
+    auto add = [&](TMimeMessage &part) {
+        part.LoadData();
+        out.append(QString::fromLatin1(CleanParamValue(part.contentType())) + u'\t' + part.fileName() + u'\t'
+                   + part.contentId() + u'\t'
+                   + QString::fromLatin1(QCryptographicHash::hash(part.data(), QCryptographicHash::Sha256).toHex()));
+        part.FreeData();
+    };
+    for (const auto &p : m.relatedParts())
+        add(*p);
+    for (const auto &p : m.attachments())
+        add(*p);
+    if (m.facePart())
+        add(*m.facePart());
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(TPostMailTest, PlainTextMessageIsOnePart)
+{
+    TPostMail post = basic();
+    post.textBody = QStringLiteral("您好");
+    post.priority = 1;
+    post.receiptRequested = 1;
+    ASSERT_TRUE(post.Build());
+    const QList<QByteArray> &l = post.lines();
+    const qsizetype mime = l.indexOf("Mime-Version: 1.0");
+    ASSERT_GE(mime, 0);
+    EXPECT_TRUE(post.boundary.isEmpty());
+    EXPECT_EQ(l.mid(mime + 1), QList<QByteArray>({"Content-type: text/plain;\r\n     charset=\"gb2312\"",
+                                                   "Content-Transfer-Encoding: base64", "",
+                                                   win::Gbk::fromUnicode(post.textBody).toBase64(), "", ""}));
+    EXPECT_EQ(l.first(), "From: " + word("销售部", "gb2312") + " <sales@example.cn>");
+    EXPECT_TRUE(l.contains("Subject: " + word("报价单", "gb2312")));
+    EXPECT_TRUE(l.contains("X-mailer: Velloq 2.0"));
+    EXPECT_TRUE(l.contains("X-Priority: 1"));
+    EXPECT_TRUE(l.contains("Disposition-Notification-To: sales@example.cn"));
+    EXPECT_EQ(post.date.size(), 19);
+
+    TMailMessage back;
+    back.setSource(post.source());
+    back.Parse(false);
+    EXPECT_EQ(back.subject(), post.subject);
+    EXPECT_EQ(back.fromName(), post.senderName);
+    EXPECT_EQ(back.text(), post.textBody);
+    // The Date header holds the local time with its zone; read back as UTC+8.
+    const QDateTime local = QDateTime::fromString(post.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_EQ(back.date(), local.toUTC().addSecs(8 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+TEST_F(TPostMailTest, RecipientsAreWrittenOnce)
+{
+    TPostMail post = basic();
+    post.to = QStringList{QStringLiteral("a@example.com"), QStringLiteral("b@example.com")};
+    post.cc = QStringList{QStringLiteral("A@Example.com"), QStringLiteral("c@example.com")};
+    post.bcc = QStringList{QStringLiteral("b@example.com"), QStringLiteral("C@example.com"), QStringLiteral("d@x.cn")};
+    post.textBody = QStringLiteral("x");
+    ASSERT_TRUE(post.Build());
+    EXPECT_EQ(post.cc, QStringList({"c@example.com"}));
+    EXPECT_EQ(post.bcc, QStringList({"d@x.cn"}));
+    EXPECT_TRUE(post.lines().contains("To: a@example.com,b@example.com"));
+    EXPECT_TRUE(post.lines().contains("CC: c@example.com"));
+    EXPECT_FALSE(post.source().contains("d@x.cn"));
+
+    TPostMail nobody = basic();
+    nobody.to = QStringList{QStringLiteral("  ")};
+    EXPECT_FALSE(nobody.Build());
+}
+
+TEST_F(TPostMailTest, InlinePicturesCarryTheEditorsContentIds)
+{
+    for (const bool withAttachment : {false, true}) {
+        SCOPED_TRACE(withAttachment);
+        TPostMail post = basic();
+        post.htmlBody = QStringLiteral("<p><img src=\"cid:0@" SCRIVANE_CID_DOMAIN "\"><img src=\"cid:1@" SCRIVANE_CID_DOMAIN
+                                       "\"></p>");
+        post.inlineImages = {file(QStringLiteral("one.gif"), "GIF89a-1"), file(QStringLiteral("two.jpg"), "JFIF-2")};
+        if (withAttachment)
+            post.attachments = {file(QStringLiteral("list.txt"), "list")};
+        ASSERT_TRUE(post.Build());
+        const QList<QByteArray> &l = post.lines();
+        for (int i = 0; i < 2; ++i) {
+            const qsizetype cid = l.indexOf("Content-ID: <" + QByteArray::number(i) + "@" SCRIVANE_CID_DOMAIN ">");
+            ASSERT_GE(cid, 0);
+            // id, empty line, one line of Base64, empty line, the related
+            // delimiter (closing after the last picture)
+            EXPECT_TRUE(l[cid + 4].startsWith("--======BOUNDARY"));
+            EXPECT_TRUE(post.boundary.isEmpty() || !l[cid + 4].startsWith(post.boundary));
+            EXPECT_EQ(l[cid + 4].endsWith("======----"), i == 1);
+            if (i == 1)
+                EXPECT_EQ(l[cid + 5], withAttachment ? post.boundary : QByteArray());
+        }
+        EXPECT_EQ(withAttachment, !post.boundary.isEmpty());
+
+        TMailMessage back;
+        back.setSource(post.source());
+        back.Parse(false);
+        ASSERT_NE(back.HtmlPart(), nullptr);
+        ASSERT_EQ(back.relatedParts().size(), 3u);
+        EXPECT_EQ(back.relatedParts()[2]->contentId(), QStringLiteral("1@" SCRIVANE_CID_DOMAIN));
+        EXPECT_EQ(back.attachments().size(), withAttachment ? 1u : 0u);
+        const QString cache = m_dir.filePath(QStringLiteral("cache"));
+        QDir().mkpath(cache);
+        EXPECT_FALSE(back.HtmlForDisplay({}, cache).isEmpty());
+        EXPECT_TRUE(back.html().contains(cache + QStringLiteral("/two.jpg")));
+    }
+}
+
+TEST_F(TPostMailTest, EachBuildHasNewBoundaries)
+{
+    TPostMail post = basic();
+    post.textBody = QStringLiteral("x");
+    post.attachments = {file(QStringLiteral("a.txt"), "a")};
+    ASSERT_TRUE(post.Build());
+    const QByteArray first = post.boundary;
+    ASSERT_TRUE(post.Build());
+    EXPECT_NE(post.boundary, first);
+    EXPECT_EQ(post.lines().count(post.boundary), 2); // after the preamble and the text
+    EXPECT_EQ(post.lines().last(), post.boundary + "--");
+}
+
+TEST_F(TPostMailTest, UnreadableFilesFailTheBuild)
+{
+    const QString gone = m_dir.filePath(QStringLiteral("gone.pdf"));
+    const QString empty = file(QStringLiteral("empty.txt"), {});
+    const struct
+    {
+        const char *name;
+        void (*fill)(TPostMail &, const QString &);
+        QString path;
+        QString message;
+    } cases[] = {
+        {"deleted attachment", [](TPostMail &p, const QString &f) { p.attachments = {f}; }, gone,
+         QStringLiteral("找不到文件 ") + gone},
+        {"empty attachment", [](TPostMail &p, const QString &f) { p.attachments = {f}; }, empty,
+         QStringLiteral("文件无内容: ") + empty},
+        {"missing picture",
+         [](TPostMail &p, const QString &f) {
+             p.htmlBody = QStringLiteral("<img>");
+             p.inlineImages = {f};
+         },
+         gone, QStringLiteral("找不到文件 ") + gone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPostMail post = basic();
+        post.textBody = QStringLiteral("x");
+        c.fill(post, c.path);
+        dialogs.expectMessage(Button::Ok, c.message);
+        EXPECT_FALSE(post.Build());
+    }
+}
+
+TEST_F(TPostMailTest, OtherReadersSeeTheSameParts)
+{
+    // A received message whose attachment is forwarded as it stands.
+    TMailMessage received;
+    received.setSource(crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
+                            "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
+                            "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
+                       + base64Lines(QByteArray(500, '\x42')) + crlf("--r--\n"));
+    received.Parse(false);
+    ASSERT_EQ(received.attachments().size(), 1u);
+
+    QByteArray binary(3000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 7);
+    const QString face = file(QStringLiteral("face.bmp"), "BM-face");
+
+    for (const bool html : {false, true}) {
+        SCOPED_TRACE(html);
+        TPostMail post = basic();
+        if (html) {
+            post.htmlBody = QStringLiteral("<p>价格表 <img src=\"cid:0@" SCRIVANE_CID_DOMAIN "\"></p>");
+            post.inlineImages = {file(QStringLiteral("logo.png"), binary.left(700))};
+        } else {
+            post.textBody = QStringLiteral("您好，\r\n附件是价格表。");
+        }
+        post.attachments = {file(QStringLiteral("价格表 2024.xls"), binary), file(QStringLiteral("a\"b.txt"), "q")};
+        post.forwardedParts = {received.attachments()[0].get()};
+        post.faceFile = face;
+        ASSERT_TRUE(post.Build());
+        ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("box"))));
+
+        TMailMessage back;
+        back.setFile(post.savedPath);
+        back.Parse(true);
+        EXPECT_EQ(back.subject(), post.subject);
+        QStringList names;
+        for (const auto &a : back.attachments())
+            names.append(a->fileName());
+        EXPECT_EQ(names, QStringList({"价格表 2024.xls", "a_b.txt", "orig.pdf"}));
+        EXPECT_NE(back.facePart(), nullptr);
+        if (!html)
+            EXPECT_EQ(back.text(), post.textBody);
+        const QStringList ours = ourParts(back);
+
+        bool available = false;
+        QString python = pythonParts(post.savedPath, &available);
+        if (!available)
+            GTEST_SKIP() << "python3 is not installed";
+        QStringList theirs = python.split(u'\n', Qt::SkipEmptyParts);
+        // Python keeps the quote our reader turns into "_".
+        theirs.replaceInStrings(QStringLiteral("\ta\"b.txt\t"), QStringLiteral("\ta_b.txt\t"));
+        if (!html) // the text body is not one of our parts
+            theirs.removeIf([](const QString &l) { return l.startsWith(u"text/plain\t"); });
+        theirs.sort();
+        EXPECT_EQ(ours, theirs);
+    }
+}
