@@ -1,0 +1,184 @@
+// Approving and unapproving a 200-line bill of one goods whose ledger in
+// the warehouse already holds 100,000 rows over the last 400 days, as the
+// database posts it: once dated today (nothing after it: the baseline) and
+// once dated a year back (every later row of the goods and warehouse gets a
+// new running balance, on approval and again on unapproval).
+//
+// Each run prints the time per bill line and, for the back-dated bill, the
+// rows it shifts, its ratio to the baseline and the cost of each shifted
+// row: the back-dated bill should cost the baseline plus a constant per row
+// shifted, and the baseline should not grow with the ledger.
+//
+// Run from the build folder's bench/ (the program folder is its parent).
+// Building the ledger (by approving 400 bills of 250 lines) takes a while
+// before the timed runs.
+#include "platform/db/Attachment.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLedgerDays = 400;
+constexpr int kLinesPerDay = 250; // 100,000 ledger rows
+constexpr int kBillLines = 200;
+constexpr int kGoods = 1, kStore = 1;
+
+QString programDir()
+{
+    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath();
+}
+
+QString restoredTemplate() { return programDir() + QStringLiteral("/database/template.restored.fdb"); }
+
+// The account set with its ledger, made once for all runs.
+struct Ledger
+{
+    QTemporaryDir dir;
+    db::Attachment db;
+    std::unique_ptr<db::Transaction> tr;
+    int todayBill = 0;
+    int yearBackBill = 0;
+    double baselineSecondsPerRun = 0;
+
+    int bill(const char *table, QDate date)
+    {
+        const int id = tr->selectValue(QStringLiteral("select newkey from fin_fun0021(?)"),
+                                       {QString::fromLatin1(table)}).toInt();
+        tr->execute(QStringLiteral("insert into %1 (billid, billcode, billdate, billkind, billstate, storeid)"
+                                   " values (?, ?, ?, 1, 0, ?)").arg(QString::fromLatin1(table)),
+                    {id, QStringLiteral("B%1").arg(id), date, kStore});
+        return id;
+    }
+
+    void lines(const char *table, int billId, int count, const char *qty, int price)
+    {
+        db::Statement st(*tr, QStringLiteral("insert into %1 (billid, itemno, goodsid, quantity, price, amount)"
+                                             " values (?, ?, ?, ?, ?, ?)").arg(QString::fromLatin1(table)));
+        const db::Decimal q = db::Decimal::fromString(QString::fromLatin1(qty));
+        for (int i = 1; i <= count; ++i)
+            st.bindAll(billId, i, kGoods, q, price, q * db::Decimal(price)).execute();
+    }
+
+    void setState(const char *table, int billId, int state)
+    {
+        tr->execute(QStringLiteral("update %1 set billstate = ? where billid = ?").arg(QString::fromLatin1(table)),
+                    {state, billId});
+        tr->commit();
+    }
+
+    Ledger()
+    {
+        const QString path = dir.filePath(QStringLiteral("bench.fdb"));
+        QFile::copy(restoredTemplate(), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        db.open(db::ConnectionString::parse(path));
+        tr = std::make_unique<db::Transaction>(db);
+        tr->execute("insert into bas_wareinf(goodsid, code, name) values (1, 'G', 'bench')");
+        tr->execute("insert into bas_depot(storeid, code, name) values (1, 'S', 'bench')");
+        tr->commit();
+        // Receipts on even days at changing prices, issues on odd days.
+        const QDate today = QDate::currentDate();
+        for (int day = kLedgerDays; day >= 1; --day) {
+            const bool receipt = day % 2 == 0;
+            const char *master = receipt ? "DEPOT_OTHERIN" : "DEPOT_OTHEROUT";
+            const int id = bill(master, today.addDays(-day));
+            lines(receipt ? "DEPOT_OTHERINDETAIL" : "DEPOT_OTHEROUTDETAIL", id, kLinesPerDay,
+                  receipt ? "3" : "1", 5 + day % 7);
+            tr->commit();
+            setState(master, id, 1);
+        }
+        todayBill = bill("DEPOT_OTHEROUT", today);
+        lines("DEPOT_OTHEROUTDETAIL", todayBill, kBillLines, "0.5", 0);
+        yearBackBill = bill("DEPOT_OTHEROUT", today.addDays(-365));
+        lines("DEPOT_OTHEROUTDETAIL", yearBackBill, kBillLines, "0.5", 0);
+        tr->commit();
+    }
+
+    int rowsAfter(int billId)
+    {
+        return tr->selectValue("select count(*) from bas_fullbill f where f.goodsid = 1 and f.storeid = 1"
+                               " and f.billdate > (select billdate from depot_otherout where billid = ?)",
+                               {billId}).toInt();
+    }
+};
+
+Ledger &ledger()
+{
+    static Ledger l;
+    return l;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void approveAndUnapprove(benchmark::State &state, int billId, bool baseline)
+{
+    Ledger &l = ledger();
+    const int shifted = l.rowsAfter(billId);
+    Clock::duration total{};
+    int runs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        l.setState("DEPOT_OTHEROUT", billId, 1);
+        l.setState("DEPOT_OTHEROUT", billId, 0);
+        total += Clock::now() - t0;
+        ++runs;
+    }
+    const double perRun = seconds(total) / runs;
+    state.counters["us_per_line"] = 1e6 * perRun / kBillLines;
+    state.counters["rows_shifted"] = shifted;
+    if (baseline) {
+        l.baselineSecondsPerRun = perRun;
+    } else if (l.baselineSecondsPerRun > 0) {
+        state.counters["ratio_to_today"] = perRun / l.baselineSecondsPerRun;
+        // Approval and unapproval each shift the later rows once.
+        state.counters["us_per_shifted_row"] =
+            shifted > 0 ? 1e6 * (perRun - l.baselineSecondsPerRun) / (2.0 * shifted) : 0;
+    }
+}
+
+void BM_PostBillDatedToday(benchmark::State &state)
+{
+    approveAndUnapprove(state, ledger().todayBill, true);
+}
+BENCHMARK(BM_PostBillDatedToday)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PostBillDatedAYearBack(benchmark::State &state)
+{
+    approveAndUnapprove(state, ledger().yearBackBill, false);
+}
+BENCHMARK(BM_PostBillDatedAYearBack)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!QFile::exists(restoredTemplate())) {
+        std::fprintf(stderr, "build the databases first (target database_template)\n");
+        return 1;
+    }
+    const auto t0 = Clock::now();
+    ledger();
+    std::fprintf(stderr, "ledger of %d rows built in %.1f s\n", kLedgerDays * kLinesPerDay,
+                 seconds(Clock::now() - t0));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
