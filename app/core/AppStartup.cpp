@@ -151,11 +151,11 @@ void AppStartup::OpenAccountSet(const QString &mode)
                 showAccountSet(main, dm, info);
                 main->show();
                 if (mode == QLatin1String("3"))
-                    main->ApplyMenuState(Tfrm_XD0001::MenuState::Reopened);
+                    main->ApplyMenuState(MenuState::Reopened);
                 if (info.IsStartUse == 0)
-                    main->ApplyMenuState(Tfrm_XD0001::MenuState::Initialising);
+                    main->ApplyMenuState(MenuState::Initialising);
                 else if (info.IsStartUse == 1)
-                    main->ApplyMenuState(Tfrm_XD0001::MenuState::InUse);
+                    main->ApplyMenuState(MenuState::InUse);
             }
         } else if (mode == QLatin1String("2")) {
             if (LoginOperator())

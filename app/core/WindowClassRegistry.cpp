@@ -1,36 +1,25 @@
 #include "app/core/WindowClassRegistry.h"
 
-#include <QList>
-
 WindowClassRegistry &WindowClassRegistry::instance()
 {
     static WindowClassRegistry registry;
     return registry;
 }
 
-const WindowClassRegistry::Entry *WindowClassRegistry::find(const QString &className) const
-{
-    for (const Entry &e : m_entries)
-        if (e.name.compare(className, Qt::CaseInsensitive) == 0)
-            return &e;
-    return nullptr;
-}
-
 bool WindowClassRegistry::add(const QString &className, Factory factory)
 {
-    remove(className);
-    m_entries.append({className, std::move(factory)});
+    m_entries.insert(className.toLower(), {className, std::move(factory)});
     return true;
 }
 
 void WindowClassRegistry::remove(const QString &className)
 {
-    m_entries.removeIf([&](const Entry &e) { return e.name.compare(className, Qt::CaseInsensitive) == 0; });
+    m_entries.remove(className.toLower());
 }
 
 bool WindowClassRegistry::contains(const QString &className) const
 {
-    return find(className) != nullptr;
+    return m_entries.contains(className.toLower());
 }
 
 QStringList WindowClassRegistry::classNames() const
@@ -43,6 +32,6 @@ QStringList WindowClassRegistry::classNames() const
 
 QWidget *WindowClassRegistry::create(const QString &className, QWidget *owner, int id) const
 {
-    const Entry *e = find(className);
-    return e ? e->factory(owner, id) : nullptr;
+    const auto it = m_entries.constFind(className.toLower());
+    return it == m_entries.cend() ? nullptr : it->factory(owner, id);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,8 +44,7 @@ private:
         QString name;
         Factory factory;
     };
-    const Entry *find(const QString &className) const;
-    QList<Entry> m_entries;
+    QHash<QString, Entry> m_entries; // by name in lower case
 };
 
 #define TARVO_REGISTER_WINDOW(Class)                                                                                  \

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+// What the window opener asks of the windows it opens, beyond being a widget.
+
+// A document window: when it is open and the opener is asked for it again
+// with a bill id, it shows that bill, loading it when its list does not hold
+// it (a drill-down may name a bill older than the bills the list loads).
+class BillWindow
+{
+public:
+    virtual void FilterToBill(int billId) = 0;
+
+protected:
+    ~BillWindow() = default;
+};
+
+// The tree editor, configured by the caption it is opened with.
+struct TreeWindowConfig
+{
+    const char16_t *caption;
+    const char16_t *selectSql;
+    const char16_t *keyField;
+    const char16_t *parentField;
+    const char16_t *listField;
+    const char16_t *moduleCode;
+    const char16_t *updateTable;
+    const char16_t *updateKey;
+};
+
+class TreeWindow
+{
+public:
+    // Closes its data set, takes the statement and fields, runs its rights
+    // check, opens the data set and focuses the tree.
+    virtual void SetupTree(const TreeWindowConfig &config) = 0;
+
+protected:
+    ~TreeWindow() = default;
+};
+
+// The configuration for a caption (compared exactly), nullptr for any other.
+const TreeWindowConfig *treeWindowConfig(const QString &caption);
