@@ -64,6 +64,7 @@ void AttachmentState::closeAll()
             t->handle->rollback(&st);
         }
         t->releaseHandle();
+        t->notifyEnded(false);
     }
     const auto sts = statements;
     for (Statement::Private *s : sts)

@@ -273,59 +273,13 @@ bool isNumericType(FieldType t)
            || t == FieldType::Numeric || t == FieldType::Float || t == FieldType::Double;
 }
 
-bool isDateType(FieldType t)
-{
-    return t == FieldType::Date || t == FieldType::Timestamp || t == FieldType::Time;
-}
-
-Value parseDateLiteral(const QString &text, FieldType type)
-{
-    const QString t = text.trimmed();
-    if (type == FieldType::Time) {
-        for (const char *f : {"hh:mm:ss", "h:mm:ss", "hh:mm", "h:mm"}) {
-            const QTime time = QTime::fromString(t, QLatin1String(f));
-            if (time.isValid())
-                return time;
-        }
-    } else {
-        for (const char *f : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm", "yyyy/M/d hh:mm:ss", "yyyy/M/d hh:mm",
-                              "yyyy-M-d H:mm:ss", "yyyy-M-d H:mm"}) {
-            const QDateTime dt = QDateTime::fromString(t, QLatin1String(f));
-            if (dt.isValid())
-                return type == FieldType::Date ? Value(dt.date()) : Value(dt);
-        }
-        for (const char *f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
-            const QDate d = QDate::fromString(t, QLatin1String(f));
-            if (d.isValid())
-                return type == FieldType::Date ? Value(d) : Value(d.startOfDay());
-        }
-    }
-    throw DbError::make(-413, DbError::ConversionError,
-                        QStringLiteral("conversion error from string \"%1\" to a date").arg(text));
-}
-
 // The literal as the field's type.
 Value convertLiteral(const Operand &lit, FieldType type)
 {
-    if (isNumericType(type)) {
-        const auto d = Decimal::parse(lit.name);
-        if (!d)
-            throw DbError::make(-413, DbError::ConversionError,
-                                QStringLiteral("conversion error from string \"%1\" to a number").arg(lit.name));
-        return *d;
-    }
-    if (isDateType(type))
-        return parseDateLiteral(lit.name, type);
-    if (type == FieldType::Boolean) {
-        const QString t = lit.name.trimmed().toLower();
-        if (t == QLatin1String("1") || t == QLatin1String("true"))
-            return true;
-        if (t == QLatin1String("0") || t == QLatin1String("false"))
-            return false;
+    if (isNumericType(type) && !Decimal::parse(lit.name))
         throw DbError::make(-413, DbError::ConversionError,
-                            QStringLiteral("conversion error from string \"%1\" to BOOLEAN").arg(lit.name));
-    }
-    return lit.name;
+                            QStringLiteral("conversion error from string \"%1\" to a number").arg(lit.name));
+    return Value(lit.name).convertedTo(type, -1);
 }
 
 void bindOperand(Operand &o, const FilterExpression::Resolver &resolve)
@@ -374,44 +328,6 @@ Value operandValue(const Operand &o, const FilterExpression::RowReader &row)
     return {};
 }
 
-bool isNumber(const Value &v)
-{
-    switch (v.type()) {
-    case Value::Type::Int:
-    case Value::Type::Decimal:
-    case Value::Type::Double:
-    case Value::Type::Bool: return true;
-    default: return false;
-    }
-}
-
-// -1, 0, 1; std::nullopt when either side is NULL.
-std::optional<int> compareValues(const Value &x, const Value &y, bool caseInsensitive)
-{
-    if (x.isNull() || y.isNull())
-        return std::nullopt;
-    if (isNumber(x) && isNumber(y)) {
-        const Decimal a = x.toDecimal();
-        const Decimal b = y.toDecimal();
-        return (a > b) - (a < b);
-    }
-    const auto isTemporal = [](const Value &v) {
-        return v.type() == Value::Type::Date || v.type() == Value::Type::DateTime;
-    };
-    if (isTemporal(x) && isTemporal(y)) {
-        const QDateTime a = x.toDateTime();
-        const QDateTime b = y.toDateTime();
-        return (a > b) - (a < b);
-    }
-    if (x.type() == Value::Type::Time && y.type() == Value::Type::Time) {
-        const QTime a = x.toTime();
-        const QTime b = y.toTime();
-        return (a > b) - (a < b);
-    }
-    const int c = x.toString().compare(y.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    return (c > 0) - (c < 0);
-}
-
 bool evaluate(const Node &n, const FilterExpression::RowReader &row, bool ci)
 {
     switch (n.kind) {
@@ -427,7 +343,7 @@ bool evaluate(const Node &n, const FilterExpression::RowReader &row, bool ci)
         return FilterExpression::like(text.toString(), pattern.toString(), ci);
     }
     case Node::Kind::Compare: {
-        const auto c = compareValues(operandValue(n.a, row), operandValue(n.b, row), ci);
+        const auto c = Value::compare(operandValue(n.a, row), operandValue(n.b, row), ci);
         if (!c)
             return n.op == Node::Op::Ne;
         switch (n.op) {

@@ -37,6 +37,17 @@ public:
     void closeAll();
 };
 
+// Told when a transaction ends (data sets settle their cached updates).
+class TransactionObserver
+{
+public:
+    virtual void transactionEnded(bool committed) = 0;
+    virtual void transactionDestroyed() = 0;
+
+protected:
+    ~TransactionObserver() = default;
+};
+
 class Transaction::Private
 {
 public:
@@ -45,6 +56,9 @@ public:
     TransactionOptions options;
     // Statements with a cursor open in this transaction.
     std::vector<Statement::Private *> cursors;
+    std::vector<TransactionObserver *> observers;
+
+    void notifyEnded(bool committed);
 
     // Starts when idle and returns the live handle.
     Firebird::ITransaction *live();
@@ -67,9 +81,19 @@ struct FieldLayout
     unsigned nullOffset = 0;
 };
 
-// Decodes one field of a message buffer; blobs come through `readBlob`.
-Value decodeField(const FieldLayout &f, const unsigned char *buffer,
-                  const std::function<QByteArray(const ISC_QUAD &)> &readBlob);
+using BlobReader = std::function<QByteArray(const ISC_QUAD &)>;
+
+// Decodes the data of one field (not NULL) in its message format; blobs come
+// through `readBlob`.
+Value decodeData(const FieldLayout &f, const unsigned char *data, const BlobReader &readBlob);
+
+// Decodes one field of a message buffer.
+inline Value decodeField(const FieldLayout &f, const unsigned char *buffer, const BlobReader &readBlob)
+{
+    if (*reinterpret_cast<const short *>(buffer + f.nullOffset))
+        return {};
+    return decodeData(f, buffer + f.offset, readBlob);
+}
 FieldType fieldTypeOf(const FieldLayout &f);
 
 class Statement::Private

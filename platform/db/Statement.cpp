@@ -91,12 +91,8 @@ FieldType fieldTypeOf(const FieldLayout &f)
     }
 }
 
-Value decodeField(const FieldLayout &f, const unsigned char *buffer,
-                  const std::function<QByteArray(const ISC_QUAD &)> &readBlob)
+Value decodeData(const FieldLayout &f, const unsigned char *p, const BlobReader &readBlob)
 {
-    if (*reinterpret_cast<const short *>(buffer + f.nullOffset))
-        return {};
-    const unsigned char *p = buffer + f.offset;
     const auto scaled = [&f](qint64 n) -> Value {
         if (f.scale < 0)
             return Decimal::fromUnits(n, -f.scale);
@@ -223,7 +219,7 @@ void Statement::Private::prepare()
                                                    : int(f.byteLength);
         columns.push_back(c);
     }
-    outBuffer.resize(qsizetype(outMeta->getMessageLength(&st)));
+    outBuffer = QByteArray(qsizetype(outMeta->getMessageLength(&st)), '\0');
     att->check(st);
     hasRow = false;
 }
@@ -407,7 +403,7 @@ void Statement::Private::buildInput(Firebird::ITransaction *tr)
             inMeta->release();
         inMeta = meta;
         inLayout = layoutOf(inMeta, *att);
-        inBuffer.resize(qsizetype(inMeta->getMessageLength(&st)));
+        inBuffer = QByteArray(qsizetype(inMeta->getMessageLength(&st)), '\0');
         att->check(st);
     }
 

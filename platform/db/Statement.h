@@ -10,12 +10,6 @@ namespace db {
 
 class Transaction;
 
-// What a column or a parameter holds.
-enum class FieldType {
-    Unknown, SmallInt, Integer, BigInt, Numeric, Float, Double, Char, VarChar,
-    Date, Time, Timestamp, TextBlob, Blob, Boolean
-};
-
 // Description of a result column.
 struct Column
 {

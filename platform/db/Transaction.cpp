@@ -80,6 +80,7 @@ void Transaction::Private::end(bool commit)
     if (att->lost) {
         ending(true);
         releaseHandle();
+        notifyEnded(false);
         att->live(); // throws: the connection is gone
     }
     ending(false);
@@ -89,15 +90,23 @@ void Transaction::Private::end(bool commit)
     else
         handle->rollback(&st);
     if (st.failed()) {
-        if (att->lost || fb::toDbError(&st).isLostConnection()) {
+        if (fb::toDbError(&st).isLostConnection()) {
             releaseHandle();
-            att->check(st);
+            notifyEnded(false);
         }
         // A failed commit leaves the transaction active (the caller rolls back).
         att->check(st);
     }
     handle = nullptr; // commit and rollback release the interface on success
     Trace::emitEvent(commit ? TraceEvent::Kind::Commit : TraceEvent::Kind::Rollback, QString());
+    notifyEnded(commit);
+}
+
+void Transaction::Private::notifyEnded(bool committed)
+{
+    const auto list = observers;
+    for (TransactionObserver *o : list)
+        o->transactionEnded(committed);
 }
 
 void Transaction::Private::releaseHandle()
@@ -127,7 +136,11 @@ Transaction::~Transaction()
                 m_d->handle = nullptr;
         }
         m_d->releaseHandle();
+        m_d->notifyEnded(false);
     }
+    const auto observers = m_d->observers;
+    for (TransactionObserver *o : observers)
+        o->transactionDestroyed();
     auto &list = m_d->att->transactions;
     list.erase(std::remove(list.begin(), list.end(), m_d.get()), list.end());
 }
@@ -154,6 +167,7 @@ void Transaction::commitRetaining()
     h->commitRetaining(&st);
     m_d->att->check(st);
     Trace::emitEvent(TraceEvent::Kind::Commit, QStringLiteral("retaining"));
+    m_d->notifyEnded(true);
 }
 
 void Transaction::rollbackRetaining()
@@ -163,6 +177,7 @@ void Transaction::rollbackRetaining()
     h->rollbackRetaining(&st);
     m_d->att->check(st);
     Trace::emitEvent(TraceEvent::Kind::Rollback, QStringLiteral("retaining"));
+    m_d->notifyEnded(false);
 }
 
 bool Transaction::isActive() const

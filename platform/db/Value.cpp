@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 
+#include <QtCore/QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -32,16 +34,27 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 QDateTime parseDateTime(const QString &s)
 {
     const QString t = s.trimmed();
-    for (const QString &f : {DateTimeFormat, QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"),
-                             QStringLiteral("yyyy-MM-dd hh:mm"), QStringLiteral("yyyy-MM-ddThh:mm:ss")}) {
-        const QDateTime dt = QDateTime::fromString(t, f);
-        if (dt.isValid())
-            return dt;
+    const qsizetype blank = t.indexOf(QRegularExpression(QStringLiteral("[ T]")));
+    const QString datePart = blank < 0 ? t : t.left(blank);
+    const QString timePart = blank < 0 ? QString() : t.mid(blank + 1).trimmed();
+    QDate d;
+    for (const char *f : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        d = QDate::fromString(datePart, QLatin1String(f));
+        if (d.isValid())
+            break;
     }
-    const QDate d = QDate::fromString(t, DateFormat);
-    if (d.isValid())
-        return d.startOfDay();
-    conversionError(s, "TIMESTAMP");
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        time = QTime();
+        for (const char *f : {"H:mm:ss.zzz", "H:mm:ss", "H:mm"}) {
+            time = QTime::fromString(timePart, QLatin1String(f));
+            if (time.isValid())
+                break;
+        }
+    }
+    if (!d.isValid() || !time.isValid())
+        conversionError(s, "TIMESTAMP");
+    return QDateTime(d, time);
 }
 
 } // namespace
@@ -255,6 +268,58 @@ QVariant Value::toVariant() const
     case Type::DateTime: return *get<QDateTime>();
     }
     return {};
+}
+
+Value Value::convertedTo(FieldType target, int scale) const
+{
+    if (isNull())
+        return {};
+    switch (target) {
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: return toLongLong();
+    case FieldType::Numeric: return scale < 0 ? toDecimal() : toDecimal().rounded(scale);
+    case FieldType::Float:
+    case FieldType::Double: return toDouble();
+    case FieldType::Char:
+    case FieldType::VarChar:
+    case FieldType::TextBlob: return type() == Type::Bytes ? *this : Value(toString());
+    case FieldType::Blob: return toByteArray();
+    case FieldType::Date: return toDate();
+    case FieldType::Time: return toTime();
+    case FieldType::Timestamp: return toDateTime();
+    case FieldType::Boolean: return toBool();
+    case FieldType::Unknown: break;
+    }
+    return *this;
+}
+
+std::optional<int> Value::compare(const Value &x, const Value &y, bool caseInsensitive)
+{
+    if (x.isNull() || y.isNull())
+        return std::nullopt;
+    const auto number = [](const Value &v) {
+        return v.type() == Type::Int || v.type() == Type::Decimal || v.type() == Type::Double
+               || v.type() == Type::Bool;
+    };
+    if (number(x) && number(y)) {
+        const Decimal a = x.toDecimal();
+        const Decimal b = y.toDecimal();
+        return (a > b) - (a < b);
+    }
+    const auto temporal = [](const Value &v) { return v.type() == Type::Date || v.type() == Type::DateTime; };
+    if (temporal(x) && temporal(y)) {
+        const QDateTime a = x.toDateTime();
+        const QDateTime b = y.toDateTime();
+        return (a > b) - (a < b);
+    }
+    if (x.type() == Type::Time && y.type() == Type::Time) {
+        const QTime a = *x.get<QTime>();
+        const QTime b = *y.get<QTime>();
+        return (a > b) - (a < b);
+    }
+    const int c = x.toString().compare(y.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return (c > 0) - (c < 0);
 }
 
 bool operator==(const Value &a, const Value &b)

@@ -7,9 +7,16 @@
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 
+#include <optional>
 #include <variant>
 
 namespace db {
+
+// What a column, a parameter or a field holds.
+enum class FieldType {
+    Unknown, SmallInt, Integer, BigInt, Numeric, Float, Double, Char, VarChar,
+    Date, Time, Timestamp, TextBlob, Blob, Boolean
+};
 
 // One typed value crossing the database boundary: a parameter bound to a
 // statement or a field read from a row. The type follows the column:
@@ -65,6 +72,17 @@ public:
     [[nodiscard]] QDateTime toDateTime() const;
     // Decimals travel as QVariant::fromValue(Decimal).
     [[nodiscard]] QVariant toVariant() const;
+
+    // The value as a field of that type holds it (a Numeric rounded half away
+    // from zero to `scale` places, unless scale is -1); Null stays Null. Text that does not read
+    // as the type throws DbError (-413). Dates are read from "yyyy-MM-dd",
+    // "yyyy/M/d", "yyyy.M.d" or "yyyyMMdd", with an optional "hh:mm[:ss]".
+    [[nodiscard]] Value convertedTo(FieldType type, int scale = 0) const;
+
+    // Orders two values: numbers as exact decimals, dates and times in time,
+    // anything else as text. std::nullopt when either is Null.
+    [[nodiscard]] static std::optional<int> compare(const Value &a, const Value &b,
+                                                    bool caseInsensitive = false);
 
     // Same type and same value (1.5 and 1.50 are equal decimals); Int 1 and
     // Decimal 1.0 compare as numbers.
