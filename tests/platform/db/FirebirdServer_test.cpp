@@ -1,0 +1,148 @@
+// The suite against a real Firebird server, started by
+// scripts/test-servers/firebird (scripts/run-tests starts the shared one on
+// port 5078 before the tests). Tests of the shared server are skipped when it
+// does not answer; the lost-connection test starts and stops a server of its
+// own on another port.
+
+#include "platform/db/Attachment.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Services.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
+#include <QtCore/QProcess>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+constexpr int SharedPort = 5078;
+
+bool answers(int port)
+{
+    QTcpSocket s;
+    s.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+    return s.waitForConnected(2000);
+}
+
+int runScript(const QString &action, const QString &buildDir, int port)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral(TARVO_SOURCE_DIR "/scripts/test-servers/firebird"),
+            {action, buildDir, QString::number(port)});
+    if (!p.waitForFinished(120000))
+        return -1;
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+int freePort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+#define REQUIRE_SHARED_SERVER()                                                                              \
+    if (!answers(SharedPort))                                                                                \
+    GTEST_SKIP() << "no Firebird server on port 5078: scripts/test-servers/firebird start <build-dir>"
+
+} // namespace
+
+TEST(FirebirdServer, ConnectsThroughAHostNameAndAnAlias)
+{
+    REQUIRE_SHARED_SERVER();
+    Attachment a;
+    a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")));
+    EXPECT_FALSE(a.connectionString().isEmbedded());
+    const QString table = QStringLiteral("SRV_%1").arg(QRandomGenerator::global()->bounded(1000000));
+    a.executeImmediate(QStringLiteral("recreate table %1(id integer primary key, name varchar(20))").arg(table));
+    {
+        Transaction tr(a);
+        EXPECT_EQ(tr.selectValue("select rdb$character_set_name from rdb$database").toString().trimmed(), "GBK");
+        tr.execute(QStringLiteral("insert into %1 values(?, ?)").arg(table), {1, QStringLiteral("扳手 O'Neil")});
+        EXPECT_EQ(tr.selectValue(QStringLiteral("select name from %1").arg(table)).toString(), "扳手 O'Neil");
+        try {
+            tr.execute(QStringLiteral("insert into %1 values(1, 'again')").arg(table));
+            ADD_FAILURE() << "duplicate key accepted";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.sqlCode(), -803);
+        }
+        tr.commit();
+    }
+    a.executeImmediate(QStringLiteral("drop table %1").arg(table));
+}
+
+TEST(FirebirdServer, RefusesAWrongPassword)
+{
+    REQUIRE_SHARED_SERVER();
+    Credentials wrong;
+    wrong.password = QStringLiteral("not the password");
+    Attachment a;
+    EXPECT_THROW(a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")), wrong), DbError);
+}
+
+TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
+{
+    REQUIRE_SHARED_SERVER();
+    QTemporaryDir dir; // the server runs on this machine, so it writes here
+    const QString backup = dir.filePath(QStringLiteral("fbtest.fbk"));
+    QStringList lines;
+    Services(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")))
+        .backup(backup, [&](const QString &l) { lines << l; });
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+    EXPECT_FALSE(lines.isEmpty());
+    const ConnectionString copy = ConnectionString::make(QStringLiteral("127.0.0.1"), dir.filePath("copy.fdb"));
+    Services(copy).restore(backup);
+    Attachment a;
+    a.open(copy);
+    Transaction tr(a, TransactionOptions::read());
+    EXPECT_EQ(tr.selectValue("select mon$page_size from mon$database").toInt(), 4096);
+}
+
+TEST(FirebirdServer, TheListAliasIsTheProgramFoldersDatabase)
+{
+    REQUIRE_SHARED_SERVER();
+    if (!QFileInfo::exists(QStringLiteral(TARVO_PROGRAM_DIR "/Data/zdset.fdb")))
+        GTEST_SKIP() << "Data/zdset.fdb has not been built";
+    Attachment a;
+    a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:xddata")));
+    Transaction tr(a, TransactionOptions::read());
+    EXPECT_TRUE(tr.selectValue("select mon$database_name from mon$database").toString().endsWith("Data/zdset.fdb"));
+}
+
+TEST(FirebirdServer, AServerThatStopsIsReportedAsALostConnection)
+{
+    QTemporaryDir build;
+    const int port = freePort();
+    ASSERT_EQ(runScript(QStringLiteral("start"), build.path(), port), 0);
+    ASSERT_EQ(runScript(QStringLiteral("start"), build.path(), port), 0); // already running: fine
+    Attachment a;
+    QList<DbError> lost;
+    QObject::connect(&a, &Attachment::connectionLost, [&](const DbError &e) { lost << e; });
+    a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/%1:fbtest").arg(port)));
+    Transaction tr(a);
+    EXPECT_EQ(tr.selectValue("select 1 from rdb$database").toInt(), 1);
+
+    ASSERT_EQ(runScript(QStringLiteral("stop"), build.path(), port), 0);
+    EXPECT_FALSE(answers(port));
+    try {
+        (void)tr.selectValue("select 2 from rdb$database");
+        ADD_FAILURE() << "a stopped server answered";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isLostConnection()) << e.what();
+    }
+    EXPECT_THROW((void)tr.selectValue("select 3 from rdb$database"), DbError);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(lost.size(), 1);
+    a.close();
+}
