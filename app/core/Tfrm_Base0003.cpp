@@ -234,10 +234,9 @@ int Tfrm_Base0003::GetFullBillKey(const QString &, const QString &name)
 QString Tfrm_Base0003::GetBillCode(int shopId, int billType, const QDateTime &billDate)
 {
     return inTransaction(*m_trSpeedWrite, End::Commit, [&] {
-        db::Statement st(*m_trSpeedWrite, QStringLiteral("EXECUTE PROCEDURE FIN_FUN0140(?, ?, ?)"));
-        run(st, {shopId, billType, billDate});
-        const int column = st.columnIndex(u"BILLCODE");
-        return st.value(column >= 0 ? column : 0).toString();
+        return runStatement(*m_trSpeedWrite, QStringLiteral("select BILLCODE from FIN_FUN0140(?, ?, ?)"),
+                            {shopId, billType, billDate.date()})
+            .toString();
     });
 }
 

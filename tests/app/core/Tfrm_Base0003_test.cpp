@@ -80,6 +80,16 @@ TEST_F(DataModuleTest, GetNewKeyIgnoresItsFirstArgumentAndCommitsAtOnce)
     EXPECT_THROW(dataModule->GetNewKey(QString(), QStringLiteral("NO_SUCH_TABLE")), db::DbError);
 }
 
+TEST_F(DataModuleTest, GetBillCodeDrawsTheNextNumberOfTheTypeAndDate)
+{
+    const QDateTime day(QDate(2024, 5, 24), QTime(15, 30));
+    const QString first = dataModule->GetBillCode(1, 2, day);
+    EXPECT_EQ(first, QStringLiteral("CD2405240001"));
+    EXPECT_EQ(dataModule->GetBillCode(1, 2, day), QStringLiteral("CD2405240002"));
+    EXPECT_FALSE(dataModule->trSpeedWrite().isActive());
+    EXPECT_THROW(dataModule->GetBillCode(1, 999999, day), db::DbError);
+}
+
 TEST_F(DataModuleTest, WriteOpLogBindsItsValuesAndCutsThemToTheColumns)
 {
     TLogInfo &info = appContext().logInfo();
@@ -104,6 +114,22 @@ TEST_F(DataModuleTest, AFailingWriteOpLogNeverStopsTheCaller)
     dataModule->closeAccountSet();
     dataModule->WriteOpLog(QStringLiteral("窗口"), QStringLiteral("进入"));
     SUCCEED();
+}
+
+TEST_F(DataModuleTest, ALostConnectionIsToldOnceAndEndsTheProgram)
+{
+    dataModule->connectCatalogue(db::ConnectionString::parse(listFile()));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("中断与数据库的连接，程序将强制退出!"));
+    const db::DbError lost = db::DbError::make(-901, 335544741, QStringLiteral("connection lost to database"));
+    Q_EMIT dataModule->dbDemo().connectionLost(lost);
+    Q_EMIT dataModule->zdData().connectionLost(lost);
+    EXPECT_TRUE(programEnded);
+    EXPECT_FALSE(dataModule->dbDemo().isOpen());
+    EXPECT_FALSE(dataModule->zdData().isOpen());
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    // The failed call's own error shows nothing more.
+    Tfrm_Base0003::ShowDbError(lost);
+    EXPECT_EQ(dialogs.shown().size(), 1);
 }
 
 TEST_F(DataModuleTest, RunSQLOwnConnectionWorksFromAWorkerThread)

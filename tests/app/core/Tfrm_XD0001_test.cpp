@@ -1,4 +1,6 @@
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QMdiArea>
@@ -240,6 +242,23 @@ TEST_F(MainWindowTest, TheSecondStartsMessageRestoresAMinimisedMainWindow)
     win::sendMessage(mainWindow->messageHandle(), win::WM_ACTIVATERUNNING);
     EXPECT_FALSE(mainWindow->isMinimized());
     EXPECT_TRUE(mainWindow->isVisible());
+}
+
+TEST_F(MainWindowTest, TheBackgroundPictureInUseIsTiledBehindTheChildWindows)
+{
+    ASSERT_TRUE(startAndLogIn());
+    mainWindow->LoadBackground();
+    EXPECT_TRUE(mainWindow->mdiArea()->background().texture().isNull());
+
+    QImage picture(16, 8, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&jpeg, "JPEG"));
+    dataModule->RunSQL(QStringLiteral("insert into BAS_BGPIC (PICID, NAME, PIC, ISUSE) values (?, ?, ?, 1)"),
+                       {dataModule->GetNewKey(QString(), QStringLiteral("BAS_BGPIC")), QStringLiteral("蓝"), jpeg.data()});
+    mainWindow->LoadBackground();
+    EXPECT_EQ(mainWindow->mdiArea()->background().texture().size(), QSize(16, 8));
 }
 
 TEST_F(MainWindowTest, TheClockShowsDateTimeAndWeekday)
