@@ -6,13 +6,16 @@
 #include "mail/engine/TPostMail.h"
 #include "mail/engine/TextFunctions.h"
 
-#include "platform/win/IniFile.h"
+#include "platform/win/Gbk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 
 namespace mail {
 namespace {
@@ -28,15 +31,92 @@ qint64 messageNumber(const QString &name)
 }
 
 // Message files in the order they were numbered; other names after them.
-void sortByNumber(QStringList &names)
+QStringList sortedByNumber(const QStringList &names)
 {
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        const qint64 na = messageNumber(a);
-        const qint64 nb = messageNumber(b);
-        if ((na < 0) != (nb < 0))
-            return nb < 0;
-        return na >= 0 ? na < nb : a < b;
-    });
+    std::vector<std::pair<qint64, QString>> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (const QString &name : names) {
+        const qint64 n = messageNumber(name);
+        keyed.emplace_back(n < 0 ? std::numeric_limits<qint64>::max() : n, name);
+    }
+    std::stable_sort(keyed.begin(), keyed.end());
+    QStringList out;
+    out.reserve(names.size());
+    for (auto &k : keyed)
+        out.append(std::move(k.second));
+    return out;
+}
+
+// One section of the index, as far as the box reads it.
+struct IndexEntry
+{
+    QString id, fromName, toAddress, subject, date;
+    int read = 0, replied = 0, importance = 0, hasAttach = 0, size = 0;
+    quint32 seen = 0; // keys already taken: the first of a name wins
+};
+
+// Reads the index the way the INI store would (sections and keys without
+// case, values trimmed, the first value of a key wins), but only the keys the
+// box uses, in one pass: a box of 100,000 messages opens without a hundred
+// thousand keyed look-ups.
+QHash<QString, IndexEntry> readIndex(const QString &path)
+{
+    QHash<QString, IndexEntry> entries;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    const QByteArray data = file.readAll();
+    QByteArrayView rest(data);
+    const bool utf8 = rest.startsWith("\xEF\xBB\xBF");
+    if (utf8)
+        rest = rest.sliced(3);
+    auto text = [utf8](QByteArrayView bytes) {
+        return utf8 ? QString::fromUtf8(bytes) : win::Gbk::toUnicode(bytes);
+    };
+    auto number = [](QByteArrayView value) {
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        return ok ? n : 0;
+    };
+    static const char *const kKeys[] = {"id", "read", "replied", "importance", "hasattach",
+                                        "fromname", "toaddress", "subject", "date", "size"};
+    IndexEntry *current = nullptr;
+    while (!rest.isEmpty()) {
+        const qsizetype nl = rest.indexOf('\n');
+        const QByteArrayView line = Trimmed(nl < 0 ? rest : rest.first(nl));
+        rest = nl < 0 ? QByteArrayView() : rest.sliced(nl + 1);
+        if (line.startsWith('[')) {
+            const qsizetype close = line.indexOf(']');
+            if (close > 0) {
+                current = &entries[text(Trimmed(line.sliced(1, close - 1))).toCaseFolded()];
+                continue;
+            }
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!current || eq < 0 || line.startsWith(';'))
+            continue;
+        const QByteArray key = Trimmed(line.first(eq)).toByteArray().toLower();
+        const QByteArrayView value = Trimmed(line.sliced(eq + 1));
+        for (quint32 k = 0; k < std::size(kKeys); ++k) {
+            if (key != kKeys[k] || (current->seen & (1u << k)))
+                continue;
+            current->seen |= 1u << k;
+            switch (k) {
+            case 0: current->id = text(value); break;
+            case 1: current->read = number(value); break;
+            case 2: current->replied = number(value); break;
+            case 3: current->importance = number(value); break;
+            case 4: current->hasAttach = number(value); break;
+            case 5: current->fromName = text(value); break;
+            case 6: current->toAddress = text(value); break;
+            case 7: current->subject = text(value); break;
+            case 8: current->date = text(value); break;
+            case 9: current->size = number(value); break;
+            }
+            break;
+        }
+    }
+    return entries;
 }
 
 } // namespace
@@ -72,29 +152,25 @@ void TMailBox::Load(const QString &path)
     const QString dir = folder();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return;
-    QStringList names = ListFiles(dir + QStringLiteral("/*.eml"));
-    sortByNumber(names);
-    const win::IniFile index(dir + u'/' + kIndexName);
+    const QStringList names = sortedByNumber(ListFiles(dir + QStringLiteral("/*.eml")));
+    const QHash<QString, IndexEntry> index = readIndex(dir + u'/' + kIndexName);
     const bool sent = isSentOrOutbox();
     bool allIndexed = true;
     m_messages.reserve(size_t(names.size()));
     for (const QString &name : names) {
         auto message = std::make_unique<TMailMessage>();
         message->setFile(dir + u'/' + name);
-        if (index.sectionExists(name)) {
-            message->setUid(index.readString(name, u"ID").trimmed());
-            message->SetFlags(index.readInteger(name, u"Read", 0) != 0, index.readInteger(name, u"Replied", 0) != 0,
-                              index.readInteger(name, u"Importance", 0) != 0);
-            message->setHasAttachment(index.readInteger(name, u"HasAttach", 0) != 0);
-            message->setFromName(index.readString(name, u"FromName"));
-            if (sent) {
-                const QString to = index.readString(name, u"ToAddress");
-                if (!to.isEmpty())
-                    message->setTo({to});
-            }
-            message->setSubject(index.readString(name, u"Subject"));
-            message->setDate(index.readString(name, u"Date"));
-            message->setSize(index.readInteger(name, u"Size", 0));
+        const auto entry = index.constFind(name.toCaseFolded());
+        if (entry != index.constEnd()) {
+            message->setUid(entry->id);
+            message->SetFlags(entry->read != 0, entry->replied != 0, entry->importance != 0);
+            message->setHasAttachment(entry->hasAttach != 0);
+            message->setFromName(entry->fromName);
+            if (sent && !entry->toAddress.isEmpty())
+                message->setTo({entry->toAddress});
+            message->setSubject(entry->subject);
+            message->setDate(entry->date);
+            message->setSize(entry->size);
         } else {
             message->LoadHeader();
             message->setSize(FileSizeOf(message->file()));
@@ -117,32 +193,42 @@ bool TMailBox::SaveIndex()
         m_dirty = true;
         return false;
     }
-    // Rewritten whole from the messages: start from an empty store rather than
-    // reading the old file only to clear it.
-    win::IniFile index{QString()};
+    // Written whole from the messages, in the INI store's own layout (GBK,
+    // sections apart by a blank line, line breaks in values as blanks), in one
+    // pass and replaced atomically.
     const bool sent = isSentOrOutbox();
+    QByteArray out;
+    out.reserve(qsizetype(m_messages.size()) * 160);
+    auto line = [&out](const char *key, const QString &value) {
+        QString v = value;
+        v.replace(u'\r', u' ').replace(u'\n', u' ');
+        out.append(key).append('=').append(win::Gbk::fromUnicode(Trimmed(v))).append("\r\n");
+    };
     const QString one = QStringLiteral("1");
     for (const auto &m : m_messages) {
-        const QString section = QFileInfo(m->file()).fileName();
-        index.writeString(section, u"ID", m->uid().trimmed());
+        if (!out.isEmpty())
+            out.append("\r\n");
+        out.append('[').append(win::Gbk::fromUnicode(QStringView(m->file()).sliced(m->file().lastIndexOf(u'/') + 1)))
+            .append("]\r\n");
+        line("ID", m->uid());
         if (m->GetRead())
-            index.writeString(section, u"Read", one);
+            line("Read", one);
         if (m->GetReplied())
-            index.writeString(section, u"Replied", one);
+            line("Replied", one);
         if (m->GetImportance())
-            index.writeString(section, u"Importance", one);
+            line("Importance", one);
         if (m->priority() == 1)
-            index.writeString(section, u"Priority", one);
+            line("Priority", one);
         if (m->hasAttachment())
-            index.writeString(section, u"HasAttach", one);
-        index.writeString(section, u"FromName", m->fromName());
+            line("HasAttach", one);
+        line("FromName", m->fromName());
         if (sent && !m->to().isEmpty())
-            index.writeString(section, u"ToAddress", m->to().first());
-        index.writeString(section, u"Subject", m->subject());
-        index.writeString(section, u"Date", m->date());
-        index.writeString(section, u"Size", QString::number(m->size()));
+            line("ToAddress", m->to().first());
+        line("Subject", m->subject());
+        line("Date", m->date());
+        line("Size", QString::number(m->size()));
     }
-    if (!index.saveAs(dir + u'/' + kIndexName)) {
+    if (!MessageFile::replace(dir + u'/' + kIndexName, out)) {
         m_dirty = true;
         return false;
     }
