@@ -1,0 +1,88 @@
+#include "app/core/bases/CheckRights.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include "app/core/AppContext.h"
+#include "app/core/TLogInfo.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/bases/AppError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+bool ModuleRights::any() const
+{
+    return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; });
+}
+
+const char *ModuleRights::column(Flag f)
+{
+    static const char *const names[FlagCount] = {"ACT_ADD",   "ACT_EDIT",    "ACT_FIND",  "ACT_SAVE",
+                                                 "ACT_DELETE", "ACT_CHECK",  "ACT_UNCHECK", "ACT_PRINT",
+                                                 "ACT_PRINTSET", "ACT_EXPORT", "ACT_SET"};
+    return names[f];
+}
+
+std::optional<ModuleRights> ModuleRights::read(const QString &moduleCode)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    if (!dm)
+        return std::nullopt;
+    bool numeric = false;
+    const int code = moduleCode.trimmed().toInt(&numeric);
+    if (!numeric)
+        return std::nullopt;
+    const int modId = dm->SelectValue(QStringLiteral("select Modid from bas_modName where IDMark=?"), {code}).toInt();
+
+    db::Transaction &tr = dm->trSpeedRead();
+    struct EndRead
+    {
+        db::Transaction &tr;
+        ~EndRead()
+        {
+            try {
+                if (tr.isActive())
+                    tr.rollback();
+            } catch (...) {
+            }
+        }
+    } end{tr};
+    tr.start();
+    db::Statement q(tr, QStringLiteral("select * from Bas_Right where Rightid=1 and operid=? and Modid=?"));
+    q.bind(0, appContext().logInfo().OpId).bind(1, modId).execute();
+    if (!q.fetch())
+        return std::nullopt;
+    ModuleRights rights;
+    for (int f = 0; f < FlagCount; ++f)
+        rights.flags[size_t(f)] = q.value(QString::fromLatin1(column(Flag(f)))).toInt() == 1;
+    q.close();
+    return rights;
+}
+
+QString NoRightsText() { return QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！"); }
+
+void CheckRights(const QString &moduleCode, const RightsTargets &targets, const QList<ModuleRights::Flag> &required)
+{
+    const std::optional<ModuleRights> rights = ModuleRights::read(moduleCode);
+    bool granted = false;
+    if (rights) {
+        if (required.isEmpty())
+            granted = rights->any();
+        for (ModuleRights::Flag f : required)
+            granted = granted || rights->has(f);
+    }
+    if (!granted)
+        throw AppError(NoRightsText());
+    for (int f = 0; f < ModuleRights::FlagCount; ++f) {
+        if (rights->has(ModuleRights::Flag(f)))
+            continue;
+        for (QAction *a : targets.actions[size_t(f)]) {
+            a->setVisible(false);
+            a->setEnabled(false);
+        }
+        for (QWidget *w : targets.widgets[size_t(f)]) {
+            w->setVisible(false);
+            w->setEnabled(false);
+        }
+    }
+}

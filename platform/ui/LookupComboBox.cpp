@@ -1,0 +1,170 @@
+#include "platform/ui/LookupComboBox.h"
+
+#include <QAbstractItemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace ui {
+
+LookupComboBox::LookupComboBox(QWidget *parent)
+    : QComboBox(parent), m_popup(new QWidget(this, Qt::Popup)), m_search(new QLineEdit(m_popup)),
+      m_view(new QTableView(m_popup)), m_filter(new QSortFilterProxyModel(this)),
+      m_add(new QPushButton(QStringLiteral("新增"), m_popup)), m_edit(new QPushButton(QStringLiteral("编辑"), m_popup)),
+      m_find(new QPushButton(QStringLiteral("查找"), m_popup)), m_clear(new QPushButton(QStringLiteral("置空"), m_popup))
+{
+    setEditable(false);
+    m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_filter->setFilterKeyColumn(-1);
+    m_view->setModel(m_filter);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_search->setPlaceholderText(QStringLiteral("查找"));
+    m_search->hide();
+
+    auto *layout = new QVBoxLayout(m_popup);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(1);
+    layout->addWidget(m_search);
+    layout->addWidget(m_view);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_edit, m_find, m_clear}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    m_view->installEventFilter(this);
+    m_search->installEventFilter(this);
+
+    connect(m_view, &QTableView::clicked, this, &LookupComboBox::choose);
+    connect(m_view, &QTableView::activated, this, &LookupComboBox::choose);
+    connect(m_search, &QLineEdit::textChanged, m_filter, &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_find, &QPushButton::clicked, this, [this] {
+        m_search->setVisible(!m_search->isVisible());
+        if (m_search->isVisible())
+            m_search->setFocus();
+        else
+            m_search->clear();
+    });
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        hidePopup();
+        Q_EMIT addRequested();
+    });
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        hidePopup();
+        Q_EMIT editRequested();
+    });
+    connect(m_clear, &QPushButton::clicked, this, [this] { Q_EMIT clearRequested(); });
+}
+
+LookupComboBox::~LookupComboBox() = default;
+
+void LookupComboBox::setList(QAbstractItemModel *list, int keyColumn, int displayColumn)
+{
+    m_list = list;
+    m_keyColumn = keyColumn;
+    m_displayColumn = displayColumn;
+    m_filter->setSourceModel(list);
+    showKeyText();
+}
+
+void LookupComboBox::setListColumns(const QList<int> &columns)
+{
+    if (!m_list)
+        return;
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        m_view->setColumnHidden(c, !columns.isEmpty() && !columns.contains(c));
+}
+
+void LookupComboBox::setKey(const QVariant &key)
+{
+    m_key = key;
+    showKeyText();
+}
+
+void LookupComboBox::reload()
+{
+    if (m_list) {
+        while (m_list->canFetchMore({}))
+            m_list->fetchMore({});
+    }
+    showKeyText();
+}
+
+void LookupComboBox::showKeyText()
+{
+    QString text;
+    if (m_list && m_key.isValid() && !m_key.isNull()) {
+        while (m_list->canFetchMore({}))
+            m_list->fetchMore({});
+        for (int r = 0; r < m_list->rowCount(); ++r) {
+            if (m_list->index(r, m_keyColumn).data(Qt::EditRole).toString() == m_key.toString()) {
+                text = m_list->index(r, m_displayColumn).data(Qt::DisplayRole).toString();
+                break;
+            }
+        }
+    }
+    // The box shows one item: the chosen row's text.
+    const QSignalBlocker block(this);
+    clear();
+    addItem(text);
+    setCurrentIndex(0);
+}
+
+void LookupComboBox::choose(const QModelIndex &proxyIndex)
+{
+    if (!proxyIndex.isValid() || !m_list)
+        return;
+    const QModelIndex source = m_filter->mapToSource(proxyIndex);
+    m_key = m_list->index(source.row(), m_keyColumn).data(Qt::EditRole);
+    showKeyText();
+    hidePopup();
+    Q_EMIT keyChosen(m_key);
+}
+
+void LookupComboBox::showPopup()
+{
+    if (!isEnabled())
+        return;
+    const QPoint below = mapToGlobal(QPoint(0, height()));
+    m_popup->resize(qMax(width(), 320), 240);
+    m_popup->move(below);
+    m_popup->show();
+    m_view->setFocus();
+}
+
+void LookupComboBox::hidePopup()
+{
+    m_popup->hide();
+    m_search->clear();
+    m_search->hide();
+    QComboBox::hidePopup();
+}
+
+bool LookupComboBox::isPopupVisible() const { return m_popup->isVisible(); }
+
+bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            hidePopup();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == m_view) {
+            choose(m_view->currentIndex());
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+} // namespace ui
