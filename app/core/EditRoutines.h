@@ -6,8 +6,15 @@
 
 #include "platform/ui/DialogService.h"
 
+class QKeyEvent;
+class QLabel;
 class QMenu;
+class QTreeWidget;
 class QWidget;
+
+namespace db {
+class Value;
+}
 
 // Small shared routines of the windows: message boxes, the one-line password
 // prompt, number formats, tree texts, required edits and focus.
@@ -42,3 +49,19 @@ void TryFocus(QWidget *control);
 
 // Opens the menu at the lower left corner of the control.
 void PopupUnder(QMenu *menu, QWidget *control);
+
+// Enter moves on, for forms that see keys before their controls: outside a
+// grid to the next control in tab order; in a grid to the next column, and
+// from the last column to the first column of the next row, or of a new row
+// at the end when the grid's data can be edited. True when the key was Enter
+// (the form then swallows it).
+bool EnterToNext(QWidget *form, const QKeyEvent *key);
+
+// Fills a goods-type tree: the root "所有类型" and below it every type of
+// BAS_WARETYPE as "code|name" under its parent, by code, all expanded. The
+// type's key is each item's Qt::UserRole data.
+void LoadWareTypeTree(QTreeWidget *tree);
+
+// Shows a picture kept in a BLOB field (JPEG, else a bitmap); a NULL clears
+// the control. False when the bytes are no picture.
+bool LoadPictureField(QLabel *image, const db::Value &field);

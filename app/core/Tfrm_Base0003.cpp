@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QFile>
 #include <QMutexLocker>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include "app/core/EditRoutines.h"
 #include "app/core/OperatorPassword.h"
 #include "app/core/TLogInfo.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DialogService.h"
@@ -267,6 +269,210 @@ void Tfrm_Base0003::WriteOpLog(const QString &windowCaption, const QString &oper
     } catch (const std::exception &e) {
         qWarning("WriteOpLog: %s", e.what());
     }
+}
+
+std::unique_ptr<db::DataSet> Tfrm_Base0003::OpenSQL(const QString &sql, const QHash<QString, db::Value> &params)
+{
+    auto dataSet = std::make_unique<db::DataSet>(*m_dbDemo);
+    dataSet->setTransaction(m_trRead.get());
+    OpenSQL(*dataSet, sql, params);
+    return dataSet;
+}
+
+void Tfrm_Base0003::OpenSQL(db::DataSet &dataSet, const QString &sql, const QHash<QString, db::Value> &params)
+{
+    dataSet.close();
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    dataSet.setSelectSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        dataSet.setParam(it.key(), it.value());
+    try {
+        dataSet.open();
+    } catch (...) {
+        if (tr.isActive())
+            tr.commitRetaining();
+        throw;
+    }
+    tr.commitRetaining();
+}
+
+namespace {
+
+// How a post ends: committed, or retained for windows that keep their data
+// sets open across saves; and what a refusal does to cached changes.
+struct PostMode
+{
+    bool retaining = false;
+    bool dropCachedOnError = false;
+};
+
+void rollback(db::Transaction &tr, bool retaining)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        retaining ? tr.rollbackRetaining() : tr.rollback();
+    } catch (const db::DbError &) {
+    }
+}
+
+int post(db::DataSet &dataSet, PostMode mode)
+{
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    try {
+        if (dataSet.cachedUpdates()) {
+            if (dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert)
+                dataSet.post();
+            dataSet.applyUpdates();
+        } else {
+            dataSet.post();
+        }
+        if (tr.isActive())
+            mode.retaining ? tr.commitRetaining() : tr.commit();
+        return 1;
+    } catch (const db::DbError &e) {
+        if (dataSet.cachedUpdates() && mode.dropCachedOnError) {
+            dataSet.cancel();
+            dataSet.cancelUpdates();
+            rollback(tr, mode.retaining);
+        } else {
+            // The record stays as the user left it: the cached change stays
+            // pending (and the record in edit), an ordinary record keeps its
+            // edit buffer, so the user corrects it and saves again.
+            rollback(tr, mode.retaining);
+            if (dataSet.cachedUpdates() && dataSet.isActive() && dataSet.state() == db::DataSet::State::Browse
+                && !dataSet.isEmpty()) {
+                try {
+                    dataSet.edit();
+                } catch (const db::DbError &) {
+                }
+            }
+        }
+        Tfrm_Base0003::ShowDbError(e);
+        return 0;
+    }
+}
+
+bool isEditing(const db::DataSet &dataSet)
+{
+    return dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert;
+}
+
+// Drops the open edit and, with cached updates, every pending change.
+void dropChanges(db::DataSet &dataSet)
+{
+    dataSet.cancel();
+    if (dataSet.cachedUpdates())
+        dataSet.cancelUpdates();
+}
+
+} // namespace
+
+int Tfrm_Base0003::PostAndCommit(db::DataSet &dataSet)
+{
+    return post(dataSet, {});
+}
+
+int Tfrm_Base0003::PostOrRollback(db::DataSet &dataSet)
+{
+    return post(dataSet, {false, true});
+}
+
+int Tfrm_Base0003::PostAndKeep(db::DataSet &dataSet)
+{
+    return post(dataSet, {true, false});
+}
+
+int Tfrm_Base0003::DeleteWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        != ui::DialogService::Yes)
+        return 0;
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    int result = 1;
+    try {
+        dataSet.deleteRecord();
+        if (dataSet.cachedUpdates())
+            dataSet.applyUpdates();
+        tr.commit();
+    } catch (const db::DbError &e) {
+        rollback(tr, false);
+        if (dataSet.cachedUpdates())
+            dataSet.cancelUpdates();
+        ShowDbError(e);
+        result = 0;
+    }
+    if (dataSet.isActive()) {
+        tr.start();
+        dataSet.reopen();
+    }
+    return result;
+}
+
+int Tfrm_Base0003::CancelWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要取消这次操作?"), QStringLiteral("取消提示"), ui::DialogService::YesNo)
+        != ui::DialogService::Yes)
+        return -1;
+    try {
+        dropChanges(dataSet);
+    } catch (const std::exception &) {
+        return 0;
+    }
+    return 1;
+}
+
+int Tfrm_Base0003::AskSaveRecord(db::DataSet &dataSet)
+{
+    // Only an open edit can hold unsaved values: a cached change that was
+    // posted stays pending for the caller's own save.
+    if (!isEditing(dataSet))
+        return 0;
+    if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        == ui::DialogService::Yes)
+        return 6;
+    dropChanges(dataSet);
+    return 7;
+}
+
+void Tfrm_Base0003::PrepareUpdateSQL(const QString &keyFields, const QString &table, db::DataSet &dataSet)
+{
+    dataSet.close();
+    dataSet.generateStatements(table, keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    if (!dataSet.isActive())
+        dataSet.open();
+}
+
+int Tfrm_Base0003::ClearBlobField(db::DataSet &dataSet, const QString &fieldName)
+{
+    if (!isEditing(dataSet))
+        dataSet.edit();
+    dataSet.setValue(fieldName, db::Value());
+    return PostAndCommit(dataSet);
+}
+
+int Tfrm_Base0003::LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+{
+    const QString filter = mode == 1 ? QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpg|"
+                                                      "BMP Image File(*.bmp)|*.bmp")
+                                     : QString();
+    const QString file = ui::dialogs().openFileName(messageParent(), QString(), filter);
+    if (file.isEmpty())
+        return 0;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        AppMessageBox(in.errorString(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        return 0;
+    }
+    if (!isEditing(dataSet))
+        dataSet.edit();
+    dataSet.setValue(fieldName, db::Value(in.readAll()));
+    return PostAndCommit(dataSet);
 }
 
 void Tfrm_Base0003::ShowDbError(const db::DbError &error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -13,6 +14,10 @@
 
 class QComboBox;
 class QDateTime;
+
+namespace db {
+class DataSet;
+}
 
 // The data module: the one owner of the program's two connections, the
 // account-set database (dbDemo) and the list of account sets (zdData), with
@@ -90,6 +95,45 @@ public:
     // The next bill number of a shop, bill type and date (FIN_FUN0140),
     // committed at once: a later rollback of the bill does not give it back.
     QString GetBillCode(int shopId, int billType, const QDateTime &billDate);
+
+    // A data set on the account-set database in trRead with the select
+    // opened (its named parameters set from params); the transaction is
+    // committed retaining, also when opening fails.
+    std::unique_ptr<db::DataSet> OpenSQL(const QString &sql, const QHash<QString, db::Value> &params = {});
+    // The same on a data set the caller has (closed first).
+    void OpenSQL(db::DataSet &dataSet, const QString &sql, const QHash<QString, db::Value> &params = {});
+
+    // Record routines of the windows. Each starts the data set's transaction
+    // when idle. A database error rolls back and is shown (ShowDbError);
+    // other errors pass on.
+    //
+    // Posts the record (applies cached updates) and commits: 1 saved, 0
+    // refused. A refused record stays in edit with the user's values.
+    int PostAndCommit(db::DataSet &dataSet);
+    // As PostAndCommit, but a refusal drops the cached changes; an ordinary
+    // record stays in edit.
+    int PostOrRollback(db::DataSet &dataSet);
+    // As PostAndCommit with the retaining commit and rollback: the
+    // transaction stays open.
+    int PostAndKeep(db::DataSet &dataSet);
+    // Asks "您确认要删除此条记录？", deletes and commits, then reads the data set
+    // again at the same position. 1 when the row is gone; 0 when the operator
+    // declined or the database refused (shown).
+    int DeleteWithConfirm(db::DataSet &dataSet);
+    // Asks "您确认要取消这次操作?": 1 cancelled, 0 the cancel failed, -1 declined.
+    int CancelWithConfirm(db::DataSet &dataSet);
+    // Asks "该记录没有保存，是否保存？" while a record is being edited or inserted:
+    // 6 the caller saves, 7 the changes were dropped, 0 nothing to ask.
+    int AskSaveRecord(db::DataSet &dataSet);
+    // Lets the data set write its insert, update, delete and refresh
+    // statements for the table and key fields ("ID" or "BILLID;ITEMNO"),
+    // and opens it.
+    void PrepareUpdateSQL(const QString &keyFields, const QString &table, db::DataSet &dataSet);
+    // Empties a field and saves (PostAndCommit's result).
+    int ClearBlobField(db::DataSet &dataSet, const QString &fieldName);
+    // Lets the operator choose a file (mode 1: pictures) and saves its bytes
+    // into the field. 0 when nothing was chosen or saved.
+    int LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);
 
     // The option's value as text (procedure fin_fun0026); "0" when missing or
     // NULL. Callers compare its first character.
