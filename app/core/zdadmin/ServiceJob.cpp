@@ -1,0 +1,45 @@
+#include "app/core/zdadmin/ServiceJob.h"
+
+#include <QEventLoop>
+#include <QThread>
+
+ServiceJob::ServiceJob(QObject *parent) : QObject(parent) {}
+
+ServiceJob::~ServiceJob()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+bool ServiceJob::run(Work work)
+{
+    Q_ASSERT(!m_running);
+    if (m_thread)
+        m_thread->wait();
+    m_error.reset();
+    m_running = true;
+    // The worker writes m_error before it posts its end; the end is read
+    // here only after the thread has been joined.
+    m_thread.reset(QThread::create([this, work = std::move(work)] {
+        try {
+            work([this](const QString &text) {
+                QMetaObject::invokeMethod(this, [this, text] { Q_EMIT line(text); }, Qt::QueuedConnection);
+            });
+        } catch (const db::DbError &e) {
+            m_error = e;
+        } catch (const std::exception &e) {
+            m_error = db::DbError::make(0, 0, QString::fromLocal8Bit(e.what()));
+        }
+        const bool ok = !m_error;
+        QMetaObject::invokeMethod(this, [this, ok] { Q_EMIT finished(ok); }, Qt::QueuedConnection);
+    }));
+    QEventLoop loop;
+    connect(this, &ServiceJob::finished, &loop, &QEventLoop::quit);
+    m_thread->start();
+    // Also left when the program ends all event loops; the worker is then
+    // waited for, since its result is needed.
+    loop.exec();
+    m_thread->wait();
+    m_running = false;
+    return !m_error;
+}

@@ -1,0 +1,215 @@
+#include "app/core/zdadmin/Tfrm_Back.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include "app/core/AppContext.h"
+#include "app/core/EditRoutines.h"
+#include "app/core/TLogInfo.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/WindowClassRegistry.h"
+#include "app/core/zdadmin/AccountSetAdmin.h"
+#include "app/core/zdadmin/ServiceJob.h"
+#include "platform/db/DbError.h"
+#include "platform/win/ProgramFolder.h"
+
+TARVO_REGISTER_WINDOW(Tfrm_Back)
+
+namespace {
+
+const QString BackupFilter = QStringLiteral("备份文件(*.fbk)|*.fbk|所有文件|*.*");
+
+db::ConnectionString beside(const db::ConnectionString &live)
+{
+    return db::ConnectionString::make(live.server(), live.database() + QStringLiteral(".restoring"), live.port());
+}
+
+// Puts the restored copy in place of the live database, whose connection is
+// closed. On the embedded engine the files are renamed (the old one is kept
+// until the new one is in place); a server's files are out of reach, so the
+// proven backup is restored over the live database there, which the server
+// refuses while others use it. Throws DbError.
+void replaceLive(const db::ConnectionString &live, const db::ConnectionString &copy, const QString &backupFile,
+                 const db::Credentials &credentials, ServiceJob &job)
+{
+    if (live.isEmbedded()) {
+        const QString target = live.clientTarget();
+        const QString old = target + QStringLiteral(".old");
+        QFile::remove(old);
+        if (!QFile::rename(target, old))
+            throw db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target);
+        if (!QFile::rename(copy.clientTarget(), target)) {
+            QFile::rename(old, target);
+            throw db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target);
+        }
+        QFile::remove(old);
+        return;
+    }
+    if (!job.run([live, credentials, backupFile](const db::Services::Progress &progress) {
+            AccountSetAdmin::restore(live, credentials, backupFile, true, progress);
+        })) {
+        db::DbError error = *job.error();
+        // The copy holds the restored data when the live database is gone.
+        if (AccountSetAdmin::databaseExists(live))
+            AccountSetAdmin::removeDatabase(copy);
+        else
+            error.setMessage(error.message() + QStringLiteral("\n恢复的数据保存在：") + copy.database());
+        throw error;
+    }
+    AccountSetAdmin::removeDatabase(copy);
+}
+
+} // namespace
+
+Tfrm_Back::Tfrm_Back(QWidget *owner, int id)
+    : QDialog(owner), m_status(new QLabel(this)), m_animation(new QProgressBar(this)), m_log(new QPlainTextEdit(this)),
+      m_job(new ServiceJob(this)), m_mode(id)
+{
+    setObjectName(QStringLiteral("frm_Back"));
+    setWindowTitle(id == 2 ? QStringLiteral("数据恢复") : QStringLiteral("数据备份"));
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_animation->setObjectName(QStringLiteral("animation"));
+    m_animation->setRange(0, 0);
+    m_animation->setTextVisible(false);
+    m_animation->hide();
+    m_log->setObjectName(QStringLiteral("memoLog"));
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(5000);
+    m_log->setMinimumWidth(480);
+    connect(m_job, &ServiceJob::line, m_log, &QPlainTextEdit::appendPlainText);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
+    layout->addWidget(m_animation);
+    layout->addWidget(m_log);
+}
+
+Tfrm_Back::~Tfrm_Back() = default;
+
+void Tfrm_Back::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_started || (m_mode != 1 && m_mode != 2))
+        return;
+    m_started = true;
+    QMetaObject::invokeMethod(
+        this, [this] { m_mode == 1 ? BackupAccountSet() : RestoreAccountSet(); }, Qt::QueuedConnection);
+}
+
+QString Tfrm_Back::defaultBackupFile()
+{
+    const QString folder = win::ProgramFolder::resolve(u"DataBack")
+                               .value_or(win::ProgramFolder::path() + QStringLiteral("/DataBack"));
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + appContext().logInfo().ZdCode
+        + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void Tfrm_Back::startWork(const QString &status)
+{
+    m_busy = true;
+    m_started = true;
+    m_status->setText(status);
+    m_animation->show();
+    m_log->clear();
+    if (!isVisible())
+        show();
+}
+
+void Tfrm_Back::endWork()
+{
+    m_busy = false;
+    m_animation->hide();
+    hide();
+}
+
+bool Tfrm_Back::BackupAccountSet()
+{
+    setWindowTitle(QStringLiteral("数据备份"));
+    const QString file = ui::dialogs().saveFileName(this, QString(), BackupFilter, defaultBackupFile(),
+                                                    QStringLiteral("fbk"));
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    if (file.isEmpty() || !dm->isAccountSetOpen()) {
+        done(QDialog::Rejected);
+        return false;
+    }
+    const db::ConnectionString database = dm->dbDemo().connectionString();
+    const db::Credentials credentials = dm->credentials();
+    startWork(QStringLiteral("系统正在备份数据请稍候……"));
+    const bool ok = m_job->run([database, credentials, file](const db::Services::Progress &progress) {
+        AccountSetAdmin::backup(database, credentials, file, progress);
+    });
+    endWork();
+    if (ok)
+        AppMessageBox(QStringLiteral("数据备份成功!"));
+    else
+        Tfrm_Base0003::ShowDbError(*m_job->error());
+    done(ok ? QDialog::Accepted : QDialog::Rejected);
+    return ok;
+}
+
+bool Tfrm_Back::RestoreAccountSet()
+{
+    setWindowTitle(QStringLiteral("数据恢复"));
+    const QString file = ui::dialogs().openFileName(this, QString(), BackupFilter, defaultBackupFile());
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    if (file.isEmpty() || !dm->isAccountSetOpen()) {
+        done(QDialog::Rejected);
+        return false;
+    }
+    const db::ConnectionString live = dm->dbDemo().connectionString();
+    const db::ConnectionString copy = beside(live);
+    const db::Credentials credentials = dm->credentials();
+    startWork(QStringLiteral("系统正在恢复数据请稍候……"));
+
+    std::optional<db::DbError> failure;
+    // A copy left by an earlier attempt that broke off is ours to replace.
+    if (AccountSetAdmin::databaseExists(copy))
+        AccountSetAdmin::removeDatabase(copy);
+    if (!m_job->run([copy, credentials, file](const db::Services::Progress &progress) {
+            AccountSetAdmin::restore(copy, credentials, file, false, progress);
+        })) {
+        failure = m_job->error();
+        AccountSetAdmin::removeDatabase(copy);
+    } else {
+        dm->closeAccountSet();
+        try {
+            replaceLive(live, copy, file, credentials, *m_job);
+        } catch (const db::DbError &e) {
+            failure = e;
+        }
+    }
+    try {
+        if (!dm->isAccountSetOpen())
+            dm->connectAccountSet(live);
+    } catch (const db::DbError &e) {
+        if (!failure)
+            failure = e;
+    }
+    endWork();
+    if (failure)
+        Tfrm_Base0003::ShowDbError(*failure);
+    else
+        AppMessageBox(QStringLiteral("数据恢复成功!"));
+    done(failure ? QDialog::Rejected : QDialog::Accepted);
+    return !failure;
+}
+
+void Tfrm_Back::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void Tfrm_Back::closeEvent(QCloseEvent *event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,606 @@
+#include "app/core/zdadmin/Tfrm_NewZD.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/AppContext.h"
+#include "app/core/EditRoutines.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/Tfrm_Base0004.h"
+#include "app/core/Tfrm_ZDManager.h"
+#include "app/core/WindowClassRegistry.h"
+#include "app/core/zdadmin/ServiceJob.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+TARVO_REGISTER_WINDOW(Tfrm_NewZD)
+
+namespace {
+
+// The company page: edit, label and the option it fills, in the page's order.
+struct CompanyField
+{
+    const char16_t *edit;
+    const char16_t *label;
+    const char16_t *option;
+    int maxLength;
+};
+
+// Lengths: TBL_ZD holds a code of 32 and a name of 64 characters, an option
+// value 255.
+constexpr CompanyField CompanyFields[] = {
+    {u"edtCode", u"账套代号", u"AccSetName", 32},
+    {u"edtDataFile", u"数据文件", u"Datapath", 255},
+    {u"edtCompanyName", u"公司名称", u"CompanyName", 255},
+    {u"edtCorpStructCode", u"机构代码", u"CorpStructCode", 255},
+    {u"edtLegalMan", u"法人代表", u"LegalMan", 255},
+    {u"edtBank", u"开户银行", u"Bank", 255},
+    {u"edtBankNo", u"银行账号", u"BankNo", 255},
+    {u"edtTel", u"电    话", u"tel", 255},
+    {u"edtFax", u"传    真", u"Fax", 255},
+    {u"edtAddress", u"公司地址", u"Address", 255},
+    {u"edtZip", u"邮    编", u"Zip", 255},
+    {u"edtTaxNo", u"纳税账号", u"TaxNo", 255},
+    {u"edtZdName", u"账套名称", u"zdName", 64},
+};
+
+// The options the company page records, in the order it records them; the
+// server comes from its combo box.
+constexpr const char16_t *CompanyOptions[] = {u"AccSetName", u"CompanyName", u"serverName", u"CorpStructCode",
+                                              u"LegalMan",   u"Bank",        u"BankNo",     u"Address",
+                                              u"tel",        u"Fax",         u"Datapath",   u"Zip",
+                                              u"TaxNo",      u"zdName"};
+
+struct FlagField
+{
+    const char16_t *option;
+    const char16_t *text;
+    bool checked;
+};
+
+constexpr FlagField ParameterFlags[] = {
+    {u"ZeroOnhand", u"允许零库存或负库存出库", true},
+    {u"NegCloseOff", u"期末允许负库存结账", false},
+    {u"CheckorIsSame", u"制单与审核可以是同一人", true},
+    {u"NotAllowSalPirce", u"销售出货不允许手工录入单价", false},
+    {u"NotAllowPurPirce", u"采购进货不允许手工录入单价", false},
+    {u"SalOnlyOrder", u"销售出货只可从销售订单中选择", false},
+    {u"PurOnlyOrder", u"采购进货只可从采购订购单中选择", false},
+    {u"PrintAfterCheck", u"核准之后才可以打印单据", true},
+};
+
+constexpr const char16_t *DecimalOptions[] = {u"QtyDecimal", u"PriceDecimal", u"AmountDecimal", u"RateDecimal"};
+constexpr const char16_t *DecimalLabels[] = {u"数量小数位数", u"单价小数位数", u"金额小数位数", u"比率小数位数"};
+
+QString str(const char16_t *text)
+{
+    return QString::fromUtf16(text);
+}
+
+QWidget *titledPage(const QString &title, QLayout *body)
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *caption = new QLabel(title, page);
+    QFont font = caption->font();
+    font.setBold(true);
+    caption->setFont(font);
+    layout->addWidget(caption);
+    layout->addLayout(body);
+    layout->addStretch();
+    return page;
+}
+
+QSpinBox *spinBox(const QString &name, int low, int high, int value)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(low, high);
+    box->setValue(value);
+    return box;
+}
+
+// The wait cursor while the account set is made.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+QString flag(const QCheckBox *box)
+{
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+Tfrm_NewZD::Tfrm_NewZD(QWidget *owner, int)
+    : QDialog(owner), m_pages(new QStackedWidget(this)), m_job(new ServiceJob(this))
+{
+    setObjectName(QStringLiteral("frm_NewZD"));
+    setWindowTitle(QStringLiteral("新建账套向导"));
+    // Opened over the account-set choice, the choice lists the new account
+    // set afterwards; otherwise the choice is shown when the wizard ends.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        m_fromChoice = m_fromChoice || (qobject_cast<Tfrm_ZDManager *>(w) && w->isVisible());
+
+    m_pages->addWidget(makeCompanyPage());
+    m_pages->addWidget(makeParameterPage());
+    m_pages->addWidget(makeDecimalPage());
+    m_pages->addWidget(makeBackupPage());
+    m_pages->addWidget(makePeriodPage());
+    m_pages->addWidget(makeCreatePage());
+
+    m_previous = new QPushButton(QStringLiteral("<<上一步"), this);
+    m_next = new QPushButton(QStringLiteral("下一步>>"), this);
+    m_cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_previous->setObjectName(QStringLiteral("btnPrevious"));
+    m_next->setObjectName(QStringLiteral("btnNext"));
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton *b : {m_previous, m_next, m_cancel})
+        b->setAutoDefault(false);
+    connect(m_previous, &QPushButton::clicked, this, &Tfrm_NewZD::previousPage);
+    connect(m_next, &QPushButton::clicked, this, &Tfrm_NewZD::nextPage);
+    connect(m_cancel, &QPushButton::clicked, this, &Tfrm_NewZD::reject);
+    connect(m_job, &ServiceJob::line, m_log, &QPlainTextEdit::appendPlainText);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_previous);
+    buttons->addWidget(m_next);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+    layout->addLayout(buttons);
+    showPage(CompanyPage);
+}
+
+Tfrm_NewZD::~Tfrm_NewZD() = default;
+
+QWidget *Tfrm_NewZD::makeCompanyPage()
+{
+    auto *form = new QFormLayout;
+    for (const CompanyField &f : CompanyFields) {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(str(f.edit));
+        edit->setMaxLength(f.maxLength);
+        m_companyEdits.insert(str(f.option), edit);
+        if (f.edit == CompanyFields[1].edit) {
+            auto *row = new QHBoxLayout;
+            auto *browse = new QToolButton;
+            browse->setObjectName(QStringLiteral("btnDataFile"));
+            browse->setText(QStringLiteral("..."));
+            connect(browse, &QToolButton::clicked, this, &Tfrm_NewZD::browseDataFile);
+            row->addWidget(edit);
+            row->addWidget(browse);
+            form->addRow(str(f.label), row);
+        } else if (f.edit == CompanyFields[12].edit) {
+            m_server = new QComboBox;
+            m_server->setObjectName(QStringLiteral("cbServer"));
+            m_server->setEditable(true);
+            QStringList servers;
+            Tfrm_Base0004::EnumServers(servers);
+            m_server->addItems(servers);
+            m_serverLabel = new QLabel(QStringLiteral("账套所建服务器名"));
+            form->addRow(m_serverLabel, m_server);
+            form->addRow(str(f.label), edit);
+        } else {
+            form->addRow(str(f.label), edit);
+        }
+    }
+    m_code = m_companyEdits.value(QStringLiteral("AccSetName"));
+    m_dataFile = m_companyEdits.value(QStringLiteral("Datapath"));
+    connect(m_code, &QLineEdit::textChanged, this, [this](const QString &code) {
+        m_dataFile->setText(AccountSetAdmin::dataFolder() + code + QStringLiteral(".fdb"));
+    });
+    return titledPage(QStringLiteral("配置账套与企业相关的信息"), form);
+}
+
+QWidget *Tfrm_NewZD::makeParameterPage()
+{
+    auto *form = new QFormLayout;
+    for (const FlagField &f : ParameterFlags) {
+        auto *box = new QCheckBox(str(f.text));
+        box->setObjectName(QStringLiteral("chk") + str(f.option));
+        box->setChecked(f.checked);
+        m_flags.insert(str(f.option), box);
+        form->addRow(box);
+    }
+    m_priceTrack = new QComboBox;
+    m_priceTrack->setObjectName(QStringLiteral("cbPriceTrack"));
+    m_priceTrack->addItems({QStringLiteral("报价单单价==>>最近成交单价==>>参考单价"),
+                            QStringLiteral("报价单单价==>>参考单价"), QStringLiteral("最新销价=最新进价*百分比系数")});
+    form->addRow(QStringLiteral("价格跟踪方式"), m_priceTrack);
+
+    m_startNum = spinBox(QStringLiteral("edtStartNum"), 1, 100000, 1000);
+    auto *startRow = new QHBoxLayout;
+    startRow->addWidget(new QLabel(QStringLiteral("显示最近的")));
+    startRow->addWidget(m_startNum);
+    startRow->addWidget(new QLabel(QStringLiteral("条单据")));
+    form->addRow(startRow);
+    m_maxLogCount = spinBox(QStringLiteral("edtMaxLogCount"), 1, 100, 15);
+    auto *logRow = new QHBoxLayout;
+    logRow->addWidget(new QLabel(QStringLiteral("保留最近")));
+    logRow->addWidget(m_maxLogCount);
+    logRow->addWidget(new QLabel(QStringLiteral("天日誌")));
+    form->addRow(logRow);
+
+    // A ratio or coefficient is a number as typed; exact, never rounded.
+    const QRegularExpression number(QStringLiteral("\\d{1,9}(\\.\\d{1,6})?"));
+    m_rate = new QLineEdit(QStringLiteral("1"));
+    m_rate->setObjectName(QStringLiteral("edtRate"));
+    m_rate->setValidator(new QRegularExpressionValidator(number, m_rate));
+    form->addRow(QStringLiteral("进货单位与销售单位通用关系比率为："), m_rate);
+    m_priceCoefficient = new QLineEdit(QStringLiteral("10"));
+    m_priceCoefficient->setObjectName(QStringLiteral("edtPriceCoefficient"));
+    m_priceCoefficient->setValidator(new QRegularExpressionValidator(number, m_priceCoefficient));
+    form->addRow(QStringLiteral("百分比系数"), m_priceCoefficient);
+    return titledPage(QStringLiteral("配置系统参数"), form);
+}
+
+QWidget *Tfrm_NewZD::makeDecimalPage()
+{
+    auto *form = new QFormLayout;
+    for (size_t i = 0; i < m_decimals.size(); ++i) {
+        m_decimals[i] = spinBox(QStringLiteral("edt") + str(DecimalOptions[i]), 0, 6, 2);
+        form->addRow(str(DecimalLabels[i]), m_decimals[i]);
+    }
+    return titledPage(QStringLiteral("配置数字小数点位数"), form);
+}
+
+QWidget *Tfrm_NewZD::makeBackupPage()
+{
+    auto *box = new QVBoxLayout;
+    m_backupMode = new QButtonGroup(this);
+    const QString texts[] = {QStringLiteral("程序退出时提醒用户备份"), QStringLiteral("由用户自行备份")};
+    for (int i = 0; i < 2; ++i) {
+        auto *radio = new QRadioButton(texts[i]);
+        radio->setObjectName(QStringLiteral("rbBackupMode%1").arg(i));
+        m_backupMode->addButton(radio, i);
+        box->addWidget(radio);
+    }
+    m_backupMode->button(0)->setChecked(true);
+    return titledPage(QStringLiteral("备份设置"), box);
+}
+
+QWidget *Tfrm_NewZD::makePeriodPage()
+{
+    auto *box = new QVBoxLayout;
+    auto *form = new QFormLayout;
+    const QDate today = QDate::currentDate();
+    m_year = spinBox(QStringLiteral("edtYear"), 2000, 2050, today.year());
+    m_month = spinBox(QStringLiteral("edtMonth"), 1, 12, today.month());
+    form->addRow(QStringLiteral("账套开立年份"), m_year);
+    form->addRow(QStringLiteral("账套开立月份"), m_month);
+    m_periods = new QTableWidget(0, 3);
+    m_periods->setObjectName(QStringLiteral("gridPeriods"));
+    m_periods->setHorizontalHeaderLabels({QStringLiteral("月份"), QStringLiteral("开始日期"), QStringLiteral("结束日期")});
+    m_periods->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_periods->verticalHeader()->hide();
+    connect(m_year, &QSpinBox::valueChanged, this, &Tfrm_NewZD::listPeriods);
+    box->addLayout(form);
+    box->addWidget(m_periods);
+    return titledPage(QStringLiteral("账套开立期间"), box);
+}
+
+QWidget *Tfrm_NewZD::makeCreatePage()
+{
+    auto *box = new QVBoxLayout;
+    m_creating = new QLabel(QStringLiteral("正在创建账套文件,请稍候"));
+    m_creating->setObjectName(QStringLiteral("lblCreating"));
+    m_creating->hide();
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    m_log = new QPlainTextEdit;
+    m_log->setObjectName(QStringLiteral("memoLog"));
+    m_log->setReadOnly(true);
+    m_log->setMaximumBlockCount(5000);
+    m_create = new QPushButton(QStringLiteral("创建"));
+    m_create->setObjectName(QStringLiteral("btnCreate"));
+    m_create->setAutoDefault(false);
+    connect(m_create, &QPushButton::clicked, this, &Tfrm_NewZD::createAccountSet);
+    box->addWidget(m_creating);
+    box->addWidget(m_progress);
+    box->addWidget(m_log);
+    box->addWidget(m_create, 0, Qt::AlignRight);
+    return titledPage(QStringLiteral("创建账套"), box);
+}
+
+void Tfrm_NewZD::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_initialised) {
+        m_initialised = true;
+        m_server->setEditText(AccountSetAdmin::defaultServer());
+        m_dataFile->setText(AccountSetAdmin::dataFolder());
+        listPeriods();
+        TryFocus(m_code);
+    }
+}
+
+int Tfrm_NewZD::currentPage() const
+{
+    return m_pages->currentIndex();
+}
+
+void Tfrm_NewZD::showPage(int page)
+{
+    m_pages->setCurrentIndex(page);
+    m_previous->setEnabled(page > CompanyPage && !m_busy);
+    m_next->setEnabled(page < CreatePage && !m_busy);
+}
+
+bool Tfrm_NewZD::nextPage()
+{
+    switch (currentPage()) {
+    case CompanyPage:
+        if (!recordCompanyPage())
+            return false;
+        break;
+    case ParameterPage:
+        recordParameterPage();
+        break;
+    case DecimalPage:
+        recordDecimalPage();
+        break;
+    case BackupPage:
+        recordBackupPage();
+        break;
+    case PeriodPage:
+        recordPeriodPage();
+        m_progress->setValue(0);
+        break;
+    default:
+        return false;
+    }
+    showPage(currentPage() + 1);
+    return true;
+}
+
+void Tfrm_NewZD::previousPage()
+{
+    if (currentPage() > CompanyPage && !m_busy)
+        showPage(currentPage() - 1);
+}
+
+bool Tfrm_NewZD::recordCompanyPage()
+{
+    if (m_server->currentText().isEmpty()) {
+        AppMessageBox(m_serverLabel->text() + QStringLiteral("不能为空!"));
+        TryFocus(m_server);
+        return false;
+    }
+    try {
+        if (AccountSetAdmin::codeExists(m_code->text())) {
+            AppMessageBox(QStringLiteral("已存在相同的账套代号，请重新输入！"));
+            TryFocus(m_code);
+            return false;
+        }
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+        return false;
+    }
+    QLineEdit *companyName = m_companyEdits.value(QStringLiteral("CompanyName"));
+    QLineEdit *zdName = m_companyEdits.value(QStringLiteral("zdName"));
+    if (CheckRequiredEdits({QStringLiteral("账套代号"), QStringLiteral("数据文件"), QStringLiteral("公司名称"),
+                            QStringLiteral("账套名称")},
+                           {m_code, m_dataFile, companyName, zdName})
+        != 1)
+        return false;
+
+    AccountSetAdmin::Options &options = m_options[CompanyPage];
+    options.clear();
+    for (const char16_t *name : CompanyOptions) {
+        const QString option = str(name);
+        const QLineEdit *edit = m_companyEdits.value(option);
+        options.append({option, edit ? edit->text() : m_server->currentText()});
+    }
+    m_entry = {m_code->text(), zdName->text(), m_dataFile->text(), m_server->currentText()};
+    return true;
+}
+
+void Tfrm_NewZD::recordParameterPage()
+{
+    const auto f = [this](const char *option) { return flag(m_flags.value(QLatin1String(option))); };
+    m_options[ParameterPage] = {
+        {QStringLiteral("CheckorIsSame"), f("CheckorIsSame")},
+        {QStringLiteral("NegCloseOff"), f("NegCloseOff")},
+        {QStringLiteral("ZeroOnhand"), f("ZeroOnhand")},
+        {QStringLiteral("PriceTrack"), QString::number(m_priceTrack->currentIndex())},
+        {QStringLiteral("StartNum"), QString::number(m_startNum->value())},
+        {QStringLiteral("Rate"), m_rate->text()},
+        {QStringLiteral("MaxLogCount"), QString::number(m_maxLogCount->value())},
+        {QStringLiteral("PriceCoefficient"), m_priceCoefficient->text()},
+        {QStringLiteral("SalOnlyOrder"), f("SalOnlyOrder")},
+        {QStringLiteral("PurOnlyOrder"), f("PurOnlyOrder")},
+        {QStringLiteral("PrintAfterCheck"), f("PrintAfterCheck")},
+        {QStringLiteral("NotAllowPurPirce"), f("NotAllowPurPirce")},
+        {QStringLiteral("NotAllowSalPirce"), f("NotAllowSalPirce")},
+    };
+}
+
+void Tfrm_NewZD::recordDecimalPage()
+{
+    AccountSetAdmin::Options &options = m_options[DecimalPage];
+    options.clear();
+    for (size_t i = 0; i < m_decimals.size(); ++i)
+        options.append({str(DecimalOptions[i]), QString::number(m_decimals[i]->value())});
+}
+
+void Tfrm_NewZD::recordBackupPage()
+{
+    m_options[BackupPage] = {{QStringLiteral("BackupMode"), QString::number(m_backupMode->checkedId())}};
+}
+
+void Tfrm_NewZD::recordPeriodPage()
+{
+    const QString year = QString::number(m_year->value());
+    const QString month = QString::number(m_month->value());
+    m_options[PeriodPage] = {
+        {QStringLiteral("PosYear"), year},
+        {QStringLiteral("PosMonth"), month},
+        {QStringLiteral("StartYear"), year},
+        {QStringLiteral("StartMonth"), month},
+        {QStringLiteral("CurrAccYear"), year},
+        {QStringLiteral("CurrAccMonth"), month},
+        {QStringLiteral("IsStartUse"), QStringLiteral("0")},
+        {QStringLiteral("StartDate"), QDate(m_year->value(), m_month->value(), 1).toString(Qt::ISODate)},
+    };
+}
+
+void Tfrm_NewZD::browseDataFile()
+{
+    const QString file = ui::dialogs().saveFileName(this, QStringLiteral("请输入要保存的账套文件名"),
+                                                    QStringLiteral("账套文件（*.fdb）|*.fdb|所有类型（*.*）|*.*"),
+                                                    AccountSetAdmin::dataFolder(), QStringLiteral("fdb"));
+    if (!file.isEmpty())
+        m_dataFile->setText(file);
+}
+
+void Tfrm_NewZD::listPeriods()
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    m_periods->setRowCount(0);
+    db::Transaction &tr = dm->tsZDmanager();
+    try {
+        dm->RunListSQL(QStringLiteral("execute procedure FIN_FUN0016 ?"), {QDate(m_year->value(), m_month->value(), 1)});
+        tr.start();
+        db::Statement st(tr, QStringLiteral("select MONTHID, SDATE, EDATE from FIN_CYCLE where YEARID=? order by MONTHID"));
+        st.bind(0, m_year->value()).execute();
+        while (st.fetch()) {
+            const int row = m_periods->rowCount();
+            m_periods->insertRow(row);
+            m_periods->setItem(row, 0, new QTableWidgetItem(st.value(0).toString()));
+            m_periods->setItem(row, 1, new QTableWidgetItem(st.value(1).toDate().toString(Qt::ISODate)));
+            m_periods->setItem(row, 2, new QTableWidgetItem(st.value(2).toDate().toString(Qt::ISODate)));
+        }
+        tr.commit();
+    } catch (const db::DbError &e) {
+        if (tr.isActive())
+            tr.rollback();
+        Tfrm_Base0003::ShowDbError(e);
+    }
+}
+
+void Tfrm_NewZD::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_create->setEnabled(!busy);
+    m_cancel->setEnabled(!busy);
+    showPage(currentPage());
+}
+
+void Tfrm_NewZD::addProgress(int step)
+{
+    m_progress->setValue(qMin(m_progress->value() + step, m_progress->maximum()));
+}
+
+void Tfrm_NewZD::makeAccountSet(const db::ConnectionString &database)
+{
+    addProgress(10);
+    addProgress(25);
+    const QString backup = AccountSetAdmin::templateBackup();
+    const db::Credentials credentials = AccountSetAdmin::credentials();
+    if (!m_job->run([database, credentials, backup](const db::Services::Progress &progress) {
+            AccountSetAdmin::restore(database, credentials, backup, false, progress);
+        }))
+        throw *m_job->error();
+    addProgress(25);
+
+    AccountSetAdmin::Options options;
+    for (const AccountSetAdmin::Options &page : m_options)
+        options += page;
+    AccountSetAdmin::writeOptions(database, options);
+    addProgress(30);
+    AccountSetAdmin::addToList(m_entry);
+    addProgress(10);
+}
+
+bool Tfrm_NewZD::createAccountSet()
+{
+    if (m_busy || currentPage() != CreatePage)
+        return false;
+    setBusy(true);
+    m_creating->show();
+    m_progress->setValue(0);
+    m_log->clear();
+    const db::ConnectionString database = db::ConnectionString::make(m_entry.serverName, m_entry.dataPath);
+    bool made = false;
+    {
+        WaitCursor wait;
+        // An existing database is never restored over: the restore only
+        // creates, and only what this wizard made is removed again.
+        const bool existed = AccountSetAdmin::databaseExists(database);
+        try {
+            makeAccountSet(database);
+            made = true;
+        } catch (const db::DbError &e) {
+            if (!existed)
+                AccountSetAdmin::removeDatabase(database);
+            m_creating->hide();
+            m_progress->setValue(0);
+            m_log->appendPlainText(e.message());
+            setBusy(false);
+            AppMessageBox(QStringLiteral("账套文件建立失败!") + QLatin1Char('\n') + e.textAfterFirstColon(), {},
+                          ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        }
+    }
+    if (made) {
+        m_creating->hide();
+        setBusy(false);
+        AppMessageBox(QStringLiteral("账套建立成功!"));
+    }
+    done(made ? QDialog::Accepted : QDialog::Rejected);
+    if (!m_fromChoice)
+        AccountSetAdmin::reopenAccountSet();
+    return made;
+}
+
+void Tfrm_NewZD::reject()
+{
+    if (!m_busy)
+        QDialog::reject();
+}
+
+void Tfrm_NewZD::closeEvent(QCloseEvent *event)
+{
+    if (m_busy)
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}
+
+void Tfrm_NewZD::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves to the next control, as in every dialog of the program.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !qobject_cast<QPushButton *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

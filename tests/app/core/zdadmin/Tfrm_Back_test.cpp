@@ -1,0 +1,164 @@
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QTcpSocket>
+
+#include <cstdio>
+
+#include "app/core/AppContext.h"
+#include "app/core/TLogInfo.h"
+#include "app/core/zdadmin/Tfrm_Back.h"
+#include "app/support/AppFixture.h"
+
+using Button = ui::DialogService::Button;
+
+namespace {
+
+const QString Marker = QStringLiteral("select count(*) from BAS_DATALIB where NAME='备份标记'");
+
+bool serverAnswers()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), 5078);
+    return socket.waitForConnected(2000);
+}
+
+} // namespace
+
+class Tfrm_BackTest : public apptest::AppFixture
+{
+protected:
+    void addMarker()
+    {
+        dataModule->RunSQL(QStringLiteral("insert into BAS_DATALIB(ID, KIND, NAME) values(9001, 20, '备份标记')"));
+    }
+    int markers() { return dataModule->SelectValue(Marker).toInt(); }
+
+    // Backs the open account set up into file; true on success. The message
+    // shown afterwards is expected to read message (any text when empty).
+    bool backUp(const QString &file, const QString &message = QStringLiteral("数据备份成功!"))
+    {
+        dialogs.expectSaveFile(file).expectMessage(Button::Ok, message);
+        Tfrm_Back window(nullptr, 0);
+        const bool ok = window.BackupAccountSet();
+        lastLog = window.findChild<QPlainTextEdit *>(QStringLiteral("memoLog"))->toPlainText();
+        return ok;
+    }
+    bool restore(const QString &file, const QString &message = QStringLiteral("数据恢复成功!"))
+    {
+        dialogs.expectOpenFile(file).expectMessage(Button::Ok, message);
+        Tfrm_Back window(nullptr, 0);
+        const bool ok = window.RestoreAccountSet();
+        lastLog = window.findChild<QPlainTextEdit *>(QStringLiteral("memoLog"))->toPlainText();
+        return ok;
+    }
+
+    QString lastLog;
+};
+
+TEST_F(Tfrm_BackTest, ABackupRestoredIntoAnotherAccountSetGivesTheSameRows)
+{
+    const QString other = programFile(QStringLiteral("Data/other.fdb"));
+    ASSERT_TRUE(QFile::copy(accountSetFile(), other));
+    ASSERT_TRUE(startAndLogIn());
+    addMarker();
+
+    const QString backup = programFile(QStringLiteral("DataBack/001.fbk"));
+    ASSERT_TRUE(backUp(backup));
+    EXPECT_EQ(QDir::cleanPath(dialogs.shown().first().initialPath),
+              programFile(QStringLiteral("DataBack/001") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    EXPECT_TRUE(QFileInfo(backup).size() > 0);
+    EXPECT_FALSE(lastLog.isEmpty());
+
+    dataModule->connectAccountSet(db::ConnectionString::parse(QStringLiteral("Localhost/5078:") + other));
+    appContext().logInfo().ZdCode = QStringLiteral("002");
+    EXPECT_EQ(markers(), 0);
+    ASSERT_TRUE(restore(backup));
+    ASSERT_TRUE(dataModule->isAccountSetOpen());
+    EXPECT_EQ(markers(), 1);
+    EXPECT_EQ(dataModule->SelectValue(QStringLiteral("select count(*) from BAS_OPTER")).toInt(), 1);
+    EXPECT_FALSE(lastLog.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral(".restoring")));
+    EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral(".old")));
+}
+
+TEST_F(Tfrm_BackTest, AFailedRestoreLeavesTheLiveAccountSetWorking)
+{
+    // The embedded engine asks for the next volume of a truncated backup on
+    // standard input; a test never waits for a keyboard.
+    ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+    ASSERT_TRUE(startAndLogIn());
+    addMarker();
+    const QString good = programFile(QStringLiteral("DataBack/good.fbk"));
+    ASSERT_TRUE(backUp(good));
+    QFile source(good);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    dialogs.reset();
+
+    const QList<std::pair<const char *, QByteArray>> corrupt = {
+        {"garbage", QByteArray(40000, 'x')},
+        {"truncated", whole.left(whole.size() / 2)},
+    };
+    for (const auto &[name, bytes] : corrupt) {
+        SCOPED_TRACE(name);
+        const QString file = programFile(QStringLiteral("DataBack/%1.fbk").arg(QLatin1String(name)));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_FALSE(restore(file, QString()));
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_NE(dialogs.messageTexts().first(), QStringLiteral("数据恢复成功!"));
+        dialogs.reset();
+        ASSERT_TRUE(dataModule->isAccountSetOpen());
+        EXPECT_EQ(markers(), 1);
+        EXPECT_FALSE(QFileInfo::exists(accountSetFile() + QStringLiteral(".restoring")));
+    }
+}
+
+TEST_F(Tfrm_BackTest, ACancelledFileDialogDoesNothing)
+{
+    ASSERT_TRUE(startAndLogIn());
+    dialogs.expectSaveFile(QString());
+    Tfrm_Back backup(nullptr, 0);
+    EXPECT_FALSE(backup.BackupAccountSet());
+    dialogs.expectOpenFile(QString());
+    Tfrm_Back restore(nullptr, 0);
+    EXPECT_FALSE(restore.RestoreAccountSet());
+    EXPECT_EQ(dialogs.messageTexts().size(), 0);
+    EXPECT_TRUE(dataModule->isAccountSetOpen());
+}
+
+// The account set on the Firebird server that the test run starts on port
+// 5078: backup and restore through that server's service manager.
+TEST_F(Tfrm_BackTest, FirebirdServerBacksUpAndRestoresTheAccountSet)
+{
+    if (!serverAnswers())
+        GTEST_SKIP() << "no Firebird server on 127.0.0.1:5078 (make test starts one)";
+    execList(QStringLiteral("update TBL_ZD set SERVERNAME=?, DATAPATH=?"), {QStringLiteral("127.0.0.1"), accountSetFile()});
+    ASSERT_TRUE(startAndLogIn());
+    ASSERT_FALSE(dataModule->dbDemo().connectionString().isEmbedded());
+
+    const QString backup = programFile(QStringLiteral("DataBack/server.fbk"));
+    ASSERT_TRUE(backUp(backup));
+    EXPECT_TRUE(QFileInfo(backup).size() > 0);
+    addMarker();
+    EXPECT_EQ(markers(), 1);
+
+    ASSERT_TRUE(restore(backup));
+    ASSERT_TRUE(dataModule->isAccountSetOpen());
+    EXPECT_EQ(markers(), 0);
+    EXPECT_FALSE(QFileInfo::exists(accountSetFile() + QStringLiteral(".restoring")));
+
+    QFile broken(programFile(QStringLiteral("DataBack/broken.fbk")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(40000, 'x'));
+    broken.close();
+    addMarker();
+    EXPECT_FALSE(restore(broken.fileName(), QString()));
+    ASSERT_TRUE(dataModule->isAccountSetOpen());
+    EXPECT_EQ(markers(), 1);
+}
