@@ -8,6 +8,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/AppStartup.h"
 #include "app/core/Tfrm_Base0003.h"
+#include "app/core/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -152,6 +153,10 @@ void AccountSetAdmin::removeDatabase(const db::ConnectionString &database) noexc
 
 void AccountSetAdmin::reopenAccountSet()
 {
+    if (Tfrm_XD0001 *main = appContext().mainWindow()) {
+        main->runMenuEntry(QStringLiteral("cmd:OpenAccountSet"));
+        return;
+    }
     try {
         appContext().dataModule()->closeAccountSet();
     } catch (const db::DbError &e) {

@@ -13,12 +13,16 @@
 #include <utility>
 
 #include "app/core/AppContext.h"
+#include "app/core/CommandRegistry.h"
 #include "app/core/EditRoutines.h"
 #include "app/core/TLogInfo.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+
+// The main menu's "月末结账" (id 1) and "月末反结账" (id 0).
+TARVO_REGISTER_COMMAND(ShowPeriodClose, [](int id) { ShowPeriodClose(id == 1 ? QStringLiteral("T") : QStringLiteral("F")); })
 
 namespace {
 

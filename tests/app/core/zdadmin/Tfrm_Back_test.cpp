@@ -7,10 +7,15 @@
 
 #include <cstdio>
 
+#include <QAction>
+
 #include "app/core/AppContext.h"
+#include "app/core/MainMenu.h"
+#include "app/core/Tfrm_XD0001.h"
 #include "app/core/TLogInfo.h"
 #include "app/core/zdadmin/Tfrm_Back.h"
 #include "app/support/AppFixture.h"
+#include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
 
@@ -117,6 +122,32 @@ TEST_F(Tfrm_BackTest, AFailedRestoreLeavesTheLiveAccountSetWorking)
         EXPECT_EQ(markers(), 1);
         EXPECT_FALSE(QFileInfo::exists(accountSetFile() + QStringLiteral(".restoring")));
     }
+}
+
+TEST_F(Tfrm_BackTest, TheMainMenuBacksUpAndRestoresThroughTheWindow)
+{
+    ASSERT_TRUE(startAndLogIn());
+    // The window stays modal while the service runs: it is watched, not
+    // driven step by step.
+    driver.reset();
+    addMarker();
+    const QString backup = programFile(QStringLiteral("DataBack/menu.fbk"));
+    dialogs.expectSaveFile(backup).expectMessage(Button::Ok, QStringLiteral("数据备份成功!"));
+    QString caption;
+    testsupport::onModal<Tfrm_Back>([&](Tfrm_Back *d) { caption = d->windowTitle(); });
+    mainWindow->mainMenu()->action(QStringLiteral("数据备份"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("数据备份"));
+    ASSERT_TRUE(QFileInfo::exists(backup));
+
+    dataModule->RunSQL(QStringLiteral("delete from BAS_DATALIB where ID=9001"));
+    dialogs.expectPrompt(QString())
+        .expectMessage(Button::Yes, QStringLiteral("恢复数据之前将关闭所有子窗体，是否继续？"))
+        .expectOpenFile(backup)
+        .expectMessage(Button::Ok, QStringLiteral("数据恢复成功!"));
+    testsupport::onModal<Tfrm_Back>([&](Tfrm_Back *d) { caption = d->windowTitle(); });
+    mainWindow->mainMenu()->action(QStringLiteral("数据恢复"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("数据恢复"));
+    EXPECT_EQ(markers(), 1);
 }
 
 TEST_F(Tfrm_BackTest, ACancelledFileDialogDoesNothing)

@@ -1,4 +1,8 @@
+#include <QAction>
 #include <QLineEdit>
+
+#include "app/core/MainMenu.h"
+#include "app/core/Tfrm_XD0001.h"
 
 #include "app/core/AppContext.h"
 #include "app/core/TLogInfo.h"
@@ -83,4 +87,17 @@ TEST_F(Tfrm_FinishZTest, ReopeningGoesBackOnePeriodAtATimeButNeverBeforeTheStart
                                       {QStringLiteral("进销存反结账")})
                   .toInt(),
               2);
+}
+
+TEST_F(Tfrm_FinishZTest, TheMainMenuOpensTheWindowInItsMode)
+{
+    QStringList captions;
+    const auto record = [&](QDialog *d) {
+        captions << d->windowTitle();
+        d->reject();
+    };
+    driver->on(QStringLiteral("frm_FinishZ"), record).on(QStringLiteral("frm_FinishZ"), record);
+    mainWindow->mainMenu()->action(QStringLiteral("月末结账"))->trigger();
+    mainWindow->mainMenu()->action(QStringLiteral("月末反结账"))->trigger();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("月末结账"), QStringLiteral("月末反结账")}));
 }
