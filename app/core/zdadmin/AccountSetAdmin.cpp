@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 
 #include <functional>
 
 #include "app/core/AppContext.h"
 #include "app/core/AppStartup.h"
+#include "app/core/EditRoutines.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "app/core/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"
@@ -62,6 +64,19 @@ bool AccountSetAdmin::codeExists(const QString &code)
             tr.rollback();
         throw;
     }
+}
+
+bool AccountSetAdmin::codeIsFree(QLineEdit *code)
+{
+    try {
+        if (!codeExists(code->text()))
+            return true;
+        AppMessageBox(QStringLiteral("已存在相同的账套代号，请重新输入！"));
+        TryFocus(code);
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    return false;
 }
 
 void AccountSetAdmin::addToList(const ListEntry &entry)

@@ -6,6 +6,8 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Services.h"
 
+class QLineEdit;
+
 // What the account-set windows share: the entries of the list of account
 // sets, the options of a new account set, and making or removing account-set
 // databases on the server that holds them. Every typed value is bound as a
@@ -33,6 +35,10 @@ struct AccountSetAdmin
     // ignored, as the options window addresses the row by the upper-case code.
     [[nodiscard]] static bool codeExists(const QString &code);
     static void addToList(const ListEntry &entry);
+    // The check of a new code before anything is written: a code the list
+    // holds is refused ("已存在相同的账套代号，请重新输入！", focus on the
+    // edit), a database error is reported. True when the code may be used.
+    [[nodiscard]] static bool codeIsFree(QLineEdit *code);
 
     // The server a new or imported account set lives on unless the operator
     // types another: this computer, which is "Localhost" (the embedded engine)

@@ -395,16 +395,8 @@ bool Tfrm_NewZD::recordCompanyPage()
         TryFocus(m_server);
         return false;
     }
-    try {
-        if (AccountSetAdmin::codeExists(m_code->text())) {
-            AppMessageBox(QStringLiteral("已存在相同的账套代号，请重新输入！"));
-            TryFocus(m_code);
-            return false;
-        }
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    if (!AccountSetAdmin::codeIsFree(m_code))
         return false;
-    }
     QLineEdit *companyName = m_companyEdits.value(QStringLiteral("CompanyName"));
     QLineEdit *zdName = m_companyEdits.value(QStringLiteral("zdName"));
     if (CheckRequiredEdits({QStringLiteral("账套代号"), QStringLiteral("数据文件"), QStringLiteral("公司名称"),

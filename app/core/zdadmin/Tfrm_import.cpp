@@ -125,16 +125,8 @@ void Tfrm_import::browseCopyFile()
 
 bool Tfrm_import::importAccountSet()
 {
-    try {
-        if (AccountSetAdmin::codeExists(m_code->text())) {
-            AppMessageBox(QStringLiteral("已存在相同的账套代号，请重新输入！"));
-            TryFocus(m_code);
-            return false;
-        }
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    if (!AccountSetAdmin::codeIsFree(m_code))
         return false;
-    }
     QStringList labels{QStringLiteral("账套文件"), QStringLiteral("账套名称"), QStringLiteral("账套代号")};
     QList<QWidget *> edits{m_file, m_name, m_code};
     if (m_copy->isChecked()) {
