@@ -16,7 +16,9 @@
 #include "app/core/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 #include "app/core/zdadmin/ServiceJob.h"
+#include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/win/ProgramFolder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_Back)
@@ -30,6 +32,29 @@ db::ConnectionString beside(const db::ConnectionString &live)
     return db::ConnectionString::make(live.server(), live.database() + QStringLiteral(".restoring"), live.port());
 }
 
+// Another connection to the live file (another program on this computer)
+// would go on writing into the file that is replaced, and its work would be
+// lost: the restore is refused then, as a server refuses to restore over a
+// database in use. Throws DbError.
+void refuseWhenInUse(const db::ConnectionString &live, const db::Credentials &credentials)
+{
+    db::Attachment attachment;
+    attachment.open(live, credentials);
+    int others = 0;
+    {
+        db::Transaction tr(attachment);
+        others = tr.selectValue(QStringLiteral("select count(*) from MON$ATTACHMENTS"
+                                               " where MON$ATTACHMENT_ID<>current_connection"
+                                               " and coalesce(MON$SYSTEM_FLAG,0)=0"))
+                     .toString()
+                     .toInt();
+        tr.commit();
+    }
+    attachment.close();
+    if (others > 0)
+        throw db::DbError::make(0, 0, QStringLiteral("账套正在被其他用户使用，不能恢复数据。"));
+}
+
 // Puts the restored copy in place of the live database, whose connection is
 // closed. On the embedded engine the files are renamed (the old one is kept
 // until the new one is in place); a server's files are out of reach, so the
@@ -41,12 +66,21 @@ void replaceLive(const db::ConnectionString &live, const db::ConnectionString &c
     if (live.isEmbedded()) {
         const QString target = live.clientTarget();
         const QString old = target + QStringLiteral(".old");
+        const auto fail = [&copy](const db::DbError &error) {
+            AccountSetAdmin::removeDatabase(copy);
+            throw error;
+        };
+        try {
+            refuseWhenInUse(live, credentials);
+        } catch (const db::DbError &e) {
+            fail(e);
+        }
         QFile::remove(old);
         if (!QFile::rename(target, old))
-            throw db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target);
+            fail(db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target));
         if (!QFile::rename(copy.clientTarget(), target)) {
             QFile::rename(old, target);
-            throw db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target);
+            fail(db::DbError::make(0, 0, QStringLiteral("无法替换账套文件：") + target));
         }
         QFile::remove(old);
         return;

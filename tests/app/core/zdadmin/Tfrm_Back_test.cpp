@@ -15,6 +15,7 @@
 #include "app/core/TLogInfo.h"
 #include "app/core/zdadmin/Tfrm_Back.h"
 #include "app/support/AppFixture.h"
+#include "platform/db/Attachment.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -122,6 +123,24 @@ TEST_F(Tfrm_BackTest, AFailedRestoreLeavesTheLiveAccountSetWorking)
         EXPECT_EQ(markers(), 1);
         EXPECT_FALSE(QFileInfo::exists(accountSetFile() + QStringLiteral(".restoring")));
     }
+
+    // Another connection to the account set would keep writing into the
+    // replaced file: the restore is refused while it is open.
+    dataModule->RunSQL(QStringLiteral("delete from BAS_DATALIB where ID=9001"));
+    {
+        db::Attachment other;
+        other.open(dataModule->dbDemo().connectionString(), dataModule->credentials());
+        EXPECT_FALSE(restore(good, QString()));
+        ASSERT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("账套正在被其他用户使用")))
+            << dialogs.messageTexts().first().toStdString();
+        dialogs.reset();
+        ASSERT_TRUE(dataModule->isAccountSetOpen());
+        EXPECT_EQ(markers(), 0);
+        EXPECT_FALSE(QFileInfo::exists(accountSetFile() + QStringLiteral(".restoring")));
+    }
+    EXPECT_TRUE(restore(good));
+    EXPECT_EQ(markers(), 1);
 }
 
 TEST_F(Tfrm_BackTest, TheMainMenuBacksUpAndRestoresThroughTheWindow)
