@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -6,8 +7,6 @@
 #include <QTcpSocket>
 
 #include <cstdio>
-
-#include <QAction>
 
 #include "app/core/AppContext.h"
 #include "app/core/MainMenu.h"
