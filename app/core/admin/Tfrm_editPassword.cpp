@@ -1,0 +1,62 @@
+#include "app/core/admin/Tfrm_editPassword.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/AppContext.h"
+#include "app/core/EditRoutines.h"
+#include "app/core/OperatorPassword.h"
+#include "app/core/TLogInfo.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/WindowClassRegistry.h"
+#include "platform/db/DbError.h"
+
+TARVO_REGISTER_WINDOW(Tfrm_editPassword)
+
+Tfrm_editPassword::Tfrm_editPassword(QWidget *owner, int)
+    : QDialog(owner), m_new(new QLineEdit(this)), m_confirm(new QLineEdit(this)),
+      m_save(new QPushButton(QStringLiteral("确定修改&S"), this))
+{
+    setObjectName(QStringLiteral("frm_editPassword"));
+    setWindowTitle(QStringLiteral("修改密码"));
+    for (QLineEdit *edit : {m_new, m_confirm})
+        edit->setEchoMode(QLineEdit::Password);
+    m_new->setObjectName(QStringLiteral("edtNewPassword"));
+    m_confirm->setObjectName(QStringLiteral("edtConfirmPassword"));
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("请输入新密码"), m_new);
+    form->addRow(QStringLiteral("请确认新密码"), m_confirm);
+    auto *cancel = new QPushButton(QStringLiteral("放弃修改&C"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    m_save->setDefault(true);
+    connect(m_save, &QPushButton::clicked, this, &Tfrm_editPassword::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_editPassword::save()
+{
+    if (m_new->text() != m_confirm->text()) {
+        AppMessageBox(QStringLiteral("前后两次密码不一致请重新输入!"));
+        TryFocus(m_new);
+        return;
+    }
+    try {
+        appContext().dataModule()->RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=?"),
+                                          {OperatorPassword::hash(m_new->text()), appContext().logInfo().OpId});
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,55 @@
+#include "AdminFixture.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/TLogInfo.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+namespace admintest {
+
+void AdminFixture::SetUp()
+{
+    AppFixture::SetUp();
+    dataModule->connectCatalogue(db::ConnectionString::parse(listFile()));
+    dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+    TLogInfo &info = appContext().logInfo();
+    info.ZdCode = QStringLiteral("001");
+    info.ZdName = QStringLiteral("默认账套");
+    info.ServerName = QStringLiteral("Localhost");
+    info.DataPath = accountSetFile();
+    loginAs(1, QStringLiteral("ADMIN"), QStringLiteral("系统管理员"));
+}
+
+void AdminFixture::addOperator(int opId, const QString &code, const QString &name)
+{
+    execAccountSet(QStringLiteral("insert into BAS_OPTER (OPID, OPCODE, OPNAME, SEEK, CANEDIT) values (?, ?, ?, '1', '1')"),
+                   {opId, code, name});
+}
+
+void AdminFixture::loginAs(int opId, const QString &code, const QString &name)
+{
+    TLogInfo &info = appContext().logInfo();
+    info.OpId = opId;
+    info.OpCode = code;
+    info.OpName = name;
+}
+
+QStringList AdminFixture::optionSnapshot()
+{
+    QStringList lines;
+    db::Attachment att;
+    att.open(db::ConnectionString::parse(accountSetFile()));
+    {
+        db::Transaction tr(att);
+        db::Statement st(tr, QStringLiteral("select NAME, DATAVALUE from BASESYSTEMINFO order by NAME"));
+        st.execute();
+        while (st.fetch())
+            lines << st.value(0).toString() + QLatin1Char('=') + st.value(1).toString();
+        tr.commit();
+    }
+    att.close();
+    return lines;
+}
+
+} // namespace admintest

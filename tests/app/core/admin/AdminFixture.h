@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/support/AppFixture.h"
+
+namespace admintest {
+
+// The data module connected to a fresh copy of the ready account set and its
+// list, and the login record of the administrator (OPID 1), without the
+// login windows.
+class AdminFixture : public apptest::AppFixture
+{
+protected:
+    void SetUp() override;
+
+    // A new operator with that id, code and name (no rights rows).
+    void addOperator(int opId, const QString &code, const QString &name);
+    // Logs in as that operator (only the login record changes).
+    void loginAs(int opId, const QString &code, const QString &name);
+    // All options as "name=value" lines, in name order.
+    QStringList optionSnapshot();
+};
+
+} // namespace admintest

@@ -1,0 +1,132 @@
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "AdminFixture.h"
+#include "app/core/admin/RightsGridModel.h"
+#include "app/core/admin/Tfrm_RightSet.h"
+
+using Button = ui::DialogService::Button;
+
+namespace {
+
+const QString NoHolder = QStringLiteral("请选择要授权的操作组或操作用户");
+constexpr int SystemNode = 19; // the grouping node of the administration modules
+
+} // namespace
+
+class RightSetTest : public admintest::AdminFixture
+{
+protected:
+    // The flags of a holder's row on a module, as "1"/"0" characters in flag
+    // order; empty when there is no row.
+    QString flags(int rightId, int holder, int modId)
+    {
+        QString sql = QStringLiteral("select ");
+        for (int f = 0; f < ModuleRights::FlagCount; ++f)
+            sql += (f ? QStringLiteral("||") : QString()) + QStringLiteral("coalesce(")
+                   + ModuleRights::columnName(ModuleRights::Flag(f)) + QStringLiteral(",0)");
+        sql += QStringLiteral(" from BAS_RIGHT where RIGHTID=? and OPERID=? and MODID=?");
+        const db::Value v = queryAccountSet(sql, {rightId, holder, modId});
+        return v.isNull() ? QString() : v.toString();
+    }
+    void select(Tfrm_RightSet &w, ModuleRights::Holder kind, int id)
+    {
+        QTreeWidgetItem *node = w.holderNode(kind, id);
+        ASSERT_NE(node, nullptr);
+        w.holderTree()->setCurrentItem(node);
+    }
+};
+
+TEST_F(RightSetTest, TwoOperatorsOfOneNameKeepTheirOwnRights)
+{
+    addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
+    addOperator(6, QStringLiteral("C02"), QStringLiteral("张三"));
+    execAccountSet(QStringLiteral("insert into BAS_OPGROUP (ID, GROP, GROUPNAME) values (3, 'G1', '张三')"));
+    Tfrm_RightSet w;
+
+    QTreeWidgetItem *groups = w.holderTree()->topLevelItem(0);
+    QTreeWidgetItem *operators = w.holderTree()->topLevelItem(1);
+    EXPECT_EQ(groups->text(0), QStringLiteral("操作组"));
+    EXPECT_EQ(operators->text(0), QStringLiteral("操作员"));
+    EXPECT_EQ(groups->childCount(), 1);
+    EXPECT_EQ(operators->childCount(), 3);
+
+    select(w, ModuleRights::Operator, 6);
+    EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作员:张三"));
+    ASSERT_GT(w.rights()->rowCount(), 0);
+    const int row = w.rights()->rowOfModule(243);
+    ASSERT_GE(row, 0);
+    w.grid()->setCurrentIndex(w.rights()->index(row, 0));
+    w.action(QStringLiteral("当前功能全部授权"))->trigger();
+
+    EXPECT_EQ(flags(1, 6, 243), QString(11, QLatin1Char('1')));
+    EXPECT_EQ(flags(1, 5, 243), QString());
+    EXPECT_EQ(flags(2, 3, 243), QString());
+
+    select(w, ModuleRights::Group, 3);
+    EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作组:张三"));
+    EXPECT_EQ(flags(2, 3, 243), QString(11, QLatin1Char('0')));
+    w.holderTree()->setCurrentItem(operators);
+    EXPECT_TRUE(w.holderLabel()->text().isEmpty());
+    EXPECT_FALSE(w.selectedHolder());
+}
+
+TEST_F(RightSetTest, EveryCommandAsksForAHolderFirst)
+{
+    Tfrm_RightSet w;
+    for (const char16_t *caption : {u"编辑", u"当前功能全部授权", u"当前功能全部取消授权", u"全部授权", u"全部取消授权"}) {
+        dialogs.expectMessage(Button::Ok, NoHolder);
+        w.action(QString::fromUtf16(caption))->trigger();
+    }
+    EXPECT_FALSE(w.rights()->isEditable());
+}
+
+TEST_F(RightSetTest, EditAndSaveWriteTheTickedFlagsAndTheModuleTreeFiltersTheBulkCommands)
+{
+    addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
+    Tfrm_RightSet w;
+    select(w, ModuleRights::Operator, 5);
+    RightsGridModel *m = w.rights();
+    const int row = m->rowOfModule(243);
+    const QModelIndex find = m->index(row, 1 + ModuleRights::Find);
+    EXPECT_FALSE(m->flags(find) & Qt::ItemIsUserCheckable);
+
+    w.grid()->setCurrentIndex(m->index(row, 0));
+    w.edit();
+    ASSERT_TRUE(m->setData(find, Qt::Checked, Qt::CheckStateRole));
+    w.save();
+    EXPECT_FALSE(m->isEditable());
+    EXPECT_EQ(flags(1, 5, 243), QStringLiteral("00100000000"));
+
+    // The module tree's node of the administration modules: the bulk
+    // commands reach only the modules under it.
+    QTreeWidgetItem *system = w.moduleNode(SystemNode);
+    ASSERT_NE(system, nullptr);
+    w.moduleTree()->setCurrentItem(system);
+    const int shown = m->rowCount();
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, queryAccountSet(QStringLiteral("select count(*) from BAS_MODNAME where ISUSE=1 and ISVISIBLE=1"))
+                         .toInt());
+    w.action(QStringLiteral("全部授权"))->trigger();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_RIGHT r join BAS_MODNAME m on m.MODID=r.MODID "
+                                             "where r.RIGHTID=1 and r.OPERID=5 and r.ACT_SET=1"))
+                  .toInt(),
+              shown);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_RIGHT r join BAS_MODNAME m on m.MODID=r.MODID "
+                                             "where r.RIGHTID=1 and r.OPERID=5 and r.ACT_SET=1 and m.PARENTID<>?"),
+                              {SystemNode})
+                  .toInt(),
+              0);
+}
+
+TEST_F(RightSetTest, AnOperatorWithoutRightsOnTheWindowCannotOpenIt)
+{
+    addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
+    loginAs(5, QStringLiteral("C01"), QStringLiteral("张三"));
+    EXPECT_THROW(Tfrm_RightSet w, RightsRefused);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPID=5 and OPERATION='进入权限设置'"))
+                  .toInt(),
+              1);
+}
