@@ -1,0 +1,62 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <optional>
+
+#include "app/core/Tfrm_XD0001.h"
+#include "app/support/AppFixture.h"
+
+using Button = ui::DialogService::Button;
+
+class AdminPromptTest : public apptest::AppFixture
+{
+protected:
+    [[nodiscard]] QStringList openTitles() const
+    {
+        QStringList titles;
+        for (QMdiSubWindow *sub : mainWindow->mdiArea()->subWindowList())
+            titles << sub->windowTitle();
+        return titles;
+    }
+};
+
+// The administration entries of the main window refuse a wrong password with
+// their own texts; the options window opens only after the right one.
+TEST_F(AdminPromptTest, EachGuardedEntryRefusesAWrongPasswordWithItsOwnText)
+{
+    ASSERT_TRUE(startAndLogIn());
+    execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD='abc' where OPID=1"));
+    const QString label = QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' '));
+    const struct
+    {
+        const char16_t *entry;
+        const char16_t *refusal;
+    } cases[] = {
+        {u"账套选项", u"管理员密码不对，您不能进行账套选项的设置！请与系统管理员联系。"},
+        {u"数据恢复", u"管理员密码不对，您不能进行账套的数据恢复！请与系统管理员联系。"},
+        {u"程式清单", u"管理员密码不对，您不能进行程式清单的设置！请与系统管理员联系。"},
+    };
+    for (const auto &c : cases) {
+        const QString entry = QString::fromUtf16(c.entry);
+        for (const std::optional<QString> &typed : {std::optional<QString>(QStringLiteral("ABC")),
+                                                    std::optional<QString>()}) {
+            dialogs.expectPrompt(typed, label, entry + QStringLiteral("操作提示"))
+                .expectMessage(Button::Ok, QString::fromUtf16(c.refusal));
+            mainWindow->runMenuEntry(entry);
+        }
+    }
+    EXPECT_TRUE(openTitles().isEmpty());
+
+    dialogs.expectPrompt(QStringLiteral("abc"), label, QStringLiteral("账套选项操作提示"));
+    mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+    EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
+}
+
+TEST_F(AdminPromptTest, AnAdministratorWithoutPasswordPassesWhateverIsTyped)
+{
+    ASSERT_TRUE(startAndLogIn());
+    execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=null where OPID=1"));
+    dialogs.expectPrompt(std::nullopt, {}, QStringLiteral("账套选项操作提示"));
+    mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+    EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
+}
