@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class TASPageControl;
+struct StartEntry;
+
+// The start page "操作导航": the program's main functions as picture tiles
+// and link lists, one page per business area. Every entry runs an entry of
+// the main menu, so rights and window opening stay with the windows; a few
+// open an add dialog.
+//
+// Pictures come from the program folder: the tiles from "StartPage", the
+// banner from "inifile\login.jpg" when present. The service-contact text is
+// the value message of section service of "inifile\Connect.Ini" when not
+// empty; the maker's web site is the value WebSite of section Service of
+// "inifile\StartPage.ini". Texts read from files are shown as plain text.
+class TfrmSubFram : public QWidget
+{
+    Q_OBJECT
+public:
+    TfrmSubFram(QWidget *owner, int id);
+    ~TfrmSubFram() override;
+
+    [[nodiscard]] TASPageControl *pageControl() const { return m_pages; }
+    [[nodiscard]] QLabel *banner() const { return m_banner; }
+    [[nodiscard]] QLabel *serviceText() const { return m_service; }
+
+    // With CompanyKind "2" the tile "采购计划单" is captioned "采购订购单"; it
+    // still runs the same menu entry.
+    void ApplyCompanyKind(const QString &companyKind);
+
+    // Opens an add dialog in insert mode with the caption given; set by the
+    // dialog openers. Without one the dialog entries do nothing.
+    using AddDialogHandler = std::function<void(const QString &dialogClass, const QString &caption)>;
+    static void setAddDialogHandler(AddDialogHandler handler);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *makeBanner();
+    QWidget *makePage(int pageIndex);
+    QWidget *makeTile(const StartEntry &entry, QWidget *parent);
+    QToolButton *makeLink(const QString &caption, QWidget *parent, const std::function<void()> &run);
+    void runEntry(const StartEntry &entry);
+    void runMenu(const QString &key);
+    void openWebSite();
+
+    TASPageControl *m_pages = nullptr;
+    QLabel *m_banner = nullptr;
+    QLabel *m_service = nullptr;
+    bool m_shown = false;
+};
