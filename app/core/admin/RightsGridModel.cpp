@@ -24,13 +24,20 @@ void committed(db::Transaction &tr, Work &&work)
 
 } // namespace
 
+QString RightsGridModel::flagTitle(ModuleRights::Flag flag)
+{
+    static const char16_t *const titles[ModuleRights::FlagCount] = {
+        u"增加", u"编辑", u"查找", u"保存", u"删除", u"审核", u"反审核", u"打印", u"打印设定", u"导出", u"列设置"};
+    return QString::fromUtf16(titles[flag]);
+}
+
 RightsGridModel::RightsGridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void RightsGridModel::load(Tfrm_Base0003 &dm, ModuleRights::Holder kind, int holderId)
+void RightsGridModel::load(Tfrm_Base0003 &dm, RightsHolder kind, int holderId)
 {
     QString flags;
     for (int f = 0; f < ModuleRights::FlagCount; ++f) {
-        const QString column = ModuleRights::columnName(ModuleRights::Flag(f));
+        const QString column = QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f)));
         flags += QStringLiteral("coalesce(a.%1,0) as %1, ").arg(column);
     }
     QList<Row> rows;
@@ -45,7 +52,7 @@ void RightsGridModel::load(Tfrm_Base0003 &dm, ModuleRights::Holder kind, int hol
             row.name = st.value(0).toString();
             row.moduleId = st.value(1).toInt();
             for (int f = 0; f < ModuleRights::FlagCount; ++f)
-                row.rights.set(ModuleRights::Flag(f), st.value(2 + f).toInt() == 1);
+                row.rights.flags[size_t(f)] = st.value(2 + f).toInt() == 1;
             row.parentId = st.value(2 + ModuleRights::FlagCount).toInt();
             rows << row;
         }
@@ -70,7 +77,7 @@ void RightsGridModel::save(Tfrm_Base0003 &dm)
 {
     QString sets;
     for (int f = 0; f < ModuleRights::FlagCount; ++f)
-        sets += (f ? QStringLiteral(", ") : QString()) + ModuleRights::columnName(ModuleRights::Flag(f))
+        sets += (f ? QStringLiteral(", ") : QString()) + QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f)))
                 + QStringLiteral("=?");
     committed(dm.trWrite(), [&](db::Transaction &tr) {
         db::Statement st(tr, QStringLiteral("update BAS_RIGHT set ") + sets
@@ -139,7 +146,7 @@ int RightsGridModel::rowOfModule(int moduleId) const
 void RightsGridModel::setRights(int row, const ModuleRights &rights)
 {
     Row &r = m_rows[m_shown.at(row)];
-    if (r.rights == rights)
+    if (r.rights.flags == rights.flags)
         return;
     r.rights = rights;
     r.modified = true;
@@ -149,7 +156,7 @@ void RightsGridModel::setRights(int row, const ModuleRights &rights)
 void RightsGridModel::setAllFlags(int row, bool granted)
 {
     ModuleRights rights;
-    rights.setAll(granted);
+    rights.flags.fill(granted);
     setRights(row, rights);
 }
 
@@ -187,7 +194,7 @@ QVariant RightsGridModel::headerData(int section, Qt::Orientation orientation, i
         return {};
     if (section == NameColumn)
         return QStringLiteral("模块名称");
-    return ModuleRights::gridTitle(ModuleRights::Flag(section - 1));
+    return flagTitle(ModuleRights::Flag(section - 1));
 }
 
 Qt::ItemFlags RightsGridModel::flags(const QModelIndex &index) const
@@ -205,7 +212,7 @@ bool RightsGridModel::setData(const QModelIndex &index, const QVariant &value, i
     if (!index.isValid() || role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
         return false;
     ModuleRights rights = this->rights(index.row());
-    rights.set(ModuleRights::Flag(index.column() - 1), value.toInt() == Qt::Checked);
+    rights.flags[size_t(index.column() - 1)] = value.toInt() == Qt::Checked;
     setRights(index.row(), rights);
     return true;
 }

@@ -6,9 +6,13 @@
 
 #include <optional>
 
-#include "app/core/admin/ModuleRights.h"
+#include "app/core/bases/CheckRights.h"
 
 class Tfrm_Base0003;
+
+// Holder kinds of BAS_RIGHT.RIGHTID. Only operator rows take effect; group
+// rows are kept and edited but grant nothing by themselves.
+enum class RightsHolder { Operator = 1, Group = 2 };
 
 // The rights of one holder (an operator or a group) on every visible module:
 // the module's name and the eleven flags as check boxes. Read-only until
@@ -24,7 +28,7 @@ public:
     explicit RightsGridModel(QObject *parent = nullptr);
 
     // Reads the holder's rows (throws DbError). The filter stays.
-    void load(Tfrm_Base0003 &dm, ModuleRights::Holder kind, int holderId);
+    void load(Tfrm_Base0003 &dm, RightsHolder kind, int holderId);
     void clear();
     // Writes the changed rows and commits. On a database error nothing is
     // written, the changes stay and the error (DbError) passes on.
@@ -43,6 +47,8 @@ public:
     [[nodiscard]] const ModuleRights &rights(int row) const;
     // The shown row of a module, -1 when it is not shown.
     [[nodiscard]] int rowOfModule(int moduleId) const;
+    // The flag's title in the grid ("增加").
+    [[nodiscard]] static QString flagTitle(ModuleRights::Flag flag);
     // Sets all eleven flags of a shown row, or of every shown row.
     void setAllFlags(int row, bool granted);
     void setAllFlagsShown(bool granted);
@@ -66,7 +72,7 @@ private:
     void refilter();
     void setRights(int row, const ModuleRights &rights);
 
-    ModuleRights::Holder m_kind = ModuleRights::Operator;
+    RightsHolder m_kind = RightsHolder::Operator;
     int m_holderId = 0;
     QList<Row> m_rows;
     QList<int> m_shown; // indexes into m_rows

@@ -21,7 +21,7 @@
 #include "app/core/TLogInfo.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "app/core/WindowClassRegistry.h"
-#include "app/core/admin/RightsGridModel.h"
+#include "app/core/bases/CheckRights.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 
@@ -155,7 +155,10 @@ Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int)
             [this](const QPoint &pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
     dm().WriteOpLog(m_caption, QStringLiteral("进入") + m_caption);
-    ModuleRights::check(dm(), appContext().logInfo().OpId, ModuleCode).apply(m_actions);
+    RightsTargets targets;
+    targets.actions[ModuleRights::Edit] = {action(QStringLiteral("编辑"))};
+    targets.actions[ModuleRights::Save] = {action(QStringLiteral("保存"))};
+    CheckRights(QString::number(ModuleCode), targets);
     buildHolderTree();
     buildModuleTree();
 }
@@ -165,12 +168,12 @@ Tfrm_RightSet::~Tfrm_RightSet() = default;
 void Tfrm_RightSet::buildHolderTree()
 {
     m_holders->clear();
-    auto *groups = node(QStringLiteral("操作组"), HolderTop, 0, ModuleRights::Group);
+    auto *groups = node(QStringLiteral("操作组"), HolderTop, 0, int(RightsHolder::Group));
     for (const auto &[id, name] : idTextRows(QStringLiteral("select ID, GROUPNAME from BAS_OPGROUP order by ID")))
-        groups->addChild(node(name, HolderNode, id, ModuleRights::Group));
-    auto *operators = node(QStringLiteral("操作员"), HolderTop, 0, ModuleRights::Operator);
+        groups->addChild(node(name, HolderNode, id, int(RightsHolder::Group)));
+    auto *operators = node(QStringLiteral("操作员"), HolderTop, 0, int(RightsHolder::Operator));
     for (const auto &[id, name] : idTextRows(QStringLiteral("select OPID, OPNAME from BAS_OPTER order by OPID")))
-        operators->addChild(node(name, HolderNode, id, ModuleRights::Operator));
+        operators->addChild(node(name, HolderNode, id, int(RightsHolder::Operator)));
     m_holders->addTopLevelItems({groups, operators});
     m_holders->expandAll();
 }
@@ -198,11 +201,11 @@ void Tfrm_RightSet::buildModuleTree()
     m_modules->expandAll();
 }
 
-QTreeWidgetItem *Tfrm_RightSet::holderNode(ModuleRights::Holder kind, int id) const
+QTreeWidgetItem *Tfrm_RightSet::holderNode(RightsHolder kind, int id) const
 {
     for (int t = 0; t < m_holders->topLevelItemCount(); ++t) {
         QTreeWidgetItem *top = m_holders->topLevelItem(t);
-        if (top->data(0, HolderKindRole).toInt() != kind)
+        if (top->data(0, HolderKindRole).toInt() != int(kind))
             continue;
         for (int c = 0; c < top->childCount(); ++c) {
             if (top->child(c)->data(0, IdRole).toInt() == id)
@@ -239,7 +242,7 @@ void Tfrm_RightSet::holderSelected(QTreeWidgetItem *item)
         m_label->clear();
         return;
     }
-    const auto kind = ModuleRights::Holder(item->data(0, HolderKindRole).toInt());
+    const auto kind = RightsHolder(item->data(0, HolderKindRole).toInt());
     const int id = item->data(0, IdRole).toInt();
     try {
         // Every module gets a row for the holder before the grid lists them.
@@ -251,7 +254,7 @@ void Tfrm_RightSet::holderSelected(QTreeWidgetItem *item)
         return;
     }
     m_holder = Holder{kind, id};
-    m_label->setText((kind == ModuleRights::Operator ? QStringLiteral("操作员:") : QStringLiteral("操作组:"))
+    m_label->setText((kind == RightsHolder::Operator ? QStringLiteral("操作员:") : QStringLiteral("操作组:"))
                      + item->text(0).trimmed());
 }
 

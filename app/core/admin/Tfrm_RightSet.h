@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/core/admin/ModuleRights.h"
+#include "app/core/admin/RightsGridModel.h"
 
 class QAction;
 class QLabel;
@@ -12,7 +12,6 @@ class QMenu;
 class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
-class RightsGridModel;
 
 // "权限设置": the holders of rights (groups, then operators) and the module
 // tree on the left, the rights of the selected holder on the visible modules
@@ -20,7 +19,7 @@ class RightsGridModel;
 // two operators of one name keep their own rights.
 //
 // Opening refuses an operator without rights on the window's module
-// (RightsRefused from the constructor).
+// (AppError from the constructor).
 class Tfrm_RightSet : public QWidget
 {
     Q_OBJECT
@@ -33,7 +32,7 @@ public:
     // The selected holder, if any.
     struct Holder
     {
-        ModuleRights::Holder kind;
+        RightsHolder kind;
         int id;
     };
     [[nodiscard]] std::optional<Holder> selectedHolder() const { return m_holder; }
@@ -44,7 +43,7 @@ public:
     [[nodiscard]] RightsGridModel *rights() const { return m_model; }
     [[nodiscard]] QLabel *holderLabel() const { return m_label; }
     // The tree node of a holder (nullptr when there is none).
-    [[nodiscard]] QTreeWidgetItem *holderNode(ModuleRights::Holder kind, int id) const;
+    [[nodiscard]] QTreeWidgetItem *holderNode(RightsHolder kind, int id) const;
     [[nodiscard]] QTreeWidgetItem *moduleNode(int moduleId) const;
     // The actions by caption: "编辑", "保存", "关闭", and the pop-up menu's
     // "当前功能全部授权", "当前功能全部取消授权", "全部授权", "全部取消授权".

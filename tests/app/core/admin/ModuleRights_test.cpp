@@ -1,9 +1,11 @@
 #include <QAction>
 
+#include <functional>
 #include <optional>
 
 #include "AdminFixture.h"
-#include "app/core/admin/ModuleRights.h"
+#include "app/core/bases/AppError.h"
+#include "app/core/bases/CheckRights.h"
 
 namespace {
 
@@ -15,6 +17,14 @@ constexpr int ClerksGroup = 7;
 QString flagList(const QStringList &columns)
 {
     return columns.join(QLatin1Char(','));
+}
+
+QStringList allColumns()
+{
+    QStringList columns;
+    for (int f = 0; f < ModuleRights::FlagCount; ++f)
+        columns << QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f)));
+    return columns;
 }
 
 } // namespace
@@ -37,7 +47,7 @@ protected:
     {
         QStringList columns, values;
         for (int f = 0; f < ModuleRights::FlagCount; ++f) {
-            const QString column = ModuleRights::columnName(ModuleRights::Flag(f));
+            const QString column = QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f)));
             columns << column;
             values << (granted.contains(column) ? QStringLiteral("1")
                                                 : others ? QString::number(*others) : QStringLiteral("null"));
@@ -49,7 +59,7 @@ protected:
 };
 
 // The rights check of a window: which operators may open the operators' list,
-// and what they then see.
+// and which of its actions they then see.
 TEST_F(ModuleRightsTest, OnlyTheOperatorsOwnRowWithAFlagSetOpensTheModule)
 {
     struct Case
@@ -57,11 +67,12 @@ TEST_F(ModuleRightsTest, OnlyTheOperatorsOwnRowWithAFlagSetOpensTheModule)
         const char *name;
         std::function<void()> arrange;
         bool opens;
-        QStringList visibleFlags;
+        QStringList grantedFlags;
     } cases[] = {
         {"no row", [] {}, false, {}},
         {"a row with every flag 0", [this] { addRow(1, Clerk, {}, 0); }, false, {}},
         {"a row with every flag NULL", [this] { addRow(1, Clerk, {}, std::nullopt); }, false, {}},
+        {"a flag of 2 is not a grant", [this] { addRow(1, Clerk, {}, 2); }, false, {}},
         {"only ACT_FIND", [this] { addRow(1, Clerk, {QStringLiteral("ACT_FIND")}, 0); }, true,
          {QStringLiteral("ACT_FIND")}},
         {"only ACT_PRINT, the rest NULL",
@@ -74,7 +85,14 @@ TEST_F(ModuleRightsTest, OnlyTheOperatorsOwnRowWithAFlagSetOpensTheModule)
          },
          false, {}},
         {"the group holds every right, he has no row", [this] { addRow(2, ClerksGroup, {}, 1); }, false, {}},
+        {"his row holds every right, the group none",
+         [this] {
+             addRow(2, ClerksGroup, {}, 0);
+             addRow(1, Clerk, {}, 1);
+         },
+         true, allColumns()},
     };
+    loginAs(Clerk, QStringLiteral("C01"), QStringLiteral("张三"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         execAccountSet(QStringLiteral("delete from BAS_RIGHT where OPERID in (?, ?) and RIGHTID in (1, 2) "
@@ -82,52 +100,40 @@ TEST_F(ModuleRightsTest, OnlyTheOperatorsOwnRowWithAFlagSetOpensTheModule)
                        {Clerk, ClerksGroup});
         c.arrange();
 
-        std::optional<ModuleRights> rights;
-        try {
-            rights = ModuleRights::check(*dataModule, Clerk, OperatorsModule);
-        } catch (const RightsRefused &e) {
-            EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！"));
-        }
-        EXPECT_EQ(rights.has_value(), c.opens);
-        EXPECT_FALSE(dataModule->trSpeedRead().isActive());
-        if (!rights)
-            continue;
+        // One action per flag, captioned by its column.
+        QObject owner;
+        RightsTargets targets;
+        QList<QAction *> actions;
         for (int f = 0; f < ModuleRights::FlagCount; ++f) {
-            const auto flag = ModuleRights::Flag(f);
-            EXPECT_EQ(rights->has(flag), c.visibleFlags.contains(ModuleRights::columnName(flag)))
-                << ModuleRights::columnName(flag).toStdString();
+            actions << new QAction(QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f))), &owner);
+            targets.actions[size_t(f)] = {actions.last()};
         }
+        bool opened = true;
+        try {
+            CheckRights(QString::number(OperatorsModule), targets);
+        } catch (const AppError &e) {
+            opened = false;
+            EXPECT_EQ(e.text(), QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！"));
+        }
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_FALSE(dataModule->trSpeedRead().isActive());
+        if (!opened)
+            continue;
+        QStringList shown;
+        for (QAction *a : std::as_const(actions)) {
+            EXPECT_EQ(a->isVisible(), a->isEnabled()) << a->text().toStdString();
+            if (a->isVisible())
+                shown << a->text();
+        }
+        EXPECT_EQ(shown, c.grantedFlags);
     }
-}
-
-TEST_F(ModuleRightsTest, DeniedFlagsHideAndDisableTheirActions)
-{
-    QObject owner;
-    QList<QAction *> actions;
-    for (const char16_t *caption : {u"新增", u"编辑", u"查找……", u"&删除", u"打印", u"打印预览", u"导出excel文件",
-                                    u"导出网页", u"列设置", u"刷新", u"关闭"})
-        actions << new QAction(QString::fromUtf16(caption), &owner);
-    ModuleRights rights;
-    rights.set(ModuleRights::Find, true);
-    rights.set(ModuleRights::Set, true);
-    rights.apply(actions);
-
-    QStringList shown;
-    for (QAction *a : actions) {
-        EXPECT_EQ(a->isVisible(), a->isEnabled()) << a->text().toStdString();
-        if (a->isVisible())
-            shown << a->text();
-    }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("查找……"), QStringLiteral("列设置"), QStringLiteral("刷新"),
-                                  QStringLiteral("关闭")}));
 }
 
 TEST_F(ModuleRightsTest, TheAdministratorHoldsEveryRightOfTheTemplate)
 {
-    const ModuleRights rights = ModuleRights::check(*dataModule, 1, OperatorsModule);
-    ModuleRights all;
-    all.setAll(true);
-    EXPECT_EQ(rights, all);
-    EXPECT_EQ(ModuleRights::moduleId(*dataModule, OperatorsModule), OperatorsModId);
-    EXPECT_EQ(ModuleRights::moduleId(*dataModule, 999999), 0);
+    const std::optional<ModuleRights> rights = ModuleRights::read(QString::number(OperatorsModule));
+    ASSERT_TRUE(rights.has_value());
+    for (bool granted : rights->flags)
+        EXPECT_TRUE(granted);
+    EXPECT_FALSE(ModuleRights::read(QStringLiteral("999999")).has_value());
 }

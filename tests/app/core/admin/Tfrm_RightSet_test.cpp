@@ -6,6 +6,7 @@
 #include "AdminFixture.h"
 #include "app/core/admin/RightsGridModel.h"
 #include "app/core/admin/Tfrm_RightSet.h"
+#include "app/core/bases/AppError.h"
 
 using Button = ui::DialogService::Button;
 
@@ -26,12 +27,12 @@ protected:
         QString sql = QStringLiteral("select ");
         for (int f = 0; f < ModuleRights::FlagCount; ++f)
             sql += (f ? QStringLiteral("||") : QString()) + QStringLiteral("coalesce(")
-                   + ModuleRights::columnName(ModuleRights::Flag(f)) + QStringLiteral(",0)");
+                   + QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f))) + QStringLiteral(",0)");
         sql += QStringLiteral(" from BAS_RIGHT where RIGHTID=? and OPERID=? and MODID=?");
         const db::Value v = queryAccountSet(sql, {rightId, holder, modId});
         return v.isNull() ? QString() : v.toString();
     }
-    void select(Tfrm_RightSet &w, ModuleRights::Holder kind, int id)
+    void select(Tfrm_RightSet &w, RightsHolder kind, int id)
     {
         QTreeWidgetItem *node = w.holderNode(kind, id);
         ASSERT_NE(node, nullptr);
@@ -53,7 +54,7 @@ TEST_F(RightSetTest, TwoOperatorsOfOneNameKeepTheirOwnRights)
     EXPECT_EQ(groups->childCount(), 1);
     EXPECT_EQ(operators->childCount(), 3);
 
-    select(w, ModuleRights::Operator, 6);
+    select(w, RightsHolder::Operator, 6);
     EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作员:张三"));
     ASSERT_GT(w.rights()->rowCount(), 0);
     const int row = w.rights()->rowOfModule(243);
@@ -65,7 +66,7 @@ TEST_F(RightSetTest, TwoOperatorsOfOneNameKeepTheirOwnRights)
     EXPECT_EQ(flags(1, 5, 243), QString());
     EXPECT_EQ(flags(2, 3, 243), QString());
 
-    select(w, ModuleRights::Group, 3);
+    select(w, RightsHolder::Group, 3);
     EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作组:张三"));
     EXPECT_EQ(flags(2, 3, 243), QString(11, QLatin1Char('0')));
     w.holderTree()->setCurrentItem(operators);
@@ -87,7 +88,7 @@ TEST_F(RightSetTest, EditAndSaveWriteTheTickedFlagsAndTheModuleTreeFiltersTheBul
 {
     addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
     Tfrm_RightSet w;
-    select(w, ModuleRights::Operator, 5);
+    select(w, RightsHolder::Operator, 5);
     RightsGridModel *m = w.rights();
     const int row = m->rowOfModule(243);
     const QModelIndex find = m->index(row, 1 + ModuleRights::Find);
@@ -125,7 +126,7 @@ TEST_F(RightSetTest, AnOperatorWithoutRightsOnTheWindowCannotOpenIt)
 {
     addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
     loginAs(5, QStringLiteral("C01"), QStringLiteral("张三"));
-    EXPECT_THROW(Tfrm_RightSet w, RightsRefused);
+    EXPECT_THROW(Tfrm_RightSet w, AppError);
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPID=5 and OPERATION='进入权限设置'"))
                   .toInt(),
               1);
