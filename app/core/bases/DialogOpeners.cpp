@@ -1,0 +1,99 @@
+#include "app/core/bases/DialogOpeners.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <memory>
+
+#include "app/core/AppContext.h"
+#include "app/core/Tfrm_XD0001.h"
+#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/Tfrm_baseabcAddtion.h"
+#include "app/core/grid/GridLayout.h"
+#include "app/core/grid/TFrmSetColumn.h"
+#include "platform/db/DataSet.h"
+
+namespace {
+
+// The caption of the window that owns the data set.
+QString ownerCaption(const db::DataSet *ds)
+{
+    for (QObject *o = ds ? ds->parent() : nullptr; o; o = o->parent())
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->windowTitle();
+    return {};
+}
+
+std::unique_ptr<Tfrm_baseabcAddtion> makeDialog(const QString &dialogClass)
+{
+    QWidget *w = WindowClassRegistry::instance().create(dialogClass, appContext().mainWidget(), 0);
+    auto *dialog = qobject_cast<Tfrm_baseabcAddtion *>(w);
+    if (!dialog)
+        delete w;
+    return std::unique_ptr<Tfrm_baseabcAddtion>(dialog);
+}
+
+} // namespace
+
+qint64 RunAddDialog(Tfrm_baseabcAddtion &dialog, int mode, const QString &caption, db::DataSet *dataSet, bool bindAfterMode)
+{
+    db::DataSet *ds = dataSet ? dataSet : dialog.qryMaster();
+    dialog.openDataSet(ds);
+    if (!bindAfterMode)
+        dialog.bindDataSet(ds);
+    dialog.bindHooks(ds);
+    if (!caption.isEmpty()) {
+        dialog.setWindowTitle(caption + QStringLiteral("--编辑"));
+        // The two buttons left move up into the places of the first two.
+        dialog.btnPrior->hide();
+        dialog.btnNext->hide();
+        dialog.btnSaveNew->hide();
+    } else {
+        dialog.setWindowTitle(ownerCaption(ds) + QStringLiteral("--编辑"));
+    }
+    if (mode == 1 && !ds->insertSql().isEmpty())
+        ds->insert();
+    else if (mode == 2 && !ds->updateSql().isEmpty() && !ds->isEmpty())
+        ds->edit();
+    if (bindAfterMode)
+        dialog.bindDataSet(ds);
+    return dialog.exec() == QDialog::Accepted ? dialog.Tag : 0;
+}
+
+qint64 ShowAddDialog(const QString &dialogClass, int mode, const QString &caption, db::DataSet *dataSet)
+{
+    const auto dialog = makeDialog(dialogClass);
+    if (!dialog)
+        return 0;
+    return RunAddDialog(*dialog, mode, caption, dataSet);
+}
+
+qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *given, int mode, const QString &caption,
+                         const QString &keyFieldName, const QString &tableName, db::DataSet *dataSet)
+{
+    const std::unique_ptr<Tfrm_baseabcAddtion> dialog = given ? std::unique_ptr<Tfrm_baseabcAddtion>(given)
+                                                              : makeDialog(dialogClass);
+    if (!dialog)
+        return 0;
+    dialog->KeyFieldName = keyFieldName;
+    dialog->TableName = tableName;
+    return RunAddDialog(*dialog, mode, caption, dataSet, true);
+}
+
+void ShowColumnSettings(const QString &windowCaption, grid::DataGrid *grid)
+{
+    const QString caption = windowCaption + QStringLiteral("列设置");
+    Tfrm_XD0001 *main = appContext().mainWindow();
+    TFrmSetColumn *chooser = nullptr;
+    if (main) {
+        chooser = qobject_cast<TFrmSetColumn *>(main->OpenMDIChild(QStringLiteral("TFrmSetColumn"), main, 0, caption));
+    } else {
+        chooser = new TFrmSetColumn(nullptr, 0);
+        chooser->setWindowTitle(caption);
+        chooser->show();
+    }
+    if (!chooser)
+        return;
+    chooser->setGrid(grid, windowCaption);
+    chooser->autoSave()->setChecked(grid && GridLayoutExists(*grid));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class DataSet;
+}
+namespace grid {
+class DataGrid;
+}
+class Tfrm_baseabcAddtion;
+
+// Opens an add/edit dialog of a registered class (Tfrm_baseabcAddtion) on
+// the data set (none: the dialog's own qryMaster), modally, and frees it.
+// mode 1 inserts a record when the data set can insert, 2 edits the current
+// one when it can edit, anything else neither. With a caption the dialog is
+// captioned caption + "--编辑" and shows only "保存退出&S" and "取消退出&C";
+// without one it takes the caption of the window owning the data set. The
+// result is the saved record's key (the dialog's Tag) when the dialog ended
+// with OK, else 0. Errors pass on; the dialog is freed in any case.
+qint64 ShowAddDialog(const QString &dialogClass, int mode, const QString &caption = {}, db::DataSet *dataSet = nullptr);
+// The same for a tree node's dialog: `dialog` (or a new one of the class when
+// null) gets KeyFieldName and TableName, and its edits are bound after the
+// insert or edit. The dialog is freed at the end either way.
+qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *dialog, int mode, const QString &caption,
+                         const QString &keyFieldName, const QString &tableName, db::DataSet *dataSet = nullptr);
+
+// Runs an add/edit dialog that the caller made (the steps of ShowAddDialog
+// after making it); the caller frees it.
+qint64 RunAddDialog(Tfrm_baseabcAddtion &dialog, int mode, const QString &caption, db::DataSet *dataSet,
+                    bool bindAfterMode = false);
+
+// Opens the column chooser of the grid as a child window captioned
+// windowCaption + "列设置" (an open one of that caption comes forward), with
+// "自动存盘" ticked when a layout of the grid is stored.
+void ShowColumnSettings(const QString &windowCaption, grid::DataGrid *grid);

@@ -1,0 +1,83 @@
+#include "app/core/grid/SaveGridToFile.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/core/EditRoutines.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExportJob.h"
+#include "platform/ui/DialogService.h"
+
+namespace {
+
+using Format = grid::GridExporter::Format;
+
+struct Entry
+{
+    const char16_t *filter;
+    Format format;
+};
+
+const Entry kText{u"文本文件 (*.txt)|*.TXT", Format::Text};
+const Entry kHtml{u"网页文件(*.htm)|*.HTM", Format::Html};
+const Entry kRtf{u"RTF文件 (*.rtf)|*.RTF", Format::Rtf};
+const Entry kXls{u"EXCEL电子表格文件(*.xls)|*.XLS", Format::Xls};
+
+bool save(grid::DataGrid *grid, const QString &defaultName, const QList<Entry> &entries)
+{
+    if (!grid)
+        return false;
+    QStringList filters;
+    for (const Entry &e : entries)
+        filters << QString::fromUtf16(e.filter);
+    int chosen = 1;
+    const QString name = ui::dialogs().saveFileName(grid->window(), {}, filters.join(u'|'), DefaultExportPath(defaultName),
+                                                    entries.size() == 1 ? grid::GridExporter::extension(entries.first().format) : QString(), &chosen);
+    if (name.isEmpty())
+        return false;
+    const Format format = entries.value(qBound(1, chosen, int(entries.size())) - 1).format;
+    const QString path = ExportFileName(name, grid::GridExporter::extension(format));
+    grid::GridExportJob job;
+    if (job.run(*grid, path, format))
+        return true;
+    if (!job.errorString().isEmpty())
+        AppMessageBox(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), job.errorString()), {},
+                      ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+    return false;
+}
+
+} // namespace
+
+QString ExportFileName(const QString &chosen, const QString &extension)
+{
+    return chosen.right(3).compare(extension.right(3), Qt::CaseInsensitive) == 0 ? chosen : chosen + u'.' + extension;
+}
+
+QString CleanFileName(const QString &caption)
+{
+    QString name;
+    for (QChar c : caption)
+        name += (c < u' ' || QStringLiteral("\\/:*?\"<>|").contains(c)) ? QChar(u'_') : c;
+    while (!name.isEmpty() && (name.endsWith(u'.') || name.endsWith(u' ')))
+        name.chop(1);
+    name = name.trimmed();
+    return name.isEmpty() || name == u"." || name == u".." ? QStringLiteral("导出") : name;
+}
+
+QString DefaultExportPath(const QString &defaultName)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(CleanFileName(defaultName));
+}
+
+bool SaveGridToFile(grid::DataGrid *grid, const QString &defaultName)
+{
+    return save(grid, defaultName, {kText, kHtml, kRtf, kXls});
+}
+
+bool SaveGridAsText(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kText}); }
+bool SaveGridAsHtml(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kHtml}); }
+bool SaveGridAsWord(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kRtf}); }
+bool SaveGridAsExcel(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kXls}); }

@@ -1,0 +1,166 @@
+// The data grid over a million rows: open it, scroll to the last row and sum
+// a money column in the footer, against a plain QTableView over the same
+// model scrolled to the end with the column summed by a loop. Both read the
+// rows lazily from one in-memory model (2048 rows a block, exact decimals),
+// so the ratio is the grid's own cost: column mapping, footer, delegates.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QTableView>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/Decimal.h"
+#include "platform/grid/DataGrid.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+class MillionRows : public QAbstractTableModel
+{
+public:
+    MillionRows()
+    {
+        m_units.reserve(kRows);
+        for (int r = 0; r < kRows; ++r)
+            m_units.push_back(qint64(r % 9973) * 125 + 1);
+    }
+    void restart()
+    {
+        beginResetModel();
+        m_fetched = 0;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_fetched; }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const int r = index.row();
+        switch (index.column()) {
+        case 0: return r;
+        case 1: return QStringLiteral("货品%1").arg(r % 5000);
+        default: {
+            const db::Decimal amount = db::Decimal::fromUnits(m_units[size_t(r)], 2);
+            return role == Qt::EditRole ? QVariant::fromValue(amount) : QVariant(amount.toString());
+        }
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const char *names[] = {"ID", "NAME", "AMOUNT"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return QString::fromLatin1(names[section]);
+        return {};
+    }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && m_fetched < kRows; }
+    void fetchMore(const QModelIndex &) override
+    {
+        const int n = qMin(2048, kRows - m_fetched);
+        beginInsertRows({}, m_fetched, m_fetched + n - 1);
+        m_fetched += n;
+        endInsertRows();
+    }
+
+private:
+    std::vector<qint64> m_units;
+    int m_fetched = 0;
+};
+
+MillionRows &rows()
+{
+    static MillionRows model;
+    return model;
+}
+
+void BM_Baseline_QTableView(benchmark::State &state)
+{
+    for (auto _ : state) {
+        rows().restart();
+        QTableView view;
+        view.resize(800, 600);
+        view.setModel(&rows());
+        view.show();
+        while (rows().canFetchMore({}))
+            rows().fetchMore({});
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        db::Decimal sum;
+        for (int r = 0; r < rows().rowCount(); ++r)
+            sum += rows().index(r, 2).data(Qt::EditRole).value<db::Decimal>();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_DataGrid(benchmark::State &state)
+{
+    for (auto _ : state) {
+        rows().restart();
+        grid::DataGrid view;
+        view.resize(800, 600);
+        grid::GridColumn amount;
+        amount.fieldName = QStringLiteral("AMOUNT");
+        amount.kind = grid::ColumnKind::Money;
+        amount.footerType = grid::FooterType::Sum;
+        grid::GridColumn id, name;
+        id.fieldName = QStringLiteral("ID");
+        name.fieldName = QStringLiteral("NAME");
+        view.setColumns({id, name, amount});
+        view.setFooterVisible(true);
+        view.setSourceModel(&rows());
+        view.show();
+        view.fetchAllRows();
+        view.scrollToBottom();
+        QCoreApplication::processEvents();
+        if (!view.isFooterComplete())
+            state.SkipWithError("footer incomplete");
+        benchmark::DoNotOptimize(view.footerValue(2));
+    }
+}
+
+BENCHMARK(BM_Baseline_QTableView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DataGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    double base = 0, ours = 0;
+    for (const auto &[key, value] : reporter.times) {
+        if (key.rfind("BM_Baseline_QTableView", 0) == 0)
+            base = value;
+        if (key.rfind("BM_DataGrid", 0) == 0)
+            ours = value;
+    }
+    if (base > 0)
+        std::printf("data grid / plain QTableView over 1,000,000 rows: %.2f\n", ours / base);
+    return 0;
+}

@@ -1,0 +1,203 @@
+#include "platform/grid/DataBinder.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/LookupComboBox.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QDateTimeEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTextEdit>
+
+namespace grid {
+
+struct DataBinder::Binding
+{
+    QString field;
+    QList<QPointer<QWidget>> controls; // one, or the radio buttons
+    QList<QVariant> values;            // of the radio buttons
+};
+
+DataBinder::DataBinder(QObject *parent) : QObject(parent) {}
+
+DataBinder::~DataBinder() { qDeleteAll(m_bindings); }
+
+bool DataBinder::isEditing() const
+{
+    return m_dataSet && (m_dataSet->state() == db::DataSet::State::Edit || m_dataSet->state() == db::DataSet::State::Insert);
+}
+
+void DataBinder::setDataSet(db::DataSet *dataSet)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_dataSet = dataSet;
+    connectDataSet();
+    refresh();
+}
+
+void DataBinder::connectDataSet()
+{
+    if (!m_dataSet)
+        return;
+    m_connections << connect(m_dataSet, &db::DataSet::currentRowChanged, this, &DataBinder::refresh);
+    m_connections << connect(m_dataSet, &db::DataSet::stateChanged, this, &DataBinder::refresh);
+    m_connections << connect(m_dataSet, &db::DataSet::resetDone, this, &DataBinder::refresh);
+    m_connections << connect(m_dataSet, &db::DataSet::valueChanged, this, [this](int row, int) {
+        if (!m_showing && m_dataSet && row == m_dataSet->recNo())
+            refresh();
+    });
+    m_connections << connect(m_dataSet, &db::DataSet::rowChanged, this, [this](int row) {
+        if (!m_showing && m_dataSet && row == m_dataSet->recNo())
+            refresh();
+    });
+}
+
+void DataBinder::bind(QWidget *control, const QString &fieldName)
+{
+    auto *b = new Binding{fieldName, {control}, {}};
+    m_bindings << b;
+    auto changed = [this, b](const QVariant &v) {
+        if (!m_showing)
+            write(*b, v);
+    };
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        connect(e, &QLineEdit::textEdited, this, [changed](const QString &t) { changed(t); });
+    else if (auto *e = qobject_cast<QPlainTextEdit *>(control))
+        connect(e, &QPlainTextEdit::textChanged, this, [changed, e] { changed(e->toPlainText()); });
+    else if (auto *e = qobject_cast<QTextEdit *>(control))
+        connect(e, &QTextEdit::textChanged, this, [changed, e] { changed(e->toPlainText()); });
+    else if (auto *e = qobject_cast<QCheckBox *>(control))
+        connect(e, &QCheckBox::clicked, this, [changed](bool on) { changed(on ? 1 : 0); });
+    else if (auto *e = qobject_cast<QDateEdit *>(control))
+        connect(e, &QDateEdit::dateChanged, this, [changed](QDate d) { changed(d); });
+    else if (auto *e = qobject_cast<QDateTimeEdit *>(control))
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, [changed](const QDateTime &d) { changed(d); });
+    else if (auto *e = qobject_cast<ui::LookupComboBox *>(control)) {
+        connect(e, &ui::LookupComboBox::keyChosen, this, [changed](const QVariant &k) { changed(k); });
+        connect(e, &ui::LookupComboBox::clearRequested, this, [this, b, e] {
+            // Emptied only while the record is being edited (ClearLookup).
+            if (!isEditing())
+                return;
+            write(*b, QVariant());
+            e->hidePopup();
+        });
+    } else if (auto *e = qobject_cast<QComboBox *>(control))
+        connect(e, &QComboBox::currentIndexChanged, this, [changed, e](int i) {
+            changed(i >= 0 && e->itemData(i).isValid() ? e->itemData(i) : QVariant(e->itemText(i)));
+        });
+    else if (auto *e = qobject_cast<QSpinBox *>(control))
+        connect(e, &QSpinBox::valueChanged, this, [changed](int v) { changed(v); });
+    show(*b);
+}
+
+void DataBinder::bindRadio(const QList<QWidget *> &buttons, const QList<QVariant> &values, const QString &fieldName)
+{
+    auto *b = new Binding{fieldName, {}, values};
+    for (QWidget *w : buttons)
+        b->controls << w;
+    m_bindings << b;
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (auto *button = qobject_cast<QAbstractButton *>(buttons.at(i)))
+            connect(button, &QAbstractButton::clicked, this, [this, b, i] {
+                if (!m_showing)
+                    write(*b, b->values.value(i));
+            });
+    }
+    show(*b);
+}
+
+QWidget *DataBinder::control(const QString &fieldName) const
+{
+    for (const Binding *b : m_bindings)
+        if (b->field.compare(fieldName, Qt::CaseInsensitive) == 0 && !b->controls.isEmpty())
+            return b->controls.first();
+    return nullptr;
+}
+
+void DataBinder::refresh()
+{
+    for (Binding *b : std::as_const(m_bindings))
+        show(*b);
+}
+
+void DataBinder::show(Binding &b)
+{
+    m_showing = true;
+    QVariant v;
+    bool usable = false;
+    if (m_dataSet && m_dataSet->state() != db::DataSet::State::Inactive && m_dataSet->fieldIndex(b.field) >= 0
+        && (!m_dataSet->isEmpty() || isEditing())) {
+        v = m_dataSet->value(b.field).toVariant();
+        usable = !m_dataSet->field(m_dataSet->fieldIndex(b.field)).readOnly;
+    }
+    for (const QPointer<QWidget> &p : std::as_const(b.controls)) {
+        QWidget *control = p;
+        if (!control)
+            continue;
+        control->setEnabled(usable || control->property("alwaysEnabled").toBool());
+        if (auto *e = qobject_cast<QLineEdit *>(control)) {
+            if (e->text() != v.toString() || v.isNull())
+                e->setText(v.isNull() ? QString() : v.toString());
+        } else if (auto *e = qobject_cast<QPlainTextEdit *>(control)) {
+            if (e->toPlainText() != v.toString())
+                e->setPlainText(v.toString());
+        } else if (auto *e = qobject_cast<QTextEdit *>(control)) {
+            if (e->toPlainText() != v.toString())
+                e->setPlainText(v.toString());
+        } else if (auto *e = qobject_cast<QCheckBox *>(control)) {
+            e->setChecked(!v.isNull() && v.toInt() != 0);
+        } else if (auto *e = qobject_cast<QDateEdit *>(control)) {
+            e->setDate(v.toDate().isValid() ? v.toDate() : e->minimumDate());
+        } else if (auto *e = qobject_cast<QDateTimeEdit *>(control)) {
+            e->setDateTime(v.toDateTime().isValid() ? v.toDateTime() : e->minimumDateTime());
+        } else if (auto *e = qobject_cast<ui::LookupComboBox *>(control)) {
+            e->setKey(v);
+        } else if (auto *e = qobject_cast<QComboBox *>(control)) {
+            int i = v.isNull() ? -1 : e->findData(v);
+            if (i < 0 && !v.isNull())
+                i = e->findText(v.toString());
+            if (i < 0 && e->isEditable())
+                e->setEditText(v.toString());
+            else
+                e->setCurrentIndex(i);
+        } else if (auto *e = qobject_cast<QSpinBox *>(control)) {
+            e->setValue(v.toInt());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+            const int i = int(b.controls.indexOf(p));
+            const bool on = !v.isNull() && i < b.values.size() && b.values.at(i).toString() == v.toString();
+            const bool exclusive = button->autoExclusive();
+            button->setAutoExclusive(false);
+            button->setChecked(on);
+            button->setAutoExclusive(exclusive);
+        }
+    }
+    m_showing = false;
+}
+
+void DataBinder::write(const Binding &b, const QVariant &value)
+{
+    if (!m_dataSet || m_dataSet->state() == db::DataSet::State::Inactive)
+        return;
+    try {
+        if (!isEditing() && !m_dataSet->edit()) {
+            refresh();
+            return;
+        }
+        m_showing = true;
+        m_dataSet->setValue(b.field, db::Value::fromVariant(value));
+        m_showing = false;
+    } catch (const db::DbError &) {
+        // A value the field does not take: the control shows the field again.
+        m_showing = false;
+        refresh();
+    }
+}
+
+} // namespace grid

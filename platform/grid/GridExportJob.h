@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/grid/GridExporter.h"
+
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace grid {
+
+class DataGrid;
+
+// Exports a grid to a file without freezing its window: the texts are taken
+// on the GUI thread in slices (large grids show a progress dialog, which
+// keeps the window painting), then a worker thread writes the file while the
+// caller waits in a local event loop. Cancelling the progress dialog stops
+// the export and leaves any existing file as it was.
+class GridExportJob
+{
+public:
+    // Rows from which the progress dialog shows.
+    static constexpr int ProgressFrom = 20000;
+
+    // False when it failed or was cancelled; errorString() then tells why
+    // (empty when cancelled).
+    bool run(DataGrid &grid, const QString &path, GridExporter::Format format);
+    [[nodiscard]] QString errorString() const { return m_error; }
+
+private:
+    QString m_error;
+};
+
+} // namespace grid

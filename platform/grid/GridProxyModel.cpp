@@ -1,0 +1,646 @@
+#include "platform/grid/GridProxyModel.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/DisplayFormat.h"
+
+#include <QtCore/QDateTime>
+
+#include <algorithm>
+
+namespace grid {
+
+namespace {
+
+// Nulls first, then numbers as exact decimals, dates, texts.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool an = !a.isValid() || a.isNull(), bn = !b.isValid() || b.isNull();
+    if (an || bn)
+        return int(bn) - int(an);
+    db::Decimal da, dbv;
+    if (GridProxyModel::toDecimal(a, &da) && GridProxyModel::toDecimal(b, &dbv) && a.typeId() != QMetaType::QString
+        && b.typeId() != QMetaType::QString)
+        return da < dbv ? -1 : (dbv < da ? 1 : 0);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    if (order == QPartialOrdering::Equivalent)
+        return 0;
+    return a.toString().compare(b.toString());
+}
+
+bool isNumberType(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return v.userType() == qMetaTypeId<db::Decimal>();
+    }
+}
+
+} // namespace
+
+GridProxyModel::GridProxyModel(QObject *parent) : QAbstractProxyModel(parent) {}
+
+GridProxyModel::~GridProxyModel() = default;
+
+bool GridProxyModel::toDecimal(const QVariant &value, db::Decimal *out)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    if (value.userType() == qMetaTypeId<db::Decimal>()) {
+        *out = value.value<db::Decimal>();
+        return true;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: *out = db::Decimal::fromInteger(value.toLongLong()); return true;
+    case QMetaType::Double:
+    case QMetaType::Float: *out = db::Decimal::fromDouble(value.toDouble()); return true;
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        if (const auto d = db::Decimal::parse(value.toString())) {
+            *out = *d;
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+db::Decimal GridProxyModel::average(const db::Decimal &sum, int count)
+{
+    return count ? sum.divided(db::Decimal(count), qMin(db::Decimal::MaxScale, qMax(2, sum.scale()) + 4)) : db::Decimal();
+}
+
+QString GridProxyModel::formatNumber(const db::Decimal &value, const QString &format)
+{
+    if (format.isEmpty())
+        return value.toString();
+    // A format without a digit ("合计") is a caption.
+    if (!format.contains(u'0') && !format.contains(u'#'))
+        return format;
+    return db::DisplayFormat::formatNumber(value, format);
+}
+
+void GridProxyModel::setSourceModel(QAbstractItemModel *source)
+{
+    beginResetModel();
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    QAbstractProxyModel::setSourceModel(source);
+    m_sortColumn = -1;
+    remapColumns();
+    connectSource();
+    m_mapped = false;
+    rebuild();
+    endResetModel();
+    Q_EMIT rowsRebuilt();
+}
+
+void GridProxyModel::connectSource()
+{
+    QAbstractItemModel *src = sourceModel();
+    if (!src)
+        return;
+    auto resetting = [this] { return m_mapped || m_rebuilding; };
+    m_connections << connect(src, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                             [this, resetting](const QModelIndex &, int first, int last) {
+                                 if (!resetting())
+                                     beginInsertRows({}, first, last);
+                             });
+    m_connections << connect(src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int) {
+        if (m_rebuilding)
+            return;
+        if (!m_mapped) {
+            endInsertRows();
+            return;
+        }
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        Q_EMIT rowsRebuilt();
+    });
+    m_connections << connect(src, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                             [this, resetting](const QModelIndex &, int first, int last) {
+                                 if (!resetting())
+                                     beginRemoveRows({}, first, last);
+                             });
+    m_connections << connect(src, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int, int) {
+        if (m_rebuilding)
+            return;
+        if (!m_mapped) {
+            endRemoveRows();
+            return;
+        }
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        Q_EMIT rowsRebuilt();
+    });
+    m_connections << connect(src, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_rebuilding)
+            beginResetModel();
+    });
+    m_connections << connect(src, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_rebuilding)
+            return;
+        remapColumns();
+        rebuild();
+        endResetModel();
+        Q_EMIT rowsRebuilt();
+    });
+    m_connections << connect(src, &QAbstractItemModel::layoutChanged, this, [this] {
+        if (m_rebuilding)
+            return;
+        beginResetModel();
+        rebuild();
+        endResetModel();
+        Q_EMIT rowsRebuilt();
+    });
+    m_connections << connect(src, &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
+                                 if (m_rebuilding || columnCount() == 0)
+                                     return;
+                                 if (!m_mapped) {
+                                     Q_EMIT dataChanged(index(tl.row(), 0), index(br.row(), columnCount() - 1), roles);
+                                     return;
+                                 }
+                                 for (int r = tl.row(); r <= br.row(); ++r) {
+                                     const int row = rowOfSource(r);
+                                     if (row >= 0)
+                                         Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), roles);
+                                 }
+                                 if (!m_groups.isEmpty()) {
+                                     rebuildSummaries();
+                                     for (const Group &g : std::as_const(m_groups)) {
+                                         Q_EMIT dataChanged(index(g.header, 0), index(g.header, columnCount() - 1));
+                                         if (m_groupFooters)
+                                             Q_EMIT dataChanged(index(g.first + g.count, 0),
+                                                                index(g.first + g.count, columnCount() - 1));
+                                     }
+                                 }
+                             });
+    m_connections << connect(src, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int, int) {
+        if (o == Qt::Horizontal && columnCount() > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    });
+    for (auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved}) {
+        m_connections << connect(src, signal, this, [this](const QModelIndex &, int, int) {
+            beginResetModel();
+            remapColumns();
+            rebuild();
+            endResetModel();
+            Q_EMIT rowsRebuilt();
+        });
+    }
+}
+
+void GridProxyModel::setColumns(const QList<GridColumn> &columns)
+{
+    const bool sameFields = columns.size() == m_columns.size()
+                            && std::equal(columns.begin(), columns.end(), m_columns.begin(),
+                                          [](const GridColumn &a, const GridColumn &b) {
+                                              return a.fieldName.compare(b.fieldName, Qt::CaseInsensitive) == 0;
+                                          });
+    if (sameFields) {
+        m_columns = columns;
+        if (!m_columns.isEmpty())
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, int(m_columns.size()) - 1);
+        return;
+    }
+    beginResetModel();
+    m_columns = columns;
+    if (m_filters.size() != m_columns.size())
+        m_filters = QStringList(m_columns.size(), QString());
+    remapColumns();
+    rebuild();
+    endResetModel();
+    Q_EMIT rowsRebuilt();
+}
+
+void GridProxyModel::remapColumns()
+{
+    m_sourceColumns.clear();
+    for (const GridColumn &c : std::as_const(m_columns))
+        m_sourceColumns << sourceColumnOf(c.fieldName);
+}
+
+int GridProxyModel::sourceColumn(int column) const { return m_sourceColumns.value(column, -1); }
+
+QString GridProxyModel::sourceFieldName(int sc) const
+{
+    QAbstractItemModel *src = sourceModel();
+    if (!src || sc < 0 || sc >= src->columnCount())
+        return {};
+    if (auto *dsm = qobject_cast<db::DataSetModel *>(src); dsm && dsm->dataSet() && sc < dsm->dataSet()->fieldCount())
+        return dsm->dataSet()->field(sc).name;
+    const QVariant name = src->headerData(sc, Qt::Horizontal, FieldNameRole);
+    return name.isValid() ? name.toString() : src->headerData(sc, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+int GridProxyModel::sourceColumnOf(const QString &fieldName) const
+{
+    QAbstractItemModel *src = sourceModel();
+    if (!src || fieldName.isEmpty())
+        return -1;
+    for (int c = 0; c < src->columnCount(); ++c)
+        if (sourceFieldName(c).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void GridProxyModel::sort(int column, Qt::SortOrder order)
+{
+    beginResetModel();
+    m_sortColumn = column;
+    m_sortOrder = order;
+    rebuild();
+    endResetModel();
+    Q_EMIT rowsRebuilt();
+}
+
+void GridProxyModel::setFilterTexts(const QStringList &texts)
+{
+    beginResetModel();
+    m_filters = texts;
+    rebuild();
+    endResetModel();
+    Q_EMIT rowsRebuilt();
+}
+
+void GridProxyModel::setGrouping(const QString &fieldName, const QList<GroupSummary> &summaries, bool groupFooters)
+{
+    beginResetModel();
+    m_groupField = fieldName;
+    m_summaries = summaries;
+    m_groupFooters = groupFooters;
+    rebuild();
+    endResetModel();
+    Q_EMIT rowsRebuilt();
+}
+
+bool GridProxyModel::filterAccepts(const QString &filter, const QString &cell)
+{
+    const QString f = filter.trimmed();
+    if (f.isEmpty())
+        return true;
+    static const QStringList ops = {QStringLiteral("<>"), QStringLiteral(">="), QStringLiteral("<="),
+                                    QStringLiteral("="),  QStringLiteral(">"),  QStringLiteral("<")};
+    for (const QString &op : ops) {
+        if (!f.startsWith(op))
+            continue;
+        const QString operand = f.mid(op.size()).trimmed();
+        int cmp = 0;
+        const auto a = db::Decimal::parse(QString(cell).remove(u',')), b = db::Decimal::parse(QString(operand).remove(u','));
+        if (a && b)
+            cmp = *a < *b ? -1 : (*b < *a ? 1 : 0);
+        else
+            cmp = cell.compare(operand, Qt::CaseInsensitive);
+        if (op == u"=")
+            return cmp == 0;
+        if (op == u"<>")
+            return cmp != 0;
+        if (op == u">")
+            return cmp > 0;
+        if (op == u">=")
+            return cmp >= 0;
+        if (op == u"<")
+            return cmp < 0;
+        return cmp <= 0;
+    }
+    return cell.contains(f, Qt::CaseInsensitive);
+}
+
+void GridProxyModel::rebuild()
+{
+    m_rows.clear();
+    m_sourceToRow.clear();
+    m_groups.clear();
+    m_summaryTexts.clear();
+    QAbstractItemModel *src = sourceModel();
+    const bool filtered = std::any_of(m_filters.begin(), m_filters.end(), [](const QString &f) { return !f.trimmed().isEmpty(); });
+    const int sortSource = sourceColumn(m_sortColumn);
+    const int groupSource = sourceColumnOf(m_groupField);
+    m_mapped = src && (filtered || sortSource >= 0 || groupSource >= 0);
+    if (!m_mapped)
+        return;
+
+    m_rebuilding = true;
+    while (src->canFetchMore({}))
+        src->fetchMore({});
+    m_rebuilding = false;
+    const int n = src->rowCount();
+    std::vector<qint32> order;
+    order.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
+        bool pass = true;
+        for (int c = 0; pass && c < m_filters.size(); ++c) {
+            const int sc = sourceColumn(c);
+            if (sc >= 0 && !m_filters.at(c).trimmed().isEmpty())
+                pass = filterAccepts(m_filters.at(c), src->index(r, sc).data(Qt::DisplayRole).toString());
+        }
+        if (pass)
+            order.push_back(r);
+    }
+    if (sortSource >= 0) {
+        std::vector<QVariant> keys(static_cast<size_t>(n));
+        for (qint32 r : order)
+            keys[size_t(r)] = src->index(r, sortSource).data(Qt::EditRole);
+        const bool descending = m_sortOrder == Qt::DescendingOrder;
+        std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) {
+            const int c = compareValues(keys[size_t(a)], keys[size_t(b)]);
+            return descending ? c > 0 : c < 0;
+        });
+    }
+    m_sourceToRow.assign(size_t(n), -1);
+    if (groupSource < 0) {
+        m_rows = std::move(order);
+    } else {
+        std::vector<QString> texts(static_cast<size_t>(n));
+        for (qint32 r : order)
+            texts[size_t(r)] = src->index(r, groupSource).data(Qt::DisplayRole).toString();
+        std::stable_sort(order.begin(), order.end(), [&](qint32 a, qint32 b) { return texts[size_t(a)] < texts[size_t(b)]; });
+        for (size_t i = 0; i < order.size();) {
+            Group g;
+            g.text = texts[size_t(order[i])];
+            g.header = int(m_rows.size());
+            m_rows.push_back(-1);
+            g.first = int(m_rows.size());
+            while (i < order.size() && texts[size_t(order[i])] == g.text) {
+                m_rows.push_back(order[i]);
+                ++i;
+            }
+            g.count = int(m_rows.size()) - g.first;
+            if (m_groupFooters)
+                m_rows.push_back(-2);
+            m_groups.append(g);
+        }
+    }
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i] >= 0)
+            m_sourceToRow[size_t(m_rows[i])] = qint32(i);
+    rebuildSummaries();
+}
+
+void GridProxyModel::rebuildSummaries()
+{
+    m_summaryTexts.clear();
+    for (const Group &g : std::as_const(m_groups)) {
+        QStringList texts;
+        for (const GroupSummary &s : std::as_const(m_summaries))
+            texts << summaryText(s, g.first, g.count);
+        m_summaryTexts.push_back(texts);
+    }
+}
+
+QString GridProxyModel::summaryText(const GroupSummary &s, int first, int count) const
+{
+    if (s.type == FooterType::StaticText)
+        return s.format;
+    if (s.type == FooterType::Count)
+        return formatNumber(db::Decimal(count), s.format);
+    const int sc = sourceColumnOf(s.fieldName);
+    if (sc < 0)
+        return {};
+    db::Decimal sum;
+    int values = 0;
+    QString fieldValue;
+    for (int row = first; row < first + count; ++row) {
+        const QVariant v = sourceModel()->index(m_rows[size_t(row)], sc).data(Qt::EditRole);
+        if (s.type == FooterType::FieldValue) {
+            fieldValue = sourceModel()->index(m_rows[size_t(row)], sc).data(Qt::DisplayRole).toString();
+            break;
+        }
+        db::Decimal d;
+        if (toDecimal(v, &d)) {
+            sum += d;
+            ++values;
+        }
+    }
+    switch (s.type) {
+    case FooterType::Sum: return formatNumber(sum, s.format);
+    case FooterType::Average:
+        return values ? formatNumber(average(sum, values), s.format) : QString();
+    case FooterType::FieldValue: return fieldValue;
+    default: return {};
+    }
+}
+
+int GridProxyModel::groupOfRow(int row) const
+{
+    auto it = std::upper_bound(m_groups.begin(), m_groups.end(), row,
+                               [](int r, const Group &g) { return r < g.header; });
+    return it == m_groups.begin() ? -1 : int(std::distance(m_groups.begin(), it)) - 1;
+}
+
+QString GridProxyModel::groupRowText(const Group &g) const
+{
+    QString text = g.text;
+    const QStringList &texts = m_summaryTexts[size_t(&g - m_groups.constData())];
+    for (int i = 0; i < m_summaries.size(); ++i)
+        if (m_summaries.at(i).place == GroupSummary::Place::GroupRow && !texts.at(i).isEmpty())
+            text += QStringLiteral("  ") + texts.at(i);
+    return text;
+}
+
+QString GridProxyModel::groupFooterText(const Group &g, int column) const
+{
+    const QStringList &texts = m_summaryTexts[size_t(&g - m_groups.constData())];
+    QStringList parts;
+    for (int i = 0; i < m_summaries.size(); ++i) {
+        const GroupSummary &s = m_summaries.at(i);
+        if (s.place == GroupSummary::Place::GroupFooter
+            && s.fieldName.compare(m_columns.at(column).fieldName, Qt::CaseInsensitive) == 0)
+            parts << texts.at(i);
+    }
+    return parts.join(u' ');
+}
+
+GridProxyModel::RowKind GridProxyModel::rowKind(int row) const
+{
+    if (!m_mapped || row < 0 || size_t(row) >= m_rows.size())
+        return RowKind::Data;
+    const qint32 r = m_rows[size_t(row)];
+    return r >= 0 ? RowKind::Data : (r == -1 ? RowKind::Group : RowKind::GroupFooter);
+}
+
+int GridProxyModel::sourceRow(int row) const
+{
+    if (!m_mapped)
+        return row;
+    if (row < 0 || size_t(row) >= m_rows.size())
+        return -1;
+    return qMax(-1, m_rows[size_t(row)]);
+}
+
+int GridProxyModel::rowOfSource(int sourceRow) const
+{
+    if (!m_mapped)
+        return sourceModel() && sourceRow < sourceModel()->rowCount() ? sourceRow : -1;
+    if (sourceRow < 0 || size_t(sourceRow) >= m_sourceToRow.size())
+        return -1;
+    return m_sourceToRow[size_t(sourceRow)];
+}
+
+QVariant GridProxyModel::value(int row, int column) const { return data(index(row, column), Qt::EditRole); }
+
+QModelIndex GridProxyModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() || column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex GridProxyModel::parent(const QModelIndex &) const { return {}; }
+
+int GridProxyModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (m_mapped)
+        return int(m_rows.size());
+    return sourceModel() ? sourceModel()->rowCount() : 0;
+}
+
+int GridProxyModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QModelIndex GridProxyModel::mapToSource(const QModelIndex &proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel())
+        return {};
+    const int sr = sourceRow(proxyIndex.row());
+    const int sc = sourceColumn(proxyIndex.column());
+    if (sr < 0 || sc < 0)
+        return {};
+    return sourceModel()->index(sr, sc);
+}
+
+QModelIndex GridProxyModel::mapFromSource(const QModelIndex &sourceIndex) const
+{
+    if (!sourceIndex.isValid())
+        return {};
+    const int row = rowOfSource(sourceIndex.row());
+    const int column = int(m_sourceColumns.indexOf(sourceIndex.column()));
+    return row >= 0 && column >= 0 ? index(row, column) : QModelIndex();
+}
+
+QVariant GridProxyModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const RowKind kind = rowKind(index.row());
+    if (role == RowKindRole)
+        return int(kind);
+    if (role == SourceRowRole)
+        return sourceRow(index.row());
+    const GridColumn &column = m_columns.at(index.column());
+    if (kind != RowKind::Data) {
+        const int g = groupOfRow(index.row());
+        if (g < 0)
+            return {};
+        if (role == Qt::DisplayRole) {
+            if (kind == RowKind::Group)
+                return index.column() == 0 ? groupRowText(m_groups.at(g)) : QString();
+            return groupFooterText(m_groups.at(g), index.column());
+        }
+        if (role == Qt::TextAlignmentRole && kind == RowKind::GroupFooter)
+            return QVariant::fromValue(column.alignment ? column.alignment | Qt::AlignVCenter
+                                                        : Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    }
+    const QModelIndex source = mapToSource(index);
+    if (!source.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        if (column.alignment)
+            return QVariant::fromValue(column.alignment | Qt::AlignVCenter);
+        const QVariant own = source.data(role);
+        if (own.isValid())
+            return own;
+        return QVariant::fromValue(isNumberType(source.data(Qt::EditRole)) ? Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter)
+                                                                           : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    }
+    if (role == Qt::DisplayRole && !column.displayFormat.isEmpty()) {
+        const QVariant v = source.data(Qt::EditRole);
+        if (v.userType() == qMetaTypeId<db::Decimal>() || isNumberType(v)) {
+            db::Decimal d;
+            if (toDecimal(v, &d))
+                return formatNumber(d, column.displayFormat);
+        }
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+            return db::DisplayFormat::formatDateTime(v.toDateTime(), column.displayFormat);
+    }
+    if (role == Qt::BackgroundRole && column.color.isValid()) {
+        const QVariant own = source.data(role);
+        return own.isValid() ? own : QVariant(column.color);
+    }
+    return source.data(role);
+}
+
+bool GridProxyModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const QModelIndex source = mapToSource(index);
+    return source.isValid() && sourceModel()->setData(source, value, role);
+}
+
+QVariant GridProxyModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole)
+            return section + 1;
+        return {};
+    }
+    if (section < 0 || section >= m_columns.size())
+        return {};
+    const GridColumn &c = m_columns.at(section);
+    switch (role) {
+    case Qt::DisplayRole: return c.shownTitle();
+    case Qt::TextAlignmentRole: return QVariant::fromValue(c.titleAlignment | Qt::AlignVCenter);
+    case FieldNameRole: return c.fieldName;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags GridProxyModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (rowKind(index.row()) != RowKind::Data)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const QModelIndex source = mapToSource(index);
+    if (!source.isValid())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags f = sourceModel()->flags(source);
+    if (m_columns.at(index.column()).readOnly)
+        f &= ~Qt::ItemIsEditable;
+    return f;
+}
+
+bool GridProxyModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_mapped && sourceModel() && sourceModel()->canFetchMore({});
+}
+
+void GridProxyModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid() && !m_mapped && sourceModel())
+        sourceModel()->fetchMore({});
+}
+
+} // namespace grid

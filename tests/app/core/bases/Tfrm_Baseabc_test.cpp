@@ -1,0 +1,303 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include "app/core/AppContext.h"
+#include "app/core/TLogInfo.h"
+#include "app/core/Tfrm_Base0003.h"
+#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/AppError.h"
+#include "app/core/bases/DialogOpeners.h"
+#include "app/core/bases/Tfrm_Baseabc.h"
+#include "app/core/bases/Tfrm_baseabcAddtion.h"
+#include "platform/grid/DataBinder.h"
+#include "app/core/grid/GridLayout.h"
+#include "app/core/grid/SaveGridToFile.h"
+#include "app/core/grid/TQLDBFilterDialog.h"
+#include "app/core/grid/TQLDBFilterForm.h"
+#include "app/support/AppFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/win/Registry.h"
+#include "support/ModalDriver.h"
+
+using apptest::AppFixture;
+using testsupport::onModal;
+using DS = ui::DialogService;
+
+namespace {
+
+constexpr Tfrm_Baseabc::Column kColumns[] = {{u"CODE", u"仓库代号"}, {u"NAME", u"仓库名称"}, {u"LOCATION", u"位置"}};
+constexpr Tfrm_Baseabc::Descriptor kList{u"SELECT STOREID,CODE,NAME,LOCATION,REMARK,inused FROM  BAS_DEPOT",
+                                         u"BAS_DEPOT", u"STOREID", u"code", u"2001", kColumns, u"Tfrm_TestDepotAddtion"};
+
+class Tfrm_TestDepot : public Tfrm_Baseabc
+{
+    Q_OBJECT
+public:
+    Tfrm_TestDepot(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
+    {
+        setWindowTitle(QStringLiteral("仓库资料"));
+        InitWindow();
+    }
+};
+
+constexpr Tfrm_baseabcAddtion::Required kRequired[] = {{u"仓库代号", u"CODE"}, {u"仓库名称", u"NAME"}};
+constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_DEPOT", u"STOREID", kRequired,
+                                                  u"select STOREID, CODE, NAME from BAS_DEPOT"};
+
+class Tfrm_TestDepotAddtion : public Tfrm_baseabcAddtion
+{
+    Q_OBJECT
+public:
+    Tfrm_TestDepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
+    {
+        auto *layout = new QVBoxLayout(Panel1());
+        code = new QLineEdit(Panel1());
+        name = new QLineEdit(Panel1());
+        layout->addWidget(code);
+        layout->addWidget(name);
+        binder()->bind(code, QStringLiteral("CODE"));
+        binder()->bind(name, QStringLiteral("NAME"));
+    }
+    QLineEdit *code;
+    QLineEdit *name;
+};
+
+TARVO_REGISTER_WINDOW(Tfrm_TestDepot)
+TARVO_REGISTER_WINDOW(Tfrm_TestDepotAddtion)
+
+const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
+
+class ListBaseTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        win::Registry::setStorageFile(registryDir.filePath(QStringLiteral("registry.ini")));
+        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+        appContext().logInfo().OpId = 1;
+        execAccountSet(QStringLiteral("delete from BAS_RIGHT where RIGHTID=1 and OPERID=1 and MODID=106"));
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (901, 'W1', '一号仓')"));
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (902, 'W2', '二号仓')"));
+    }
+    void TearDown() override
+    {
+        win::Registry::setStorageFile({});
+        AppFixture::TearDown();
+    }
+
+    void grant(const QString &flags)
+    {
+        execAccountSet(QStringLiteral("delete from BAS_RIGHT where RIGHTID=1 and OPERID=1 and MODID=106"));
+        execAccountSet(QStringLiteral("insert into BAS_RIGHT (RIGHTID, OPERID, MODID, ACT_ADD, ACT_EDIT, ACT_FIND, ACT_SAVE, "
+                                      "ACT_DELETE, ACT_CHECK, ACT_UNCHECK, ACT_PRINT, ACT_PRINTSET, ACT_EXPORT, ACT_SET) "
+                                      "values (1, 1, 106, ")
+                       + flags + u')');
+    }
+    static QString all() { return QStringLiteral("1,1,1,1,1,1,1,1,1,1,1"); }
+
+    std::unique_ptr<Tfrm_TestDepot> open()
+    {
+        return std::unique_ptr<Tfrm_TestDepot>(new Tfrm_TestDepot(nullptr, 0));
+    }
+
+    QTemporaryDir registryDir;
+};
+
+} // namespace
+
+TEST_F(ListBaseTest, WithoutARightTheWindowIsRefused)
+{
+    for (const QString &flags : {QString(), QStringLiteral("0,0,0,0,0,0,0,0,0,0,0")}) {
+        if (!flags.isEmpty())
+            grant(flags);
+        try {
+            open();
+            ADD_FAILURE() << "opened without a right";
+        } catch (const AppError &e) {
+            EXPECT_EQ(e.text(), kNoRights);
+        }
+    }
+    // The window opener ends the opening silently.
+    EXPECT_EQ(mainWindow->OpenMDIChild(QStringLiteral("Tfrm_TestDepot"), mainWindow.get(), 0, QStringLiteral("仓库资料")), nullptr);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(ListBaseTest, OnlyFindLeavesFindAndRefresh)
+{
+    grant(QStringLiteral("0,0,1,0,0,0,0,0,0,0,0"));
+    auto w = open();
+    EXPECT_TRUE(w->act_find->isVisible() && w->act_find->isEnabled());
+    EXPECT_TRUE(w->act_ref->isEnabled());
+    for (QAction *a : {w->act_add, w->act_Edit, w->act_delete, w->act_print, w->act_priew, w->actExportExcel,
+                       w->actExportTxt, w->actExportWord, w->actExporthtm, w->act_Set})
+        EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->text().toStdString();
+    EXPECT_FALSE(w->btnReportManage->isVisibleTo(w.get()));
+}
+
+TEST_F(ListBaseTest, OpensOnTheListWithItsColumnsAndLogs)
+{
+    grant(all());
+    auto w = open();
+    EXPECT_EQ(w->objectName(), QStringLiteral("frm_TestDepot"));
+    ASSERT_EQ(w->DBGridEh1->columnCount(), 3);
+    EXPECT_EQ(w->DBGridEh1->column(0).shownTitle(), QStringLiteral("仓库代号"));
+    EXPECT_GE(w->viewFDB->rowCount(), 2);
+    EXPECT_FALSE(w->viewFDB->insertSql().isEmpty());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION=?"), {QStringLiteral("进入仓库资料")})
+                  .toInt(),
+              1);
+
+    // Closing logs, stores the layout; the next opening restores it.
+    QList<grid::GridColumn> cols = w->DBGridEh1->columns();
+    cols[1].width = 177;
+    w->DBGridEh1->setColumns(cols);
+    w->close();
+    w.release(); // deletes itself on close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION=?"), {QStringLiteral("关闭仓库资料")})
+                  .toInt(),
+              1);
+    auto again = open();
+    EXPECT_TRUE(GridLayoutExists(*again->DBGridEh1));
+    EXPECT_EQ(again->DBGridEh1->column(again->DBGridEh1->findColumn(QStringLiteral("NAME"))).width, 177);
+}
+
+TEST_F(ListBaseTest, AddDialogCaptionsAndButtons)
+{
+    grant(all());
+    auto w = open();
+    bool checked = false;
+    onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库资料--编辑"));
+        for (QPushButton *b : {d->btnPrior, d->btnNext, d->btnSaveClose, d->btnCancelClose, d->btnSaveNew})
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Edit);
+        checked = true;
+        // Closing an open edit offers to save it; "No" drops it.
+        dialogs.expectMessage(DS::No, QStringLiteral("该记录没有保存，是否保存？"));
+        d->reject();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 2, {}, w->viewFDB), 0);
+    EXPECT_TRUE(checked);
+
+    onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("员工资料--编辑"));
+        EXPECT_FALSE(d->btnPrior->isVisible());
+        EXPECT_FALSE(d->btnNext->isVisible());
+        EXPECT_FALSE(d->btnSaveNew->isVisible());
+        EXPECT_TRUE(d->btnSaveClose->isVisible() && d->btnCancelClose->isVisible());
+        // The two left take the places of the first two.
+        EXPECT_LT(d->btnSaveClose->y(), d->btnCancelClose->y());
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        // Closing an unsaved new record offers to save; the empty code keeps
+        // the dialog open, then cancel discards the record.
+        dialogs.expectMessage(DS::Yes, QStringLiteral("该记录没有保存，是否保存？"))
+            .expectMessage(DS::Ok, QStringLiteral("仓库代号不能为空"));
+        d->reject();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        dialogs.expectMessage(DS::Yes, QStringLiteral("您确认要取消这次操作?"));
+        d->btnCancelClose->click();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, QStringLiteral("员工资料")), 0);
+}
+
+TEST_F(ListBaseTest, SaveAndCloseReturnsTheKeyAndModeOneNeedsInsert)
+{
+    grant(all());
+    auto w = open();
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        d->code->setText(QStringLiteral("W9"));
+        Q_EMIT d->code->textEdited(QStringLiteral("W9"));
+        d->name->setText(QStringLiteral("九号仓"));
+        Q_EMIT d->name->textEdited(QStringLiteral("九号仓"));
+        d->btnSaveClose->click();
+    });
+    const qint64 key = ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, {}, w->viewFDB);
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where STOREID=?"), {key}).toString(),
+              QStringLiteral("九号仓"));
+    EXPECT_FALSE(w->viewFDB->locate(QStringLiteral("STOREID"), key) == false);
+
+    // A data set that cannot insert: mode 1 shows the current record, browsing.
+    db::DataSet readOnly(dataModule->dbDemo());
+    readOnly.setSelectSql(QStringLiteral("select STOREID, CODE, NAME from BAS_DEPOT"));
+    onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Browse);
+        d->reject();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, {}, &readOnly), 0);
+    // The dialog left no hook behind.
+    readOnly.setRecNo(0);
+}
+
+TEST_F(ListBaseTest, ExportsAddTheExtensionToTheChosenName)
+{
+    grant(all());
+    auto w = open();
+    const struct
+    {
+        const char *chosen, *ext, *result;
+    } cases[] = {{"list", "txt", "list.txt"}, {"list.TXT", "txt", "list.TXT"}, {"a.Txt", "txt", "a.Txt"}, {"l.xls", "txt", "l.xls.txt"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ExportFileName(QString::fromLatin1(c.chosen), QString::fromLatin1(c.ext)), QString::fromLatin1(c.result));
+    EXPECT_EQ(CleanFileName(QStringLiteral("仓库/资料:*?")), QStringLiteral("仓库_资料___"));
+    EXPECT_EQ(CleanFileName(QStringLiteral(" .. ")), QStringLiteral("导出"));
+    EXPECT_TRUE(DefaultExportPath(QStringLiteral("仓库资料")).endsWith(QStringLiteral("/仓库资料")));
+
+    QTemporaryDir out;
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("depots")));
+    w->actExportTxt->trigger();
+    QFile file(out.filePath(QStringLiteral("depots.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("仓库代号\t仓库名称\t位置")));
+    EXPECT_TRUE(text.contains(QStringLiteral("W1\t一号仓")));
+    EXPECT_EQ(dialogs.shown().last().filter, QStringLiteral("文本文件 (*.txt)|*.TXT"));
+
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("d.XLS")));
+    EXPECT_TRUE(SaveGridAsExcel(w->DBGridEh1, w->windowTitle()));
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("d.XLS"))));
+    EXPECT_FALSE(SaveGridAsText(nullptr, QStringLiteral("x")));
+}
+
+TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelKeepsTheFilter)
+{
+    grant(all());
+    auto w = open();
+    const int all = w->viewFDB->rowCount();
+    onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) {
+        f->selectField(0); // 仓库代号
+        f->comparisonBox()->setCurrentIndex(f->comparisonBox()->findText(QStringLiteral("不等于")));
+        f->textValue()->setText(QStringLiteral("W1"));
+        f->addCondition();
+        EXPECT_EQ(f->conditionList()->item(0)->text(), QStringLiteral("仓库代号 不等于 W1 。"));
+        f->accept();
+    });
+    ShowFilterDialog(w->viewFDB, w->DBGridEh1);
+    EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
+    EXPECT_EQ(w->viewFDB->rowCount(), all - 1);
+
+    onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->reject(); });
+    ShowFilterDialog(w->viewFDB, w->DBGridEh1);
+    EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
+
+    // OK with nothing defined and "No": every row again.
+    dialogs.expectMessage(DS::No, QStringLiteral("是否将定义的查询条件添加至列表？"));
+    onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->accept(); });
+    ShowFilterDialog(w->viewFDB, w->DBGridEh1);
+    EXPECT_EQ(w->viewFDB->rowCount(), all);
+
+    TQLDBFilterDialog none;
+    EXPECT_THROW(none.Execute(), AppError);
+}
+
+#include "Tfrm_Baseabc_test.moc"

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStandardItemModel>
+
+#include "platform/db/Decimal.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridSnapshot.h"
+
+using grid::DataGrid;
+using grid::FooterType;
+using grid::GridColumn;
+using grid::GroupSummary;
+
+namespace {
+
+db::Decimal dec(const char *t) { return db::Decimal::fromString(QString::fromLatin1(t)); }
+
+// Rows handed out in blocks, as a data set's model does.
+class LazyModel : public QAbstractTableModel
+{
+public:
+    explicit LazyModel(int rows, int block = 100) : m_total(rows), m_block(block) {}
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_fetched; }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        if (i.column() == 0)
+            return QStringLiteral("R%1").arg(i.row());
+        const db::Decimal v = db::Decimal::fromUnits(i.row() + 1, 2); // 0.01, 0.02, ...
+        return role == Qt::EditRole ? QVariant::fromValue(v) : QVariant(v.toString());
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return s == 0 ? QStringLiteral("CODE") : QStringLiteral("AMOUNT");
+        return {};
+    }
+    bool canFetchMore(const QModelIndex &p) const override { return !p.isValid() && m_fetched < m_total; }
+    void fetchMore(const QModelIndex &) override
+    {
+        const int n = qMin(m_block, m_total - m_fetched);
+        beginInsertRows({}, m_fetched, m_fetched + n - 1);
+        m_fetched += n;
+        endInsertRows();
+    }
+
+private:
+    int m_total, m_block, m_fetched = 0;
+};
+
+// Goods lines: group text, code, quantity, amount.
+QStandardItemModel *lines(QObject *parent)
+{
+    auto *m = new QStandardItemModel(0, 4, parent);
+    m->setHorizontalHeaderLabels({QStringLiteral("COMM"), QStringLiteral("CODE"), QStringLiteral("QTY"), QStringLiteral("AMOUNT")});
+    const struct
+    {
+        const char *group, *code, *qty, *amount;
+    } rows[] = {{"B", "b1", "2", "10.50"}, {"A", "a1", "1", "3.25"}, {"B", "b2", "3", "4.00"}, {"A", "a2", "5", "1.75"}, {"C", "c1", "1", "9"}};
+    for (const auto &r : rows) {
+        QList<QStandardItem *> items;
+        items << new QStandardItem(QString::fromUtf8(r.group)) << new QStandardItem(QString::fromUtf8(r.code));
+        // QStandardItem keeps one value for display and edit: numbers as doubles.
+        for (const char *n : {r.qty, r.amount}) {
+            auto *item = new QStandardItem;
+            item->setData(QString::fromLatin1(n).toDouble(), Qt::EditRole);
+            items << item;
+        }
+        m->appendRow(items);
+    }
+    return m;
+}
+
+GridColumn col(const char *field, FooterType footer = FooterType::None, const char *format = "")
+{
+    GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.footerType = footer;
+    c.footerValue = QString::fromUtf8(format);
+    return c;
+}
+
+void waitForFooters(DataGrid &g)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!g.isFooterComplete() && t.elapsed() < 10000)
+        QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QStringList columnTexts(DataGrid &g, int column)
+{
+    QStringList out;
+    for (int r = 0; r < g.proxy()->rowCount(); ++r)
+        out << g.proxy()->index(r, column).data().toString();
+    return out;
+}
+
+} // namespace
+
+TEST(DataGridTest, ColumnsFollowFieldsInGridOrder)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setSourceModel(m);
+    EXPECT_EQ(g.columnCount(), 4); // one per field when none declared
+    g.setColumns({col("amount"), col("CODE"), col("MISSING")});
+    EXPECT_EQ(g.proxy()->index(0, 0).data().toString(), QStringLiteral("10.5"));
+    EXPECT_EQ(g.proxy()->index(0, 1).data().toString(), QStringLiteral("b1"));
+    EXPECT_FALSE(g.proxy()->index(0, 2).data().isValid());
+    EXPECT_EQ(g.proxy()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
+    EXPECT_EQ(g.findColumn(QStringLiteral("code")), 1);
+    g.moveColumn(2, 99); // clamped to the last place
+    g.moveColumn(0, 2);
+    EXPECT_EQ(g.column(2).fieldName, QStringLiteral("amount"));
+    delete m;
+}
+
+TEST(DataGridTest, FooterSumsEveryRowOfALazyModel)
+{
+    LazyModel m(1000);
+    DataGrid g;
+    g.setColumns({col("CODE", FooterType::Count, "共##条"), col("AMOUNT", FooterType::Sum, "0.00")});
+    g.setFooterVisible(true);
+    g.setSourceModel(&m);
+    waitForFooters(g);
+    EXPECT_EQ(m.rowCount(), 1000);
+    // 0.01 + ... + 10.00
+    EXPECT_EQ(g.footerValue(1), dec("5005.00"));
+    EXPECT_EQ(g.footerText(1), QStringLiteral("5005.00"));
+    EXPECT_EQ(g.footerText(0), QStringLiteral("共1000条"));
+
+    GridColumn avg = col("AMOUNT", FooterType::Average);
+    GridColumn fixed = col("CODE", FooterType::StaticText, "合计");
+    g.setColumns({fixed, avg});
+    waitForFooters(g);
+    EXPECT_EQ(g.footerValue(1), dec("5.005"));
+    EXPECT_EQ(g.footerText(0), QStringLiteral("合计"));
+}
+
+TEST(DataGridTest, TitleClickSortsAndReverses)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("CODE"), col("AMOUNT")});
+    g.setSourceModel(m);
+    Q_EMIT g.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(columnTexts(g, 0), QStringList({"a2", "a1", "b2", "c1", "b1"}));
+    Q_EMIT g.horizontalHeader()->sectionClicked(1);
+    EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "c1", "b2", "a1", "a2"}));
+    g.sortByField({}, Qt::AscendingOrder);
+    EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "a1", "b2", "a2", "c1"}));
+    delete m;
+}
+
+TEST(DataGridTest, FilterRowNarrowsTheRowsAndTheFooter)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("CODE"), col("AMOUNT", FooterType::Sum)});
+    g.setFooterVisible(true);
+    g.setSourceModel(m);
+    g.proxy()->setFilterTexts({QStringLiteral("B"), QString()});
+    waitForFooters(g);
+    EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "b2"}));
+    EXPECT_EQ(g.footerValue(1), dec("14.50"));
+    g.proxy()->setFilterTexts({QString(), QStringLiteral(">=4")});
+    EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "b2", "c1"}));
+
+    const struct
+    {
+        const char *filter, *cell;
+        bool pass;
+    } cases[] = {{"", "x", true},      {"ab", "xABy", true},  {"=10", "10.0", true}, {"<>a", "A", false},
+                 {">9", "10", true},   {"<= 2", "2", true},   {"<b", "a", true},     {">=1,000", "999", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(grid::GridProxyModel::filterAccepts(QString::fromUtf8(c.filter), QString::fromUtf8(c.cell)), c.pass)
+            << c.filter << " " << c.cell;
+    delete m;
+}
+
+TEST(DataGridTest, GroupRowsCarryGroupAndFooterSummaries)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("COMM"), col("CODE"), col("QTY", FooterType::Sum, "0"), col("AMOUNT", FooterType::Sum, "0.##")});
+    g.setFooterVisible(true);
+    g.setSourceModel(m);
+    g.setGrouping(QStringLiteral("COMM"),
+                  {{GroupSummary::Place::GroupRow, QStringLiteral("COMM"), FooterType::Count, QStringLiteral("共有##条交易记录")},
+                   {GroupSummary::Place::GroupRow, QStringLiteral("AMOUNT"), FooterType::Sum, QStringLiteral("进货总金额:0.##")},
+                   {GroupSummary::Place::GroupFooter, QStringLiteral("CODE"), FooterType::Count, QStringLiteral("合计")},
+                   {GroupSummary::Place::GroupFooter, QStringLiteral("AMOUNT"), FooterType::Sum, QStringLiteral("0.##")}});
+    waitForFooters(g);
+    // A, B, C in order of their text; rows in query order inside.
+    ASSERT_EQ(g.proxy()->rowCount(), 11);
+    EXPECT_EQ(g.proxy()->index(0, 0).data().toString(), QStringLiteral("A  共有2条交易记录  进货总金额:5"));
+    EXPECT_EQ(g.proxy()->index(1, 1).data().toString(), QStringLiteral("a1"));
+    EXPECT_EQ(g.proxy()->index(2, 1).data().toString(), QStringLiteral("a2"));
+    EXPECT_EQ(g.proxy()->index(3, 1).data().toString(), QStringLiteral("合计"));
+    EXPECT_EQ(g.proxy()->index(3, 3).data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(g.proxy()->index(4, 0).data().toString(), QStringLiteral("B  共有2条交易记录  进货总金额:14.5"));
+    EXPECT_EQ(g.proxy()->rowKind(4), grid::GridProxyModel::RowKind::Group);
+    EXPECT_EQ(g.columnSpan(4, 0), 4);
+    EXPECT_EQ(g.footerText(3), QStringLiteral("28.5"));
+    EXPECT_EQ(g.footerText(2), QStringLiteral("12"));
+
+    const grid::GridSnapshot s = g.snapshot();
+    ASSERT_EQ(s.rowCount(), 11);
+    EXPECT_EQ(s.rowKind(0), grid::GridSnapshot::RowKind::Group);
+    EXPECT_EQ(s.cell(0, 0), u"A  共有2条交易记录  进货总金额:5");
+    EXPECT_EQ(s.rowKind(3), grid::GridSnapshot::RowKind::GroupFooter);
+    EXPECT_EQ(s.footer, QStringList({QString(), QString(), QStringLiteral("12"), QStringLiteral("28.5")}));
+
+    // A value changed in place updates the summaries.
+    m->item(1, 3)->setData(4.25, Qt::EditRole);
+    EXPECT_EQ(g.proxy()->index(0, 0).data().toString(), QStringLiteral("A  共有2条交易记录  进货总金额:6"));
+    delete m;
+}
+
+TEST(DataGridTest, SnapshotHoldsVisibleColumnsAsShown)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    GridColumn hidden = col("COMM");
+    hidden.visible = false;
+    GridColumn code = col("CODE", FooterType::StaticText, "合计");
+    code.title = QStringLiteral("货号");
+    g.setColumns({hidden, code, col("AMOUNT", FooterType::Sum, "0.00")});
+    g.setFooterVisible(true);
+    g.setSourceModel(m);
+    const grid::GridSnapshot s = g.snapshot();
+    ASSERT_EQ(s.columnCount(), 2);
+    EXPECT_EQ(s.columns[0].title, QStringLiteral("货号"));
+    EXPECT_TRUE(s.columns[1].numeric);
+    EXPECT_EQ(s.rowCount(), 5);
+    EXPECT_EQ(s.cell(0, 1), u"10.5");
+    EXPECT_EQ(s.footer, QStringList({QStringLiteral("合计"), QStringLiteral("28.50")}));
+    delete m;
+}
+
+TEST(DataGridTest, EnterMovesToTheNextColumnThenTheNextRow)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    GridColumn hidden = col("QTY");
+    hidden.visible = false;
+    g.setColumns({col("COMM"), col("CODE"), hidden, col("AMOUNT")});
+    g.setSourceModel(m);
+    g.setCurrentIndex(g.proxy()->index(0, 1));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&g, &enter);
+    EXPECT_EQ(g.currentIndex().column(), 3); // the hidden column is skipped
+    QApplication::sendEvent(&g, &enter);
+    EXPECT_EQ(g.currentIndex().row(), 1);
+    EXPECT_EQ(g.currentIndex().column(), 0);
+    g.setCurrentIndex(g.proxy()->index(4, 3));
+    g.setReadOnly(true);
+    EXPECT_FALSE(g.moveOnEnter()); // last row of a grid without a data set: nothing
+    EXPECT_EQ(g.currentIndex().row(), 4);
+    delete m;
+}
+
+TEST(DataGridTest, LayoutHooksAndNameFollowTheWindow)
+{
+    QWidget window;
+    DataGrid g(&window);
+    g.setObjectName(QStringLiteral("DBGridEh1"));
+    EXPECT_EQ(g.layoutName(), QStringLiteral("QWidgetDBGridEh1"));
+    int saved = 0, restored = 0;
+    DataGrid::setLayoutHooks([&](DataGrid &) { ++saved; }, [&](DataGrid &) { ++restored; });
+    g.setRestoreLayoutOnShow(true);
+    window.show();
+    g.saveLayout();
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(saved, 1);
+    DataGrid::setLayoutHooks({}, {});
+}
