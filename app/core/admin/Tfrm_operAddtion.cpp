@@ -1,0 +1,158 @@
+#include "app/core/admin/Tfrm_operAddtion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include "app/core/EditRoutines.h"
+#include "app/core/OperatorPassword.h"
+#include "app/core/WindowClassRegistry.h"
+#include "app/core/admin/OperatorLimits.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataBinder.h"
+
+TARVO_REGISTER_WINDOW(Tfrm_operAddtion)
+
+namespace {
+
+constexpr Tfrm_baseabcAddtion::Required kRequired[] = {{u"代码", u"OPCODE"}, {u"姓名", u"OPNAME"}};
+constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_OPTER", u"OPID", kRequired, u"select * from BAS_OPTER"};
+
+// What a password edit shows for a stored password.
+const QString kMask = QStringLiteral("********");
+
+QComboBox *rangeBox(QWidget *parent, const QStringList &texts)
+{
+    auto *box = new QComboBox(parent);
+    box->addItem(texts.at(0), QStringLiteral("0"));
+    box->addItem(texts.at(1), QStringLiteral("1"));
+    return box;
+}
+
+void setLocked(QLineEdit *edit, bool locked)
+{
+    edit->setReadOnly(locked);
+    edit->setEnabled(!locked);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
+    edit->setPalette(p);
+}
+
+} // namespace
+
+Tfrm_operAddtion::Tfrm_operAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
+{
+    setObjectName(QStringLiteral("frm_operAddtion"));
+    edtCode = new QLineEdit(Panel1());
+    edtName = new QLineEdit(Panel1());
+    edtPassword = new QLineEdit(Panel1());
+    edtPricePassword = new QLineEdit(Panel1());
+    cmbSeek = rangeBox(Panel1(), OperatorLimits::viewRangeTexts());
+    cmbCanEdit = rangeBox(Panel1(), OperatorLimits::editRangeTexts());
+    chkIsAdmin = new QCheckBox(QStringLiteral("允许指定销售、采购单价"), Panel1());
+    chkIsUse = new QCheckBox(QStringLiteral("停用标志"), Panel1());
+    edtCode->setObjectName(QStringLiteral("edtCode"));
+    edtName->setObjectName(QStringLiteral("edtName"));
+    edtPassword->setObjectName(QStringLiteral("edtPassword"));
+    edtPricePassword->setObjectName(QStringLiteral("edtPricePassword"));
+    cmbSeek->setObjectName(QStringLiteral("cmbSeek"));
+    cmbCanEdit->setObjectName(QStringLiteral("cmbCanEdit"));
+    for (QLineEdit *e : {edtPassword, edtPricePassword})
+        e->setEchoMode(QLineEdit::Password);
+
+    auto *form = new QFormLayout(Panel1());
+    form->addRow(QStringLiteral("代码"), edtCode);
+    form->addRow(QStringLiteral("姓名"), edtName);
+    form->addRow(QStringLiteral("密码"), edtPassword);
+    form->addRow(QStringLiteral("指定单价认证密码"), edtPricePassword);
+    form->addRow(QStringLiteral("资料查看范围"), cmbSeek);
+    form->addRow(QStringLiteral("资料编辑范围"), cmbCanEdit);
+    form->addRow(chkIsAdmin);
+    form->addRow(chkIsUse);
+
+    binder()->bind(edtCode, QStringLiteral("OPCODE"));
+    binder()->bind(edtName, QStringLiteral("OPNAME"));
+    binder()->bind(cmbSeek, QStringLiteral("SEEK"));
+    binder()->bind(cmbCanEdit, QStringLiteral("CANEDIT"));
+    binder()->bind(chkIsAdmin, QStringLiteral("ISADMIN"));
+    binder()->bind(chkIsUse, QStringLiteral("ISUSE"));
+
+    connect(edtPassword, &QLineEdit::textEdited, this, [this] {
+        m_passwordTyped = true;
+        passwordTyped();
+    });
+    connect(edtPricePassword, &QLineEdit::textEdited, this, [this] {
+        m_pricePasswordTyped = true;
+        passwordTyped();
+    });
+}
+
+void Tfrm_operAddtion::showEvent(QShowEvent *event)
+{
+    Tfrm_baseabcAddtion::showEvent(event);
+    showRecord();
+}
+
+void Tfrm_operAddtion::showRecord()
+{
+    db::DataSet *ds = dsMaster();
+    const bool hasRow = ds && ds->isActive() && !ds->isEmpty();
+    const bool inserting = ds && ds->state() == db::DataSet::State::Insert;
+    const bool admin = hasRow && !inserting && OperatorLimits::isAdministrator(ds->value(u"OPCODE").toString());
+    setLocked(edtCode, admin);
+    setLocked(edtName, admin);
+    auto mask = [&](const char16_t *field) {
+        return hasRow && !inserting && !ds->value(field).toString().isEmpty() ? kMask : QString();
+    };
+    edtPassword->setText(mask(u"OPPASSWORD"));
+    edtPricePassword->setText(mask(u"DESCRIPT"));
+    m_passwordTyped = m_pricePasswordTyped = false;
+}
+
+void Tfrm_operAddtion::passwordTyped()
+{
+    // Typing a password starts editing the record, as typing into a bound
+    // edit does.
+    db::DataSet *ds = dsMaster();
+    if (ds && ds->state() == db::DataSet::State::Browse && !ds->isEmpty())
+        ds->edit();
+}
+
+bool Tfrm_operAddtion::ValidateRecord()
+{
+    if (cmbSeek->currentIndex() < 0) {
+        AppMessageBox(QStringLiteral("请选择资料查看范围！"));
+        TryFocus(cmbSeek);
+        return false;
+    }
+    if (cmbCanEdit->currentIndex() < 0) {
+        AppMessageBox(QStringLiteral("请选择资料编辑范围！"));
+        TryFocus(cmbCanEdit);
+        return false;
+    }
+    return Tfrm_baseabcAddtion::ValidateRecord();
+}
+
+void Tfrm_operAddtion::DataBeforePost(db::DataSet &dataSet)
+{
+    auto store = [&](bool typed, QLineEdit *edit, const QString &field) {
+        if (!typed)
+            return;
+        const QString text = edit->text();
+        dataSet.setValue(field, text.isEmpty() ? db::Value() : db::Value(OperatorPassword::hash(text)));
+    };
+    store(m_passwordTyped, edtPassword, QStringLiteral("OPPASSWORD"));
+    store(m_pricePasswordTyped, edtPricePassword, QStringLiteral("DESCRIPT"));
+}
+
+void Tfrm_operAddtion::DataAfterScroll(db::DataSet &)
+{
+    showRecord();
+}
+
+void Tfrm_operAddtion::DataAfterInsert(db::DataSet &)
+{
+    showRecord();
+    TryFocus(edtCode);
+}
