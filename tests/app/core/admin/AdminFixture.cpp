@@ -5,12 +5,14 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/win/Registry.h"
 
 namespace admintest {
 
 void AdminFixture::SetUp()
 {
     AppFixture::SetUp();
+    win::Registry::setStorageFile(registryDir.filePath(QStringLiteral("registry.ini")));
     dataModule->connectCatalogue(db::ConnectionString::parse(listFile()));
     dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
     TLogInfo &info = appContext().logInfo();
@@ -19,6 +21,12 @@ void AdminFixture::SetUp()
     info.ServerName = QStringLiteral("Localhost");
     info.DataPath = accountSetFile();
     loginAs(1, QStringLiteral("ADMIN"), QStringLiteral("系统管理员"));
+}
+
+void AdminFixture::TearDown()
+{
+    win::Registry::setStorageFile({});
+    AppFixture::TearDown();
 }
 
 void AdminFixture::addOperator(int opId, const QString &code, const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTemporaryDir>
+
 #include "app/support/AppFixture.h"
 
 namespace admintest {
@@ -11,6 +13,7 @@ class AdminFixture : public apptest::AppFixture
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // A new operator with that id, code and name (no rights rows).
     void addOperator(int opId, const QString &code, const QString &name);
@@ -18,6 +21,9 @@ protected:
     void loginAs(int opId, const QString &code, const QString &name);
     // All options as "name=value" lines, in name order.
     QStringList optionSnapshot();
+
+    // Grid layouts go to a registry file of the test's own.
+    QTemporaryDir registryDir;
 };
 
 } // namespace admintest

@@ -1,0 +1,139 @@
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "AdminFixture.h"
+#include "app/core/OperatorPassword.h"
+#include "app/core/admin/Tfrm_Oper.h"
+#include "app/core/admin/Tfrm_operAddtion.h"
+#include "app/core/bases/DialogOpeners.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "support/ModalDriver.h"
+
+using Button = ui::DialogService::Button;
+using testsupport::onModal;
+
+namespace {
+
+// Types into an edit as the operator does.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+}
+
+bool locked(QLineEdit *edit)
+{
+    return edit->isReadOnly() && !edit->isEnabled();
+}
+
+} // namespace
+
+class OperTest : public admintest::AdminFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdminFixture::SetUp();
+        addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
+        list = std::make_unique<Tfrm_Oper>();
+    }
+    int operatorCount(int opId)
+    {
+        return queryAccountSet(QStringLiteral("select count(*) from BAS_OPTER where OPID=?"), {opId}).toInt();
+    }
+    std::unique_ptr<Tfrm_Oper> list;
+};
+
+TEST_F(OperTest, TheAdministratorCannotBeDeletedNorRenamedOthersCan)
+{
+    db::DataSet *ds = list->viewFDB;
+    ASSERT_TRUE(ds->locate(QStringLiteral("OPID"), 1));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("系统管理员资料不能删除！"));
+    list->act_deleteExecute();
+    EXPECT_EQ(operatorCount(1), 1);
+
+    // Code and name are locked on the administrator, also after moving away
+    // and back with the dialog's buttons; other operators are editable.
+    bool checked = false;
+    onModal<Tfrm_operAddtion>([&](Tfrm_operAddtion *d) {
+        checked = true;
+        EXPECT_TRUE(locked(d->edtCode));
+        EXPECT_TRUE(locked(d->edtName));
+        const bool backward = ds->recNo() > 0;
+        backward ? d->priorClick() : d->nextClick();
+        EXPECT_NE(ds->value(u"OPID").toInt(), 1);
+        EXPECT_FALSE(locked(d->edtCode));
+        EXPECT_FALSE(locked(d->edtName));
+        backward ? d->nextClick() : d->priorClick();
+        EXPECT_EQ(ds->value(u"OPID").toInt(), 1);
+        EXPECT_TRUE(locked(d->edtCode));
+        EXPECT_TRUE(locked(d->edtName));
+        d->reject();
+    });
+    ShowAddDialog(QStringLiteral("Tfrm_operAddtion"), 0, {}, ds);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select OPCODE||OPNAME from BAS_OPTER where OPID=1")).toString(),
+              QStringLiteral("ADMIN系统管理员"));
+
+    ASSERT_TRUE(ds->locate(QStringLiteral("OPID"), 5));
+    dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"));
+    list->act_deleteExecute();
+    EXPECT_EQ(operatorCount(5), 0);
+}
+
+TEST_F(OperTest, TheDialogAsksForBothRangesAndStoresPasswordsOnlyAsHashes)
+{
+    bool saved = false;
+    onModal<Tfrm_operAddtion>([&](Tfrm_operAddtion *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("操作员资料--编辑"));
+        type(d->edtCode, QStringLiteral("C02"));
+        type(d->edtName, QStringLiteral("李四"));
+        type(d->edtPassword, QStringLiteral("pw1"));
+        type(d->edtPricePassword, QStringLiteral("pp2"));
+        dialogs.expectMessage(Button::Ok, QStringLiteral("请选择资料查看范围！"));
+        d->saveCloseClick();
+        d->cmbSeek->setCurrentIndex(1);
+        dialogs.expectMessage(Button::Ok, QStringLiteral("请选择资料编辑范围！"));
+        d->saveCloseClick();
+        d->cmbCanEdit->setCurrentIndex(0);
+        d->saveCloseClick();
+        saved = !d->isVisible();
+        if (!saved)
+            d->reject();
+    });
+    const qint64 opId = ShowAddDialog(QStringLiteral("Tfrm_operAddtion"), 1, {}, list->viewFDB);
+    ASSERT_TRUE(saved);
+    ASSERT_GT(opId, 0);
+    const auto field = [&](const char *column) {
+        return queryAccountSet(QStringLiteral("select %1 from BAS_OPTER where OPID=?").arg(QLatin1String(column)), {opId})
+            .toString();
+    };
+    EXPECT_EQ(field("OPCODE"), QStringLiteral("C02"));
+    EXPECT_EQ(field("SEEK"), QStringLiteral("1"));
+    EXPECT_EQ(field("CANEDIT"), QStringLiteral("0"));
+    const QString password = field("OPPASSWORD");
+    EXPECT_TRUE(OperatorPassword::isHashed(password));
+    EXPECT_TRUE(OperatorPassword::matches(QStringLiteral("pw1"), password));
+    EXPECT_TRUE(OperatorPassword::matches(QStringLiteral("pp2"), field("DESCRIPT")));
+
+    // The list shows the ranges as texts and never a stored password.
+    ASSERT_TRUE(list->viewFDB->locate(QStringLiteral("OPID"), db::Value(opId)));
+    grid::DataGrid *g = list->DBGridEh1;
+    for (const char *hidden : {"OPPASSWORD", "DESCRIPT"})
+        EXPECT_LT(g->findColumn(QLatin1String(hidden)), 0) << hidden;
+    EXPECT_EQ(list->viewFDB->value(u"SEEKTEXT").toString(), QStringLiteral("可以查看所有资料"));
+    EXPECT_EQ(list->viewFDB->value(u"CANEDITTEXT").toString(), QStringLiteral("只能编辑自身所建资料"));
+    EXPECT_EQ(list->viewFDB->value(u"PRICEPASSWORD").toString(), QStringLiteral("******"));
+
+    // Editing the name keeps the passwords; the dialog shows only a mask.
+    onModal<Tfrm_operAddtion>([&](Tfrm_operAddtion *d) {
+        EXPECT_EQ(d->edtPassword->text(), QStringLiteral("********"));
+        type(d->edtName, QStringLiteral("李四四"));
+        d->saveCloseClick();
+    });
+    ShowAddDialog(QStringLiteral("Tfrm_operAddtion"), 2, {}, list->viewFDB);
+    EXPECT_EQ(field("OPNAME"), QStringLiteral("李四四"));
+    EXPECT_EQ(field("OPPASSWORD"), password);
+}
