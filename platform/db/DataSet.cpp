@@ -600,6 +600,16 @@ void DataSet::addLookupField(const QString &name, const QString &keyFields, Data
     d->extras.push_back(std::move(e));
 }
 
+DataSet::LookupDefinition DataSet::lookupDefinition(int field) const
+{
+    const int extra = field - d->dataFields;
+    if (extra < 0 || extra >= int(d->extras.size()) || field >= int(d->fields.size())
+        || d->fields.at(field).kind != Field::Kind::Lookup)
+        return {};
+    const ExtraField &e = d->extras[size_t(extra)];
+    return {e.keyFields, e.lookupSet.data(), e.lookupKeyFields, e.resultField};
+}
+
 void DataSet::addCalculatedField(const QString &name, FieldType type, Calculation calculation)
 {
     if (isActive())

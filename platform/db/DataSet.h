@@ -160,6 +160,16 @@ public:
     void addLookupField(const QString &name, const QString &keyFields, DataSet *lookupDataSet,
                         const QString &lookupKeyFields, const QString &resultField);
     void addCalculatedField(const QString &name, FieldType type, Calculation calculation);
+    // What a lookup field looks up, as addLookupField() was given it; no data
+    // set for any other field.
+    struct LookupDefinition
+    {
+        QStringList keyFields;
+        DataSet *lookupDataSet = nullptr;
+        QString lookupKeyFields;
+        QString resultField;
+    };
+    [[nodiscard]] LookupDefinition lookupDefinition(int field) const;
     void setDisplayFormat(const QString &fieldName, const QString &format);
     void setDisplayLabel(const QString &fieldName, const QString &label);
     void setFieldReadOnly(const QString &fieldName, bool readOnly);

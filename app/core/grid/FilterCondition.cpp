@@ -100,8 +100,10 @@ QString FilterCondition::filterText(const QList<FilterCondition> &conditions)
         if (i > 0)
             text += c.connective == And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
         if (c.lookup) {
+            FilterCondition key = c;
+            key.value = c.keyValue;
             text += c.keyFieldName + (c.comparison == NotEqual ? QStringLiteral(" <> ") : QStringLiteral(" = "))
-                    + quoted(c.keyValue);
+                    + literal(key);
             continue;
         }
         const QString &name = c.fieldName;

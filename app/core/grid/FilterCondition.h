@@ -24,7 +24,7 @@ struct FilterCondition
     QString displayLabel;
     db::FieldType type = db::FieldType::VarChar;
     // A lookup field filters its key field by the key chosen with this
-    // condition.
+    // condition; `type` is then the key field's type.
     bool lookup = false;
     QString keyFieldName;
     QString keyValue;

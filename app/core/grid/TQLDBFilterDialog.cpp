@@ -1,7 +1,5 @@
 #include "app/core/grid/TQLDBFilterDialog.h"
 
-#include <QSet>
-
 #include "app/core/AppContext.h"
 #include "app/core/EditRoutines.h"
 #include "app/core/Tfrm_Base0003.h"
@@ -10,6 +8,33 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
+
+namespace {
+
+void fillLookup(db::DataSet &dataSet, int field, TQLDBFilterForm::FieldChoice &choice)
+{
+    const db::DataSet::LookupDefinition def = dataSet.lookupDefinition(field);
+    if (def.keyFields.isEmpty() || !def.lookupDataSet)
+        return;
+    choice.keyFieldName = def.keyFields.first();
+    const int keyField = dataSet.fieldIndex(choice.keyFieldName);
+    if (keyField >= 0)
+        choice.keyType = dataSet.field(keyField).type;
+    db::DataSet &lookup = *def.lookupDataSet;
+    if (!lookup.isActive())
+        lookup.open();
+    lookup.fetchAll();
+    const int name = lookup.fieldIndex(def.resultField);
+    const int key = lookup.fieldIndex(def.lookupKeyFields.section(u';', 0, 0));
+    if (name < 0 || key < 0)
+        return;
+    for (int r = 0; r < lookup.rowCount(); ++r) {
+        choice.values << lookup.value(r, name).toString();
+        choice.keys << lookup.value(r, key).toString();
+    }
+}
+
+} // namespace
 
 TQLDBFilterDialog::TQLDBFilterDialog(QObject *owner) : QObject(owner) {}
 
@@ -35,19 +60,11 @@ bool TQLDBFilterDialog::Execute()
             choice.fieldName = DataSet->field(f).name;
             choice.title = col.shownTitle();
             choice.type = DataSet->field(f).type;
-            // A lookup column offers the names it shows; the condition is on them.
+            // A lookup column offers the names of its lookup data set; the
+            // condition is on the key behind the chosen name.
             choice.lookup = DataSet->field(f).kind == db::Field::Kind::Lookup;
-            if (choice.lookup) {
-                QSet<QString> seen;
-                for (int r = 0; r < DataSet->rowCount(); ++r) {
-                    const QString v = DataSet->displayText(r, f);
-                    if (!v.isEmpty() && !seen.contains(v)) {
-                        seen.insert(v);
-                        choice.values << v;
-                    }
-                }
-                choice.values.sort();
-            }
+            if (choice.lookup)
+                fillLookup(*DataSet, f, choice);
             fields << choice;
         }
     }

@@ -103,7 +103,7 @@ void TQLDBFilterForm::selectField(int index)
     }
     const FieldChoice &f = m_fields.at(index);
     m_comparison->clear();
-    for (int c : FilterCondition::comparisonsFor(f.type, false))
+    for (int c : FilterCondition::comparisonsFor(f.type, f.lookup))
         m_comparison->addItem(FilterCondition::comparisonNames().at(c), c);
     m_comparison->setEnabled(m_comparison->count() > 0);
     const bool text = f.type == db::FieldType::Char || f.type == db::FieldType::VarChar || f.type == db::FieldType::TextBlob;
@@ -127,7 +127,15 @@ FilterCondition TQLDBFilterForm::currentCondition() const
     case TextEditor: c.value = m_text->text(); break;
     case FlagEditor: c.value = m_flag->currentText(); break;
     case DateEditor: c.value = m_date->date().toString(QStringLiteral("yyyy-MM-dd")); break;
-    case LookupEditor: c.value = m_lookup->currentText(); break;
+    case LookupEditor: {
+        c.value = m_lookup->currentText();
+        c.lookup = true;
+        c.keyFieldName = f.keyFieldName;
+        c.type = f.keyType;
+        const int at = f.values.indexOf(c.value);
+        c.keyValue = at >= 0 ? f.keys.value(at) : QString();
+        break;
+    }
     }
     return c;
 }

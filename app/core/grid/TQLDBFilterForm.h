@@ -29,8 +29,13 @@ public:
         QString fieldName;
         QString title;
         db::FieldType type = db::FieldType::VarChar;
+        // A lookup field: the names its lookup data set offers, the key of
+        // each, and the data set's own field that holds the key.
         bool lookup = false;
-        QStringList values; // the names a lookup column shows
+        QStringList values;
+        QStringList keys;
+        QString keyFieldName;
+        db::FieldType keyType = db::FieldType::Integer;
     };
 
     TQLDBFilterForm(const QList<FieldChoice> &fields, QWidget *parent = nullptr);

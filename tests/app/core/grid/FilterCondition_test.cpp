@@ -55,6 +55,12 @@ TEST(FilterConditionTest, TextOfOneConditionByComparisonAndType)
         {cond(0, FilterCondition::Equal, QStringLiteral("CLOSED"), FieldType::Boolean, QStringLiteral("是")), "CLOSED = 1"},
         {lookup(FilterCondition::Equal, QStringLiteral("12")), "TRADERID = '12'"},
         {lookup(FilterCondition::NotEqual, QStringLiteral("12")), "TRADERID <> '12'"},
+        {[] {
+             auto c = lookup(FilterCondition::NotEqual, QStringLiteral("12"));
+             c.type = FieldType::Integer;
+             return c;
+         }(),
+         "TRADERID <> 12"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FilterCondition::filterText({c.c}), QString::fromUtf8(c.expected)) << c.expected;
