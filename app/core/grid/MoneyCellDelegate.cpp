@@ -1,0 +1,78 @@
+#include "app/core/grid/MoneyCellDelegate.h"
+
+#include <QPainter>
+
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DelegateRegistry.h"
+#include "platform/grid/GridProxyModel.h"
+
+MoneyCellDelegate::MoneyCellDelegate(grid::DataGrid *grid)
+    : QStyledItemDelegate(grid), m_grid(grid), m_plain(grid::DelegateRegistry::create(grid::ColumnKind::Money, this))
+{
+    if (!m_plain)
+        m_plain = new QStyledItemDelegate(this);
+    m_settings.ShowNegativeFont = true;
+    m_settings.ShowNegativeSign = false;
+    if (grid) {
+        m_settings.Font = m_settings.NegativeFont = grid->font();
+        m_settings.Color = grid->palette().color(QPalette::Base);
+    }
+}
+
+MoneyCellDelegate *MoneyCellDelegate::install(grid::DataGrid &grid)
+{
+    auto *delegate = new MoneyCellDelegate(&grid);
+    grid.setKindDelegate(grid::ColumnKind::Money, delegate);
+    return delegate;
+}
+
+TEhCurrencyEdit MoneyCellDelegate::cellFor(int column, const QStyleOptionViewItem &option) const
+{
+    TEhCurrencyEdit cell = m_settings;
+    cell.Font = cell.NegativeFont = option.font;
+    if (!m_grid || column < 0 || column >= m_grid->columnCount())
+        return cell;
+    const grid::GridColumn &c = m_grid->column(column);
+    if (!m_settings.CurrencySymbol.trimmed().isEmpty() && !c.curSymbol.trimmed().isEmpty())
+        cell.CurrencySymbol = c.curSymbol;
+    const int decimals = qMax(m_settings.DecimalNumber(), c.curDecimals);
+    cell.setDigitalNumber(14);
+    cell.setDecimalNumber(decimals);
+    if (c.color.isValid())
+        cell.Color = c.color;
+    return cell;
+}
+
+void MoneyCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int column = index.column();
+    const bool currency = m_grid && column >= 0 && column < m_grid->columnCount() && m_grid->column(column).isCurrency
+                          && index.data(grid::RowKindRole).toInt() == 0;
+    db::Decimal amount;
+    const QVariant value = index.data(Qt::EditRole);
+    if (!currency || (!value.isNull() && !grid::GridProxyModel::toDecimal(value, &amount))) {
+        m_plain->paint(painter, option, index);
+        return;
+    }
+    TEhCurrencyEdit cell = cellFor(column, option);
+    if (option.state & QStyle::State_Selected) {
+        cell.Color = option.palette.color(QPalette::Highlight);
+        cell.FontColor = option.palette.color(QPalette::HighlightedText);
+    }
+    DrawMoneyCell(*painter, option.rect, cell, amount);
+}
+
+QWidget *MoneyCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return m_plain->createEditor(parent, option, index);
+}
+
+void MoneyCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    m_plain->setEditorData(editor, index);
+}
+
+void MoneyCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    m_plain->setModelData(editor, model, index);
+}

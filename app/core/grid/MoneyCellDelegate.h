@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+#include "app/core/grid/TEhCurrencyEdit.h"
+
+namespace grid {
+class DataGrid;
+}
+
+// Money drawing of a grid: cells of its currency columns (GridColumn::
+// isCurrency) are drawn as digit boxes through DrawMoneyCell; other cells and
+// every editor are those of the grid's ordinary money delegate.
+//
+// settings() are the grid's money settings, with the grids' defaults: no
+// minus sign (a negative amount shows in the negative font), the symbol
+// "￥", two decimals. Per cell, a column's own symbol replaces the grid's
+// when both are set (a blank grid symbol draws none), and the decimals are
+// the larger of the grid's and the column's.
+class MoneyCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit MoneyCellDelegate(grid::DataGrid *grid);
+
+    [[nodiscard]] TEhCurrencyEdit &settings() { return m_settings; }
+    // The money cell of one column, as drawn.
+    [[nodiscard]] TEhCurrencyEdit cellFor(int column, const QStyleOptionViewItem &option) const;
+
+    // Switches money drawing on for the grid (its money columns use this
+    // delegate); returns the delegate, owned by the grid.
+    static MoneyCellDelegate *install(grid::DataGrid &grid);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QPointer<grid::DataGrid> m_grid;
+    QAbstractItemDelegate *m_plain;
+    TEhCurrencyEdit m_settings;
+};
