@@ -60,3 +60,14 @@ TEST_F(AdminPromptTest, AnAdministratorWithoutPasswordPassesWhateverIsTyped)
     mainWindow->runMenuEntry(QStringLiteral("账套选项"));
     EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
 }
+
+TEST_F(AdminPromptTest, TheMaintenanceEntriesOpenTheirWindows)
+{
+    ASSERT_TRUE(startAndLogIn());
+    const QStringList entries{QStringLiteral("操作员资料"), QStringLiteral("操作组资料"), QStringLiteral("组用户资料"),
+                              QStringLiteral("权限设置"),   QStringLiteral("操作日誌"),   QStringLiteral("sql监视器")};
+    for (const QString &entry : entries)
+        mainWindow->runMenuEntry(entry);
+    EXPECT_EQ(openTitles(), entries);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
