@@ -28,9 +28,13 @@ public:
     MillionRows()
     {
         m_units.reserve(kRows);
-        for (int r = 0; r < kRows; ++r)
+        for (int r = 0; r < kRows; ++r) {
             m_units.push_back(qint64(r % 9973) * 125 + 1);
+            m_total += db::Decimal::fromUnits(m_units.back(), 2);
+        }
     }
+    // The sum of the amount column, for checking each run's result.
+    [[nodiscard]] const db::Decimal &total() const { return m_total; }
     void restart()
     {
         beginResetModel();
@@ -71,6 +75,7 @@ public:
 
 private:
     std::vector<qint64> m_units;
+    db::Decimal m_total;
     int m_fetched = 0;
 };
 
@@ -95,6 +100,8 @@ void BM_Baseline_QTableView(benchmark::State &state)
         db::Decimal sum;
         for (int r = 0; r < rows().rowCount(); ++r)
             sum += rows().index(r, 2).data(Qt::EditRole).value<db::Decimal>();
+        if (!(sum == rows().total()))
+            state.SkipWithError("wrong sum");
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -119,8 +126,8 @@ void BM_DataGrid(benchmark::State &state)
         view.fetchAllRows();
         view.scrollToBottom();
         QCoreApplication::processEvents();
-        if (!view.isFooterComplete())
-            state.SkipWithError("footer incomplete");
+        if (!view.isFooterComplete() || !(view.footerValue(2) == rows().total()))
+            state.SkipWithError("footer incomplete or wrong");
         benchmark::DoNotOptimize(view.footerValue(2));
     }
 }
