@@ -1,7 +1,10 @@
 #include "app/core/bases/DialogOpeners.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -78,6 +81,38 @@ qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *given,
     dialog->KeyFieldName = keyFieldName;
     dialog->TableName = tableName;
     return RunAddDialog(*dialog, mode, caption, dataSet, true);
+}
+
+void ShowTraderCard(const QString &dialogClass, const db::Value &key, const QString &caption, const QString &keyFieldName)
+{
+    const auto dialog = makeDialog(dialogClass);
+    if (!dialog)
+        return;
+    dialog->setWindowTitle(caption);
+    db::DataSet *ds = dialog->qryMaster();
+    dialog->openDataSet(ds);
+    dialog->Panel2()->hide();
+    ds->locate(keyFieldName, key);
+    dialog->bindHooks(ds);
+    dialog->bindDataSet(ds);
+    dialog->exec();
+}
+
+void ShowImageFullSize(const QLabel *picture)
+{
+    QDialog window;
+    window.setObjectName(QStringLiteral("frm_showImage"));
+    window.setWindowTitle(QStringLiteral("图像显示"));
+    auto *image = new QLabel(&window);
+    const QPixmap pixmap = picture ? picture->pixmap() : QPixmap();
+    image->setPixmap(pixmap);
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(image);
+    // The window always fits the picture.
+    if (!pixmap.isNull())
+        window.setFixedSize(pixmap.size());
+    window.exec();
 }
 
 void ShowColumnSettings(const QString &windowCaption, grid::DataGrid *grid)

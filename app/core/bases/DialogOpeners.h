@@ -4,10 +4,12 @@
 
 namespace db {
 class DataSet;
-}
+class Value;
+} // namespace db
 namespace grid {
 class DataGrid;
 }
+class QLabel;
 class Tfrm_baseabcAddtion;
 
 // Opens an add/edit dialog of a registered class (Tfrm_baseabcAddtion) on
@@ -29,6 +31,16 @@ qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *dialog
 // after making it); the caller frees it.
 qint64 RunAddDialog(Tfrm_baseabcAddtion &dialog, int mode, const QString &caption, db::DataSet *dataSet,
                     bool bindAfterMode = false);
+
+// Shows the record whose key field equals the key in a dialog of the class
+// (a Tfrm_baseabcAddtion) on its own qryMaster, for viewing: the button panel
+// is hidden, so nothing can be saved from it. Captioned `caption`; freed
+// when closed.
+void ShowTraderCard(const QString &dialogClass, const db::Value &key, const QString &caption, const QString &keyFieldName);
+
+// Shows the control's picture in the modal window "图像显示", sized to the
+// picture.
+void ShowImageFullSize(const QLabel *picture);
 
 // Opens the column chooser of the grid as a child window captioned
 // windowCaption + "列设置" (an open one of that caption comes forward), with

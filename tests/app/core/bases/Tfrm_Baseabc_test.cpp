@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -237,6 +238,34 @@ TEST_F(ListBaseTest, SaveAndCloseReturnsTheKeyAndModeOneNeedsInsert)
     EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, {}, &readOnly), 0);
     // The dialog left no hook behind.
     readOnly.setRecNo(0);
+}
+
+TEST_F(ListBaseTest, TraderCardShowsTheRecordWithoutButtons)
+{
+    bool shown = false;
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        shown = true;
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库查看"));
+        EXPECT_FALSE(d->Panel2()->isVisible());
+        EXPECT_EQ(d->code->text(), QStringLiteral("W2"));
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Browse);
+        d->reject();
+    });
+    ShowTraderCard(QStringLiteral("Tfrm_TestDepotAddtion"), 902, QStringLiteral("仓库查看"), QStringLiteral("STOREID"));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    QLabel picture;
+    QPixmap pixmap(40, 30);
+    pixmap.fill(Qt::blue);
+    picture.setPixmap(pixmap);
+    onModal<QDialog>([](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("图像显示"));
+        d->resize(200, 200);
+        EXPECT_EQ(d->size(), QSize(40, 30));
+        d->reject();
+    });
+    ShowImageFullSize(&picture);
 }
 
 TEST_F(ListBaseTest, ExportsAddTheExtensionToTheChosenName)
