@@ -1,5 +1,7 @@
 #include "AdminFixture.h"
 
+#include <QLineEdit>
+
 #include "app/core/AppContext.h"
 #include "app/core/TLogInfo.h"
 #include "platform/db/Attachment.h"
@@ -8,6 +10,12 @@
 #include "platform/win/Registry.h"
 
 namespace admintest {
+
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    Q_EMIT edit->textEdited(text);
+}
 
 void AdminFixture::SetUp()
 {

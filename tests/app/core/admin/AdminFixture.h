@@ -4,7 +4,12 @@
 
 #include "app/support/AppFixture.h"
 
+class QLineEdit;
+
 namespace admintest {
+
+// Types into an edit as the operator does (the edit reports textEdited).
+void type(QLineEdit *edit, const QString &text);
 
 // The data module connected to a fresh copy of the ready account set and its
 // list, and the login record of the administrator (OPID 1), without the

@@ -12,16 +12,10 @@
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
+using admintest::type;
 using testsupport::onModal;
 
 namespace {
-
-// Types into an edit as the operator does.
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    Q_EMIT edit->textEdited(text);
-}
 
 bool locked(QLineEdit *edit)
 {

@@ -13,17 +13,8 @@
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
+using admintest::type;
 using testsupport::onModal;
-
-namespace {
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setText(text);
-    Q_EMIT edit->textEdited(text);
-}
-
-} // namespace
 
 class OperGroupTest : public admintest::AdminFixture
 {
