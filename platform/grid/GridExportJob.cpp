@@ -13,18 +13,28 @@
 
 namespace grid {
 
+namespace {
+
+// Large exports show a window-modal progress: reading the texts, then writing.
+std::unique_ptr<QProgressDialog> makeProgress(int rows, QWidget *parent)
+{
+    if (rows < GridExportJob::ProgressFrom)
+        return nullptr;
+    auto progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出……"), QStringLiteral("取消"), 0, rows * 2,
+                                                      parent);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(0);
+    return progress;
+}
+
+} // namespace
+
 bool GridExportJob::run(DataGrid &grid, const QString &path, GridExporter::Format format)
 {
     m_error.clear();
     grid.fetchAllRows();
     const int rows = grid.proxy()->rowCount();
-    std::unique_ptr<QProgressDialog> progress;
-    if (rows >= ProgressFrom) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("正在导出……"), QStringLiteral("取消"), 0, rows * 2,
-                                                     grid.window());
-        progress->setWindowModality(Qt::WindowModal);
-        progress->setMinimumDuration(0);
-    }
+    std::unique_ptr<QProgressDialog> progress = makeProgress(rows, grid.window());
     // Reading the texts: the dialog's setValue() lets the window paint.
     const auto snapshot = std::make_shared<GridSnapshot>(grid.snapshot([&](int done) {
         if (!progress)
@@ -34,7 +44,26 @@ bool GridExportJob::run(DataGrid &grid, const QString &path, GridExporter::Forma
     }));
     if (progress && progress->wasCanceled())
         return false;
+    return write(snapshot, path, format, progress.get());
+}
 
+bool GridExportJob::run(std::shared_ptr<const GridSnapshot> snapshot, const QString &path, GridExporter::Format format,
+                        QWidget *parent)
+{
+    m_error.clear();
+    const int rows = snapshot->rowCount();
+    std::unique_ptr<QProgressDialog> progress = makeProgress(rows, parent);
+    if (progress)
+        progress->setValue(rows); // the texts are read already
+    return write(std::move(snapshot), path, format, progress.get());
+}
+
+// The second half of the progress (the first is reading the texts) follows
+// the rows written by the worker.
+bool GridExportJob::write(std::shared_ptr<const GridSnapshot> snapshot, const QString &path,
+                          GridExporter::Format format, QProgressDialog *progress)
+{
+    const int rows = snapshot->rowCount();
     std::atomic<int> written{0};
     std::atomic<bool> cancel{false};
     bool ok = false;
@@ -52,7 +81,7 @@ bool GridExportJob::run(DataGrid &grid, const QString &path, GridExporter::Forma
     std::unique_ptr<QTimer> tick;
     if (progress) {
         tick = std::make_unique<QTimer>();
-        QObject::connect(tick.get(), &QTimer::timeout, progress.get(), [&] {
+        QObject::connect(tick.get(), &QTimer::timeout, progress, [&] {
             progress->setValue(rows + qMin(written.load(), rows));
             if (progress->wasCanceled())
                 cancel = true;

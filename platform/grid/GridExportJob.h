@@ -4,11 +4,15 @@
 
 #include <QtCore/QString>
 
+#include <memory>
+
+class QProgressDialog;
 class QWidget;
 
 namespace grid {
 
 class DataGrid;
+class GridSnapshot;
 
 // Exports a grid to a file without freezing its window: the texts are taken
 // on the GUI thread in slices (large grids show a progress dialog, which
@@ -24,9 +28,16 @@ public:
     // False when it failed or was cancelled; errorString() then tells why
     // (empty when cancelled).
     bool run(DataGrid &grid, const QString &path, GridExporter::Format format);
+    // Writes texts taken before (a print's rows) the same way; the progress
+    // dialog, when one shows, belongs to parent.
+    bool run(std::shared_ptr<const GridSnapshot> snapshot, const QString &path, GridExporter::Format format,
+             QWidget *parent);
     [[nodiscard]] QString errorString() const { return m_error; }
 
 private:
+    bool write(std::shared_ptr<const GridSnapshot> snapshot, const QString &path, GridExporter::Format format,
+               QProgressDialog *progress);
+
     QString m_error;
 };
 

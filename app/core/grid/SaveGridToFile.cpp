@@ -6,6 +6,7 @@
 #include "app/core/EditRoutines.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExportJob.h"
+#include "platform/grid/GridSnapshot.h"
 #include "platform/ui/DialogService.h"
 
 namespace {
@@ -23,27 +24,37 @@ const Entry kHtml{u"网页文件(*.htm)|*.HTM", Format::Html};
 const Entry kRtf{u"RTF文件 (*.rtf)|*.RTF", Format::Rtf};
 const Entry kXls{u"EXCEL电子表格文件(*.xls)|*.XLS", Format::Xls};
 
-bool save(grid::DataGrid *grid, const QString &defaultName, const QList<Entry> &entries)
+// Asks for the file (the format's filter, the proposed name in the user's
+// documents folder) and writes it through `write`; a failure is told.
+template<typename Write>
+bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entries, Write write)
 {
-    if (!grid)
-        return false;
     QStringList filters;
     for (const Entry &e : entries)
         filters << QString::fromUtf16(e.filter);
     int chosen = 1;
-    const QString name = ui::dialogs().saveFileName(grid->window(), {}, filters.join(u'|'), DefaultExportPath(defaultName),
+    const QString name = ui::dialogs().saveFileName(parent, {}, filters.join(u'|'), DefaultExportPath(defaultName),
                                                     entries.size() == 1 ? grid::GridExporter::extension(entries.first().format) : QString(), &chosen);
     if (name.isEmpty())
         return false;
     const Format format = entries.value(qBound(1, chosen, int(entries.size())) - 1).format;
     const QString path = ExportFileName(name, grid::GridExporter::extension(format));
     grid::GridExportJob job;
-    if (job.run(*grid, path, format))
+    if (write(job, path, format))
         return true;
     if (!job.errorString().isEmpty())
         AppMessageBox(QStringLiteral("无法写入文件 %1：%2").arg(QDir::toNativeSeparators(path), job.errorString()), {},
                       ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
     return false;
+}
+
+bool save(grid::DataGrid *grid, const QString &defaultName, const QList<Entry> &entries)
+{
+    if (!grid)
+        return false;
+    return save(grid->window(), defaultName, entries, [grid](grid::GridExportJob &job, const QString &path, Format format) {
+        return job.run(*grid, path, format);
+    });
 }
 
 } // namespace
@@ -81,3 +92,11 @@ bool SaveGridAsText(grid::DataGrid *grid, const QString &defaultName) { return s
 bool SaveGridAsHtml(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kHtml}); }
 bool SaveGridAsWord(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kRtf}); }
 bool SaveGridAsExcel(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kXls}); }
+
+bool SaveRowsAsExcel(QWidget *parent, grid::GridSnapshot rows, const QString &defaultName)
+{
+    auto snapshot = std::make_shared<const grid::GridSnapshot>(std::move(rows));
+    return save(parent, defaultName, {kXls}, [&](grid::GridExportJob &job, const QString &path, Format format) {
+        return job.run(snapshot, path, format, parent);
+    });
+}

@@ -2,8 +2,11 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace grid {
 class DataGrid;
+class GridSnapshot;
 }
 
 // The grid exports of the windows: a save dialog with the format's filter, the
@@ -20,6 +23,8 @@ bool SaveGridAsText(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsHtml(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsWord(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsExcel(grid::DataGrid *grid, const QString &defaultName);
+// The same for texts taken before, such as the rows of a print.
+bool SaveRowsAsExcel(QWidget *parent, grid::GridSnapshot rows, const QString &defaultName);
 
 // The name with "." and the extension appended unless its last three
 // characters already are the extension, compared without case.

@@ -6,19 +6,16 @@
 #include "app/core/AppContext.h"
 #include "app/core/EditRoutines.h"
 #include "app/core/Tfrm_Base0003.h"
+#include "app/core/grid/SaveGridToFile.h"
+#include "app/core/report/ReportRowSnapshot.h"
 #include "app/core/report/RoundTo2.h"
 #include "app/core/report/TPreviewForm.h"
 #include "app/core/report/Tfrm_ReportCust.h"
 #include "platform/db/DbError.h"
+#include "platform/grid/GridSnapshot.h"
 #include "platform/report/ReportPrinter.h"
 
 namespace {
-
-ReportRowExporter &rowExporter()
-{
-    static ReportRowExporter exporter;
-    return exporter;
-}
 
 bool printRendered(const report::RenderedReport &rendered, const PrintOptions &options)
 {
@@ -47,11 +44,6 @@ bool printRendered(const report::RenderedReport &rendered, const PrintOptions &o
 }
 
 } // namespace
-
-void SetReportRowExporter(ReportRowExporter exporter)
-{
-    rowExporter() = std::move(exporter);
-}
 
 QHash<QString, db::Value> ReportVariables()
 {
@@ -150,10 +142,10 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
         again.page = page;
         return manager.render(again);
     };
-    if (rowExporter()) {
-        const QString title = tmpl->name;
-        previewOptions.exportRows = [&dataSet, title](QWidget *parent) { rowExporter()(parent, dataSet, title); };
-    }
+    // "Excel" writes the rows of the print as a workbook, named after the template.
+    previewOptions.exportRows = [&dataSet, title = tmpl->name](QWidget *parent) {
+        SaveRowsAsExcel(parent, ReportRowSnapshot(dataSet, title), title);
+    };
     TPreviewForm preview(std::move(rendered), previewOptions, options.parent);
     preview.exec();
     return true;

@@ -3,8 +3,6 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
-
 #include "platform/db/Value.h"
 
 class QPrinter;
@@ -53,9 +51,3 @@ bool EnsureDefaultTemplate(const QString &windowName, const QString &reportType)
 // "公司电话", "公司传真" (and "地址", "电话", "传真") from the options
 // CompanyName, Address, Tel and Fax; a missing option is empty text.
 [[nodiscard]] QHash<QString, db::Value> ReportVariables();
-
-// How the preview's "Excel" writes the rows of a print: set once by the grid
-// exporters (the formats of SaveGridAsExcel and its siblings). Unset, the
-// button stays off.
-using ReportRowExporter = std::function<void(QWidget *parent, const report::DataSource &rows, const QString &title)>;
-void SetReportRowExporter(ReportRowExporter exporter);

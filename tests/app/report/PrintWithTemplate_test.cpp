@@ -11,12 +11,14 @@
 
 #include "app/core/report/PrintWithTemplate.h"
 #include "app/core/report/QueryDataSource.h"
+#include "app/core/report/ReportRowSnapshot.h"
 #include "app/core/report/TPreviewForm.h"
 #include "app/core/report/Tfrm_ReportCust.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/grid/GridSnapshot.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/TemplateFormat.h"
 #include "support/ModalDriver.h"
@@ -220,9 +222,11 @@ TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
     addTemplate(kWindow, QStringLiteral("标准样式1"));
     for (int i = 0; i < 200; ++i)
         rows.addRow({QStringLiteral("XS%1").arg(i), db::Decimal(i)});
+    const QString xls = programFile(QStringLiteral("rows.xls"));
+    QFile::remove(xls);
     for (bool canExport : {false, true}) {
         QString label;
-        bool saveOn = !canExport, excelOn = true;
+        bool saveOn = !canExport, excelOn = !canExport;
         testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
             form->preview()->lastPage();
             label = form->pageLabelText();
@@ -230,6 +234,11 @@ TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
             EXPECT_EQ(form->zoomBox()->currentText(), QStringLiteral("150%"));
             saveOn = form->button(QStringLiteral("保存"))->isEnabled();
             excelOn = form->button(QStringLiteral("Excel"))->isEnabled();
+            if (excelOn) {
+                // The extension is added to the name typed.
+                dialogs.expectSaveFile(xls.chopped(4));
+                form->button(QStringLiteral("Excel"))->click();
+            }
             form->button(QStringLiteral("关闭"))->click();
         });
         PrintOptions options;
@@ -239,8 +248,34 @@ TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
         EXPECT_TRUE(label.contains(QStringLiteral("页/共"))) << label.toStdString();
         EXPECT_NE(label, QStringLiteral("第1页/共1页"));
         EXPECT_EQ(saveOn, canExport);
-        EXPECT_FALSE(excelOn) << "no row exporter is set";
+        EXPECT_EQ(excelOn, canExport);
     }
+    // The rows of the print as an Excel 97-2003 workbook (a compound document).
+    QFile file(xls);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(8).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    EXPECT_GT(file.size(), 200 * 8);
+}
+
+TEST(ReportRowSnapshotTest, ShowsEachFieldAsAGridColumn)
+{
+    report::MemoryDataSource rows({QStringLiteral("单号"), QStringLiteral("金额"), QStringLiteral("日期"), QStringLiteral("备注")});
+    rows.addRow({QStringLiteral("XS1"), db::Decimal::fromString(QStringLiteral("12.50")), QDate(2024, 5, 1), db::Value()});
+    rows.addRow({QStringLiteral("XS2"), db::Value(), QDate(2024, 5, 2), QStringLiteral("急")});
+    const grid::GridSnapshot snapshot = ReportRowSnapshot(rows, QStringLiteral("出货单"));
+    ASSERT_EQ(snapshot.columnCount(), 4);
+    ASSERT_EQ(snapshot.rowCount(), 2);
+    EXPECT_EQ(snapshot.title, QStringLiteral("出货单"));
+    EXPECT_EQ(snapshot.columns[1].title, QStringLiteral("金额"));
+    // Only a column of numbers (nulls aside) is numeric.
+    EXPECT_FALSE(snapshot.columns[0].numeric);
+    EXPECT_TRUE(snapshot.columns[1].numeric);
+    EXPECT_TRUE(snapshot.columns[1].alignRight);
+    EXPECT_FALSE(snapshot.columns[3].numeric);
+    EXPECT_EQ(snapshot.cell(0, 1), u"12.50");
+    EXPECT_EQ(snapshot.cell(1, 1), u"");
+    EXPECT_EQ(snapshot.cell(0, 2), u"2024-05-01");
+    EXPECT_EQ(snapshot.cell(1, 3), u"急");
 }
 
 TEST_F(PrintWithTemplateTest, AWindowWithoutTemplatesGetsADefaultOneThatPrints)
