@@ -15,6 +15,7 @@
 #include "app/core/Tfrm_Base0003.h"
 #include "app/core/Tfrm_XD0001.h"
 #include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/DialogOpeners.h"
 #include "app/core/startpage/StartPageTable.h"
 #include "app/core/startpage/TASActiveButton.h"
 #include "app/core/startpage/TASPage.h"
@@ -265,8 +266,11 @@ void TfrmSubFram::showEvent(QShowEvent *event)
 void TfrmSubFram::runEntry(const StartEntry &entry)
 {
     if (entry.dialogClass) {
+        const QString dialogClass = QLatin1String(entry.dialogClass);
         if (const AddDialogHandler &handler = addDialogHandler())
-            handler(QLatin1String(entry.dialogClass), text(entry.dialogCaption));
+            handler(dialogClass, text(entry.dialogCaption));
+        else
+            ShowAddDialog(dialogClass, 1, text(entry.dialogCaption));
         return;
     }
     runMenu(text(entry.menuKey ? entry.menuKey : entry.caption));

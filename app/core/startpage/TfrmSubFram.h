@@ -34,8 +34,8 @@ public:
     // still runs the same menu entry.
     void ApplyCompanyKind(const QString &companyKind);
 
-    // Opens an add dialog in insert mode with the caption given; set by the
-    // dialog openers. Without one the dialog entries do nothing.
+    // Replaces how the dialog entries open their add dialog (by default
+    // ShowAddDialog in insert mode with the entry's caption); null restores it.
     using AddDialogHandler = std::function<void(const QString &dialogClass, const QString &caption)>;
     static void setAddDialogHandler(AddDialogHandler handler);
 
