@@ -5,6 +5,8 @@
 #include "mail/engine/QuotedPrintable.h"
 
 #include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
 #include <openssl/evp.h>
 
 #include <QByteArray>
@@ -157,21 +159,6 @@ BENCHMARK(BM_Base64Decode_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Base64DecodeLines_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuotedPrintableEncode_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuotedPrintableDecode_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps the time per iteration of every run for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 

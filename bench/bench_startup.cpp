@@ -9,6 +9,8 @@
 // to the baseline.
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,20 +68,6 @@ void BM_Baseline_AttachAndReadList(benchmark::State &state)
 
 BENCHMARK(BM_Baseline_AttachAndReadList)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StartToAccountSetChoice)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times; // milliseconds per iteration
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
