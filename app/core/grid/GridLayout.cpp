@@ -49,6 +49,14 @@ int footerAlignmentNumber(Qt::Alignment a)
     return (a & Qt::AlignRight) ? 1 : 0;
 }
 
+// Every data grid of the program stores its layout here (DataGrid::saveLayout,
+// and restoreLayout when first shown).
+[[maybe_unused]] const bool hooksInstalled = [] {
+    grid::DataGrid::setLayoutHooks([](grid::DataGrid &g) { SaveGridLayout(g); },
+                                   [](grid::DataGrid &g) { RestoreGridLayout(g); });
+    return true;
+}();
+
 class WaitCursor
 {
 public:

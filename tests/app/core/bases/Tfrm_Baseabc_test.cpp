@@ -240,6 +240,46 @@ TEST_F(ListBaseTest, SaveAndCloseReturnsTheKeyAndModeOneNeedsInsert)
     readOnly.setRecNo(0);
 }
 
+TEST_F(ListBaseTest, RefusedSaveKeepsTheRecordAndPriorStaysOnTheFirst)
+{
+    grant(all());
+    auto w = open();
+    auto type = [](QLineEdit *edit, const QString &text) {
+        edit->setText(text);
+        Q_EMIT edit->textEdited(text);
+    };
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        type(d->name, QStringLiteral("八号仓"));
+        dialogs.expectMessage(DS::Ok, QStringLiteral("仓库代号不能为空"));
+        d->btnSaveNew->click();
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        EXPECT_EQ(d->name->text(), QStringLiteral("八号仓"));
+        type(d->code, QStringLiteral("W8"));
+        d->btnSaveNew->click();
+        // Saved, and a new record is being inserted.
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        EXPECT_TRUE(d->code->text().isEmpty());
+        dialogs.expectMessage(DS::Yes, QStringLiteral("您确认要取消这次操作?"));
+        d->btnCancelClose->click();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, {}, w->viewFDB), 0);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where CODE='W8'")).toString(), QStringLiteral("八号仓"));
+
+    w->viewFDB->first();
+    const db::Value firstKey = w->viewFDB->value(u"STOREID");
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        type(d->name, QStringLiteral("改名"));
+        dialogs.expectMessage(DS::Yes, QStringLiteral("该记录没有保存，是否保存？"));
+        d->btnPrior->click();
+        EXPECT_EQ(d->dsMaster()->recNo(), 0);
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Browse);
+        d->reject();
+    });
+    ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 2, {}, w->viewFDB);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where STOREID=?"), {firstKey}).toString(),
+              QStringLiteral("改名"));
+}
+
 TEST_F(ListBaseTest, TraderCardShowsTheRecordWithoutButtons)
 {
     bool shown = false;

@@ -100,14 +100,14 @@ TEST_F(GridLayoutTest, SaveAndRestoreRoundTrip)
     cols[0].displayFormat = QStringLiteral("0.00");
     cols[2].visible = false;
     g->setColumns(cols);
-    SaveGridLayout(*g);
+    g->saveLayout(); // every grid stores through the installed hooks
     EXPECT_TRUE(GridLayoutExists(*g));
 
     DataGrid fresh(&window);
     fresh.setLayoutName(g->layoutName());
     fresh.resize(600, 300);
     fresh.setSourceModel(&model);
-    RestoreGridLayout(fresh);
+    fresh.restoreLayout();
     ASSERT_EQ(fresh.columnCount(), 3);
     EXPECT_EQ(fresh.column(0).fieldName, QStringLiteral("PRICE"));
     EXPECT_EQ(fresh.column(0).width, 123);
