@@ -6,13 +6,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QTableView>
 
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "platform/db/Decimal.h"
@@ -134,19 +134,6 @@ void BM_DataGrid(benchmark::State &state)
 
 BENCHMARK(BM_Baseline_QTableView)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_DataGrid)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
