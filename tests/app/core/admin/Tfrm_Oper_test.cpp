@@ -4,6 +4,7 @@
 
 #include "AdminFixture.h"
 #include "app/core/OperatorPassword.h"
+#include "app/core/admin/OperatorLimits.h"
 #include "app/core/admin/Tfrm_Oper.h"
 #include "app/core/admin/Tfrm_operAddtion.h"
 #include "app/core/bases/DialogOpeners.h"
@@ -130,4 +131,33 @@ TEST_F(OperTest, TheDialogAsksForBothRangesAndStoresPasswordsOnlyAsHashes)
     ShowAddDialog(QStringLiteral("Tfrm_operAddtion"), 2, {}, list->viewFDB);
     EXPECT_EQ(field("OPNAME"), QStringLiteral("李四四"));
     EXPECT_EQ(field("OPPASSWORD"), password);
+}
+
+// The price authorisation password the document windows ask for.
+TEST_F(OperTest, ThePricePasswordMatchesItsHashAndUpgradesClearText)
+{
+    const auto descript = [&] {
+        return queryAccountSet(QStringLiteral("select DESCRIPT from BAS_OPTER where OPID=5"));
+    };
+    const struct
+    {
+        const char *stored; // nullptr: NULL
+        const char *typed;
+        bool matches;
+    } cases[] = {
+        {nullptr, "", true}, {nullptr, "0", false}, {"", "x", false}, {"pp", "pp", true}, {"pp", "PP", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "NULL") + " / " + c.typed);
+        execAccountSet(QStringLiteral("update BAS_OPTER set DESCRIPT=? where OPID=5"),
+                       {c.stored ? db::Value(QString::fromUtf8(c.stored)) : db::Value()});
+        EXPECT_EQ(OperatorLimits::checkPricePassword(*dataModule, 5, QString::fromUtf8(c.typed)), c.matches);
+    }
+    // The last clear text that matched is now a hash of it.
+    execAccountSet(QStringLiteral("update BAS_OPTER set DESCRIPT='pp' where OPID=5"));
+    ASSERT_TRUE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("pp")));
+    EXPECT_TRUE(OperatorPassword::isHashed(descript().toString()));
+    EXPECT_TRUE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("pp")));
+    EXPECT_FALSE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("p")));
+    EXPECT_FALSE(OperatorLimits::checkPricePassword(*dataModule, 99, QStringLiteral("0")));
 }
