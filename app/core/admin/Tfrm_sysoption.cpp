@@ -25,6 +25,7 @@
 #include "app/core/admin/BillFormatModel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/EnterMovesOn.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_sysoption)
 
@@ -110,6 +111,7 @@ Tfrm_sysoption::Tfrm_sysoption(QWidget *owner, int)
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &Tfrm_sysoption::confirm);
     connect(cancelButton, &QPushButton::clicked, this, &Tfrm_sysoption::cancel);
+    ui::EnterMovesOn::install(this);
 }
 
 Tfrm_sysoption::~Tfrm_sysoption() = default;
