@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -282,4 +283,33 @@ TEST(DataGridTest, LayoutHooksAndNameFollowTheWindow)
     EXPECT_EQ(restored, 1);
     EXPECT_EQ(saved, 1);
     DataGrid::setLayoutHooks({}, {});
+}
+
+TEST(DataGridTest, CopiesSelectedRowsAndPastesThemFromTheCurrentRow)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    GridColumn hidden = col("COMM");
+    hidden.visible = false;
+    g.setColumns({hidden, col("CODE"), col("QTY")});
+    g.setSourceModel(m);
+    g.setMultiSelect(true);
+    g.selectionModel()->select(g.proxy()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g.selectionModel()->select(g.proxy()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g.copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("b1\t2\nb2\t3\n"));
+
+    // A read-only grid takes nothing; an editable one fills the rows from the
+    // current one on, in the visible columns.
+    g.setCurrentIndex(g.proxy()->index(3, 1));
+    g.setReadOnly(true);
+    g.paste();
+    EXPECT_EQ(m->item(3, 1)->text(), QStringLiteral("a2"));
+    g.setReadOnly(false);
+    g.paste();
+    EXPECT_EQ(m->item(3, 1)->text(), QStringLiteral("b1"));
+    EXPECT_EQ(m->item(4, 1)->text(), QStringLiteral("b2"));
+    EXPECT_EQ(m->item(4, 2)->data(Qt::DisplayRole).toString(), QStringLiteral("3"));
+    EXPECT_EQ(m->item(3, 0)->text(), QStringLiteral("A"));
+    delete m;
 }
