@@ -1,15 +1,10 @@
 #include "app/core/admin/Tfrm_RightSet.h"
 
 #include <QAction>
-#include <QCloseEvent>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMdiSubWindow>
+#include <QLayout>
 #include <QMenu>
-#include <QPushButton>
 #include <QSplitter>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -18,12 +13,14 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/EditRoutines.h"
-#include "app/core/TLogInfo.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
+#include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_RightSet)
 
@@ -34,18 +31,62 @@ Tfrm_Base0003 &dm()
     return *appContext().dataModule();
 }
 
+QString flagColumn(int f)
+{
+    return QString::fromLatin1(ModuleRights::column(ModuleRights::Flag(f)));
+}
+
+// The holder's rows on the visible modules, each flag read as 0 when NULL.
+QString rightsSelect()
+{
+    QString flags;
+    for (int f = 0; f < ModuleRights::FlagCount; ++f)
+        flags += QStringLiteral("coalesce(a.%1,0) as %1, ").arg(flagColumn(f));
+    return QStringLiteral("select b.NAME, b.MODID as MODID2, a.RIGHTID, a.MODID, a.OPERID, ") + flags
+           + QStringLiteral("b.PARENTID from BAS_RIGHT a join BAS_MODNAME b on a.MODID=b.MODID "
+                            "where b.ISUSE=1 and b.ISVISIBLE=1 and a.RIGHTID=:RIGHTID and a.OPERID=:OPERID "
+                            "order by b.PARENTID, b.MODID");
+}
+
+QString rightsUpdate()
+{
+    QStringList sets;
+    for (int f = 0; f < ModuleRights::FlagCount; ++f)
+        sets << QStringLiteral("%1=:%1").arg(flagColumn(f));
+    return QStringLiteral("update BAS_RIGHT set ") + sets.join(QStringLiteral(", "))
+           + QStringLiteral(" where RIGHTID=:OLD_RIGHTID and OPERID=:OLD_OPERID and MODID=:OLD_MODID");
+}
+
+constexpr Tfrm_Baseabc::Column kColumns[] = {
+    {u"NAME", u"模块名称", grid::ColumnKind::Text, grid::FooterType::None, 160},
+    {u"ACT_ADD", u"增加", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_EDIT", u"编辑", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_FIND", u"查找", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_SAVE", u"保存", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_DELETE", u"删除", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_CHECK", u"审核", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_UNCHECK", u"反审核", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_PRINT", u"打印", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_PRINTSET", u"打印设定", grid::ColumnKind::Check, grid::FooterType::None, 60},
+    {u"ACT_EXPORT", u"导出", grid::ColumnKind::Check, grid::FooterType::None, 50},
+    {u"ACT_SET", u"列设置", grid::ColumnKind::Check, grid::FooterType::None, 50},
+};
+
+constexpr Tfrm_Baseabc::Descriptor kList{nullptr, nullptr, nullptr, u"MODID", u"6003", kColumns, nullptr};
+
 // Item data of the tree nodes: what the node stands for and its id.
 constexpr int KindRole = Qt::UserRole;
 constexpr int IdRole = Qt::UserRole + 1;
 constexpr int HolderKindRole = Qt::UserRole + 2;
 enum NodeKind { HolderTop, HolderNode, ModuleNode };
 
-QTreeWidgetItem *node(const QString &text, NodeKind kind, int id, int kindOfHolder = 0)
+QTreeWidgetItem *node(const QString &text, NodeKind kind, int id, int image, RightsHolder holder = RightsHolder::Operator)
 {
     auto *item = new QTreeWidgetItem(QStringList{text});
     item->setData(0, KindRole, kind);
     item->setData(0, IdRole, id);
-    item->setData(0, HolderKindRole, kindOfHolder);
+    item->setData(0, HolderKindRole, int(holder));
+    item->setData(0, Qt::UserRole + 3, image); // the image index of the original trees
     return item;
 }
 
@@ -73,92 +114,58 @@ QList<QPair<int, QString>> idTextRows(const QString &sql, const QList<db::Value>
 
 } // namespace
 
-Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int)
-    : QWidget(owner), m_holders(new QTreeWidget(this)), m_modules(new QTreeWidget(this)), m_label(new QLabel(this)),
-      m_grid(new QTableView(this)), m_model(new RightsGridModel(this)), m_popup(new QMenu(this)),
-      m_caption(QStringLiteral("权限设置"))
+Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
 {
-    setObjectName(QStringLiteral("frm_RightSet"));
-    setWindowTitle(m_caption);
+    setWindowTitle(QStringLiteral("权限设置"));
+    viewFDB->setSelectSql(rightsSelect());
+    viewFDB->setUpdateSql(rightsUpdate());
+    viewFDB->setFieldReadOnly(QStringLiteral("NAME"), true);
 
-    m_holders->setHeaderHidden(true);
-    m_modules->setHeaderHidden(true);
-    m_grid->setModel(m_model);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-
-    const struct
-    {
-        const char16_t *caption;
-        QKeySequence key;
-        std::function<void()> run;
-    } commands[] = {
-        {u"编辑", QKeySequence(Qt::CTRL | Qt::Key_E), [this] { edit(); }},
-        {u"保存", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { save(); }},
-        {u"关闭", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] {
-             if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-                 sub->close();
-             else
-                 close();
-         }},
-        {u"当前功能全部授权", {}, [this] { grantAll(true, false); }},
-        {u"当前功能全部取消授权", {}, [this] { grantAll(false, false); }},
-        {u"全部授权", {}, [this] { grantAll(true, true); }},
-        {u"全部取消授权", {}, [this] { grantAll(false, true); }},
-    };
-    auto *bar = new QHBoxLayout;
-    for (const auto &c : commands) {
-        auto *a = new QAction(QString::fromUtf16(c.caption), this);
-        a->setShortcut(c.key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        connect(a, &QAction::triggered, this, c.run);
-        m_actions << a;
-        if (m_actions.size() <= 3) {
-            addAction(a);
-            auto *button = new QPushButton(a->text(), this);
-            connect(button, &QPushButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::changed, button, [a, button] {
-                button->setVisible(a->isVisible());
-                button->setEnabled(a->isEnabled());
-            });
-            bar->addWidget(button);
-        } else {
-            m_popup->addAction(a);
-        }
-    }
-    bar->addStretch();
+    tvOperator = new QTreeWidget(this);
+    tvOperator->setObjectName(QStringLiteral("tvOperator"));
+    tvModule = new QTreeWidget(this);
+    tvModule->setObjectName(QStringLiteral("tvModule"));
+    for (QTreeWidget *t : {tvOperator, tvModule})
+        t->setHeaderHidden(true);
+    lblHolder = new QLabel(this);
 
     auto *left = new QSplitter(Qt::Vertical, this);
-    left->addWidget(m_holders);
-    left->addWidget(m_modules);
+    left->addWidget(tvOperator);
+    left->addWidget(tvModule);
     auto *right = new QWidget(this);
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
-    rightLayout->addWidget(m_label);
-    rightLayout->addWidget(m_grid);
+    rightLayout->addWidget(lblHolder);
     auto *split = new QSplitter(Qt::Horizontal, this);
+    layout()->replaceWidget(DBGridEh1, split);
+    rightLayout->addWidget(DBGridEh1);
     split->addWidget(left);
     split->addWidget(right);
     split->setStretchFactor(1, 1);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(split);
-    layout->addLayout(bar);
 
-    connect(m_holders, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { holderSelected(current); });
-    connect(m_modules, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { moduleSelected(current); });
-    connect(m_grid, &QTableView::doubleClicked, this, [this] { edit(); });
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { m_popup->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    // The pop-up menu: edit, save and the four bulk commands.
+    auto make = [this](const char16_t *caption, bool granted, bool shownRows) {
+        auto *a = new QAction(QString::fromUtf16(caption), this);
+        connect(a, &QAction::triggered, this, [this, granted, shownRows] { setAllFlags(granted, shownRows); });
+        return a;
+    };
+    act_grantCurrent = make(u"当前功能全部授权", true, false);
+    act_revokeCurrent = make(u"当前功能全部取消授权", false, false);
+    act_grantAll = make(u"全部授权", true, true);
+    act_revokeAll = make(u"全部取消授权", false, true);
+    PopupMenu1->clear();
+    PopupMenu1->addActions({act_Edit, act_Save});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({act_grantCurrent, act_revokeCurrent, act_grantAll, act_revokeAll});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({act_Set, act_close});
+    connect(act_Save, &QAction::triggered, this, [this] { act_SaveExecute(); });
 
-    dm().WriteOpLog(m_caption, QStringLiteral("进入") + m_caption);
-    RightsTargets targets;
-    targets.actions[ModuleRights::Edit] = {action(QStringLiteral("编辑"))};
-    targets.actions[ModuleRights::Save] = {action(QStringLiteral("保存"))};
-    CheckRights(QString::number(ModuleCode), targets);
+    connect(tvOperator, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) { holderSelected(current); });
+    connect(tvModule, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) { moduleSelected(current); });
+
+    InitWindow();
+    setEditing(false);
     buildHolderTree();
     buildModuleTree();
 }
@@ -167,20 +174,20 @@ Tfrm_RightSet::~Tfrm_RightSet() = default;
 
 void Tfrm_RightSet::buildHolderTree()
 {
-    m_holders->clear();
-    auto *groups = node(QStringLiteral("操作组"), HolderTop, 0, int(RightsHolder::Group));
+    tvOperator->clear();
+    auto *groups = node(QStringLiteral("操作组"), HolderTop, 0, 1, RightsHolder::Group);
     for (const auto &[id, name] : idTextRows(QStringLiteral("select ID, GROUPNAME from BAS_OPGROUP order by ID")))
-        groups->addChild(node(name, HolderNode, id, int(RightsHolder::Group)));
-    auto *operators = node(QStringLiteral("操作员"), HolderTop, 0, int(RightsHolder::Operator));
+        groups->addChild(node(name, HolderNode, id, 1, RightsHolder::Group));
+    auto *operators = node(QStringLiteral("操作员"), HolderTop, 0, 0, RightsHolder::Operator);
     for (const auto &[id, name] : idTextRows(QStringLiteral("select OPID, OPNAME from BAS_OPTER order by OPID")))
-        operators->addChild(node(name, HolderNode, id, int(RightsHolder::Operator)));
-    m_holders->addTopLevelItems({groups, operators});
-    m_holders->expandAll();
+        operators->addChild(node(name, HolderNode, id, 0, RightsHolder::Operator));
+    tvOperator->addTopLevelItems({groups, operators});
+    tvOperator->expandAll();
 }
 
 void Tfrm_RightSet::buildModuleTree()
 {
-    m_modules->clear();
+    tvModule->clear();
     const auto roots = idTextRows(QStringLiteral(
         "select MODID, NAME from BAS_MODNAME where (ISUSE<>1 or ISUSE is null) and PARENTID is null"));
     if (roots.isEmpty())
@@ -190,21 +197,21 @@ void Tfrm_RightSet::buildModuleTree()
         for (const auto &[id, name] : idTextRows(QStringLiteral("select MODID, NAME from BAS_MODNAME where "
                                                                 "(ISUSE<>1 or ISUSE is null) and PARENTID=?"),
                                                  {parentId})) {
-            auto *child = node(name, ModuleNode, id);
+            auto *child = node(name, ModuleNode, id, 2);
             parent->addChild(child);
             addChildren(child, id);
         }
     };
-    auto *root = node(roots.first().second, ModuleNode, roots.first().first);
+    auto *root = node(roots.first().second, ModuleNode, roots.first().first, 2);
     addChildren(root, roots.first().first);
-    m_modules->addTopLevelItem(root);
-    m_modules->expandAll();
+    tvModule->addTopLevelItem(root);
+    tvModule->expandAll();
 }
 
 QTreeWidgetItem *Tfrm_RightSet::holderNode(RightsHolder kind, int id) const
 {
-    for (int t = 0; t < m_holders->topLevelItemCount(); ++t) {
-        QTreeWidgetItem *top = m_holders->topLevelItem(t);
+    for (int t = 0; t < tvOperator->topLevelItemCount(); ++t) {
+        QTreeWidgetItem *top = tvOperator->topLevelItem(t);
         if (top->data(0, HolderKindRole).toInt() != int(kind))
             continue;
         for (int c = 0; c < top->childCount(); ++c) {
@@ -217,18 +224,9 @@ QTreeWidgetItem *Tfrm_RightSet::holderNode(RightsHolder kind, int id) const
 
 QTreeWidgetItem *Tfrm_RightSet::moduleNode(int moduleId) const
 {
-    for (QTreeWidgetItemIterator it(m_modules); *it; ++it) {
+    for (QTreeWidgetItemIterator it(tvModule); *it; ++it) {
         if ((*it)->data(0, IdRole).toInt() == moduleId)
             return *it;
-    }
-    return nullptr;
-}
-
-QAction *Tfrm_RightSet::action(const QString &caption) const
-{
-    for (QAction *a : m_actions) {
-        if (a->text() == caption)
-            return a;
     }
     return nullptr;
 }
@@ -239,7 +237,7 @@ void Tfrm_RightSet::holderSelected(QTreeWidgetItem *item)
         return;
     if (item->data(0, KindRole).toInt() != HolderNode) {
         m_holder.reset();
-        m_label->clear();
+        lblHolder->clear();
         return;
     }
     const auto kind = RightsHolder(item->data(0, HolderKindRole).toInt());
@@ -247,21 +245,26 @@ void Tfrm_RightSet::holderSelected(QTreeWidgetItem *item)
     try {
         // Every module gets a row for the holder before the grid lists them.
         dm().RunSQL(QStringLiteral("execute procedure ININRIGHT ?, ?"), {int(kind), id});
-        m_model->setEditable(false);
-        m_model->load(dm(), kind, id);
+        setEditing(false);
+        viewFDB->close();
+        viewFDB->setParam(QStringLiteral("RIGHTID"), int(kind));
+        viewFDB->setParam(QStringLiteral("OPERID"), id);
+        viewFDB->open();
     } catch (const db::DbError &e) {
         Tfrm_Base0003::ShowDbError(e);
         return;
     }
     m_holder = Holder{kind, id};
-    m_label->setText((kind == RightsHolder::Operator ? QStringLiteral("操作员:") : QStringLiteral("操作组:"))
-                     + item->text(0).trimmed());
+    lblHolder->setText((kind == RightsHolder::Operator ? QStringLiteral("操作员:") : QStringLiteral("操作组:"))
+                       + item->text(0).trimmed());
 }
 
 void Tfrm_RightSet::moduleSelected(QTreeWidgetItem *item)
 {
-    if (item)
-        m_model->setParentFilter(item->data(0, IdRole).toInt());
+    if (!item)
+        return;
+    viewFDB->setFilter(QStringLiteral("PARENTID=%1").arg(item->data(0, IdRole).toInt()));
+    viewFDB->setFiltered(true);
 }
 
 bool Tfrm_RightSet::requireHolder()
@@ -272,72 +275,63 @@ bool Tfrm_RightSet::requireHolder()
     return false;
 }
 
-int Tfrm_RightSet::currentRow() const
+void Tfrm_RightSet::setEditing(bool on)
 {
-    const int row = m_grid->currentIndex().row();
-    return row >= 0 && row < m_model->rowCount() ? row : -1;
+    DBGridEh1->setReadOnly(!on);
+    // The flag columns too: a check box cell toggles on a click whatever the
+    // grid's edit triggers are.
+    for (int c = 0; c < DBGridEh1->columnCount(); ++c) {
+        grid::GridColumn column = DBGridEh1->column(c);
+        if (column.kind == grid::ColumnKind::Check && column.readOnly == on) {
+            column.readOnly = !on;
+            DBGridEh1->setColumn(c, column);
+        }
+    }
+    // Saving stays with the rights on this window.
+    act_Save->setEnabled(on && act_Save->isVisible());
+    DBGridEh1->viewport()->update();
 }
 
-void Tfrm_RightSet::logCurrent(const QString &operation)
-{
-    const int row = currentRow();
-    if (row >= 0)
-        dm().WriteOpLog(windowTitle(), operation, QString::number(m_model->moduleId(row)));
-}
-
-void Tfrm_RightSet::edit()
+void Tfrm_RightSet::act_EditExecute()
 {
     if (!requireHolder())
         return;
-    m_model->setEditable(true);
-    logCurrent(QStringLiteral("编辑"));
-    m_grid->viewport()->update();
+    setEditing(true);
+    if (!viewFDB->isEmpty())
+        viewFDB->edit();
 }
 
-void Tfrm_RightSet::save()
+void Tfrm_RightSet::act_SaveExecute()
 {
     if (!m_holder)
         return;
-    try {
-        m_model->save(dm());
-    } catch (const db::DbError &e) {
-        // The grid stays editable with the changes.
-        Tfrm_Base0003::ShowDbError(e);
-        return;
-    }
-    logCurrent(QStringLiteral("保存"));
-    m_model->setEditable(false);
-    m_grid->viewport()->update();
+    // A refused post leaves the grid editable with the changes.
+    if (dm().PostAndCommit(*viewFDB) == 1)
+        setEditing(false);
 }
 
-void Tfrm_RightSet::grantAll(bool granted, bool shownRows)
+void Tfrm_RightSet::setAllFlags(bool granted, bool shownRows)
 {
-    if (!requireHolder())
+    if (!requireHolder() || viewFDB->isEmpty())
         return;
-    if (shownRows) {
-        m_model->setAllFlagsShown(granted);
-    } else {
-        const int row = currentRow();
-        if (row < 0)
-            return;
-        m_model->setAllFlags(row, granted);
-    }
+    auto setRow = [&] {
+        viewFDB->edit();
+        for (int f = 0; f < ModuleRights::FlagCount; ++f)
+            viewFDB->setValue(flagColumn(f), granted ? 1 : 0);
+        viewFDB->post();
+    };
     try {
-        m_model->save(dm());
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        // The refused change is dropped, as a refused post cancels it.
-        try {
-            m_model->load(dm(), m_holder->kind, m_holder->id);
-        } catch (const db::DbError &) {
+        if (shownRows) {
+            for (viewFDB->first(); !viewFDB->eof(); viewFDB->next())
+                setRow();
+        } else {
+            setRow();
         }
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+        viewFDB->cancelUpdates();
         return;
     }
-    m_grid->viewport()->update();
-}
-
-void Tfrm_RightSet::closeEvent(QCloseEvent *event)
-{
-    dm().WriteOpLog(windowTitle(), QStringLiteral("关闭") + windowTitle());
-    QWidget::closeEvent(event);
+    dm().PostAndCommit(*viewFDB);
+    DBGridEh1->viewport()->update();
 }

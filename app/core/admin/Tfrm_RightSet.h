@@ -1,26 +1,27 @@
 #pragma once
 
-#include <QWidget>
+#include "app/core/bases/Tfrm_Baseabc.h"
 
 #include <optional>
 
-#include "app/core/admin/RightsGridModel.h"
-
-class QAction;
 class QLabel;
-class QMenu;
-class QTableView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// Holder kinds of BAS_RIGHT.RIGHTID. Only operator rows take effect; group
+// rows are kept and edited but grant nothing by themselves.
+enum class RightsHolder { Operator = 1, Group = 2 };
+
 // "权限设置": the holders of rights (groups, then operators) and the module
 // tree on the left, the rights of the selected holder on the visible modules
-// on the right. Every tree node carries the id of its holder or module, so
-// two operators of one name keep their own rights.
+// in the list's grid, the eleven flags as check boxes. Every tree node
+// carries the id of its holder or module, so two operators of one name keep
+// their own rights.
 //
-// Opening refuses an operator without rights on the window's module
-// (AppError from the constructor).
-class Tfrm_RightSet : public QWidget
+// "编辑" makes the grid editable, "保存" posts and commits; the grid's pop-up
+// menu grants or takes away every flag of the current row or of every row
+// shown.
+class Tfrm_RightSet : public Tfrm_Baseabc
 {
     Q_OBJECT
 public:
@@ -29,7 +30,6 @@ public:
     explicit Tfrm_RightSet(QWidget *owner = nullptr, int id = 0);
     ~Tfrm_RightSet() override;
 
-    // The selected holder, if any.
     struct Holder
     {
         RightsHolder kind;
@@ -37,44 +37,30 @@ public:
     };
     [[nodiscard]] std::optional<Holder> selectedHolder() const { return m_holder; }
 
-    [[nodiscard]] QTreeWidget *holderTree() const { return m_holders; }
-    [[nodiscard]] QTreeWidget *moduleTree() const { return m_modules; }
-    [[nodiscard]] QTableView *grid() const { return m_grid; }
-    [[nodiscard]] RightsGridModel *rights() const { return m_model; }
-    [[nodiscard]] QLabel *holderLabel() const { return m_label; }
-    // The tree node of a holder (nullptr when there is none).
+    QTreeWidget *tvOperator; // the holders
+    QTreeWidget *tvModule;
+    QLabel *lblHolder;
+    QAction *act_grantCurrent;   // "当前功能全部授权"
+    QAction *act_revokeCurrent;  // "当前功能全部取消授权"
+    QAction *act_grantAll;       // "全部授权"
+    QAction *act_revokeAll;      // "全部取消授权"
+
+    // The tree node of a holder or module (nullptr when there is none).
     [[nodiscard]] QTreeWidgetItem *holderNode(RightsHolder kind, int id) const;
     [[nodiscard]] QTreeWidgetItem *moduleNode(int moduleId) const;
-    // The actions by caption: "编辑", "保存", "关闭", and the pop-up menu's
-    // "当前功能全部授权", "当前功能全部取消授权", "全部授权", "全部取消授权".
-    [[nodiscard]] QAction *action(const QString &caption) const;
 
-    // "编辑" and "保存".
-    void edit();
-    void save();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    void act_EditExecute() override;
+    void act_SaveExecute();
 
 private:
     void buildHolderTree();
     void buildModuleTree();
     void holderSelected(QTreeWidgetItem *node);
     void moduleSelected(QTreeWidgetItem *node);
-    // The bulk commands; all rows shown or the current row only.
-    void grantAll(bool granted, bool shownRows);
+    // The bulk commands; every row shown or the current row only.
+    void setAllFlags(bool granted, bool shownRows);
     bool requireHolder();
-    [[nodiscard]] int currentRow() const;
-    void logCurrent(const QString &operation);
+    void setEditing(bool on);
 
-    QTreeWidget *m_holders;
-    QTreeWidget *m_modules;
-    QLabel *m_label;
-    QTableView *m_grid;
-    RightsGridModel *m_model;
-    QMenu *m_popup;
-    QList<QAction *> m_actions;
     std::optional<Holder> m_holder;
-    QString m_caption;
-    Q_DISABLE_COPY(Tfrm_RightSet)
 };

@@ -1,12 +1,13 @@
 #include <QAction>
 #include <QLabel>
-#include <QTableView>
 #include <QTreeWidget>
 
 #include "AdminFixture.h"
-#include "app/core/admin/RightsGridModel.h"
 #include "app/core/admin/Tfrm_RightSet.h"
 #include "app/core/bases/AppError.h"
+#include "app/core/bases/CheckRights.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
 
 using Button = ui::DialogService::Button;
 
@@ -36,7 +37,7 @@ protected:
     {
         QTreeWidgetItem *node = w.holderNode(kind, id);
         ASSERT_NE(node, nullptr);
-        w.holderTree()->setCurrentItem(node);
+        w.tvOperator->setCurrentItem(node);
     }
 };
 
@@ -47,41 +48,39 @@ TEST_F(RightSetTest, TwoOperatorsOfOneNameKeepTheirOwnRights)
     execAccountSet(QStringLiteral("insert into BAS_OPGROUP (ID, GROP, GROUPNAME) values (3, 'G1', '张三')"));
     Tfrm_RightSet w;
 
-    QTreeWidgetItem *groups = w.holderTree()->topLevelItem(0);
-    QTreeWidgetItem *operators = w.holderTree()->topLevelItem(1);
+    QTreeWidgetItem *groups = w.tvOperator->topLevelItem(0);
+    QTreeWidgetItem *operators = w.tvOperator->topLevelItem(1);
     EXPECT_EQ(groups->text(0), QStringLiteral("操作组"));
     EXPECT_EQ(operators->text(0), QStringLiteral("操作员"));
     EXPECT_EQ(groups->childCount(), 1);
     EXPECT_EQ(operators->childCount(), 3);
 
     select(w, RightsHolder::Operator, 6);
-    EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作员:张三"));
-    ASSERT_GT(w.rights()->rowCount(), 0);
-    const int row = w.rights()->rowOfModule(243);
-    ASSERT_GE(row, 0);
-    w.grid()->setCurrentIndex(w.rights()->index(row, 0));
-    w.action(QStringLiteral("当前功能全部授权"))->trigger();
+    EXPECT_EQ(w.lblHolder->text(), QStringLiteral("操作员:张三"));
+    ASSERT_GT(w.viewFDB->rowCount(), 0);
+    ASSERT_TRUE(w.viewFDB->locate(QStringLiteral("MODID"), 243));
+    w.act_grantCurrent->trigger();
 
     EXPECT_EQ(flags(1, 6, 243), QString(11, QLatin1Char('1')));
     EXPECT_EQ(flags(1, 5, 243), QString());
     EXPECT_EQ(flags(2, 3, 243), QString());
 
     select(w, RightsHolder::Group, 3);
-    EXPECT_EQ(w.holderLabel()->text(), QStringLiteral("操作组:张三"));
+    EXPECT_EQ(w.lblHolder->text(), QStringLiteral("操作组:张三"));
     EXPECT_EQ(flags(2, 3, 243), QString(11, QLatin1Char('0')));
-    w.holderTree()->setCurrentItem(operators);
-    EXPECT_TRUE(w.holderLabel()->text().isEmpty());
+    w.tvOperator->setCurrentItem(operators);
+    EXPECT_TRUE(w.lblHolder->text().isEmpty());
     EXPECT_FALSE(w.selectedHolder());
 }
 
 TEST_F(RightSetTest, EveryCommandAsksForAHolderFirst)
 {
     Tfrm_RightSet w;
-    for (const char16_t *caption : {u"编辑", u"当前功能全部授权", u"当前功能全部取消授权", u"全部授权", u"全部取消授权"}) {
+    for (QAction *a : {w.act_Edit, w.act_grantCurrent, w.act_revokeCurrent, w.act_grantAll, w.act_revokeAll}) {
         dialogs.expectMessage(Button::Ok, NoHolder);
-        w.action(QString::fromUtf16(caption))->trigger();
+        a->trigger();
     }
-    EXPECT_FALSE(w.rights()->isEditable());
+    EXPECT_TRUE(w.DBGridEh1->isReadOnly());
 }
 
 TEST_F(RightSetTest, EditAndSaveWriteTheTickedFlagsAndTheModuleTreeFiltersTheBulkCommands)
@@ -89,28 +88,29 @@ TEST_F(RightSetTest, EditAndSaveWriteTheTickedFlagsAndTheModuleTreeFiltersTheBul
     addOperator(5, QStringLiteral("C01"), QStringLiteral("张三"));
     Tfrm_RightSet w;
     select(w, RightsHolder::Operator, 5);
-    RightsGridModel *m = w.rights();
-    const int row = m->rowOfModule(243);
-    const QModelIndex find = m->index(row, 1 + ModuleRights::Find);
-    EXPECT_FALSE(m->flags(find) & Qt::ItemIsUserCheckable);
+    grid::DataGrid *g = w.DBGridEh1;
+    ASSERT_TRUE(w.viewFDB->locate(QStringLiteral("MODID"), 243));
+    const QModelIndex find = g->currentIndex().siblingAtColumn(g->findColumn(QStringLiteral("ACT_FIND")));
+    ASSERT_TRUE(find.isValid());
+    EXPECT_FALSE(g->model()->flags(find) & Qt::ItemIsEditable);
 
-    w.grid()->setCurrentIndex(m->index(row, 0));
-    w.edit();
-    ASSERT_TRUE(m->setData(find, Qt::Checked, Qt::CheckStateRole));
-    w.save();
-    EXPECT_FALSE(m->isEditable());
+    w.act_Edit->trigger();
+    ASSERT_TRUE(g->model()->flags(find) & Qt::ItemIsEditable);
+    ASSERT_TRUE(g->model()->setData(find, 1, Qt::EditRole));
+    w.act_Save->trigger();
+    EXPECT_TRUE(g->isReadOnly());
     EXPECT_EQ(flags(1, 5, 243), QStringLiteral("00100000000"));
 
     // The module tree's node of the administration modules: the bulk
     // commands reach only the modules under it.
     QTreeWidgetItem *system = w.moduleNode(SystemNode);
     ASSERT_NE(system, nullptr);
-    w.moduleTree()->setCurrentItem(system);
-    const int shown = m->rowCount();
+    w.tvModule->setCurrentItem(system);
+    const int shown = w.viewFDB->rowCount();
     EXPECT_GT(shown, 0);
     EXPECT_LT(shown, queryAccountSet(QStringLiteral("select count(*) from BAS_MODNAME where ISUSE=1 and ISVISIBLE=1"))
                          .toInt());
-    w.action(QStringLiteral("全部授权"))->trigger();
+    w.act_grantAll->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_RIGHT r join BAS_MODNAME m on m.MODID=r.MODID "
                                              "where r.RIGHTID=1 and r.OPERID=5 and r.ACT_SET=1"))
                   .toInt(),
