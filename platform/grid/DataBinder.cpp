@@ -86,6 +86,7 @@ void DataBinder::bind(QWidget *control, const QString &fieldName)
             if (!isEditing())
                 return;
             write(*b, QVariant());
+            e->setKey(QVariant());
             e->hidePopup();
         });
     } else if (auto *e = qobject_cast<QComboBox *>(control))

@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
 
 #include "../db/TempDatabase.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
+#include "platform/ui/LookupComboBox.h"
 
 namespace {
 
@@ -14,9 +17,9 @@ class DataBinderTest : public ::testing::Test
 {
 protected:
     TempDatabase t{
-        "create table depot(id integer not null primary key, code varchar(10), closed smallint, made date)",
-        "insert into depot values(1, 'W1', 0, '2024-01-31')",
-        "insert into depot values(2, 'W2', 1, null)",
+        "create table depot(id integer not null primary key, code varchar(10), closed smallint, made date, kind integer)",
+        "insert into depot values(1, 'W1', 0, '2024-01-31', 2)",
+        "insert into depot values(2, 'W2', 1, null, null)",
     };
 };
 
@@ -71,4 +74,31 @@ TEST_F(DataBinderTest, ControlsFollowTheRowAndTypingEditsIt)
     EXPECT_EQ(code.text(), QStringLiteral("W2"));
     ds.first();
     EXPECT_EQ(code.text(), QStringLiteral("W2"));
+}
+
+TEST_F(DataBinderTest, LookupBoxWritesTheChosenKeyAndEmptiesOnlyWhileEditing)
+{
+    db::DataSet ds(t.db);
+    ds.setSelectSql(QStringLiteral("select id, kind from depot order by id"));
+    ds.generateStatements(QStringLiteral("DEPOT"), {QStringLiteral("ID")});
+    QStandardItemModel kinds(0, 2);
+    kinds.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("甲"))});
+    kinds.appendRow({new QStandardItem(QStringLiteral("2")), new QStandardItem(QStringLiteral("乙"))});
+    ui::LookupComboBox kind;
+    kind.setList(&kinds, 0, 1);
+    grid::DataBinder binder;
+    binder.bind(&kind, QStringLiteral("KIND"));
+    binder.setDataSet(&ds);
+    EXPECT_EQ(kind.currentText(), QStringLiteral("乙"));
+
+    kind.clearButton()->click(); // browsing: nothing happens
+    EXPECT_EQ(ds.value(u"KIND").toInt(), 2);
+    EXPECT_EQ(ds.state(), db::DataSet::State::Browse);
+
+    Q_EMIT kind.keyChosen(QStringLiteral("1"));
+    EXPECT_EQ(ds.state(), db::DataSet::State::Edit);
+    EXPECT_EQ(ds.value(u"KIND").toInt(), 1);
+    kind.clearButton()->click();
+    EXPECT_TRUE(ds.value(u"KIND").isNull());
+    EXPECT_TRUE(kind.currentText().isEmpty());
 }

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "platform/ui/LookupComboBox.h"
+
+TEST(LookupComboBox, ShowsTheKeysTextAndChoosesFromTheNarrowedList)
+{
+    QStandardItemModel list(0, 2);
+    for (const auto &[key, name] : {std::pair{"1", "五金"}, {"2", "电器"}, {"3", "五金配件"}})
+        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name))});
+    ui::LookupComboBox box;
+    box.setList(&list, 0, 1);
+    box.setKey(QStringLiteral("2"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("电器"));
+    box.setKey(QStringLiteral("9"));
+    EXPECT_TRUE(box.currentText().isEmpty());
+
+    QVariantList chosen;
+    QObject::connect(&box, &ui::LookupComboBox::keyChosen, [&](const QVariant &k) { chosen << k; });
+    box.showPopup();
+    ASSERT_TRUE(box.isPopupVisible());
+    box.findButton()->click();
+    auto *search = box.findChild<QLineEdit *>();
+    ASSERT_TRUE(search && search->isVisible());
+    search->setText(QStringLiteral("配件"));
+    auto *view = box.findChild<QTableView *>();
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    Q_EMIT view->clicked(view->model()->index(0, 1));
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).toString(), QStringLiteral("3"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("五金配件"));
+    EXPECT_FALSE(box.isPopupVisible());
+
+    // The buttons hand adding, editing and emptying to the owner.
+    QStringList requests;
+    QObject::connect(&box, &ui::LookupComboBox::addRequested, [&] { requests << QStringLiteral("add"); });
+    QObject::connect(&box, &ui::LookupComboBox::editRequested, [&] { requests << QStringLiteral("edit"); });
+    QObject::connect(&box, &ui::LookupComboBox::clearRequested, [&] { requests << QStringLiteral("clear"); });
+    box.showPopup();
+    box.addButton()->click();
+    EXPECT_FALSE(box.isPopupVisible());
+    box.editButton()->click();
+    box.clearButton()->click();
+    EXPECT_EQ(requests, QStringList({"add", "edit", "clear"}));
+}
