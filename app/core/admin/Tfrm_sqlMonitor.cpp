@@ -59,11 +59,13 @@ QString valueText(const db::Value &value)
     }
 }
 
-// Statements that read or write an operator's password carry it, or its
-// hash, in their bound values.
+// Statements that read or write an operator's passwords (OPPASSWORD, and
+// DESCRIPT, his price authorisation password) carry them, or their hashes,
+// in their bound values.
 bool carriesPassword(const QString &sql)
 {
-    return sql.contains(QLatin1String("OPPASSWORD"), Qt::CaseInsensitive);
+    return sql.contains(QLatin1String("OPPASSWORD"), Qt::CaseInsensitive)
+           || sql.contains(QLatin1String("DESCRIPT"), Qt::CaseInsensitive);
 }
 
 } // namespace

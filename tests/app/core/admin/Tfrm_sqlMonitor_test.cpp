@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "AdminFixture.h"
+#include "app/core/admin/OperatorLimits.h"
 #include "app/core/admin/Tfrm_sqlMonitor.h"
 #include "platform/db/Trace.h"
 #include "platform/win/Gbk.h"
@@ -51,7 +52,12 @@ TEST_F(SqlMonitorTest, NeverShowsAPasswordOrItsHash)
     const bool accepted = dataModule->CheckOperatorPassword(1, password);
     const QString stored = dataModule->SelectValue(QStringLiteral("select oppassword from bas_opter where opid=?"), {1})
                                .toString();
+    // The price password, clear text of an older account set upgraded.
+    dataModule->RunSQL(QStringLiteral("update BAS_OPTER set DESCRIPT=? where OPID=?"), {password, 1});
+    const bool priceAccepted = OperatorLimits::checkPricePassword(*dataModule, 1, password);
     monitor.btnStart()->click();
+
+    EXPECT_TRUE(priceAccepted);
 
     EXPECT_TRUE(accepted);
     const QString memo = memoAfter(monitor);
@@ -60,6 +66,7 @@ TEST_F(SqlMonitorTest, NeverShowsAPasswordOrItsHash)
     EXPECT_FALSE(memo.contains(password));
     EXPECT_FALSE(stored.isEmpty());
     EXPECT_FALSE(memo.contains(stored));
+    EXPECT_FALSE(memo.contains(QStringLiteral("pbkdf2$"))) << memo.toStdString();
 }
 
 TEST_F(SqlMonitorTest, SavesTheLinesToTheChosenFileAndStopsTracingWhenClosed)
