@@ -5,6 +5,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
@@ -69,7 +70,8 @@ public:
     }
 };
 
-// Flags (1 yes, 0 or NULL no) as check boxes; a click toggles an editable cell.
+// Flags (1 yes, 0 or NULL no) as check boxes; a click toggles an editable cell
+// of a view that edits.
 class CheckDelegate : public QStyledItemDelegate
 {
 public:
@@ -85,9 +87,13 @@ public:
         option->displayAlignment = Qt::AlignCenter;
     }
     QWidget *createEditor(QWidget *, const QStyleOptionViewItem &, const QModelIndex &) const override { return nullptr; }
-    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &, const QModelIndex &index) override
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index) override
     {
         if (!(model->flags(index) & Qt::ItemIsEditable))
+            return false;
+        // A read-only view (no edit triggers) shows flags without changing them.
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (view && view->editTriggers() == QAbstractItemView::NoEditTriggers)
             return false;
         const bool click = event->type() == QEvent::MouseButtonRelease;
         const bool key = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
