@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "platform/grid/DataBinder.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
+#include "app/core/grid/TFrmSetColumn.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/grid/TQLDBFilterForm.h"
 #include "app/support/AppFixture.h"
@@ -278,6 +280,41 @@ TEST_F(ListBaseTest, RefusedSaveKeepsTheRecordAndPriorStaysOnTheFirst)
     ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 2, {}, w->viewFDB);
     EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where STOREID=?"), {firstKey}).toString(),
               QStringLiteral("改名"));
+}
+
+TEST_F(ListBaseTest, TreeDialogTakesItsNamesAndIsFreed)
+{
+    grant(all());
+    auto w = open();
+    QPointer<Tfrm_TestDepotAddtion> given = new Tfrm_TestDepotAddtion(nullptr, 0);
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        EXPECT_EQ(d, given.data());
+        EXPECT_EQ(d->KeyFieldName, QStringLiteral("STOREID"));
+        EXPECT_EQ(d->TableName, QStringLiteral("BAS_DEPOT"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库--编辑"));
+        EXPECT_EQ(d->dsMaster(), w->viewFDB);
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        dialogs.expectMessage(DS::Yes, QStringLiteral("您确认要取消这次操作?"));
+        d->btnCancelClose->click();
+    });
+    EXPECT_EQ(ShowTreeAddDialog({}, given, 1, QStringLiteral("仓库"), QStringLiteral("STOREID"), QStringLiteral("BAS_DEPOT"),
+                                w->viewFDB),
+              0);
+    EXPECT_TRUE(given.isNull());
+}
+
+TEST_F(ListBaseTest, ColumnSettingsOpenAsAChildWindowOfTheMainWindow)
+{
+    grant(all());
+    auto w = open();
+    SaveGridLayout(*w->DBGridEh1);
+    w->act_Set->trigger();
+    auto *chooser = qobject_cast<TFrmSetColumn *>(mainWindow->ActivateChildByCaption(QStringLiteral("仓库资料列设置")));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser->autoSave()->isChecked());
+    EXPECT_EQ(chooser->checkList()->count(), w->DBGridEh1->columnCount());
+    EXPECT_EQ(chooser->FieldNames.first(), QStringLiteral("CODE"));
+    chooser->close();
 }
 
 TEST_F(ListBaseTest, TraderCardShowsTheRecordWithoutButtons)
