@@ -429,9 +429,14 @@ int Tfrm_Base0003::CancelWithConfirm(db::DataSet &dataSet)
 int Tfrm_Base0003::AskSaveRecord(db::DataSet &dataSet)
 {
     // Only an open edit can hold unsaved values: a cached change that was
-    // posted stays pending for the caller's own save.
+    // posted stays pending for the caller's own save. An edit that changed
+    // nothing is ended without a question.
     if (!isEditing(dataSet))
         return 0;
+    if (!dataSet.isEditChanged()) {
+        dataSet.cancel();
+        return 0;
+    }
     if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
                       ui::DialogService::Icon::Question)
         == ui::DialogService::Yes)

@@ -196,6 +196,10 @@ public:
     // database no longer has leaves the data set.
     void refresh();
 
+    // True while inserting, and while editing once a value differs from the
+    // row's stored one; false in browse state.
+    [[nodiscard]] bool isEditChanged() const;
+
     // Cached updates.
     [[nodiscard]] bool hasPendingUpdates() const;
     [[nodiscard]] UpdateStatus updateStatus() const; // of the current row

@@ -252,6 +252,19 @@ void DataSet::refresh()
         d->refreshRow(row);
 }
 
+bool DataSet::isEditChanged() const
+{
+    if (d->state == State::Insert)
+        return true;
+    const DataRow *row = d->currentRow();
+    if (d->state != State::Edit || !row)
+        return false;
+    for (int field = 0; field < d->dataFields; ++field)
+        if (!(d->buffer[size_t(field)] == d->dataValue(row, field)))
+            return true;
+    return false;
+}
+
 // ---- Cached updates -------------------------------------------------------------
 
 bool DataSet::hasPendingUpdates() const

@@ -137,13 +137,21 @@ TEST_F(RecordRoutinesTest, CancelWithConfirmAsksBeforeDroppingTheEdit)
     EXPECT_EQ(dialogs.shown().first().icon, ui::DialogService::Icon::None);
 }
 
-TEST_F(RecordRoutinesTest, AskSaveRecordAsksOnlyWhileARecordIsBeingEdited)
+TEST_F(RecordRoutinesTest, AskSaveRecordAsksOnlyWhileARecordHoldsChanges)
 {
     for (bool cached : {false, true}) {
         dialogs.reset();
         auto ds = units(cached);
         EXPECT_EQ(dataModule->AskSaveRecord(*ds), 0);
         EXPECT_TRUE(dialogs.shown().isEmpty());
+
+        // An edit that changed nothing (a value set back to what it was) asks nothing.
+        ds->edit();
+        ds->setValue(u"NAME", QStringLiteral("改"));
+        ds->setValue(u"NAME", QStringLiteral("个"));
+        EXPECT_EQ(dataModule->AskSaveRecord(*ds), 0) << cached;
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        EXPECT_EQ(ds->state(), State::Browse);
 
         ds->edit();
         ds->setValue(u"NAME", QStringLiteral("改"));

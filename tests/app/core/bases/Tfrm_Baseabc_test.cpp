@@ -178,18 +178,32 @@ TEST_F(ListBaseTest, AddDialogCaptionsAndButtons)
     grant(all());
     auto w = open();
     bool checked = false;
-    onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+    const QString name = w->viewFDB->value(u"NAME").toString();
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库资料--编辑"));
         for (QPushButton *b : {d->btnPrior, d->btnNext, d->btnSaveClose, d->btnCancelClose, d->btnSaveNew})
             EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Edit);
         checked = true;
-        // Closing an open edit offers to save it; "No" drops it.
+        // Closing a changed edit offers to save it; "No" drops it.
+        d->name->setText(QStringLiteral("改过的名称"));
+        Q_EMIT d->name->textEdited(QStringLiteral("改过的名称"));
         dialogs.expectMessage(DS::No, QStringLiteral("该记录没有保存，是否保存？"));
         d->reject();
     });
     EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 2, {}, w->viewFDB), 0);
     EXPECT_TRUE(checked);
+    EXPECT_EQ(w->viewFDB->value(u"NAME").toString(), name);
+    // An edit that changed nothing closes without a question.
+    checked = false;
+    const auto shown = dialogs.shown().size();
+    onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
+        checked = d->dsMaster()->state() == db::DataSet::State::Edit;
+        d->reject();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 2, {}, w->viewFDB), 0);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialogs.shown().size(), shown);
 
     onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("员工资料--编辑"));
