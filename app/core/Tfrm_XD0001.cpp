@@ -169,6 +169,14 @@ void Tfrm_XD0001::InitMainWindow()
     velloq().InitVelloq();
 }
 
+// The default child size follows the work area (the layout has placed it
+// before this runs).
+void Tfrm_XD0001::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_opener->setDefaultChildSize(defaultChildSize());
+}
+
 QSize Tfrm_XD0001::defaultChildSize() const
 {
     if (m_wideScreen)

@@ -165,3 +165,15 @@ TEST_F(WindowOpenerTest, ResizableWindowsOpenAtTheDefaultSize)
     EXPECT_EQ(children().at(0)->size(), opener()->defaultChildSize());
     EXPECT_EQ(children().at(0)->pos(), QPoint(0, 0));
 }
+
+TEST_F(WindowOpenerTest, TheDefaultSizeFollowsTheMainWindow)
+{
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1100, 760);
+    main->show();
+    QCoreApplication::processEvents();
+    // Either the wide-screen size or the work area's width less 5.
+    const QSize size = opener()->defaultChildSize();
+    EXPECT_TRUE(size == QSize(795, 495) || size.width() == main->mdiArea()->width() - 5) << size.width();
+    EXPECT_GT(size.width(), 700);
+}
