@@ -26,7 +26,7 @@ constexpr Tfrm_Baseabc::Column kColumns[] = {
 constexpr Tfrm_Baseabc::Descriptor kList{
     u"select SYSLOGID, OPID, USERCODE, USENAME, OPERATION, EXETIME, WINDOWNAME, COMPUTERNAME, COMPUTERIP, "
     u"COMPUTERUSER, DOMAINNAME, BILLCODE from SYSLOGMARK",
-    nullptr, nullptr, nullptr, nullptr, kColumns, nullptr};
+    nullptr, nullptr, nullptr, nullptr, kColumns, nullptr, /*saveLayoutOnClose=*/false};
 
 } // namespace
 

@@ -350,7 +350,8 @@ void Tfrm_Baseabc::closeEvent(QCloseEvent *event)
     if (!m_closed) {
         m_closed = true;
         appContext().dataModule()->WriteOpLog(windowTitle(), QStringLiteral("关闭") + windowTitle());
-        SaveGridLayout(*DBGridEh1);
+        if (m_descriptor.saveLayoutOnClose)
+            SaveGridLayout(*DBGridEh1);
         try {
             viewFDB->close();
             if (viewFDB->transaction().isActive())

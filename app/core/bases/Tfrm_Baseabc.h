@@ -67,6 +67,7 @@ public:
         const char16_t *moduleCode = nullptr;
         std::span<const Column> columns{};     // empty: every visible field of the select
         const char16_t *dialogClass = nullptr;
+        bool saveLayoutOnClose = true;         // the grid's layout is stored when the window closes
     };
 
     Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor);

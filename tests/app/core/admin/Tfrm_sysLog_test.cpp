@@ -1,5 +1,6 @@
 #include "AdminFixture.h"
 #include "app/core/admin/Tfrm_sysLog.h"
+#include "app/core/grid/GridLayout.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 
@@ -35,4 +36,9 @@ TEST_F(SysLogTest, TheFooterCountsTheRowsAndTheWindowOpensForAnyOperator)
     // Nothing edits the log.
     EXPECT_TRUE(w.viewFDB->insertSql().isEmpty());
     EXPECT_TRUE(w.viewFDB->deleteSql().isEmpty());
+
+    // Closing logs but stores no grid layout.
+    w.close();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION='关闭系统日誌'")).toInt(), 1);
+    EXPECT_FALSE(GridLayoutExists(*g));
 }
