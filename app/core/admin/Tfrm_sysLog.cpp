@@ -1,6 +1,11 @@
 #include "app/core/admin/Tfrm_sysLog.h"
 
+#include <QAction>
+
+#include "app/core/AppContext.h"
+#include "app/core/Tfrm_Base0003.h"
 #include "app/core/WindowClassRegistry.h"
+#include "app/core/grid/SaveGridToFile.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_sysLog)
@@ -37,6 +42,15 @@ Tfrm_sysLog::Tfrm_sysLog(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     grid::GridColumn count = DBGridEh1->column(0);
     count.footerValue = QStringLiteral("共##.##条日誌");
     DBGridEh1->setColumn(0, count);
+    connect(act_export, &QAction::triggered, this, [this] {
+        appContext().dataModule()->WriteOpLog(windowTitle(), act_export->text());
+        SaveGridToFile(DBGridEh1, windowTitle());
+    });
+}
+
+void Tfrm_sysLog::actExportWordExecute()
+{
+    SaveGridAsWord(DBGridEh1, windowTitle());
 }
 
 void Tfrm_sysLog::CheckRights() {}

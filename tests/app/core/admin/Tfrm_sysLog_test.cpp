@@ -1,3 +1,7 @@
+#include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "AdminFixture.h"
 #include "app/core/admin/Tfrm_sysLog.h"
 #include "app/core/grid/GridLayout.h"
@@ -41,4 +45,32 @@ TEST_F(SysLogTest, TheFooterCountsTheRowsAndTheWindowOpensForAnyOperator)
     w.close();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION='关闭系统日誌'")).toInt(), 1);
     EXPECT_FALSE(GridLayoutExists(*g));
+}
+
+// "Excel" offers every format and logs; of the export menu only the Word
+// export writes no log row.
+TEST_F(SysLogTest, TheExcelActionSavesThroughTheFormatChoiceAndOnlyTheWordExportLogsNothing)
+{
+    Tfrm_sysLog w;
+    QTemporaryDir out;
+    auto logged = [this](const char *operation) {
+        return queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION=?"),
+                               {QString::fromUtf8(operation)})
+            .toInt();
+    };
+
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("log")), 1);
+    w.act_export->trigger();
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("log.txt"))));
+    EXPECT_EQ(logged("Excel"), 1);
+
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("log.rtf")));
+    w.actExportWord->trigger();
+    EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("log.rtf"))));
+    EXPECT_EQ(logged("导出Word文件"), 0);
+
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("log.htm")));
+    w.actExporthtm->trigger();
+    EXPECT_EQ(logged("导出网页"), 1);
+    EXPECT_EQ(dialogs.pendingCount(), 0);
 }
