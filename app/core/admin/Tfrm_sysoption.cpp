@@ -154,7 +154,7 @@ QWidget *Tfrm_sysoption::buildCompanyPage()
     m_companyCancel = new QPushButton(QStringLiteral("取消"), page);
     m_companyCancel->setObjectName(QStringLiteral("btnCompanyCancel"));
     connect(m_apply, &QPushButton::clicked, this, &Tfrm_sysoption::applyCompany);
-    connect(m_companyCancel, &QPushButton::clicked, this, &Tfrm_sysoption::loadCompany);
+    connect(m_companyCancel, &QPushButton::clicked, this, &Tfrm_sysoption::reloadCompany);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_apply);
@@ -335,14 +335,43 @@ void Tfrm_sysoption::showEvent(QShowEvent *event)
 void Tfrm_sysoption::loadAll()
 {
     m_loaded = true;
+    int tab = 0;
+    try {
+        for (; tab < TabCount; ++tab)
+            m_tabLoaded[tab] = loadTab(tab);
+    } catch (const db::DbError &e) {
+        // The tabs from the failing one on stay unloaded.
+        for (int rest = tab; rest < TabCount; ++rest)
+            m_tabLoaded[rest] = false;
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    for (int t = 0; t < TabCount; ++t)
+        m_tabs->widget(t)->setEnabled(m_tabLoaded[t]);
+}
+
+bool Tfrm_sysoption::loadTab(int tab)
+{
+    switch (tab) {
+    case CompanyTab: loadCompany(); return true;
+    case OptionsTab: return loadFields(m_options);
+    case DecimalsTab: return loadFields(m_decimals);
+    case BackupTab: return loadFields(m_backup);
+    case PeriodsTab: loadPeriods(); return true;
+    case FormatsTab: m_formats->load(dm()); return true;
+    case WholeAmountsTab: return loadFields(m_wholeAmounts);
+    default: return false;
+    }
+}
+
+bool Tfrm_sysoption::tabLoaded(int tab) const
+{
+    return tab >= 0 && tab < TabCount && m_tabLoaded[tab];
+}
+
+void Tfrm_sysoption::reloadCompany()
+{
     try {
         loadCompany();
-        loadFields(m_options);
-        loadFields(m_decimals);
-        loadFields(m_backup);
-        loadPeriods();
-        m_formats->load(dm());
-        loadFields(m_wholeAmounts);
     } catch (const db::DbError &e) {
         Tfrm_Base0003::ShowDbError(e);
     }
@@ -368,7 +397,7 @@ void Tfrm_sysoption::loadCompany()
     loadFields(stored);
 }
 
-void Tfrm_sysoption::loadFields(const QList<Field> &fields)
+bool Tfrm_sysoption::loadFields(const QList<Field> &fields)
 {
     for (const Field &f : fields) {
         const QString value = readOption(f.name);
@@ -377,7 +406,7 @@ void Tfrm_sysoption::loadFields(const QList<Field> &fields)
             static_cast<QLineEdit *>(f.control)->setText(value);
             break;
         case Field::FlagOne:
-            static_cast<QCheckBox *>(f.control)->setChecked(value.startsWith(QLatin1Char('1')));
+            static_cast<QCheckBox *>(f.control)->setChecked(value.trimmed() == QLatin1String("1"));
             break;
         case Field::FlagNonZero:
             static_cast<QCheckBox *>(f.control)->setChecked(!value.isEmpty() && !value.startsWith(QLatin1Char('0')));
@@ -389,17 +418,16 @@ void Tfrm_sysoption::loadFields(const QList<Field> &fields)
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
             if (!ok) {
-                // The rest of the tab stays as it was, as a conversion error
-                // leaves it.
                 AppMessageBox(QStringLiteral("'%1' is not a valid integer value").arg(value), {},
                               ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
-                return;
+                return false;
             }
             static_cast<QComboBox *>(f.control)->setCurrentIndex(index);
             break;
         }
         }
     }
+    return true;
 }
 
 void Tfrm_sysoption::loadPeriods()
@@ -513,13 +541,19 @@ void Tfrm_sysoption::confirm()
 {
     // Moving off the cell being edited takes its text into the model.
     m_formatGrid->setCurrentIndex(QModelIndex());
-    if (!applyCompany())
+    if (tabLoaded(CompanyTab) && !applyCompany())
         return;
-    bool written = writeFields(m_options);
-    written = applyDecimals() && written;
-    written = writeFields(m_backup) && written;
-    written = applyFormats() && written;
-    written = writeFields(m_wholeAmounts) && written;
+    bool written = true;
+    if (tabLoaded(OptionsTab))
+        written = writeFields(m_options) && written;
+    if (tabLoaded(DecimalsTab))
+        written = applyDecimals() && written;
+    if (tabLoaded(BackupTab))
+        written = writeFields(m_backup) && written;
+    if (tabLoaded(FormatsTab))
+        written = applyFormats() && written;
+    if (tabLoaded(WholeAmountsTab))
+        written = writeFields(m_wholeAmounts) && written;
     // A refused group keeps the window open with what was typed.
     if (written)
         closeWindow();

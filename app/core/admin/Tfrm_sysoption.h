@@ -67,8 +67,20 @@ private:
     QWidget *buildFormatsPage();
     QWidget *buildWholeAmountsPage();
 
+    // The tabs in their order.
+    enum Tab { CompanyTab, OptionsTab, DecimalsTab, BackupTab, PeriodsTab, FormatsTab, WholeAmountsTab, TabCount };
+    // Loads a tab; false when a value could not be shown (told already).
+    // Database errors pass on.
+    bool loadTab(int tab);
+    // Whether the tab was loaded when the window showed. A tab that was not
+    // is disabled and never written, so no default of its boxes replaces
+    // what the account set holds.
+    [[nodiscard]] bool tabLoaded(int tab) const;
+
+    // "取消" of the company tab.
+    void reloadCompany();
     void loadCompany();
-    void loadFields(const QList<Field> &fields);
+    bool loadFields(const QList<Field> &fields);
     void loadPeriods();
     // Writes the fields' values in one transaction; false (after the message)
     // when the database refused.
@@ -92,5 +104,6 @@ private:
     QPushButton *m_apply = nullptr;
     QPushButton *m_companyCancel = nullptr;
     bool m_loaded = false;
+    bool m_tabLoaded[TabCount] = {};
     Q_DISABLE_COPY(Tfrm_sysoption)
 };

@@ -55,7 +55,7 @@ TEST_F(SysOptionTest, FlagsShowAsTickedBoxesAndAreSavedAsZeroOrOne)
         {"CheckorIsSame", "1", true, "1"},  {"ZeroOnhand", "2", false, "0"},
         {"PrintAfterCheck", "0", false, "0"}, {"NotAllowModiCode", "1", true, "1"},
         {"isIntSalCh", "1", true, "1"},     {"isIntSenInt", "0", false, "0"},
-        {"NegCloseOff", "1", true, "1"},
+        {"NegCloseOff", "1", true, "1"},   {"isIntSalTH", "10", false, "0"},
     };
     for (const Case &c : cases)
         setOption(QLatin1String(c.name), QLatin1String(c.stored));
@@ -102,6 +102,30 @@ TEST_F(SysOptionTest, NumbersIndexesAndDecimalsRoundTripAndTheLoginRecordFollows
     EXPECT_EQ(option(QStringLiteral("QtyDecimal")), QStringLiteral("4"));
     EXPECT_EQ(appContext().logInfo().QtyDecimal, 4);
     EXPECT_EQ(appContext().logInfo().RateDecimal, 0);
+}
+
+// A tab that could not be shown is disabled and "确定" leaves its options as
+// the account set holds them; the other tabs are written.
+TEST_F(SysOptionTest, ATabThatDidNotLoadIsNeitherEditableNorWritten)
+{
+    setOption(QStringLiteral("PriceTrack"), QStringLiteral("x"));
+    setOption(QStringLiteral("SalOnlyOrder"), QStringLiteral("1"));
+    setOption(QStringLiteral("StartNum"), QStringLiteral("300"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("'x' is not a valid integer value"));
+    Tfrm_sysoption w;
+    w.show();
+    EXPECT_FALSE(w.tabs()->widget(1)->isEnabled());
+    EXPECT_TRUE(w.tabs()->widget(2)->isEnabled());
+
+    fillCompany(w);
+    control<QSpinBox>(w, "QtyDecimal")->setValue(3);
+    w.confirm();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(option(QStringLiteral("PriceTrack")), QStringLiteral("x"));
+    EXPECT_EQ(option(QStringLiteral("SalOnlyOrder")), QStringLiteral("1"));
+    EXPECT_EQ(option(QStringLiteral("StartNum")), QStringLiteral("300"));
+    EXPECT_EQ(option(QStringLiteral("QtyDecimal")), QStringLiteral("3"));
+    EXPECT_EQ(option(QStringLiteral("CompanyName")), QStringLiteral("五金行"));
 }
 
 TEST_F(SysOptionTest, AnEmptyRequiredCompanyBoxStopsEverythingAndWritesNothing)
