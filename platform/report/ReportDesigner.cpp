@@ -1,10 +1,13 @@
 #include "platform/report/ReportDesigner.h"
 
 #include "platform/report/DesignerWidget.h"
+#include "platform/report/ReportFunctions.h"
 #include "platform/report/TemplateFormat.h"
 #include "platform/ui/DialogService.h"
 
 #include <QtCore/QFile>
+
+#include <algorithm>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDoubleSpinBox>
@@ -82,8 +85,18 @@ ReportDesigner::ReportDesigner(const Template &tmpl, const QStringList &fields, 
     buildItemPanel(itemPanel);
     buildBandPanel(bandPanel);
     buildPagePanel(pagePanel);
-    auto *variableList = new QLabel(QStringLiteral("变量：") + variables.join(QStringLiteral("、")) +
-                                    QStringLiteral("\n函数：Sum Count Avg Min Max IIf FormatFloat FormatDateTime Trim Abs Str"));
+    // The functions the program added are listed with their parameters and
+    // what they do, so that the designer can use them.
+    QString functions = QStringLiteral("\n函数：Sum Count Avg Min Max IIf FormatFloat FormatDateTime Trim Abs Str");
+    QList<ReportFunction> added = ReportFunctions::all();
+    std::sort(added.begin(), added.end(),
+              [](const ReportFunction &a, const ReportFunction &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    for (const ReportFunction &f : added)
+        functions += u'\n' + f.name + u'(' + f.parameters + u')' +
+                     (f.description.isEmpty() ? QString() : QStringLiteral("：") + f.description);
+    auto *variableList = new QLabel(QStringLiteral("变量：") + variables.join(QStringLiteral("、")) + functions);
+    variableList->setObjectName(QStringLiteral("functionList"));
+    variableList->setTextFormat(Qt::PlainText);
     variableList->setWordWrap(true);
 
     auto *side = new QWidget;

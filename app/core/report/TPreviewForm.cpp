@@ -80,9 +80,13 @@ TPreviewForm::TPreviewForm(report::RenderedReport report, Options options, QWidg
     add(QStringLiteral("缩小"), &TPreviewForm::zoomOut);
     m_zoomBox = new QComboBox(bar);
     m_zoomBox->setEditable(true);
+    // The list keeps its six entries: a typed zoom is applied, not added.
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     m_zoomBox->addItems(kZooms);
     m_zoomBox->setCurrentIndex(2);
     connect(m_zoomBox, &QComboBox::textActivated, this, &TPreviewForm::applyZoomText);
+    connect(m_zoomBox->lineEdit(), &QLineEdit::returnPressed, this,
+            [this] { applyZoomText(m_zoomBox->currentText()); });
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
     connect(add(QStringLiteral("首页"), nullptr), &QToolButton::clicked, m_preview, &report::PreviewWidget::firstPage);

@@ -278,8 +278,17 @@ void Tfrm_ReportCust::exportToFile()
                                                     QStringLiteral("apt"));
     if (path.isEmpty())
         return;
+    // A template still without a document is written as the layout it prints
+    // with, so that the file can be imported again.
+    QByteArray bytes = row->document;
+    if (bytes.isEmpty()) {
+        const std::optional<report::Template> t = templateOf(*row);
+        if (!t)
+            return;
+        bytes = report::TemplateFormat::write(*t);
+    }
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(row->document) != row->document.size() ||
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
         !file.flush()) {
         AppMessageBox(QStringLiteral("无法写入文件“%1”").arg(path), QStringLiteral("提示"));
         return;

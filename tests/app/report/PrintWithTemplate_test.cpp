@@ -2,8 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
@@ -20,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridSnapshot.h"
 #include "platform/report/PreviewWidget.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/TemplateFormat.h"
 #include "support/ModalDriver.h"
 
@@ -168,6 +172,27 @@ TEST_F(PrintWithTemplateTest, ImportStoresTheFileByteForByteUnderItsFileNameAndE
     EXPECT_EQ(back.readAll(), bytes);
 }
 
+TEST_F(PrintWithTemplateTest, ATemplateWithoutDocumentExportsTheLayoutItPrintsWithAndImportsAgain)
+{
+    addTemplate(kWindow, QStringLiteral("标准样式1"));
+    const QString out = programFile(QStringLiteral("标准样式1.apt"));
+    {
+        Tfrm_ReportCust manager(14, kWindow, kAlias, &rows, {});
+        dialogs.expectSaveFile(out);
+        dialogs.expectMessage(Button::Ok, QStringLiteral("导出完毕!"), QStringLiteral("提示信息"));
+        manager.exportToFile();
+    }
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const auto exported = report::TemplateFormat::read(f.readAll());
+    ASSERT_TRUE(exported);
+    EXPECT_FALSE(exported->isEmpty());
+    f.close();
+    dialogs.expectOpenFile(out);
+    EXPECT_TRUE(PrintWithTemplate(QStringLiteral("frm_SaleTH"), QStringLiteral("14"), 4, kAlias, rows, {}));
+    EXPECT_EQ(names(QStringLiteral("frm_SaleTH")), QStringList{QStringLiteral("标准样式1.apt")});
+}
+
 TEST_F(PrintWithTemplateTest, ATemplateThatFailsValidationIsRefusedWithAClearMessage)
 {
     const QString path = programFile(QStringLiteral("坏样式.apt"));
@@ -255,6 +280,56 @@ TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.read(8).startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
     EXPECT_GT(file.size(), 200 * 8);
+}
+
+TEST_F(PrintWithTemplateTest, PreviewPageBoxJumpsAndTheZoomListKeepsItsEntries)
+{
+    report::Template t;
+    t.detail = report::Band{20, {}};
+    for (int i = 0; i < 60; ++i)
+        rows.addRow({QStringLiteral("XS%1").arg(i), db::Decimal(i)});
+    report::Renderer renderer(t);
+    renderer.addDataSource(kAlias, &rows);
+    TPreviewForm form(renderer.render(), {});
+    const int pages = form.report().pageCount();
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(form.pageLabelText(), QStringLiteral("第1页/共%1页").arg(pages));
+    EXPECT_EQ(form.pageBox()->value(), 1);
+    EXPECT_EQ(form.pageBox()->maximum(), pages);
+
+    // Enter in the page box shows the typed page; one past the last is not taken.
+    QSpinBox *box = form.pageBox();
+    const auto typePage = [box](const QString &text) {
+        box->findChild<QLineEdit *>()->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &enter);
+    };
+    typePage(QStringLiteral("3"));
+    EXPECT_EQ(form.preview()->currentPage(), 3);
+    EXPECT_EQ(form.pageLabelText(), QStringLiteral("第3页/共%1页").arg(pages));
+    typePage(QString::number(pages + 1));
+    EXPECT_EQ(form.preview()->currentPage(), 3);
+
+    // A typed zoom applies (100 when unreadable) and never joins the list.
+    QComboBox *zoom = form.zoomBox();
+    const auto typeZoom = [zoom](const QString &text) {
+        zoom->lineEdit()->setText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(zoom->lineEdit(), &enter);
+    };
+    typeZoom(QStringLiteral("50"));
+    EXPECT_EQ(form.preview()->zoom(), 50);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("50%"));
+    typeZoom(QStringLiteral("abc"));
+    EXPECT_EQ(form.preview()->zoom(), 100);
+    EXPECT_EQ(zoom->count(), 6);
+    form.zoomOut();
+    form.zoomOut();
+    EXPECT_EQ(form.preview()->zoom(), 50);
+    form.preview()->setZoom(25); // a change made elsewhere selects its entry
+    EXPECT_EQ(zoom->currentIndex(), 5);
+    form.zoomOut(); // the last entry stays
+    EXPECT_EQ(form.preview()->zoom(), 25);
 }
 
 TEST(ReportRowSnapshotTest, ShowsEachFieldAsAGridColumn)

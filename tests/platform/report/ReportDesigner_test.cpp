@@ -1,8 +1,10 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
+#include <QLabel>
 
 #include "platform/report/DesignerWidget.h"
 #include "platform/report/ReportDesigner.h"
+#include "platform/report/ReportFunctions.h"
 #include "platform/report/TemplateFormat.h"
 #include "support/DialogsFixture.h"
 
@@ -93,4 +95,23 @@ TEST_F(ReportDesignerTest, RefusesToSaveAnInvalidTemplateAndAsksBeforeClosingUns
     dialogs.expectMessage(ui::DialogService::No, QStringLiteral("样式已修改，是否保存？"));
     designer.reject();
     EXPECT_EQ(saves, 0);
+}
+
+TEST_F(ReportDesignerTest, ListsTheVariablesAndTheAddedFunctionsWithTheirParameters)
+{
+    report::ReportFunction f;
+    f.name = QStringLiteral("Half");
+    f.description = QStringLiteral("取一半");
+    f.parameters = QStringLiteral("实数");
+    f.minArgs = f.maxArgs = 1;
+    f.call = [](const QList<db::Value> &) { return db::Value(); };
+    ASSERT_TRUE(report::ReportFunctions::add(f));
+    Template t;
+    t.detail = report::Band{6, {}};
+    report::ReportDesigner designer(t, {}, {QStringLiteral("公司名称")});
+    report::ReportFunctions::remove(f.name);
+    auto *list = designer.findChild<QLabel *>(QStringLiteral("functionList"));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->text().contains(QStringLiteral("公司名称")));
+    EXPECT_TRUE(list->text().contains(QStringLiteral("Half(实数)：取一半"))) << list->text().toStdString();
 }
