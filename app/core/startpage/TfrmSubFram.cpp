@@ -232,6 +232,7 @@ QWidget *TfrmSubFram::makeTile(const StartEntry &entry, QWidget *parent)
 QToolButton *TfrmSubFram::makeLink(const QString &caption, QWidget *parent, const std::function<void()> &run)
 {
     auto *link = new QToolButton(parent);
+    link->setObjectName(QStringLiteral("banner:") + caption); // the page's links and labels rename it
     link->setText(caption);
     link->setAutoRaise(true);
     link->setCursor(Qt::PointingHandCursor);

@@ -199,6 +199,25 @@ TEST_F(StartPageTest, BannerTakesThePictureAndTheServiceTextOfTheProgramFolderAs
     EXPECT_FALSE(find<QToolButton>(page, QStringLiteral("globe"))->isEnabled());
 }
 
+TEST_F(StartPageTest, BannerLinksCarryTheirHintsAndRunTheirMenuEntries)
+{
+    TfrmSubFram page(nullptr, 0);
+    const QString siteHint = QStringLiteral("进入本公司网站，可以获得相关的技术支持，下载相关的软件文档资料。");
+    EXPECT_EQ(find<QToolButton>(page, QStringLiteral("globe"))->toolTip(), siteHint);
+    EXPECT_EQ(find<QToolButton>(page, QStringLiteral("banner:Corvane网站"))->toolTip(), siteHint);
+    EXPECT_EQ(find<QToolButton>(page, QStringLiteral("banner:短信中心"))->toolTip(),
+              QStringLiteral("进入短信中心可以对您的短信进行管理，如收发短信等。"));
+    EXPECT_EQ(find<QToolButton>(page, QStringLiteral("banner:邮件中心"))->toolTip(), QStringLiteral("对您的邮件进行收发管理"));
+    for (const char16_t *caption : {u"关于我们", u"帮助中心", u"客户资料"})
+        EXPECT_NE(page.findChild<QToolButton *>(QStringLiteral("banner:") + text(caption)), nullptr);
+    QAction *mail = menuEntry(QStringLiteral("邮件中心"));
+    ASSERT_NE(mail, nullptr);
+    int triggered = 0;
+    QObject::connect(mail, &QAction::triggered, [&] { ++triggered; });
+    find<QToolButton>(page, QStringLiteral("banner:邮件中心"))->click();
+    EXPECT_EQ(triggered, 1);
+}
+
 TEST_F(StartPageTest, OpensAfterLoginWhenTheAccountSetIsInUse)
 {
     execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='1' where upper(NAME)='ISSTARTUSE'"));
