@@ -661,6 +661,15 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
+void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    // A cell editor ends with this hint on Enter: the cell is kept and Enter
+    // moves on as it does outside an editor.
+    if (hint == QAbstractItemDelegate::SubmitModelCache && !m_readOnly)
+        moveOnEnter();
+}
+
 bool DataGrid::moveOnEnter()
 {
     const QModelIndex current = currentIndex();

@@ -79,8 +79,14 @@ bool EnterMovesOn::moveFrom(QWidget *focus)
             return own->moveOnEnter();
         return moveInView(view);
     }
-    if (qobject_cast<QAbstractButton *>(focus) || qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
+    if (qobject_cast<QTextEdit *>(focus) || qobject_cast<QPlainTextEdit *>(focus))
         return false;
+    // Enter presses a focused push button, whether or not it is a dialog's
+    // default; a check box or radio button moves on like an edit.
+    if (auto *button = qobject_cast<QAbstractButton *>(focus); button && !button->isCheckable()) {
+        button->click();
+        return true;
+    }
     QWidget *window = focus->window();
     for (QWidget *w = focus->nextInFocusChain(); w && w != focus; w = w->nextInFocusChain()) {
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window) && window->isAncestorOf(w)

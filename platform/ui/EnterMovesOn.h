@@ -20,8 +20,8 @@ public:
 // Enter moves to the next control in tab order, as the program's windows
 // expect: installed on a window, it sees Enter pressed in any of its
 // controls first. In an item view Enter moves to the next column, and after
-// the last one to the first column of the next row. Multi-line edits,
-// buttons (which Enter presses) and open pop-ups keep their own Enter.
+// the last one to the first column of the next row. Enter presses a focused
+// push button; multi-line edits and open pop-ups keep their own Enter.
 class EnterMovesOn : public QObject
 {
     Q_OBJECT

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/core/AppContext.h"
 #include "app/core/EditRoutines.h"
 #include "app/core/Tfrm_Base0003.h"
@@ -67,10 +69,24 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
     buildLayout();
     ui::EnterMovesOn::install(this);
 
-    viewFDB->setBeforeEdit([this](db::DataSet &) { logEdit(QStringLiteral("编辑")); return true; });
-    viewFDB->setAfterCancel([this](db::DataSet &) { logEdit(QStringLiteral("取消")); });
-    viewFDB->setAfterPost([this](db::DataSet &) { logEdit(QStringLiteral("保存")); });
-    viewFDB->setBeforeDelete([this](db::DataSet &) { logEdit(QStringLiteral("删除")); return true; });
+    // "取消" names the record being cancelled; once cancelled the data set
+    // stands on another row (after a cancelled insert), so its key is kept
+    // from the start of the edit. A new record has none yet.
+    viewFDB->setBeforeEdit([this](db::DataSet &) {
+        m_editKey = logKey();
+        logEdit(QStringLiteral("编辑"), m_editKey);
+        return true;
+    });
+    viewFDB->setBeforeInsert([this](db::DataSet &) {
+        m_editKey.clear();
+        return true;
+    });
+    viewFDB->setAfterCancel([this](db::DataSet &) { logEdit(QStringLiteral("取消"), std::exchange(m_editKey, {})); });
+    viewFDB->setAfterPost([this](db::DataSet &) { logEdit(QStringLiteral("保存"), logKey()); });
+    viewFDB->setBeforeDelete([this](db::DataSet &) {
+        logEdit(QStringLiteral("删除"), logKey());
+        return true;
+    });
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { act_EditExecute(); });
     connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { Tfrm_Base0003::ShowDbError(e); });
 }
@@ -143,13 +159,27 @@ void Tfrm_Baseabc::buildActions()
     connect(act_print, &QAction::triggered, this, [this] { PrintList(2); });
     connect(act_close, &QAction::triggered, this, &QWidget::close);
 
+    // A menu item captioned apart from its action ("查找……"), following the
+    // action's rights (shown, enabled).
+    auto menuItem = [this](QAction *action, const QString &caption) {
+        auto *item = new QAction(caption, this);
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+        auto follow = [item, action] {
+            item->setEnabled(action->isEnabled());
+            item->setVisible(action->isVisible());
+        };
+        connect(action, &QAction::changed, item, follow);
+        follow();
+        return item;
+    };
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({act_add, act_Edit, act_delete, act_print, act_priew});
-    PopupMenu1->addAction(act_find);
+    PopupMenu1->addAction(menuItem(act_find, QStringLiteral("查找……")));
     exportMenu = new QMenu(QStringLiteral("导出"), this);
     exportMenu->addActions({actExportExcel, actExportWord, actExporthtm, actExportTxt});
     PopupMenu1->addMenu(exportMenu);
-    PopupMenu1->addActions({act_Set, act_ref});
+    PopupMenu1->addAction(menuItem(act_Set, QStringLiteral("列设置……")));
+    PopupMenu1->addAction(act_ref);
     printMenu = new QMenu(this);
     printMenu->addActions({act_priew, act_print});
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -336,13 +366,18 @@ void Tfrm_Baseabc::EditPaste1Execute()
         DBGridEh1->paste();
 }
 
-void Tfrm_Baseabc::logEdit(const QString &operation)
+QString Tfrm_Baseabc::logKey() const
 {
     if (LogKeyField.isEmpty() || viewFDB->fieldIndex(LogKeyField) < 0 || viewFDB->isEmpty())
-        return;
+        return {};
     const db::Value key = viewFDB->value(LogKeyField);
+    return key.isNull() ? QString() : key.toString();
+}
+
+void Tfrm_Baseabc::logEdit(const QString &operation, const QString &key)
+{
     if (!key.isNull())
-        appContext().dataModule()->WriteOpLog(windowTitle(), operation, key.toString());
+        appContext().dataModule()->WriteOpLog(windowTitle(), operation, key);
 }
 
 void Tfrm_Baseabc::closeEvent(QCloseEvent *event)

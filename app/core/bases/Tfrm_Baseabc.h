@@ -124,9 +124,13 @@ private:
     void buildActions();
     void buildLayout();
     void exportGrid(QAction *action, bool (*save)(grid::DataGrid *, const QString &));
-    void logEdit(const QString &operation);
+    // The current record's LogKeyField value as text; null when it has none.
+    [[nodiscard]] QString logKey() const;
+    // A log row for the record's key; none for a null key.
+    void logEdit(const QString &operation, const QString &key);
 
     Descriptor m_descriptor;
     db::DataSetModel *m_model;
     bool m_closed = false;
+    QString m_editKey; // the key of the record being edited, for "取消"
 };

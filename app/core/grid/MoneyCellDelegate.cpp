@@ -26,6 +26,23 @@ MoneyCellDelegate *MoneyCellDelegate::install(grid::DataGrid &grid)
     return delegate;
 }
 
+void MoneyCellDelegate::setCurrencySymbol(const QString &symbol)
+{
+    const QString old = m_settings.CurrencySymbol;
+    m_settings.CurrencySymbol = symbol;
+    if (!m_grid)
+        return;
+    const bool blank = symbol.trimmed().isEmpty();
+    for (int i = 0; i < m_grid->columnCount(); ++i) {
+        grid::GridColumn c = m_grid->column(i);
+        if (blank || c.curSymbol == old) {
+            c.curSymbol = blank ? QString() : symbol;
+            m_grid->setColumn(i, c);
+        }
+    }
+    m_grid->viewport()->update();
+}
+
 TEhCurrencyEdit MoneyCellDelegate::cellFor(int column, const QStyleOptionViewItem &option) const
 {
     TEhCurrencyEdit cell = m_settings;

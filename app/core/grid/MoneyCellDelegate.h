@@ -25,6 +25,9 @@ public:
     explicit MoneyCellDelegate(grid::DataGrid *grid);
 
     [[nodiscard]] TEhCurrencyEdit &settings() { return m_settings; }
+    // The grid's symbol. A non-blank one also replaces the old symbol in the
+    // columns that had it; a blank one blanks every column's symbol.
+    void setCurrencySymbol(const QString &symbol);
     // The money cell of one column, as drawn.
     [[nodiscard]] TEhCurrencyEdit cellFor(int column, const QStyleOptionViewItem &option) const;
 

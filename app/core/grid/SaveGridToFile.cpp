@@ -1,6 +1,7 @@
 #include "app/core/grid/SaveGridToFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "app/core/EditRoutines.h"
@@ -39,6 +40,13 @@ bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entri
         return false;
     const Format format = entries.value(qBound(1, chosen, int(entries.size())) - 1).format;
     const QString path = ExportFileName(name, grid::GridExporter::extension(format));
+    // The dialog asked about the name as chosen; a file under the name with
+    // its extension added is not replaced without the same question.
+    if (path != name && QFileInfo::exists(path)
+        && AppMessageBox(QFileInfo(path).fileName() + QStringLiteral(" 已存在。\n要替换它吗?"), QStringLiteral("确认另存为"),
+                         ui::DialogService::YesNo, ui::DialogService::Icon::Warning, ui::DialogService::No)
+               != ui::DialogService::Yes)
+        return false;
     grid::GridExportJob job;
     if (write(job, path, format))
         return true;

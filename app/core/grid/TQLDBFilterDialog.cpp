@@ -84,8 +84,9 @@ void ShowFilterDialog(db::DataSet *dataSet, grid::DataGrid *grid)
     TQLDBFilterDialog dialog;
     dialog.DataSet = dataSet;
     dialog.Grid = grid;
-    if (!dialog.Execute())
-        return;
+    // A new dialog starts without conditions: "取消" applies its empty filter,
+    // so the list shows every row again.
+    dialog.Execute();
     try {
         dataSet->setFiltered(false);
         dataSet->setFilter(dialog.FilterText());

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStandardItemModel>
 
 #include "platform/db/Decimal.h"
@@ -266,6 +267,41 @@ TEST(DataGridTest, EnterMovesToTheNextColumnThenTheNextRow)
     g.setReadOnly(true);
     EXPECT_FALSE(g.moveOnEnter()); // last row of a grid without a data set: nothing
     EXPECT_EQ(g.currentIndex().row(), 4);
+    delete m;
+}
+
+// A clerk types into a cell and presses Enter once: the value is kept and the
+// cursor is on the next column, with no second Enter needed.
+TEST(DataGridTest, EnterInACellEditorCommitsAndMovesToTheNextColumn)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("COMM"), col("CODE"), col("QTY"), col("AMOUNT")});
+    g.setSourceModel(m);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    g.setCurrentIndex(g.proxy()->index(0, 1));
+    g.edit(g.currentIndex());
+    auto *editor = g.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("x9"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(m->item(0, 1)->text(), QStringLiteral("x9"));
+    EXPECT_EQ(g.currentIndex().row(), 0);
+    EXPECT_EQ(g.currentIndex().column(), 2);
+    // From the last column, Enter in the editor goes on to the next row.
+    g.setCurrentIndex(g.proxy()->index(0, 3));
+    g.edit(g.currentIndex());
+    QApplication::processEvents();
+    QWidget *last = QApplication::focusWidget();
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last, &g);
+    QApplication::sendEvent(last, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(g.currentIndex().row(), 1);
+    EXPECT_EQ(g.currentIndex().column(), 0);
     delete m;
 }
 

@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -143,6 +145,61 @@ TEST_F(ListBaseTest, OnlyFindLeavesFindAndRefresh)
                        w->actExportTxt, w->actExportWord, w->actExporthtm, w->act_Set})
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->text().toStdString();
     EXPECT_FALSE(w->btnReportManage->isVisibleTo(w.get()));
+    // The edit menu names its items as the window's menus do and hides what
+    // the rights take away.
+    QStringList shown;
+    for (QAction *a : w->PopupMenu1->actions())
+        if (a->isVisible())
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("查找……"), QStringLiteral("导出"), QStringLiteral("刷新")}));
+}
+
+// The log names the record an operation was on: a cancelled new record has
+// no code yet, so it logs no "取消" under the row the list returns to.
+TEST_F(ListBaseTest, EditLogNamesTheRecordThatWasCancelled)
+{
+    grant(all());
+    auto w = open();
+    auto logged = [this](const char *operation) {
+        return queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where WINDOWNAME=? and OPERATION=?"),
+                               {QStringLiteral("仓库资料"), QString::fromUtf8(operation)})
+            .toInt();
+    };
+    auto loggedCode = [this](const char *operation, const QString &code) {
+        return queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where WINDOWNAME=? and OPERATION=? and BILLCODE=?"),
+                               {QStringLiteral("仓库资料"), QString::fromUtf8(operation), code})
+            .toInt();
+    };
+    w->viewFDB->first();
+    w->viewFDB->insert();
+    w->viewFDB->setValue(QStringLiteral("NAME"), QStringLiteral("未存"));
+    w->viewFDB->cancel();
+    EXPECT_EQ(logged("取消"), 0);
+
+    ASSERT_TRUE(w->viewFDB->locate(QStringLiteral("CODE"), QStringLiteral("W2")));
+    w->viewFDB->edit();
+    w->viewFDB->setValue(QStringLiteral("NAME"), QStringLiteral("改名"));
+    w->viewFDB->cancel();
+    EXPECT_EQ(loggedCode("编辑", QStringLiteral("W2")), 1);
+    EXPECT_EQ(loggedCode("取消", QStringLiteral("W2")), 1);
+    EXPECT_EQ(logged("取消"), 1);
+}
+
+TEST_F(ListBaseTest, EditMenuListsItsItemsInOrder)
+{
+    grant(all());
+    auto w = open();
+    QStringList items;
+    for (QAction *a : w->PopupMenu1->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{QStringLiteral("新增"), QStringLiteral("编辑"), QStringLiteral("删除"), QStringLiteral("打印"),
+                                  QStringLiteral("打印预览"), QStringLiteral("查找……"), QStringLiteral("导出"),
+                                  QStringLiteral("列设置……"), QStringLiteral("刷新")}));
+    QStringList exports;
+    for (QAction *a : w->exportMenu->actions())
+        exports << a->text();
+    EXPECT_EQ(exports, (QStringList{QStringLiteral("导出excel文件"), QStringLiteral("导出Word文件"), QStringLiteral("导出网页"),
+                                    QStringLiteral("导出文本文件")}));
 }
 
 TEST_F(ListBaseTest, OpensOnTheListWithItsColumnsAndLogs)
@@ -383,13 +440,25 @@ TEST_F(ListBaseTest, ExportsAddTheExtensionToTheChosenName)
     EXPECT_TRUE(text.contains(QStringLiteral("W1\t一号仓")));
     EXPECT_EQ(dialogs.shown().last().filter, QStringLiteral("文本文件 (*.txt)|*.TXT"));
 
+    // "depots" again: the file that would be replaced is depots.txt, so the
+    // question comes for it; "No" leaves it as it was.
+    file.close();
+    const qint64 size = file.size();
+    dialogs.expectSaveFile(out.filePath(QStringLiteral("depots")));
+    dialogs.expectMessage(DS::No, QStringLiteral("depots.txt 已存在。\n要替换它吗?"), QStringLiteral("确认另存为"));
+    w->viewFDB->setFilter(QStringLiteral("CODE = 'W1'"));
+    w->viewFDB->setFiltered(true);
+    EXPECT_FALSE(SaveGridAsText(w->DBGridEh1, w->windowTitle()));
+    EXPECT_EQ(QFileInfo(file).size(), size);
+    w->viewFDB->setFiltered(false);
+
     dialogs.expectSaveFile(out.filePath(QStringLiteral("d.XLS")));
     EXPECT_TRUE(SaveGridAsExcel(w->DBGridEh1, w->windowTitle()));
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("d.XLS"))));
     EXPECT_FALSE(SaveGridAsText(nullptr, QStringLiteral("x")));
 }
 
-TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelKeepsTheFilter)
+TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelShowsEveryRow)
 {
     grant(all());
     auto w = open();
@@ -406,11 +475,15 @@ TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelKeepsTheFilter)
     EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
     EXPECT_EQ(w->viewFDB->rowCount(), all - 1);
 
+    // "取消" applies the new dialog's empty filter: every row again.
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->reject(); });
     ShowFilterDialog(w->viewFDB, w->DBGridEh1);
-    EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
+    EXPECT_TRUE(w->viewFDB->filter().isEmpty());
+    EXPECT_EQ(w->viewFDB->rowCount(), all);
 
     // OK with nothing defined and "No": every row again.
+    w->viewFDB->setFilter(QStringLiteral("CODE <> 'W1'"));
+    w->viewFDB->setFiltered(true);
     dialogs.expectMessage(DS::No, QStringLiteral("是否将定义的查询条件添加至列表？"));
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->accept(); });
     ShowFilterDialog(w->viewFDB, w->DBGridEh1);

@@ -63,3 +63,26 @@ TEST(MoneyCellDelegateTest, CurrencyColumnsAreDrawnAsBoxesOthersAsText)
     money->settings().CurrencySymbol = QStringLiteral(" ");
     EXPECT_TRUE(money->cellFor(0, option).CurrencySymbol.trimmed().isEmpty());
 }
+
+TEST(MoneyCellDelegateTest, GridSymbolChangeCarriesToTheColumnsThatHadTheOldOne)
+{
+    grid::DataGrid grid;
+    grid::GridColumn yuan, dollar, none;
+    yuan.fieldName = QStringLiteral("A");
+    yuan.curSymbol = QStringLiteral("￥");
+    dollar.fieldName = QStringLiteral("B");
+    dollar.curSymbol = QStringLiteral("$");
+    none.fieldName = QStringLiteral("C");
+    grid.setColumns({yuan, dollar, none});
+    MoneyCellDelegate *money = MoneyCellDelegate::install(grid);
+
+    money->setCurrencySymbol(QStringLiteral("€"));
+    EXPECT_EQ(money->settings().CurrencySymbol, QStringLiteral("€"));
+    EXPECT_EQ(grid.column(0).curSymbol, QStringLiteral("€"));
+    EXPECT_EQ(grid.column(1).curSymbol, QStringLiteral("$"));
+    EXPECT_TRUE(grid.column(2).curSymbol.isEmpty());
+
+    money->setCurrencySymbol(QStringLiteral(" "));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(grid.column(i).curSymbol.isEmpty()) << i;
+}
