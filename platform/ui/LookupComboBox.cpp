@@ -163,6 +163,19 @@ bool LookupComboBox::eventFilter(QObject *watched, QEvent *event)
             choose(m_view->currentIndex());
             return true;
         }
+        // Typing narrows the list; Enter then takes the current row, else
+        // the first one left, and Down goes on into the list.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && watched == m_search) {
+            const QModelIndex current = m_view->currentIndex();
+            choose(current.isValid() ? current : m_filter->index(0, m_displayColumn));
+            return true;
+        }
+        if (key->key() == Qt::Key_Down && watched == m_search) {
+            if (!m_view->currentIndex().isValid())
+                m_view->setCurrentIndex(m_filter->index(0, m_displayColumn));
+            m_view->setFocus();
+            return true;
+        }
     }
     return QComboBox::eventFilter(watched, event);
 }

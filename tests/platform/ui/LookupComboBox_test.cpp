@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -46,4 +48,27 @@ TEST(LookupComboBox, ShowsTheKeysTextAndChoosesFromTheNarrowedList)
     box.editButton()->click();
     box.clearButton()->click();
     EXPECT_EQ(requests, QStringList({"add", "edit", "clear"}));
+}
+
+// Search, then Enter: the first row the search leaves is taken.
+TEST(LookupComboBox, EnterInTheSearchLineTakesTheFirstRowLeft)
+{
+    QStandardItemModel list(0, 2);
+    for (const auto &[key, name] : {std::pair{"1", "五金"}, {"2", "电器"}, {"3", "五金配件"}})
+        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name))});
+    ui::LookupComboBox box;
+    box.setList(&list, 0, 1);
+    QVariantList chosen;
+    QObject::connect(&box, &ui::LookupComboBox::keyChosen, [&](const QVariant &k) { chosen << k; });
+    box.showPopup();
+    box.findButton()->click();
+    auto *search = box.findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr);
+    search->setText(QStringLiteral("电"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(search, &enter);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("电器"));
+    EXPECT_FALSE(box.isPopupVisible());
 }
