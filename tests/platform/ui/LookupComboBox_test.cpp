@@ -9,11 +9,21 @@
 
 #include "platform/ui/LookupComboBox.h"
 
+namespace {
+
+// Key and name of three goods types.
+void fillGoodsTypes(QStandardItemModel &list)
+{
+    for (const auto &[key, name] : {std::pair{"1", "五金"}, {"2", "电器"}, {"3", "五金配件"}})
+        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name))});
+}
+
+} // namespace
+
 TEST(LookupComboBox, ShowsTheKeysTextAndChoosesFromTheNarrowedList)
 {
     QStandardItemModel list(0, 2);
-    for (const auto &[key, name] : {std::pair{"1", "五金"}, {"2", "电器"}, {"3", "五金配件"}})
-        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name))});
+    fillGoodsTypes(list);
     ui::LookupComboBox box;
     box.setList(&list, 0, 1);
     box.setKey(QStringLiteral("2"));
@@ -54,8 +64,7 @@ TEST(LookupComboBox, ShowsTheKeysTextAndChoosesFromTheNarrowedList)
 TEST(LookupComboBox, EnterInTheSearchLineTakesTheFirstRowLeft)
 {
     QStandardItemModel list(0, 2);
-    for (const auto &[key, name] : {std::pair{"1", "五金"}, {"2", "电器"}, {"3", "五金配件"}})
-        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name))});
+    fillGoodsTypes(list);
     ui::LookupComboBox box;
     box.setList(&list, 0, 1);
     QVariantList chosen;
