@@ -31,9 +31,11 @@ public:
     QColor Color = QColor(Qt::white);
     bool FixColWidth = true;
     int GridLineWidth = 1;
-    QColor GridLineColor = QColor(Qt::lightGray);
-    QColor DecimalSeparatorColor = QColor(Qt::red);
-    QColor KilobitSeparatorColor = QColor(Qt::green);
+    // Silver, red and green as the Windows palette names them (green is
+    // #008000, not the bright #00FF00).
+    QColor GridLineColor = QColor(0xC0, 0xC0, 0xC0);
+    QColor DecimalSeparatorColor = QColor(0xFF, 0, 0);
+    QColor KilobitSeparatorColor = QColor(0, 0x80, 0);
     bool ShowNegativeColor = false;
     QColor NegativeColor = QColor(Qt::red);
     bool ShowNegativeFont = false;

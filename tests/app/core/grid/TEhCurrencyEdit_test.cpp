@@ -103,6 +103,11 @@ TEST(TEhCurrencyEditTest, NegativeMarksAndSetterRanges)
     EXPECT_TRUE(l.negativeFont);
     EXPECT_FALSE(cell.layout(dec("5"), 90, 20, kMetrics).negativeBackground);
 
+    // The line colours are the ledger's silver, red and green.
+    EXPECT_EQ(cell.GridLineColor, QColor(0xC0, 0xC0, 0xC0));
+    EXPECT_EQ(cell.DecimalSeparatorColor, QColor(0xFF, 0, 0));
+    EXPECT_EQ(cell.KilobitSeparatorColor, QColor(0, 0x80, 0));
+
     cell.setDigitalNumber(15);
     cell.setDecimalNumber(14);
     cell.setDecimalNumber(-1);
