@@ -84,9 +84,9 @@ void ShowFilterDialog(db::DataSet *dataSet, grid::DataGrid *grid)
     TQLDBFilterDialog dialog;
     dialog.DataSet = dataSet;
     dialog.Grid = grid;
-    // A new dialog starts without conditions: "取消" applies its empty filter,
-    // so the list shows every row again.
-    dialog.Execute();
+    // "取消" leaves the data set's filter as it was.
+    if (!dialog.Execute())
+        return;
     try {
         dataSet->setFiltered(false);
         dataSet->setFilter(dialog.FilterText());

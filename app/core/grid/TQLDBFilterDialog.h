@@ -42,8 +42,8 @@ private:
     QString m_filterText;
 };
 
-// Runs a new filter dialog on the data set and grid; its filter text then
-// becomes the data set's filter whichever way the form ended (no condition,
-// or "取消": every row shows). A filter the data set refuses is shown and
-// leaves the data set unfiltered.
+// Runs a new filter dialog on the data set and grid; after "确定" its filter
+// text becomes the data set's filter (no condition: every row shows), while
+// "取消" leaves the data set's filter as it was. A filter the data set
+// refuses is shown and leaves the data set unfiltered.
 void ShowFilterDialog(db::DataSet *dataSet, grid::DataGrid *grid);

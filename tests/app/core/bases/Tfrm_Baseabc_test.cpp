@@ -475,15 +475,13 @@ TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelShowsEveryRow)
     EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
     EXPECT_EQ(w->viewFDB->rowCount(), all - 1);
 
-    // "取消" applies the new dialog's empty filter: every row again.
+    // "取消" keeps the filter.
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->reject(); });
     ShowFilterDialog(w->viewFDB, w->DBGridEh1);
-    EXPECT_TRUE(w->viewFDB->filter().isEmpty());
-    EXPECT_EQ(w->viewFDB->rowCount(), all);
+    EXPECT_EQ(w->viewFDB->filter(), QStringLiteral("CODE <> 'W1'"));
+    EXPECT_EQ(w->viewFDB->rowCount(), all - 1);
 
     // OK with nothing defined and "No": every row again.
-    w->viewFDB->setFilter(QStringLiteral("CODE <> 'W1'"));
-    w->viewFDB->setFiltered(true);
     dialogs.expectMessage(DS::No, QStringLiteral("是否将定义的查询条件添加至列表？"));
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->accept(); });
     ShowFilterDialog(w->viewFDB, w->DBGridEh1);

@@ -73,10 +73,10 @@ TEST_F(FilterDialogTest, LookupConditionsFilterTheKeyWithTheirOwnComparisonAndKe
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.value(0, list.fieldIndex(u"CODE")).toString(), QStringLiteral("W3"));
 
-    // "取消" applies the new dialog's empty filter.
+    // "取消" leaves the filter as it was.
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->reject(); });
     ShowFilterDialog(&list, &grid);
-    EXPECT_TRUE(list.filter().isEmpty());
+    EXPECT_EQ(list.filter(), QStringLiteral("STOREID <> 901 AND STOREID <> 902"));
 }
 
 TEST(FilterFormTest, DatesAndFlagsTakeTheirEditorsValues)
