@@ -1,14 +1,10 @@
 #include "app/core/EditRoutines.h"
 
-#include <QAbstractItemView>
-#include <QAbstractProxyModel>
 #include <QAbstractSpinBox>
 #include <QHash>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -20,10 +16,10 @@
 #include "app/core/AppContext.h"
 #include "app/core/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
+#include "platform/ui/EnterMovesOn.h"
 
 namespace {
 
@@ -103,95 +99,12 @@ void PopupUnder(QMenu *menu, QWidget *control)
     menu->popup(control->mapToGlobal(QPoint(0, control->height())));
 }
 
-namespace {
-
-QAbstractItemView *gridOf(QWidget *w)
-{
-    for (; w; w = w->parentWidget())
-        if (auto *view = qobject_cast<QAbstractItemView *>(w))
-            return view;
-    return nullptr;
-}
-
-bool isColumnShown(const QAbstractItemView *view, int column)
-{
-    const auto *table = qobject_cast<const QTableView *>(view);
-    return !table || !table->isColumnHidden(column);
-}
-
-// The data set behind a view's model, through any proxies.
-db::DataSet *dataSetOf(QAbstractItemModel *model)
-{
-    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(model))
-        model = proxy->sourceModel();
-    auto *dataModel = qobject_cast<db::DataSetModel *>(model);
-    return dataModel ? dataModel->dataSet() : nullptr;
-}
-
-void moveInGrid(QAbstractItemView *view)
-{
-    QAbstractItemModel *model = view->model();
-    const QModelIndex current = view->currentIndex();
-    if (!model || !current.isValid())
-        return;
-    int firstShown = -1;
-    int lastShown = -1;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        if (!isColumnShown(view, c))
-            continue;
-        if (firstShown < 0)
-            firstShown = c;
-        lastShown = c;
-    }
-    if (current.column() < lastShown) {
-        int next = current.column() + 1;
-        while (!isColumnShown(view, next))
-            ++next;
-        view->setCurrentIndex(model->index(current.row(), next));
-        return;
-    }
-    int row = current.row() + 1;
-    if (row >= model->rowCount()) {
-        const bool editable = view->editTriggers() != QAbstractItemView::NoEditTriggers
-                              && (model->flags(current) & Qt::ItemIsEditable);
-        db::DataSet *dataSet = dataSetOf(model);
-        if (!editable || !dataSet)
-            return;
-        try {
-            dataSet->append();
-        } catch (const db::DbError &e) {
-            Tfrm_Base0003::ShowDbError(e);
-            return;
-        }
-        row = model->rowCount() - 1;
-    }
-    view->setCurrentIndex(model->index(row, firstShown));
-}
-
-// The next control of the form in tab order that can take the focus.
-void focusNextInTabOrder(QWidget *form, QWidget *from)
-{
-    QWidget *w = from ? from : form;
-    for (QWidget *next = w->nextInFocusChain(); next && next != w; next = next->nextInFocusChain()) {
-        if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(form) && next->isEnabled()
-            && form->isAncestorOf(next)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-} // namespace
-
 bool EnterToNext(QWidget *form, const QKeyEvent *key)
 {
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
-    QWidget *focus = form->focusWidget();
-    if (QAbstractItemView *view = gridOf(focus); view && form->isAncestorOf(view))
-        moveInGrid(view);
-    else
-        focusNextInTabOrder(form, focus);
+    if (QWidget *focus = form->focusWidget(); focus && form->isAncestorOf(focus))
+        ui::EnterMovesOn::moveFrom(focus);
     return true;
 }
 

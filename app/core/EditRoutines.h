@@ -50,11 +50,11 @@ void TryFocus(QWidget *control);
 // Opens the menu at the lower left corner of the control.
 void PopupUnder(QMenu *menu, QWidget *control);
 
-// Enter moves on, for forms that see keys before their controls: outside a
-// grid to the next control in tab order; in a grid to the next column, and
-// from the last column to the first column of the next row, or of a new row
-// at the end when the grid's data can be edited. True when the key was Enter
-// (the form then swallows it).
+// Enter moves on, for forms that see keys before their controls, by the
+// rule of ui::EnterMovesOn: outside a grid to the next control in tab order;
+// in a grid to the next column, and from the last column to the first column
+// of the next row, or of a new row at the end when the grid's data can be
+// edited. True when the key was Enter (the form then swallows it).
 bool EnterToNext(QWidget *form, const QKeyEvent *key);
 
 // Fills a goods-type tree: the root "所有类型" and below it every type of

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -12,6 +11,7 @@
 #include "app/support/AppFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/grid/DataGrid.h"
 #include "support/DialogsFixture.h"
 
 TEST(EditRoutinesTest, DecimalFormatHasOneHashPerDecimal)
@@ -82,7 +82,7 @@ TEST_F(EditRoutinesOnDataTest, EnterMovesToTheNextControlAndThroughAGrid)
     QWidget form;
     auto *code = new QLineEdit(&form);
     auto *name = new QLineEdit(&form);
-    auto *grid = new QTableView(&form);
+    auto *grid = new grid::DataGrid(&form);
     auto *layout = new QVBoxLayout(&form);
     for (QWidget *w : {static_cast<QWidget *>(code), static_cast<QWidget *>(name), static_cast<QWidget *>(grid)})
         layout->addWidget(w);
@@ -90,7 +90,7 @@ TEST_F(EditRoutinesOnDataTest, EnterMovesToTheNextControlAndThroughAGrid)
     units.setSelectSql(QStringLiteral("select UNITID, NAME, SALINUSED from BAS_UNIT"));
     dataModule->PrepareUpdateSQL(QStringLiteral("UNITID"), QStringLiteral("BAS_UNIT"), units);
     db::DataSetModel model(&units);
-    grid->setModel(&model);
+    grid->setSourceModel(&model);
     grid->setColumnHidden(2, true);
     form.show();
     QApplication::setActiveWindow(&form);
@@ -102,20 +102,22 @@ TEST_F(EditRoutinesOnDataTest, EnterMovesToTheNextControlAndThroughAGrid)
     EXPECT_TRUE(name->hasFocus());
 
     grid->setFocus();
-    grid->setCurrentIndex(model.index(0, 0));
+    grid->setCurrentIndex(grid->model()->index(0, 0));
     pressEnter(&form);
-    EXPECT_EQ(grid->currentIndex(), model.index(0, 1));
+    EXPECT_EQ(grid->currentIndex().column(), 1);
 
     // The last shown column of the last row of a read-only grid: nothing more.
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setReadOnly(true);
     pressEnter(&form);
-    EXPECT_EQ(grid->currentIndex(), model.index(0, 1));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(grid->currentIndex().column(), 1);
     EXPECT_EQ(units.rowCount(), 1);
 
-    grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid->setReadOnly(false);
     pressEnter(&form);
     EXPECT_EQ(units.state(), db::DataSet::State::Insert);
-    EXPECT_EQ(grid->currentIndex(), model.index(1, 0));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
     units.cancel();
 }
 
