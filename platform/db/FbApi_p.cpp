@@ -2,6 +2,9 @@
 
 #include <QtCore/QStringList>
 
+#include <csignal>
+#include <cstdlib>
+
 namespace db::fb {
 
 namespace {
@@ -24,11 +27,30 @@ QString formatStatus(Firebird::IStatus *status)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The client library catches SIGTERM and SIGINT to close every attachment
+// (rolling back what was not committed), and then lets the process go on
+// without databases. Once it has closed them, the signal ends the process as
+// it would without the library.
+int endAfterSignal(const int reason, const int, void *)
+{
+    if (reason == fb_shutrsn_signal) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::raise(SIGTERM);
+        std::_Exit(128 + SIGTERM);
+    }
+    return 0;
+}
+
 } // namespace
 
 Firebird::IMaster *master()
 {
-    static Firebird::IMaster *const m = Firebird::fb_get_master_interface();
+    static Firebird::IMaster *const m = [] {
+        Firebird::IMaster *master = Firebird::fb_get_master_interface();
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, endAfterSignal, fb_shut_finish, nullptr);
+        return master;
+    }();
     return m;
 }
 

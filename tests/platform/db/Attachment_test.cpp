@@ -2,8 +2,15 @@
 
 #include "platform/db/Statement.h"
 #include "TempDatabase.h"
+#include "support/HelperProcess.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QThread>
+
+#include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -79,4 +86,32 @@ TEST(Attachment, ALostConnectionIsReportedOnceAndEveryCallThenFails)
     victim.close(); // releases what is left without the server
     QCoreApplication::processEvents();
     EXPECT_EQ(lost.count(), 1);
+}
+
+// The client library catches SIGTERM to close the databases; the process must
+// still end on it, or a logout or "kill" would leave it running without them.
+TEST(Attachment, DISABLED_TerminatedWithAnOpenDatabase)
+{
+    if (qEnvironmentVariable("TARVO_SIGNAL_HELPER") != QLatin1String("1"))
+        return;
+    TempDatabase t{"create table t(n integer)"};
+    Transaction tr(t.db);
+    tr.execute("insert into t values(1)");
+    std::raise(SIGTERM);
+    QThread::sleep(15);
+    std::exit(7); // still alive: the signal was swallowed
+}
+
+TEST(Attachment, SigtermEndsTheProcessAfterTheDatabasesAreClosed)
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("TARVO_SIGNAL_HELPER"), QStringLiteral("1"));
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray output;
+    const int result = testsupport::runHelperTest(QStringLiteral("Attachment.DISABLED_TerminatedWithAnOpenDatabase"), env,
+                                                  40000, &output);
+    EXPECT_NE(result, 7) << output.toStdString();
+    EXPECT_EQ(result, -1) << output.toStdString(); // ended by the signal
+    EXPECT_LT(clock.elapsed(), 14000);
 }
