@@ -3,7 +3,7 @@
 
 #include "BillFixture.h"
 
-#include "app/core/BillType.h"
+#include "app/core/mainwindow/BillType.h"
 
 namespace {
 
