@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -150,8 +152,10 @@ TEST_F(TmainformTest, DeletedEntriesStayInTheFileUntilCompressed)
 {
     auto w = open();
     selectEntry(*w);
+    // The Delete key of the list asks first.
     dialogs.expectMessage(Button::Cancel, QStringLiteral("你真的要删除所选择的信息吗？"));
-    w->DeleteEntries();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(w->list(), &del);
     EXPECT_EQ(w->list()->topLevelItemCount(), 1);
     EXPECT_FALSE(w->isModified());
 
