@@ -16,7 +16,7 @@
 -- it refers to, is always empty.
 --
 -- A table added later registers its columns:
---   INSERT INTO SYS_REFERENCE VALUES ('SMS_BOX', 'TRADERID', 'BAS_COMPANY', NULL);
+--   INSERT INTO SYS_REFERENCE VALUES ('<TABLE>', 'TRADERID', 'BAS_COMPANY', NULL);
 
 CREATE TABLE SYS_REFTARGET (
   TARGETTABLE  VARCHAR(31) NOT NULL,
