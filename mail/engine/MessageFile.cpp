@@ -44,6 +44,11 @@ public:
         QMutexLocker lock(&m_mutex);
         Entry &e = entry(folder);
         qint64 n = std::max<qint64>(from, 1);
+        if (n <= e.firstFree) {
+            while (e.firstFree < qint64(e.used.size()) && e.used[size_t(e.firstFree)])
+                ++e.firstFree;
+            n = e.firstFree;
+        }
         while (n < qint64(e.used.size()) && e.used[size_t(n)])
             ++n;
         return n;
@@ -63,6 +68,8 @@ public:
             if (n >= qint64(it->used.size()))
                 it->used.resize(size_t(n) + 1, false);
             it->used[size_t(n)] = taken;
+            if (!taken)
+                it->firstFree = std::min(it->firstFree, n);
         }
         it->modified = modifiedTime(folder);
     }
@@ -78,6 +85,7 @@ private:
         std::vector<bool> used; // index: number
         QDateTime modified;
         bool trusted = false;
+        qint64 firstFree = 1; // no number below it is free
     };
 
     Entry &entry(const QString &folder)
@@ -87,6 +95,7 @@ private:
         if (e.trusted && e.modified == modified)
             return e;
         e.used.assign(1, false);
+        e.firstFree = 1;
         QDirIterator it(folder, {QStringLiteral("*.eml")}, QDir::Files | QDir::Hidden | QDir::System);
         while (it.hasNext()) {
             it.next();
