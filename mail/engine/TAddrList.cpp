@@ -155,8 +155,7 @@ void TAddrList::ensureIndex() const
 
 qsizetype TAddrList::count() const
 {
-    compact();
-    return qsizetype(m_records.size());
+    return qsizetype(m_records.size()) - m_holes;
 }
 
 AddrRecord *TAddrList::record(qsizetype index) const

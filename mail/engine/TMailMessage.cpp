@@ -18,9 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <atomic>
@@ -208,7 +208,9 @@ void forEachContentId(const QString &html, Visit visit)
 QSet<QString> contentIdsIn(const QString &html)
 {
     QSet<QString> ids;
-    forEachContentId(html, [&](qsizetype at, qsizetype end) { ids.insert(html.sliced(at + 4, end - at - 4).toCaseFolded()); });
+    forEachContentId(html, [&](qsizetype at, qsizetype end) {
+        ids.insert(html.sliced(at + 4, end - at - 4).toCaseFolded());
+    });
     return ids;
 }
 

@@ -109,7 +109,9 @@ TEST_F(FileReferencesTest, UnclosedValuesEndWhereTheOldScanEndedThem)
     }
     // Long unclosed values are left as they are; a page of many values has
     // each of them rewritten.
-    for (const QString &html : {QString(QStringLiteral("<img src=\"") + filler), QString(QStringLiteral("<img src=") + filler).repeated(3)}) {
+    const QString unclosed[] = {QStringLiteral("<img src=\"") + filler,
+                                QString(QStringLiteral("<img src=") + filler).repeated(3)};
+    for (const QString &html : unclosed) {
         QStringList files;
         EXPECT_EQ(FileReferences::toContentIds(html, folder(), u"src", QStringLiteral("dom"), &files, {}), html);
         EXPECT_TRUE(files.isEmpty());
