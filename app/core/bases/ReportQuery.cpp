@@ -8,9 +8,9 @@ db::Value bound(const db::Value &typed, ReportDescriptor::Bind bind)
 {
     switch (bind) {
     case ReportDescriptor::Bind::Contains:
-        return u'%' + ReportQuery::likeEscaped(typed.toString()) + u'%';
+        return db::Value(QString(u'%' + ReportQuery::likeEscaped(typed.toString()) + u'%'));
     case ReportDescriptor::Bind::Begins:
-        return ReportQuery::likeEscaped(typed.toString()) + u'%';
+        return db::Value(QString(ReportQuery::likeEscaped(typed.toString()) + u'%'));
     case ReportDescriptor::Bind::Date:
         return typed.type() == db::Value::Type::Text ? typed.convertedTo(db::FieldType::Date) : typed;
     case ReportDescriptor::Bind::Text:

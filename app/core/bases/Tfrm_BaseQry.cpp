@@ -21,12 +21,14 @@
 
 #include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/ReportQueryJob.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
@@ -146,31 +148,17 @@ void Tfrm_BaseQry::buildActions()
     // Without a handler in report windows: present, never enabled.
     for (QAction *a : {act_Set, act_check, act_unCheck, act_help})
         a->setEnabled(false);
-    onCommand(act_find, &Tfrm_BaseQry::act_findExecute);
-    onCommand(act_prior, &Tfrm_BaseQry::act_priorExecute);
-    onCommand(act_next, &Tfrm_BaseQry::act_nextExecute);
-    onCommand(act_first, &Tfrm_BaseQry::act_firstExecute);
-    onCommand(act_last, &Tfrm_BaseQry::act_lastExecute);
-    onCommand(actexportExcel, &Tfrm_BaseQry::actexportExcelExecute);
-    onCommand(actExportWord, &Tfrm_BaseQry::actExportWordExecute);
-    onCommand(actexporthtm, &Tfrm_BaseQry::actexporthtmExecute);
-    onCommand(actexportTxt, &Tfrm_BaseQry::actexportTxtExecute);
-    connect(act_priew, &QAction::triggered, this, [this] { PrintReport(1); });
-    connect(act_print, &QAction::triggered, this, [this] { PrintReport(2); });
+    const std::pair<QAction *, void (Tfrm_BaseQry::*)()> handlers[] = {
+        {act_find, &Tfrm_BaseQry::act_findExecute},           {act_prior, &Tfrm_BaseQry::act_priorExecute},
+        {act_next, &Tfrm_BaseQry::act_nextExecute},           {act_first, &Tfrm_BaseQry::act_firstExecute},
+        {act_last, &Tfrm_BaseQry::act_lastExecute},           {actexportExcel, &Tfrm_BaseQry::actexportExcelExecute},
+        {actExportWord, &Tfrm_BaseQry::actExportWordExecute}, {actexporthtm, &Tfrm_BaseQry::actexporthtmExecute},
+        {actexportTxt, &Tfrm_BaseQry::actexportTxtExecute}};
+    for (const auto &[action, handler] : handlers)
+        onCommand(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
+    onCommand(act_priew, &QAction::triggered, [this] { PrintReport(1); });
+    onCommand(act_print, &QAction::triggered, [this] { PrintReport(2); });
     connect(act_close, &QAction::triggered, this, &QWidget::close);
-}
-
-void Tfrm_BaseQry::onCommand(QAction *action, void (Tfrm_BaseQry::*handler)())
-{
-    connect(action, &QAction::triggered, this, [this, handler] {
-        try {
-            (this->*handler)();
-        } catch (const db::DbError &e) {
-            Tfrm_Base0003::ShowDbError(e);
-        } catch (const AppError &e) {
-            AppMessageBox(e.text());
-        }
-    });
 }
 
 void Tfrm_BaseQry::buildToolBar()
@@ -189,15 +177,22 @@ void Tfrm_BaseQry::buildToolBar()
     printButton->setPopupMode(QToolButton::InstantPopup);
     m_printDrop = ToolBar1->addWidget(printButton);
 
-    dbRptName = new QComboBox(ToolBar1);
+    // The template box with its design button, as one place of the tool bar
+    // (the rights hide the button alone).
+    auto *templates = new QWidget(ToolBar1);
+    auto *templatesLayout = new QHBoxLayout(templates);
+    templatesLayout->setContentsMargins(0, 0, 0, 0);
+    templatesLayout->setSpacing(2);
+    dbRptName = new QComboBox(templates);
     dbRptName->setObjectName(QStringLiteral("dbRptName"));
     dbRptName->setMinimumWidth(150);
-    ToolBar1->addWidget(dbRptName);
-    btnRptDesign = new QToolButton(ToolBar1);
+    btnRptDesign = new QToolButton(templates);
     btnRptDesign->setObjectName(QStringLiteral("btnRptDesign"));
     btnRptDesign->setText(QStringLiteral("样式修改"));
-    ToolBar1->addWidget(btnRptDesign);
-    connect(btnRptDesign, &QToolButton::clicked, this, [this] { dbRptNameFooterEditButtonClick(); });
+    templatesLayout->addWidget(dbRptName);
+    templatesLayout->addWidget(btnRptDesign);
+    ToolBar1->addWidget(templates);
+    onCommand(btnRptDesign, &QToolButton::clicked, [this] { dbRptNameFooterEditButtonClick(); });
 
     expoxt = new QMenu(QStringLiteral("导出"), this);
     expoxt->setObjectName(QStringLiteral("expoxt"));
@@ -454,7 +449,7 @@ void Tfrm_BaseQry::fillConditionLists()
             try {
                 dataModule().FillComboFromSQL(box, text(c.listSql));
             } catch (const db::DbError &e) {
-                Tfrm_Base0003::ShowDbError(e);
+                DbErrorPresenter::show(e);
             }
             box->setCurrentIndex(-1);
             box->setEditText(QString());
@@ -498,7 +493,7 @@ void Tfrm_BaseQry::findFailed(const db::DbError &error, bool cancelled)
     setFinding(false);
     qryComm->close();
     if (!cancelled)
-        Tfrm_Base0003::ShowDbError(error);
+        DbErrorPresenter::show(error);
     Q_EMIT findEnded(false);
 }
 

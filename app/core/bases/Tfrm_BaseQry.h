@@ -7,6 +7,7 @@
 
 #include <span>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/ReportDescriptor.h"
 #include "app/core/bases/ReportQuery.h"
 
@@ -124,9 +125,13 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    // Connects an action to a handler: an AppError or a database error the
-    // handler throws is told to the operator.
-    void onCommand(QAction *action, void (Tfrm_BaseQry::*handler)());
+    // Connects a signal to a command of the window: its errors end at the
+    // command boundary.
+    template<typename Sender, typename Signal, typename Work>
+    void onCommand(const Sender *sender, Signal signal, Work work)
+    {
+        CommandBoundary::connect(sender, signal, this, std::move(work));
+    }
     void loadTemplates();
     void fillConditionLists();
 

@@ -140,13 +140,13 @@ TEST_F(ReportBaseTest, OnlyFindHidesPrintTemplatesExportsAndColumns)
     for (QAction *a : {w->act_print, w->act_priew, w->actexportExcel, w->actExportWord, w->actexporthtm,
                        w->actexportTxt, w->act_Set})
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
-    EXPECT_FALSE(w->btnRptDesign->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->btnRptDesign->isHidden());
     // "列设置" has no command in report windows: present but never enabled.
     grant(QStringLiteral("1,1,1,1,1"));
     auto all = open();
     EXPECT_TRUE(all->act_Set->isVisible());
     EXPECT_FALSE(all->act_Set->isEnabled());
-    EXPECT_TRUE(all->btnRptDesign->isVisibleTo(all.get()));
+    EXPECT_FALSE(all->btnRptDesign->isHidden());
 }
 
 TEST_F(ReportBaseTest, EntryLogsTheDesignedCaptionAndAFindLogsUnderTheCaption)
@@ -252,9 +252,9 @@ TEST_F(ReportBaseTest, ALongQueryCanBeCancelledWhileTheWindowWorks)
 // program's shared write transaction during the find cuts nothing.
 TEST_F(ReportBaseTest, ACommitOfTheSharedWriteTransactionDoesNotCutTheResult)
 {
-    for (int i = 4; i <= 400; ++i)
-        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (?, ?, ?)"),
-                       {900 + i, QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("仓%1").arg(i)});
+    execAccountSet(QStringLiteral("execute block as declare i int = 4; begin while (i <= 400) do begin "
+                                  "insert into BAS_DEPOT (STOREID, CODE, NAME) values (900 + :i, 'W' || lpad(:i, 3, '0'), "
+                                  "'仓' || :i); i = i + 1; end end"));
     auto w = open();
     bool ended = false;
     QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
