@@ -25,8 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/messaging/TFrmEditInf.h"
 #include "app/messaging/TFrmExportData.h"
 #include "app/messaging/YbqhEntryList.h"
@@ -187,7 +187,9 @@ Tmainform::Tmainform(QWidget *owner, int)
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(status), 1);
-    status->addWidget(m_count);
+    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("共000000个")));
+    m_count->setContentsMargins(4, 0, 8, 0);
+    status->addPermanentWidget(m_count);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
