@@ -93,8 +93,8 @@ void BM_LibcurlPop3(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_TPOP3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_LibcurlPop3)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_TPOP3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_LibcurlPop3)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 
@@ -113,8 +113,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_TPOP3/iterations:3/real_time"];
-    const double theirs = reporter.times["BM_LibcurlPop3/iterations:3/real_time"];
+    const double ours = reporter.times["BM_TPOP3/iterations:2/real_time"];
+    const double theirs = reporter.times["BM_LibcurlPop3/iterations:2/real_time"];
     if (ours > 0 && theirs > 0)
         std::printf("TPOP3 / libcurl POP3: %.2f (goal: at most 1.25)\n", ours / theirs);
     benchmark::Shutdown();

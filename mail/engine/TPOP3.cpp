@@ -1,5 +1,6 @@
 #include "mail/engine/TPOP3.h"
 
+#include "mail/engine/EncodedWord.h"
 #include "mail/engine/HeaderFunctions.h"
 #include "mail/engine/MailNotice.h"
 #include "mail/engine/MailSource.h"
@@ -351,14 +352,28 @@ bool TPOP3::HasExecutablePart(const TMailMessage &message)
     return false;
 }
 
-// Reads a multi-line reply into lines; each read moves both progress bars.
+// Reads a multi-line reply into lines; each read of a message moves both
+// progress bars, and the status names the message once its subject has come
+// (looked for in its first 100 lines).
 bool TPOP3::readToDotLine(QList<QByteArray> &lines, qint64 size)
 {
     qint64 done = 0;
+    bool named = size <= 0;
     while (!endsAtDotLine(lines) && !isDotPending(m_buffer, m_pending)) {
         qint64 read = 0;
         if (!readChunk(lines, &read) || isCancelled())
             return false;
+        if (!named) {
+            const qsizetype last = std::min<qsizetype>(lines.size(), 100) - 1;
+            const qsizetype headerEnd = lines.indexOf(QByteArray());
+            const QByteArray subject = FindHeaderValue(lines, 1, headerEnd > 0 ? std::min(headerEnd, last) : last,
+                                                       "Subject:", true);
+            if (!subject.isEmpty() || headerEnd > 0 || last >= 99) {
+                named = true;
+                m_sink.status(QStringLiteral("正在收取：") + DecodeHeaderText(Trimmed(subject)) + u'('
+                              + kilobytes(double(size) / 1024.0, false) + QStringLiteral("K)"));
+            }
+        }
         if (size > 0) {
             done += read;
             m_totalDone += read;
@@ -386,8 +401,6 @@ TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
     lines.clear();
     message->Parse(false);
     message->setUid(entry.uid);
-    m_sink.status(QStringLiteral("正在收取：") + message->subject() + u'('
-                  + kilobytes(double(entry.size) / 1024.0, false) + QStringLiteral("K)"));
 
     if (IsJunk(*message, m_snapshot.junkRules)) {
         deleteList.append(entry.number);
