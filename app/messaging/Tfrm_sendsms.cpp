@@ -151,6 +151,8 @@ Tfrm_sendsms::Tfrm_sendsms(QWidget *owner)
     gridList->setSelectionMode(QAbstractItemView::SingleSelection);
     gridList->verticalHeader()->hide();
     gridList->horizontalHeader()->setStretchLastSection(true);
+    gridList->setColumnWidth(0, 60);
+    gridList->setColumnWidth(1, 100);
     gridList->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *addRow = new QHBoxLayout;
     addRow->addWidget(Edit2, 1);

@@ -55,22 +55,22 @@ struct Column
     int width = 100;
     const char16_t *format = nullptr;
 };
-constexpr Column kInboxColumns[] = {{u"CREATETIME", u"收信时间", 130},   {u"MESSAGETEXT", u"短信内容", 260},
-                                    {u"SENDTIME", u"对方发送时间", 130}, {u"SENDNO", u"接收号码"},
+constexpr Column kInboxColumns[] = {{u"CREATETIME", u"收信时间", 150},   {u"MESSAGETEXT", u"短信内容", 260},
+                                    {u"SENDTIME", u"对方发送时间", 150}, {u"SENDNO", u"接收号码"},
                                     {u"f_opter", u"收信人"},             {u"MOVENO", u"收送号码"},
                                     {u"NAME", u"发信人"}};
-constexpr Column kDraftColumns[] = {{u"CREATETIME", u"建立时间", 130}, {u"MESSAGETEXT", u"短信内容", 260},
+constexpr Column kDraftColumns[] = {{u"CREATETIME", u"建立时间", 150}, {u"MESSAGETEXT", u"短信内容", 260},
                                     {u"f_opter", u"发信人"},           {u"NAME", u"收信人"},
                                     {u"MOVENO", u"收信号码"},          {u"STATUS", u"发送状态", 120}};
 constexpr Column kSentColumns[] = {{u"ID", u"序号", 60},
                                    {u"MESSAGETEXT", u"短信内容", 260},
-                                   {u"SENDTIME", u"发送时间", 130, u"yyyy-mm-dd hh:mm:ss"},
+                                   {u"SENDTIME", u"发送时间", 150, u"yyyy-mm-dd hh:mm:ss"},
                                    {u"USERCOUNT", u"用户数", 60},
                                    {u"f_opter", u"发信人"},
                                    {u"NAME", u"收信人"},
                                    {u"MOVENO", u"收信号码"},
                                    {u"STATUS", u"发送状态", 120}};
-constexpr Column kLogColumns[] = {{u"SENDTIME", u"发送时间", 130}, {u"f_opter", u"发送人"},
+constexpr Column kLogColumns[] = {{u"SENDTIME", u"发送时间", 150}, {u"f_opter", u"发送人"},
                                   {u"MSG", u"短信内容", 260},      {u"RECNO", u"接收号"},
                                   {u"STATUS", u"发送状态", 120},   {u"MSGID", u"短信ID"},
                                   {u"STATUSID", u"状态ID", 60}};
@@ -290,6 +290,13 @@ void Tfrm_smsMain::openBox(Box box)
     ds.setParam(QStringLiteral("OPID"), appContext().logInfo().OpId);
     ds.open();
     m_box = box;
+    // The navigation bar shows the box, also when opened from elsewhere.
+    const QList<QTreeWidgetItem *> items =
+        m_navigation->findItems(QString::fromUtf16(d.item), Qt::MatchExactly | Qt::MatchRecursive);
+    if (!items.isEmpty()) {
+        const QSignalBlocker block(m_navigation);
+        m_navigation->setCurrentItem(items.first());
+    }
     if (d.page == InboxPage)
         m_pageWidgets.at(InboxPage)->title->setText(QString::fromUtf16(d.item));
     m_pages->setCurrentIndex(d.page);
