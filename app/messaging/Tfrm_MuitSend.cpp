@@ -122,6 +122,9 @@ Tfrm_MuitSend::Tfrm_MuitSend(QWidget *owner, bool mail)
     CommandBoundary::connect(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     CommandBoundary::connect(btnSend, &QPushButton::clicked, this, [this] { btnSendClick(); });
 
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
     openList();
 }
 

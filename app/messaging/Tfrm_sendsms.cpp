@@ -209,6 +209,11 @@ Tfrm_sendsms::Tfrm_sendsms(QWidget *owner)
             connect(static_cast<QDateTimeEdit *>(w), &QDateTimeEdit::dateTimeChanged, this, [this] { markEdited(); });
     }
 
+    // Enter in the number box adds the number; it never presses another
+    // button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
     loadSign();
     showRecipients();
 }
