@@ -399,6 +399,7 @@ void Tfrm_BaseQry::InitWindow()
     loadTemplates();
     fillConditionLists();
     ExportGrid = DBGridEh1;
+    openConnection(); // in the background, while the operator fills the conditions
     RestoreGridLayout(*DBGridEh1);
 }
 
@@ -474,31 +475,32 @@ ReportQuery Tfrm_BaseQry::BuildQuerySQL() { return ReportQuery::build(m_record, 
 
 bool Tfrm_BaseQry::isFinding() const { return m_finding; }
 
-void Tfrm_BaseQry::act_findExecute()
+void Tfrm_BaseQry::openConnection()
 {
-    const ReportQuery query = BuildQuerySQL();
-    delete m_job; // a find still running gives way to the new one
-    qryComm->close();
+    if (m_job)
+        return;
     Tfrm_Base0003 &dm = dataModule();
-    const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
-    auto *job = new ReportQueryJob(dm.dbDemo().connectionString(), dm.dbDemo().credentials(), tr.options(), query,
-                                   this);
-    m_job = job;
-    connect(job, &ReportQueryJob::columnsReady, qryComm, &ReportResult::open);
-    connect(job, &ReportQueryJob::rowsReady, qryComm,
+    m_job = new ReportQueryJob(dm.dbDemo().connectionString(), dm.dbDemo().credentials(), this);
+    connect(m_job, &ReportQueryJob::columnsReady, qryComm, &ReportResult::open);
+    connect(m_job, &ReportQueryJob::rowsReady, qryComm,
             [this](ReportQueryJob::Rows &rows) { qryComm->appendRows(std::move(rows)); });
-    connect(job, &ReportQueryJob::finished, this, [this, job] {
+    connect(m_job, &ReportQueryJob::finished, this, [this] {
         setFinding(false);
-        job->deleteLater();
         dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
         Q_EMIT findEnded(true);
     });
-    connect(job, &ReportQueryJob::failed, this, [this, job](const db::DbError &e, bool cancelled) {
-        job->deleteLater();
-        findFailed(e, cancelled);
-    });
+    connect(m_job, &ReportQueryJob::failed, this, &Tfrm_BaseQry::findFailed);
+}
+
+void Tfrm_BaseQry::act_findExecute()
+{
+    const ReportQuery query = BuildQuerySQL();
+    openConnection();
+    qryComm->close();
+    Tfrm_Base0003 &dm = dataModule();
+    const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
     setFinding(true);
-    job->start();
+    m_job->start(tr.options(), query); // a find still running gives way to this one
 }
 
 void Tfrm_BaseQry::findFailed(const db::DbError &error, bool cancelled)
