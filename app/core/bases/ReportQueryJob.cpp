@@ -1,7 +1,7 @@
 #include "app/core/bases/ReportQueryJob.h"
 
 #include <QElapsedTimer>
-#include <QPointer>
+#include <QTimer>
 
 #include <condition_variable>
 #include <mutex>
@@ -46,8 +46,10 @@ struct ReportQueryJob::Shared
 
 ReportQueryJob::ReportQueryJob(db::ConnectionString database, db::Credentials credentials, QObject *parent)
     : QObject(parent), m_database(std::move(database)), m_credentials(std::move(credentials)),
-      m_shared(std::make_shared<Shared>())
+      m_shared(std::make_shared<Shared>()), m_cancelRetry(new QTimer(this))
 {
+    m_cancelRetry->setInterval(200);
+    connect(m_cancelRetry, &QTimer::timeout, this, &ReportQueryJob::repeatCancel);
     m_thread = std::thread([this] { run(); });
 }
 
@@ -94,6 +96,20 @@ void ReportQueryJob::cancel()
         return;
     }
     if (m_shared->attachment && m_shared->runningSerial == m_serial)
+        m_shared->attachment->cancelOperation();
+    // A cancel that reaches the server between two calls of the find stops
+    // nothing there: it is asked again until the find has ended.
+    m_cancelRetry->start();
+}
+
+void ReportQueryJob::repeatCancel()
+{
+    std::lock_guard guard(m_shared->lock);
+    if (m_shared->runningSerial == 0 || m_shared->runningSerial > m_shared->cancelledUpTo) {
+        m_cancelRetry->stop();
+        return;
+    }
+    if (m_shared->attachment)
         m_shared->attachment->cancelOperation();
 }
 
@@ -180,6 +196,8 @@ void ReportQueryJob::find(db::Attachment &attachment, quint64 serial, const db::
     db::Statement st(tr, query.sql());
     for (int i = 0; i < query.values().size(); ++i)
         st.bind(i, query.values()[i]);
+    if (stopped())
+        throw cancelledError();
     st.execute();
     QList<db::Column> columns;
     for (int i = 0; i < st.columnCount(); ++i)

@@ -15,6 +15,8 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
+class QTimer;
+
 namespace db {
 class Attachment;
 }
@@ -64,6 +66,7 @@ Q_SIGNALS:
 private:
     struct Shared;
     void run();
+    void repeatCancel();
     void find(db::Attachment &attachment, quint64 serial, const db::TransactionOptions &options,
               const ReportQuery &query);
     // Queues a signal of a find for the job's thread; dropped when a newer
@@ -74,6 +77,7 @@ private:
     db::Credentials m_credentials;
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
+    QTimer *m_cancelRetry;
     quint64 m_serial = 0; // the latest find, on the job's thread
     bool m_running = false;
 };
