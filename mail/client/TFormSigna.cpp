@@ -35,6 +35,7 @@ TFormSigna::TFormSigna(QWidget *owner, SignatureList &signatures, const QString 
     MemoContent->setObjectName(QStringLiteral("MemoContent"));
 
     auto *existing = new QGroupBox(QStringLiteral("已有的签名"), this);
+    existing->setFixedWidth(170);
     (new QVBoxLayout(existing))->addWidget(ListBox);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("名称："), EditName);
@@ -48,6 +49,7 @@ TFormSigna::TFormSigna(QWidget *owner, SignatureList &signatures, const QString 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(existing);
     layout->addLayout(form, 1);
+    setMinimumWidth(560);
     layout->addWidget(buttons);
 
     connect(ListBox, &QListWidget::currentRowChanged, this, &TFormSigna::ListBoxClick);

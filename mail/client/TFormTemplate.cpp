@@ -109,6 +109,7 @@ TFormTemplate::TFormTemplate(const QString &programFolder)
     splitter->addWidget(TreeView);
     splitter->addWidget(body);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({200, 800});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(toolBar);

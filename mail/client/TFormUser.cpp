@@ -121,6 +121,7 @@ QWidget *TFormUser::serverPage()
     addSettingRows(popForm, {u"PopHost", u"PopUser", u"PopPwd"});
     auto *interval = qobject_cast<QLineEdit *>(settingControl(u"AutoPopInterval"));
     interval->setMaxLength(4);
+    interval->setFixedWidth(interval->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     interval->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), interval));
     auto *every = new QHBoxLayout;
     every->addWidget(settingControl(u"AutoPop"));
