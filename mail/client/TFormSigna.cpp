@@ -1,6 +1,7 @@
 #include "mail/client/TFormSigna.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,7 +28,7 @@ QPushButton *addButton(QDialogButtonBox *box, const QString &caption, const char
 
 TFormSigna::TFormSigna(QWidget *owner, SignatureList &signatures, const QString &programFolder, const QString &address)
     : TMailDialog(owner, "FormSigna", QStringLiteral("签名  ") + address), m_signatures(signatures),
-      m_file(programFolder + QStringLiteral("/signature.txt")), ListBox(new QListWidget(this)),
+      m_file(QDir(programFolder).filePath(QStringLiteral("signature.txt"))), ListBox(new QListWidget(this)),
       EditName(new QLineEdit(this)), MemoContent(new QPlainTextEdit(this))
 {
     ListBox->setObjectName(QStringLiteral("ListBox"));
