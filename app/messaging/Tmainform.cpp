@@ -187,7 +187,9 @@ Tmainform::Tmainform(QWidget *owner, int)
     auto *status = new QStatusBar(this);
     status->setSizeGripEnabled(false);
     status->addWidget(new QLabel(status), 1);
-    status->addWidget(m_count);
+    m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("共000000个")));
+    m_count->setContentsMargins(4, 0, 8, 0);
+    status->addPermanentWidget(m_count);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
