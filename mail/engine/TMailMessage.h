@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -89,6 +90,12 @@ public:
     // before the body's end, and the page is written there too (UTF-8). Gives
     // the page's path, "" without an HTML part. html() then holds the page.
     QString HtmlForDisplay(const QString &extra, const QString &cacheFolder);
+
+    // Where a part file of this message is written for display: a folder of
+    // the message's own below cacheFolder, so that parts of two messages
+    // never share a file; a name two parts of the message share gets a
+    // number ("logo(2).png"). Each call claims a new path.
+    [[nodiscard]] QString CachePathFor(const QString &cacheFolder, const QString &name);
 
     void SetFlags(bool read, bool replied, bool importance); // the box is not marked
     bool SetRead(bool read);             // true when it changed (the box is marked)
@@ -178,6 +185,8 @@ private:
     bool m_replied = false;
     bool m_importance = false;
     qsizetype m_headerEnd = 0;
+    quint64 m_cacheKey = 0;       // names the message's cache folder; 0 until needed
+    QHash<QString, int> m_cacheNames; // folded names taken in it
 };
 
 } // namespace mail
