@@ -17,9 +17,11 @@ namespace mail {
 class TMailBox;
 class TMimeMessage;
 
-// A mail date ("Wed, 01 Dec 2004 10:00:00 +0000", a Received: date, or
-// "YYYY-MM-DD HH:NN:SS") as the same instant in UTC+8, "YYYY-MM-DD HH:NN:SS".
-// A text that does not convert comes back as it is.
+// A mail date (RFC 5322 "Wed, 01 Dec 2004 10:00:00 +0000" with a numeric or
+// named zone, asctime "Wed Dec  1 10:00:00 2004", or "YYYY-MM-DD HH:NN:SS")
+// as the same instant in the machine's local time, "YYYY-MM-DD HH:NN:SS", the
+// time sent mail is dated in. A date without a zone is taken as local time; a
+// text that does not convert comes back as it is.
 [[nodiscard]] QString NormalizeMailDate(const QString &text);
 
 // html with extra inserted before its closing body tag (found without case),
@@ -122,7 +124,7 @@ public:
     void setCc(const QStringList &cc) { m_cc = cc; }
     [[nodiscard]] const QString &subject() const { return m_subject; }
     void setSubject(const QString &subject) { m_subject = subject; }
-    // "YYYY-MM-DD HH:NN:SS", UTC+8.
+    // "YYYY-MM-DD HH:NN:SS", local time.
     [[nodiscard]] const QString &date() const { return m_date; }
     void setDate(const QString &date) { m_date = date; }
     [[nodiscard]] const QString &replyAddress() const { return m_replyAddress; }
