@@ -133,7 +133,6 @@ struct FilterExpression::Node
     Op op = Op::Eq;
     std::unique_ptr<Node> left, right;
     Operand a, b;
-    QChar escape; // LIKE ... ESCAPE 'c'; null: none
 };
 
 namespace {
@@ -260,14 +259,6 @@ private:
             syntaxError(m_text, op.pos, QStringLiteral("a comparison expected"));
         }
         n->b = operand();
-        if (n->kind == Node::Kind::Like && peek().kind == Tok::Name
-            && peek().text.compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0) {
-            const Token escape = take();
-            const Token c = take();
-            if (c.kind != Tok::String || c.text.size() != 1)
-                syntaxError(m_text, escape.pos, QStringLiteral("one character expected after ESCAPE"));
-            n->escape = c.text.at(0);
-        }
         return negate ? binary(Node::Kind::Not, std::move(n), nullptr) : std::move(n);
     }
 
@@ -349,7 +340,7 @@ bool evaluate(const Node &n, const FilterExpression::RowReader &row, bool ci)
         const Value pattern = operandValue(n.b, row);
         if (text.isNull() || pattern.isNull())
             return false;
-        return FilterExpression::like(text.toString(), pattern.toString(), ci, n.escape);
+        return FilterExpression::like(text.toString(), pattern.toString(), ci);
     }
     case Node::Kind::Compare: {
         const auto c = Value::compare(operandValue(n.a, row), operandValue(n.b, row), ci);
@@ -411,21 +402,15 @@ bool FilterExpression::matches(const RowReader &row) const
     return !m_root || evaluate(*m_root, row, m_caseInsensitive);
 }
 
-bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape)
+bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive)
 {
-    // Greedy matching with one back-track point for the last '%'. The escape
-    // character makes the character after it stand for itself.
-    const auto escaped = [&](qsizetype p) { return !escape.isNull() && pattern[p] == escape && p + 1 < pattern.size(); };
+    // Greedy matching with one back-track point for the last '%'.
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     while (t < text.size()) {
         if (p < pattern.size() && pattern[p] == u'%') {
             starP = ++p;
             starT = t;
-        } else if (p < pattern.size() && escaped(p) && sameChar(pattern[p + 1], text[t], caseInsensitive)) {
-            p += 2;
-            ++t;
-        } else if (p < pattern.size() && !escaped(p)
-                   && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
+        } else if (p < pattern.size() && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
             ++p;
             ++t;
         } else if (starP >= 0) {

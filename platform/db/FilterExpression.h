@@ -15,7 +15,6 @@ namespace db {
 // condition filter dialog writes:
 //   NAME = 'x''y'   QTY >= 10.5   BILLDATE < '2024-01-31'   BillID=12
 //   NAME LIKE '%扳手%'   NOT CODE LIKE 'A_1%'   FLAG = 1   NAME IS NULL
-//   CODE LIKE '%A\_1%' ESCAPE '\'
 // combined with AND, OR, NOT and parentheses (NOT binds tighter than AND,
 // AND tighter than OR). Comparison operators: = <> != > >= < <=. Field names
 // are matched without case; "quoted" or [bracketed] names may hold blanks.
@@ -54,9 +53,8 @@ public:
     // Whether the row passes; bind() first. An empty expression passes all.
     [[nodiscard]] bool matches(const RowReader &row) const;
 
-    // LIKE with % and _; after the escape character (none when null) a %, _
-    // or the escape character itself stands for itself.
-    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape = {});
+    // LIKE with % and _ (no escape character).
+    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive);
 
     struct Node;
 

@@ -121,25 +121,3 @@ TEST(FilterExpression, LikeWildcards)
     EXPECT_TRUE(FilterExpression::like(u"xAyBz", u"%a%b%", true));
     EXPECT_FALSE(FilterExpression::like(u"xAyBz", u"%a%b%", false));
 }
-
-// A typed "%", "_" or escape character after the escape character matches
-// only itself.
-TEST(FilterExpression, LikeWithAnEscapeCharacter)
-{
-    const struct
-    {
-        const char16_t *text, *pattern;
-        bool matches;
-    } cases[] = {
-        {u"A_1", u"%A\\_1%", true}, {u"AB1", u"%A\\_1%", false}, {u"50%", u"50\\%", true},
-        {u"500", u"50\\%", false},  {u"a\\b", u"a\\\\b", true},  {u"ab", u"a\\\\b", false},
-        {u"xA_1y", u"%a\\_1%", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(FilterExpression::like(c.text, c.pattern, false, u'\\'), c.matches)
-            << QString::fromUtf16(c.text).toStdString() << " " << QString::fromUtf16(c.pattern).toStdString();
-    EXPECT_EQ(run(QStringLiteral("NAME LIKE '%O''Neil%' ESCAPE '\\'")), QList<int>{2});
-    EXPECT_EQ(run(QStringLiteral("NAME LIKE 'hammer_small'")), QList<int>{3});
-    EXPECT_TRUE(run(QStringLiteral("NAME LIKE 'hammer\\_small' ESCAPE '\\'")).isEmpty());
-    EXPECT_THROW(run(QStringLiteral("NAME LIKE 'a' ESCAPE 'ab'")), DbError);
-}
