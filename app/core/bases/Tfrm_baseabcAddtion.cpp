@@ -1,10 +1,10 @@
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
 
-#include <QCheckBox>
-#include <QDateEdit>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,6 +17,8 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"

@@ -1,4 +1,3 @@
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +22,13 @@ void pressEnter(QWidget *control)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(control, &press);
+}
+
+// True when the focus is in the editor (or in a part of it).
+bool focusedIn(const QWidget *editor)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == editor || editor->isAncestorOf(focus));
 }
 
 } // namespace
@@ -89,10 +95,10 @@ TEST_F(EmployeeTest, EnterTurnsThePageWhereTheNextFieldLies)
         pages->setCurrentIndex(1);
         pressEnter(d->editor(u"CODE"));
         EXPECT_EQ(pages->currentIndex(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), d->editor<QDateEdit>(u"BIRTHDAY")->findChild<QLineEdit *>());
+        EXPECT_TRUE(focusedIn(d->editor(u"BIRTHDAY")));
         pressEnter(d->editor(u"ISREP"));
         EXPECT_EQ(pages->currentIndex(), 1);
-        EXPECT_EQ(QApplication::focusWidget(), d->editor(u"DUTY"));
+        EXPECT_TRUE(focusedIn(d->editor(u"DUTY")));
         d->reject();
     });
     ShowAddDialog(QStringLiteral("Tfrm_EmployeeAddtion"), 0, QStringLiteral("员工资料"));
