@@ -25,7 +25,8 @@ TEST_F(DepotTest, AWarehouseNeedsCodeAndNameAndSaveAndNewStartsAgainAtTheCode)
         d->saveNewClick();
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
         EXPECT_TRUE(d->editor<QLineEdit>(u"CODE")->text().isEmpty());
-        d->reject();
+        dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要取消这次操作?"));
+        d->cancelCloseClick();
     });
     list.act_addExecute();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where CODE='W01'")).toString(),
