@@ -64,10 +64,22 @@ void TreeNodeModel::setDataSet(db::DataSet *dataSet, const QString &keyField, co
     m_parentField = parentField;
     m_textField = textField;
     if (dataSet) {
+        // Built again once the data set's own operation has ended: a rebuild
+        // inside its signals would read rows (and let views move its cursor)
+        // while it is still changing them.
         const auto changed = [this] {
-            if (m_dataSet && m_dataSet->state() != db::DataSet::State::Edit
-                && m_dataSet->state() != db::DataSet::State::Insert)
-                rebuild();
+            if (m_rebuildQueued)
+                return;
+            m_rebuildQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_rebuildQueued = false;
+                    if (m_dataSet && m_dataSet->state() != db::DataSet::State::Edit
+                        && m_dataSet->state() != db::DataSet::State::Insert)
+                        rebuild();
+                },
+                Qt::QueuedConnection);
         };
         m_connections << connect(dataSet, &db::DataSet::stateChanged, this, changed)
                       << connect(dataSet, &db::DataSet::resetDone, this, changed)

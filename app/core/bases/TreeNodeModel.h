@@ -76,4 +76,5 @@ private:
     QString m_keyField, m_parentField, m_textField;
     QList<QMetaObject::Connection> m_connections;
     bool m_rebuilding = false;
+    bool m_rebuildQueued = false;
 };

@@ -47,10 +47,12 @@ protected:
         auto w = std::make_unique<Tfrm_AreaInfo>(nullptr, 0);
         w->setWindowTitle(caption);
         w->SetupTree(*treeWindowConfig(caption));
+        QApplication::processEvents(); // the tree follows its data set once the event loop runs
         return w;
     }
     static void select(Tfrm_AreaInfo &w, int id)
     {
+        QApplication::processEvents();
         w.cxDBTreeList1->setCurrentIndex(w.treeModel->indexOf(id));
         ASSERT_EQ(w.selectedId(), id);
     }
@@ -105,6 +107,7 @@ TEST_F(TreeEditorTest, ADuplicateMnemonicIsRefusedAndNothingIsSaved)
     EXPECT_EQ(areaCount(), 5);
     EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_AREAINF where CODE='03'")).toString(),
               QStringLiteral("华北"));
+    QApplication::processEvents();
     ASSERT_TRUE(w->treeModel->indexOf(w->T1->value(u"AREAID").toInt()).isValid());
 
     select(*w, 4);
@@ -150,6 +153,7 @@ TEST_F(TreeEditorTest, AParentInsideTheNodesOwnSubtreeIsRefused)
         w->act_Edit->trigger();
         EXPECT_EQ(parentOf(c.node).toString(), c.refused ? before.toString() : QString::number(c.parent));
         EXPECT_FALSE(w->T1->hasPendingUpdates());
+        QApplication::processEvents();
         EXPECT_EQ(w->treeModel->indexOf(c.node).parent(), c.refused ? w->treeModel->indexOf(before.toInt())
                                                                      : w->treeModel->indexOf(c.parent));
     }
@@ -190,6 +194,7 @@ TEST_F(TreeEditorTest, ANodeWithChildrenIsNotDeletedALeafIsAfterTheQuestion)
     dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"));
     w->act_Delete->trigger();
     EXPECT_EQ(areaCount(), 3);
+    QApplication::processEvents();
     EXPECT_FALSE(w->treeModel->indexOf(3).isValid());
     dialogs.verifyAllConsumed();
 }
