@@ -8,7 +8,7 @@ namespace db {
 
 namespace {
 
-enum class Tok { End, Name, String, Number, Null, Op, Like, Not, And, Or, Is, LParen, RParen };
+enum class Tok { End, Name, String, Number, Null, Op, Like, Escape, Not, And, Or, Is, LParen, RParen };
 
 struct Token
 {
@@ -101,6 +101,7 @@ std::vector<Token> tokenize(const QString &s)
                      : upper == QLatin1String("OR")   ? Tok::Or
                      : upper == QLatin1String("NOT")  ? Tok::Not
                      : upper == QLatin1String("LIKE") ? Tok::Like
+                     : upper == QLatin1String("ESCAPE") ? Tok::Escape
                      : upper == QLatin1String("IS")   ? Tok::Is
                      : upper == QLatin1String("NULL") ? Tok::Null
                                                       : Tok::Name;
@@ -133,6 +134,7 @@ struct FilterExpression::Node
     Op op = Op::Eq;
     std::unique_ptr<Node> left, right;
     Operand a, b;
+    QChar escape; // LIKE ... ESCAPE 'c'; null: none
 };
 
 namespace {
@@ -259,6 +261,13 @@ private:
             syntaxError(m_text, op.pos, QStringLiteral("a comparison expected"));
         }
         n->b = operand();
+        if (n->kind == Node::Kind::Like && peek().kind == Tok::Escape) {
+            const Token e = take();
+            const Token c = take();
+            if (c.kind != Tok::String || c.text.size() != 1)
+                syntaxError(m_text, e.pos, QStringLiteral("one character expected after ESCAPE"));
+            n->escape = c.text.at(0);
+        }
         return negate ? binary(Node::Kind::Not, std::move(n), nullptr) : std::move(n);
     }
 
@@ -340,7 +349,7 @@ bool evaluate(const Node &n, const FilterExpression::RowReader &row, bool ci)
         const Value pattern = operandValue(n.b, row);
         if (text.isNull() || pattern.isNull())
             return false;
-        return FilterExpression::like(text.toString(), pattern.toString(), ci);
+        return FilterExpression::like(text.toString(), pattern.toString(), ci, n.escape);
     }
     case Node::Kind::Compare: {
         const auto c = Value::compare(operandValue(n.a, row), operandValue(n.b, row), ci);
@@ -402,15 +411,20 @@ bool FilterExpression::matches(const RowReader &row) const
     return !m_root || evaluate(*m_root, row, m_caseInsensitive);
 }
 
-bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive)
+bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape)
 {
-    // Greedy matching with one back-track point for the last '%'.
+    // Greedy matching with one back-track point for the last '%'. An escaped
+    // character matches itself only.
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == u'%') {
+        const bool escaped = !escape.isNull() && p + 1 < pattern.size() && pattern[p] == escape;
+        if (!escaped && p < pattern.size() && pattern[p] == u'%') {
             starP = ++p;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
+        } else if (escaped && sameChar(pattern[p + 1], text[t], caseInsensitive)) {
+            p += 2;
+            ++t;
+        } else if (!escaped && p < pattern.size() && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
             ++p;
             ++t;
         } else if (starP >= 0) {

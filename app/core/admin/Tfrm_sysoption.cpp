@@ -418,7 +418,7 @@ bool Tfrm_sysoption::loadFields(const QList<Field> &fields)
             bool ok = false;
             const int index = value.trimmed().toInt(&ok);
             if (!ok) {
-                AppMessageBox(QStringLiteral("'%1' is not a valid integer value").arg(value), {},
+                AppMessageBox(QStringLiteral("选项%1的值“%2”不是有效的整数。").arg(f.name, value), {},
                               ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
                 return false;
             }

@@ -15,6 +15,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -79,6 +80,22 @@ TEST(FirebirdServer, ConnectsThroughAHostNameAndAnAlias)
         tr.commit();
     }
     a.executeImmediate(QStringLiteral("drop table %1").arg(table));
+}
+
+// A machine that runs the tests exposes no database with the default
+// password: the server takes connections on the loopback interface only.
+TEST(FirebirdServer, ListensOnTheLoopbackInterfaceOnly)
+{
+    REQUIRE_SHARED_SERVER();
+    QHostAddress outside;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
+            outside = a;
+    if (outside.isNull())
+        GTEST_SKIP() << "this machine has no address besides the loopback";
+    QTcpSocket s;
+    s.connectToHost(outside, quint16(SharedPort));
+    EXPECT_FALSE(s.waitForConnected(2000)) << outside.toString().toStdString();
 }
 
 TEST(FirebirdServer, RefusesAWrongPassword)
