@@ -37,6 +37,7 @@ void AttachRunner::run(const std::function<void()> &call)
     worker->start();
     // Left when the attach ends (or when the program ends every event loop);
     // the call's result is needed, so its end is waited for in any case.
-    loop.exec();
+    // Input waits meanwhile: no second command starts while this one attaches.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait();
 }

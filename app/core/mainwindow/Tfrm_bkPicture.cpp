@@ -19,7 +19,6 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/DialogService.h"
 
@@ -82,18 +81,9 @@ Tfrm_bkPicture::Tfrm_bkPicture(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     btnSystemPicture = new QPushButton(QStringLiteral("用系统自带背景"), GroupBox1);
     GroupBox1->layout()->addWidget(btnSystemPicture);
 
-    const auto guarded = [this](void (Tfrm_bkPicture::*handler)()) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const db::DbError &e) {
-                Tfrm_Base0003::ShowDbError(e);
-            }
-        };
-    };
-    connect(act_Save, &QAction::triggered, this, guarded(&Tfrm_bkPicture::act_SaveExecute));
-    connect(btnLoadPicture, &QPushButton::clicked, this, guarded(&Tfrm_bkPicture::LoadPictureFile));
-    connect(btnSystemPicture, &QPushButton::clicked, this, guarded(&Tfrm_bkPicture::UseSystemPicture));
+    onCommand(act_Save, &QAction::triggered, [this] { act_SaveExecute(); });
+    onCommand(btnLoadPicture, &QPushButton::clicked, [this] { LoadPictureFile(); });
+    onCommand(btnSystemPicture, &QPushButton::clicked, [this] { UseSystemPicture(); });
 
     // A new row takes its key when it is posted.
     viewFDB->setBeforePost([](db::DataSet &ds) {
@@ -128,7 +118,7 @@ void Tfrm_bkPicture::act_SaveExecute()
     if (!viewFDB->isActive() || (!isEditing(*viewFDB) && !viewFDB->hasPendingUpdates()))
         return;
     Tfrm_Base0003 *dm = appContext().dataModule();
-    if (dm->PostAndCommit(*viewFDB) != 1)
+    if (dm->PostAndCommit(*viewFDB) != RecordResult::Done)
         return;
     // One picture is in use at a time: the one saved with "用作背景" ticked.
     const db::Value id = viewFDB->value(u"PICID");
