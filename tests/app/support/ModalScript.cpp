@@ -54,12 +54,13 @@ void ModalScript::poll()
             Qt::QueuedConnection);
         return;
     }
-    // Give a dialog that opens while the previous step still runs a moment.
+    // Give a dialog that opens while the previous step still runs, or a
+    // window that shows while it works (a backup), time.
     if (m_unexpected != dialog) {
         m_unexpected = dialog;
         m_unexpectedSince.start();
     }
-    if (m_unexpectedSince.elapsed() < 5000)
+    if (m_unexpectedSince.elapsed() < 30000)
         return;
     ADD_FAILURE() << "Unexpected modal dialog " << dialog->objectName().toStdString() << " ("
                   << dialog->windowTitle().toStdString() << "), next step: "
