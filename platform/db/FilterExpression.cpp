@@ -8,7 +8,7 @@ namespace db {
 
 namespace {
 
-enum class Tok { End, Name, String, Number, Null, Op, Like, Escape, Not, And, Or, Is, LParen, RParen };
+enum class Tok { End, Name, String, Number, Null, Op, Like, Not, And, Or, Is, LParen, RParen };
 
 struct Token
 {
@@ -101,7 +101,6 @@ std::vector<Token> tokenize(const QString &s)
                      : upper == QLatin1String("OR")   ? Tok::Or
                      : upper == QLatin1String("NOT")  ? Tok::Not
                      : upper == QLatin1String("LIKE") ? Tok::Like
-                     : upper == QLatin1String("ESCAPE") ? Tok::Escape
                      : upper == QLatin1String("IS")   ? Tok::Is
                      : upper == QLatin1String("NULL") ? Tok::Null
                                                       : Tok::Name;
@@ -261,12 +260,13 @@ private:
             syntaxError(m_text, op.pos, QStringLiteral("a comparison expected"));
         }
         n->b = operand();
-        if (n->kind == Node::Kind::Like && peek().kind == Tok::Escape) {
+        if (n->kind == Node::Kind::Like && peek().kind == Tok::Name
+            && peek().text.compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0) {
+            take();
             const Token e = take();
-            const Token c = take();
-            if (c.kind != Tok::String || c.text.size() != 1)
+            if (e.kind != Tok::String || e.text.size() != 1)
                 syntaxError(m_text, e.pos, QStringLiteral("one character expected after ESCAPE"));
-            n->escape = c.text.at(0);
+            n->escape = e.text.at(0);
         }
         return negate ? binary(Node::Kind::Not, std::move(n), nullptr) : std::move(n);
     }
@@ -413,19 +413,18 @@ bool FilterExpression::matches(const RowReader &row) const
 
 bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape)
 {
-    // Greedy matching with one back-track point for the last '%'. An escaped
-    // character matches itself only.
+    // Greedy matching with one back-track point for the last '%'. The escape
+    // character makes the character after it match only itself.
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     while (t < text.size()) {
         const bool escaped = !escape.isNull() && p + 1 < pattern.size() && pattern[p] == escape;
+        const qsizetype literal = escaped ? p + 1 : p;
         if (!escaped && p < pattern.size() && pattern[p] == u'%') {
             starP = ++p;
             starT = t;
-        } else if (escaped && sameChar(pattern[p + 1], text[t], caseInsensitive)) {
-            p += 2;
-            ++t;
-        } else if (!escaped && p < pattern.size() && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
-            ++p;
+        } else if (literal < pattern.size()
+                   && ((!escaped && pattern[p] == u'_') || sameChar(pattern[literal], text[t], caseInsensitive))) {
+            p = literal + 1;
             ++t;
         } else if (starP >= 0) {
             p = starP;

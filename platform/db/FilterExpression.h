@@ -23,8 +23,8 @@ namespace db {
 // A literal is compared as the type of the field it meets: numbers exactly
 // as decimals, dates from 'yyyy-MM-dd' (or 'yyyy/M/d', with an optional time),
 // text as text, case-sensitively unless asked otherwise. LIKE takes % for any
-// run of characters and _ for one, and compares text forms; after ESCAPE 'c'
-// a character behind c stands for itself. A field that is
+// run of characters and _ for one, and compares text forms; after ESCAPE a
+// character that makes the next one match only itself. A field that is
 // NULL satisfies only "<>" and "IS NULL".
 //
 // parse() and bind() throw DbError for a text that is not an expression
@@ -55,9 +55,9 @@ public:
     // Whether the row passes; bind() first. An empty expression passes all.
     [[nodiscard]] bool matches(const RowReader &row) const;
 
-    // LIKE with % and _; a character behind `escape` (when given) stands for
-    // itself.
-    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape = {});
+    // LIKE with % and _; a null escape: no escape character.
+    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive,
+                                   QChar escape = {});
 
     struct Node;
 

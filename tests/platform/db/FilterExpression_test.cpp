@@ -62,7 +62,6 @@ TEST(FilterExpression, SelectsTheRowsTheDialogsExpressionsDescribe)
         {"NAME LIKE '%mm%'", {1, 2, 3}},
         {"NAME LIKE '扳手%'", {1}},
         {"NAME LIKE '_ammer%'", {2, 3}},
-        {"NAME LIKE '\\_ammer%' ESCAPE '\\'", {}},
         {" NOT NAME LIKE 'h%'", {1, 2, 4}}, // a NULL name does not start with "h"
         {"NOT NAME LIKE '%l'", {1, 4}},
         {"BILLDATE >= '2024-01-31'", {2, 3}},
@@ -98,7 +97,6 @@ TEST(FilterExpression, BadExpressionsAreRefusedWithAClearError)
         {"(QTY > 1", -104},
         {"QTY > 1 1", -104},
         {"NAME == 'x'", -104},
-        {"NAME LIKE 'x' ESCAPE 'ab'", -104},
         {"NOPE = 1", -206},
         {"QTY > 'abc'", -413},
         {"QTY > ''", -413},
@@ -122,10 +120,16 @@ TEST(FilterExpression, LikeWildcards)
     EXPECT_FALSE(FilterExpression::like(u"ab", u"a_c", false));
     EXPECT_TRUE(FilterExpression::like(u"xAyBz", u"%a%b%", true));
     EXPECT_FALSE(FilterExpression::like(u"xAyBz", u"%a%b%", false));
-    // Behind the escape character "%" and "_" stand for themselves.
-    EXPECT_TRUE(FilterExpression::like(u"5%仓", u"%5\\%%", false, u'\\'));
-    EXPECT_FALSE(FilterExpression::like(u"50仓", u"%5\\%%", false, u'\\'));
-    EXPECT_TRUE(FilterExpression::like(u"A_1", u"A\\_%", false, u'\\'));
-    EXPECT_FALSE(FilterExpression::like(u"AB1", u"A\\_%", false, u'\\'));
-    EXPECT_TRUE(FilterExpression::like(u"C:\\x", u"C:\\\\%", false, u'\\'));
+}
+
+// A typed search text keeps its % and _ as plain characters.
+TEST(FilterExpression, LikeEscapeMakesWildcardsPlain)
+{
+    EXPECT_TRUE(FilterExpression::like(u"50%off", u"50\\%%", false, u'\\'));
+    EXPECT_FALSE(FilterExpression::like(u"500off", u"50\\%%", false, u'\\'));
+    EXPECT_FALSE(FilterExpression::like(u"ab", u"a\\_", false, u'\\'));
+    EXPECT_TRUE(FilterExpression::like(u"a\\b", u"a\\\\b", false, u'\\'));
+    EXPECT_EQ(run("NAME LIKE '%O''Neil%' ESCAPE '\\'"), (QList<int>{2}));
+    EXPECT_EQ(run("NAME LIKE '%\\_%' escape '\\' OR BILLID = 3"), (QList<int>{3}));
+    EXPECT_THROW(run("NAME LIKE 'x' ESCAPE 'ab'"), DbError);
 }
