@@ -14,6 +14,7 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -81,12 +82,7 @@ Tfrm_Baseabc::~Tfrm_Baseabc() = default;
 void Tfrm_Baseabc::buildActions()
 {
     auto make = [this](const QString &caption, const QKeySequence &key, const char *name) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return MakeWindowAction(this, caption, key, name);
     };
     act_add = make(QStringLiteral("新增"), QKeySequence(Qt::CTRL | Qt::Key_N), "act_add");
     act_Edit = make(QStringLiteral("编辑"), QKeySequence(Qt::CTRL | Qt::Key_E), "act_Edit");
