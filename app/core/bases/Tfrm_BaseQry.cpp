@@ -35,7 +35,6 @@
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/printing/PrintWithTemplate.h"
-#include "app/core/printing/ReportTemplateStore.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/EnterMovesOn.h"
@@ -442,10 +441,7 @@ void Tfrm_BaseQry::CheckRights()
 void Tfrm_BaseQry::loadTemplates()
 {
     dbRptName->clear();
-    EnsureDefaultTemplate(objectName(), ReportCode);
-    ReportTemplateStore store(dataModule().dbDemo(), ReportCode.toInt(), objectName());
-    for (const ReportTemplateRow &row : store.list())
-        dbRptName->addItem(row.name);
+    dbRptName->addItems(TemplateNames(objectName(), ReportCode));
     if (dbRptName->count() > 0)
         dbRptName->setCurrentIndex(0);
 }

@@ -21,32 +21,17 @@
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
+#include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/report/DataSource.h"
 #include "platform/ui/EnterMovesOn.h"
 
 namespace {
 
 QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
-
-// The list's rows as print rows.
-class DataSetRows : public report::DataSource
-{
-public:
-    explicit DataSetRows(db::DataSet &ds) : m_ds(ds) { m_ds.fetchAll(); }
-    int rowCount() const override { return m_ds.rowCount(); }
-    int columnCount() const override { return m_ds.fieldCount(); }
-    QString columnName(int column) const override { return m_ds.field(column).name; }
-    db::Value value(int row, int column) const override { return m_ds.value(row, column); }
-
-private:
-    db::DataSet &m_ds;
-};
 
 } // namespace
 
@@ -214,6 +199,18 @@ void Tfrm_Baseabc::InitWindow()
         name.remove(0, 1);
     setObjectName(name);
     appContext().dataModule()->WriteOpLog(windowTitle(), QStringLiteral("进入") + windowTitle());
+    setUpGrid();
+    loadTemplates();
+    try {
+        CheckRights();
+    } catch (...) {
+        m_closed = true; // nothing to log or store: the window never opened
+        throw;
+    }
+}
+
+void Tfrm_Baseabc::setUpGrid()
+{
     if (m_descriptor.updateTable && m_descriptor.keyFields)
         viewFDB->generateStatements(text(m_descriptor.updateTable), text(m_descriptor.keyFields).split(u';'));
     openList();
@@ -227,6 +224,9 @@ void Tfrm_Baseabc::InitWindow()
         g.footerType = c.footer;
         g.width = c.width > 0 ? c.width : 80;
         g.displayFormat = text(c.format);
+        g.isCurrency = c.currency;
+        if (c.currency)
+            g.kind = grid::ColumnKind::Money;
         columns << g;
     }
     DBGridEh1->setSourceModel(m_model);
@@ -234,17 +234,10 @@ void Tfrm_Baseabc::InitWindow()
         DBGridEh1->setColumns(columns);
     DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(),
                                             [](const grid::GridColumn &c) { return c.footerType != grid::FooterType::None; }));
-    loadTemplates();
     RestoreGridLayout(*DBGridEh1);
     // Opens sorted on the first column, newest codes first.
     if (DBGridEh1->columnCount() > 0)
         DBGridEh1->sortByField(DBGridEh1->column(0).fieldName, Qt::DescendingOrder);
-    try {
-        CheckRights();
-    } catch (...) {
-        m_closed = true; // nothing to log or store: the window never opened
-        throw;
-    }
 }
 
 void Tfrm_Baseabc::loadTemplates()
@@ -252,12 +245,7 @@ void Tfrm_Baseabc::loadTemplates()
     dbRptName->clear();
     if (ModuleCode.isEmpty())
         return;
-    EnsureDefaultTemplate(objectName(), ModuleCode);
-    Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
-                            QStringLiteral("select RPTNAME from report where RPTTYPE=? and upper(WINDOWSNAME)=? "
-                                           "order by ISDEFAULT desc"),
-                            {ModuleCode.toInt(), objectName().toUpper()},
-                            [this](db::Statement &row) { dbRptName->addItem(row.value(0).toString()); });
+    dbRptName->addItems(TemplateNames(objectName(), ModuleCode));
     if (dbRptName->count() > 0)
         dbRptName->setCurrentIndex(0);
 }
@@ -285,7 +273,9 @@ void Tfrm_Baseabc::PrintList(int mode)
     options.canExport = actExportExcel->isEnabled();
     options.caption = windowTitle();
     options.parent = this;
-    DataSetRows rows(*viewFDB);
+    // What the grid shows, as it shows it.
+    GridPrintRows rows(*DBGridEh1);
+    options.columns = rows.columns();
     PrintWithTemplate(objectName(), ModuleCode, mode, QStringLiteral("数据字段"), rows, dbRptName->currentText(), options);
 }
 
