@@ -27,17 +27,19 @@ void AttachRunner::run(const std::function<void()> &call)
         return;
     }
     std::unique_ptr<QThread> worker(QThread::create(call));
-    QEventLoop loop;
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
+    QObject::connect(worker.get(), &QThread::finished, worker.get(), [&ended] { ended = true; }, Qt::QueuedConnection);
     QProgressDialog busy(QStringLiteral("正在连接数据库，请稍候……"), QString(), 0, 0, QApplication::activeWindow());
     busy.setWindowTitle(QStringLiteral("连接数据库"));
     busy.setWindowModality(Qt::ApplicationModal);
     busy.setCancelButton(nullptr);
     busy.setMinimumDuration(500);
     worker->start();
-    // Left when the attach ends (or when the program ends every event loop);
-    // the call's result is needed, so its end is waited for in any case.
-    // Input waits meanwhile: no second command starts while this one attaches.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Events are served until the attach ends, but no input (no second
+    // command starts meanwhile) and no deferred deletion (an object the
+    // caller still holds is never deleted under it); the call's result is
+    // needed, so its end is waited for in any case.
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     worker->wait();
 }
