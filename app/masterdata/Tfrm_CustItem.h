@@ -2,7 +2,7 @@
 
 #include "app/core/bases/Tfrm_Baseabc.h"
 
-// "自定义选项": the option lists of specifications, colours and goods names, one kind at a
+// "自定义选项": the option lists of sizes (规格), colours and goods names, one kind at a
 // time, chosen in "更换选项类别".
 class Tfrm_CustItem : public Tfrm_Baseabc
 {

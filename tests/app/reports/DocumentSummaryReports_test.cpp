@@ -45,7 +45,7 @@ const ReportDescriptor &recordOf(const char *className)
 }
 
 // Blanks collapsed and the escape clause of LIKE taken out: what remains
-// must read as the statement of the Part.
+// must read as the report's statement.
 QString normalised(QString sql)
 {
     sql.remove(QStringLiteral(" escape '\\'"));
@@ -168,10 +168,10 @@ protected:
 
 } // namespace
 
-// The statements as the Part writes them, with the values written in. The
+// Each report's statement as written out below, with the values written in. The
 // goods summaries name the lines' D.GOODSID in their goods clauses (a bare
 // GOODSID is ambiguous beside the goods table).
-TEST_F(SummaryReportsTest, StatementsReadAsThePartWritesThem)
+TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
 {
     const QString byPartnerHead = QStringLiteral(
         "Select M.TraderID As \"厂商ID\", C.name as \"厂商名称\",c.code as \"厂商编号\", Sum(D.GoodsAmt) As \"进货金额\"  "
