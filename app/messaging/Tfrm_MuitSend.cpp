@@ -17,6 +17,7 @@
 #include "app/messaging/Tfrm_sendsms.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/db/LikePattern.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_COMMAND(ShowMuitSend, [](int mail) { ShowMuitSend(mail != 0); })
@@ -27,15 +28,7 @@ namespace {
 // wildcards and the escape character kept as plain characters.
 QString likeText(const QString &text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            out += QLatin1Char('\\');
-        out += c;
-        if (c == QLatin1Char('\''))
-            out += c;
-    }
-    return out;
+    return db::LikePattern::escaped(text).replace(u'\'', QStringLiteral("''"));
 }
 
 } // namespace

@@ -66,9 +66,10 @@ void TreeNodeModel::setDataSet(db::DataSet *dataSet, const QString &keyField, co
     if (dataSet) {
         // Built again once the data set's own operation has ended: a rebuild
         // inside its signals would read rows (and let views move its cursor)
-        // while it is still changing them.
+        // while it is still changing them. The rows a rebuild itself fetches
+        // are read by that rebuild and call for no other.
         const auto changed = [this] {
-            if (m_rebuildQueued)
+            if (m_rebuildQueued || m_rebuilding)
                 return;
             m_rebuildQueued = true;
             QMetaObject::invokeMethod(

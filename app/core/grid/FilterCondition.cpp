@@ -1,6 +1,7 @@
 #include "app/core/grid/FilterCondition.h"
 
 #include "platform/db/Decimal.h"
+#include "platform/db/LikePattern.h"
 
 namespace {
 
@@ -42,11 +43,8 @@ QString likeText(const QString &name, const QString &before, const QString &valu
     QString v = value;
     v.replace(u'\'', QStringLiteral("''"));
     const bool escape = v.contains(u'%') || v.contains(u'_');
-    if (escape) {
-        v.replace(u'\\', QStringLiteral("\\\\"));
-        v.replace(u'%', QStringLiteral("\\%"));
-        v.replace(u'_', QStringLiteral("\\_"));
-    }
+    if (escape)
+        v = db::LikePattern::escaped(v);
     return name + QStringLiteral(" LIKE '") + before + v + after + u'\'' + (escape ? QStringLiteral(" ESCAPE '\\'") : QString());
 }
 

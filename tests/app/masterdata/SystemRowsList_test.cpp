@@ -11,17 +11,9 @@
 #include "support/WaitUntil.h"
 
 using Button = ui::DialogService::Button;
+using admintest::locked;
 using admintest::type;
 using testsupport::onModal;
-
-namespace {
-
-bool locked(QLineEdit *edit)
-{
-    return edit->isReadOnly() && !edit->isEnabled();
-}
-
-} // namespace
 
 class SystemRowsTest : public admintest::AdminFixture
 {

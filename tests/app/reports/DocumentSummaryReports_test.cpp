@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/core/bases/NullableDateEdit.h"
+#include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/datamodule/AppContext.h"
@@ -97,15 +98,7 @@ protected:
 
     static bool find(Tfrm_BaseQry &w)
     {
-        bool ended = false, ok = false;
-        auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool succeeded) {
-            ended = true;
-            ok = succeeded;
-        });
-        w.act_find->trigger();
-        testsupport::waitUntil([&] { return ended; }, 60000);
-        QObject::disconnect(c);
-        return ended && ok;
+        return apptest::RunReportFind(w, 60000);
     }
 
     // The partner name -> amount of a summary by partner.

@@ -19,17 +19,9 @@
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
+using admintest::locked;
 using admintest::type;
 using testsupport::onModal;
-
-namespace {
-
-bool locked(QLineEdit *edit)
-{
-    return edit->isReadOnly() && !edit->isEnabled();
-}
-
-} // namespace
 
 class OperTest : public admintest::AdminFixture
 {
