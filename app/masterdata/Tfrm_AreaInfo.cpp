@@ -38,7 +38,13 @@ Tfrm_AreaInfo::Tfrm_AreaInfo(QWidget *owner, int)
     buildLayout();
 }
 
-Tfrm_AreaInfo::~Tfrm_AreaInfo() = default;
+// The children (data set, model, view) are deleted after this window's own
+// members: their signals must no longer reach the handlers that use them.
+Tfrm_AreaInfo::~Tfrm_AreaInfo()
+{
+    disconnect(treeModel, nullptr, this, nullptr);
+    disconnect(cxDBTreeList1->selectionModel(), nullptr, this, nullptr);
+}
 
 void Tfrm_AreaInfo::buildActions()
 {
