@@ -106,12 +106,13 @@ void TPOP3::timedOut(const QString &interactiveText)
     m_socket.close();
 }
 
-// One read split into lines (without their ends) appended to lines; the
-// bytes after the last line end wait in the buffer for the next read.
-bool TPOP3::readChunk(QList<QByteArray> &lines, qint64 *bytesRead)
+// Waits for data and reads what is there into into: the count, or 0 after a
+// failure has been reported (time-out, or a break when midLine: a reply had
+// begun to arrive).
+qint64 TPOP3::receiveSome(char *into, qsizetype room, bool midLine)
 {
     if (!m_socket.isConnected())
-        return false;
+        return 0;
     qint64 n = -2;
     while (n == -2) {
         switch (m_socket.waitReadable(std::max(1, int(m_snapshot.replyTimeout / kReplyStep)), kReplyStep)) {
@@ -119,25 +120,33 @@ bool TPOP3::readChunk(QList<QByteArray> &lines, qint64 *bytesRead)
             break;
         case MailSocket::Wait::Closed:
             error(QStringLiteral("连接终断"));
-            return false;
+            return 0;
         case MailSocket::Wait::TimedOut:
             timedOut(QStringLiteral("等待应答超时,可能是网络或服务器忙"));
-            return false;
+            return 0;
         case MailSocket::Wait::Cancelled:
-            return false;
+            return 0;
         }
-        n = m_socket.read(m_buffer + m_pending, kBufferSize - m_pending);
+        n = m_socket.read(into, room);
     }
     if (n <= 0) {
-        if (m_pending == 0)
+        if (!midLine)
             timedOut(QStringLiteral("读取数据超时,可能是网络或服务器忙"));
         else
             error(QStringLiteral("连接终断"));
         m_socket.close();
-        return false;
+        return 0;
     }
-    if (bytesRead)
-        *bytesRead = n;
+    return n;
+}
+
+// One read split into lines (without their ends) appended to lines; the
+// bytes after the last line end wait in the buffer for the next read.
+bool TPOP3::readChunk(QList<QByteArray> &lines)
+{
+    const qint64 n = receiveSome(m_buffer + m_pending, kBufferSize - m_pending, m_pending > 0);
+    if (n <= 0)
+        return false;
     const int size = m_pending + int(n);
     if (lines.isEmpty()) {
         // A reply's status may come a byte at a time.
@@ -173,15 +182,13 @@ bool TPOP3::readChunk(QList<QByteArray> &lines, qint64 *bytesRead)
     return true;
 }
 
-// The pending bytes become a last line; the status line goes when asked;
-// the terminating "." line and what follows it go; byte-stuffing is undone.
-void TPOP3::finishLines(QList<QByteArray> &lines, bool dropStatusLine)
+// The pending bytes become a last line; the terminating "." line and what
+// follows it go; byte-stuffing is undone.
+void TPOP3::finishLines(QList<QByteArray> &lines)
 {
     if (m_pending > 0)
         lines.append(QByteArray(m_buffer, m_pending));
     m_pending = 0;
-    if (dropStatusLine && !lines.isEmpty())
-        lines.removeFirst();
     CutAtDotLine(lines);
     for (QByteArray &line : lines)
         if (line.startsWith('.'))
@@ -201,7 +208,7 @@ bool TPOP3::readReply(int minimumLines, QList<QByteArray> *lines)
             return false;
     if (!out.isEmpty())
         logReply(out.first());
-    finishLines(out, false);
+    finishLines(out);
     return true;
 }
 
@@ -352,37 +359,112 @@ bool TPOP3::HasExecutablePart(const TMailMessage &message)
     return false;
 }
 
-// Reads a multi-line reply into lines; each read of a message moves both
-// progress bars, and the status names the message once its subject has come
-// (looked for in its first 100 lines).
-bool TPOP3::readToDotLine(QList<QByteArray> &lines, qint64 size)
+// Names the message in the status once its subject has come (looked for in
+// its first 100 lines), or its header has ended without one.
+void TPOP3::nameMessage(qsizetype kept, qint64 size)
 {
+    QList<QByteArray> lines;
+    const char *const base = m_reply.constData();
+    qsizetype headerEnd = -1;
+    for (qsizetype at = 0; at < kept && lines.size() < 100;) {
+        const void *nl = std::memchr(base + at, '\n', size_t(kept - at));
+        if (!nl)
+            break; // an incomplete line waits for the next read
+        const qsizetype end = static_cast<const char *>(nl) - base;
+        const qsizetype length = end > at && base[end - 1] == '\r' ? end - 1 - at : end - at;
+        if (length == 0 && headerEnd < 0)
+            headerEnd = lines.size();
+        lines.append(QByteArray::fromRawData(base + at, length));
+        at = end + 1;
+        if (headerEnd >= 0)
+            break;
+    }
+    const qsizetype last = (headerEnd >= 0 ? headerEnd : lines.size()) - 1;
+    const QByteArray subject = FindHeaderValue(lines, 0, last, "Subject:", true);
+    if (subject.isEmpty() && headerEnd < 0 && lines.size() < 100)
+        return;
+    m_named = true;
+    m_sink.status(QStringLiteral("正在收取：") + DecodeHeaderText(Trimmed(subject)) + u'('
+                  + kilobytes(double(size) / 1024.0, false) + QStringLiteral("K)"));
+}
+
+// Reads a multi-line reply (RETR, TOP) into m_reply, straight from the
+// socket: the status line is checked and left out, byte-stuffing is undone
+// in place as lines arrive, and the reply ends before its "." line. With a
+// size (the message's, from LIST) each read moves both progress bars and the
+// status names the message.
+bool TPOP3::readMultiline(qint64 size)
+{
+    constexpr qsizetype kRoom = 256 * 1024;      // bytes one read may bring
+    constexpr qint64 kMostPresized = 64 << 20;   // a server's LIST size is not trusted further
+    const qsizetype wanted = qsizetype(std::clamp<qint64>(size, 0, kMostPresized)) + kRoom;
+    if (m_reply.size() < wanted)
+        m_reply.resize(wanted);
+    m_named = size <= 0;
+    qsizetype kept = 0;    // the message's bytes so far, unstuffed
+    qsizetype received = 0; // end of the bytes read; [kept, received) not looked at yet
+    bool statusRead = false;
+    bool lineStart = true;
     qint64 done = 0;
-    bool named = size <= 0;
-    while (!endsAtDotLine(lines) && !isDotPending(m_buffer, m_pending)) {
-        qint64 read = 0;
-        if (!readChunk(lines, &read) || isCancelled())
+    for (;;) {
+        if (m_reply.size() - received < kRoom / 4)
+            m_reply.resize(m_reply.size() * 2);
+        char *const buffer = m_reply.data();
+        // Until the status line is in, small reads: its bytes leave the
+        // buffer, and so the message's bytes move once, within one read.
+        const qsizetype room = statusRead ? m_reply.size() - received : std::min<qsizetype>(kBufferSize, m_reply.size() - received);
+        const qint64 n = receiveSome(buffer + received, room, received > 0);
+        if (n <= 0 || isCancelled())
             return false;
-        if (!named) {
-            const qsizetype last = std::min<qsizetype>(lines.size(), 100) - 1;
-            const qsizetype headerEnd = lines.indexOf(QByteArray());
-            const QByteArray subject = FindHeaderValue(lines, 1, headerEnd > 0 ? std::min(headerEnd, last) : last,
-                                                       "Subject:", true);
-            if (!subject.isEmpty() || headerEnd > 0 || last >= 99) {
-                named = true;
-                m_sink.status(QStringLiteral("正在收取：") + DecodeHeaderText(Trimmed(subject)) + u'('
-                              + kilobytes(double(size) / 1024.0, false) + QStringLiteral("K)"));
+        received += n;
+        qsizetype at = kept;
+        if (!statusRead) {
+            const void *nl = std::memchr(buffer, '\n', size_t(received));
+            const QByteArrayView sofar(buffer, nl ? static_cast<const char *>(nl) - buffer : received);
+            if (!nl && sofar.size() < 3 && mayBecomeOk(sofar))
+                continue;
+            if (!startsWithOk(sofar)) {
+                error(QStringLiteral("错误: ") + win::Gbk::toUnicode(sofar.trimmed()));
+                return false;
             }
+            if (!nl)
+                continue;
+            logReply(sofar);
+            statusRead = true;
+            at = sofar.size() + 1;
         }
         if (size > 0) {
-            done += read;
-            m_totalDone += read;
+            done += n;
+            m_totalDone += n;
             m_sink.progress(Bar::Message, std::min(done, size), size);
             m_sink.progress(Bar::Total, std::min(m_totalDone, m_total), m_total);
         }
+        // Lines from at to received are moved down to kept (nothing moves
+        // until a stuffed dot or the status line has been left out).
+        while (at < received) {
+            if (lineStart && buffer[at] == '.') {
+                if (received - at < 2 || (buffer[at + 1] == '\r' && received - at < 3))
+                    break; // whether this is the end shows with the next bytes
+                if (buffer[at + 1] == '\n' || (buffer[at + 1] == '\r' && buffer[at + 2] == '\n')) {
+                    m_reply.truncate(kept);
+                    return true;
+                }
+                ++at; // a stuffed dot
+            }
+            const void *nl = std::memchr(buffer + at, '\n', size_t(received - at));
+            const qsizetype stop = nl ? static_cast<const char *>(nl) - buffer + 1 : received;
+            if (kept != at)
+                std::memmove(buffer + kept, buffer + at, size_t(stop - at));
+            kept += stop - at;
+            at = stop;
+            lineStart = nl != nullptr;
+        }
+        if (at < received)
+            std::memmove(buffer + kept, buffer + at, size_t(received - at));
+        received = kept + (received - at);
+        if (!m_named)
+            nameMessage(kept, size);
     }
-    finishLines(lines, true);
-    return true;
 }
 
 TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
@@ -390,15 +472,14 @@ TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
     if (!sendCommand("RETR " + QByteArray::number(entry.number) + "\r\n"))
         return Fetched::Failed;
     m_sink.progress(Bar::Message, 0, entry.size);
-    QList<QByteArray> lines;
-    m_pending = 0;
-    if (!readToDotLine(lines, std::max<qint64>(entry.size, 1)) || lines.isEmpty())
+    if (!readMultiline(std::max<qint64>(entry.size, 1)) || m_reply.isEmpty())
         return Fetched::Failed;
 
+    // The message shares the reply buffer; it is gone before the next read
+    // into it, so the buffer is never copied.
     auto message = std::make_unique<TMailMessage>();
     message->setSaved(false);
-    message->setRawLines(lines);
-    lines.clear();
+    message->setSource(m_reply);
     message->Parse(false);
     message->setUid(entry.uid);
 
@@ -507,14 +588,12 @@ bool TPOP3::fetchHeader(const Entry &entry, MailHeaderRow &row)
 {
     if (!sendCommand("TOP " + QByteArray::number(entry.number) + " 0\r\n"))
         return false;
-    QList<QByteArray> lines;
-    m_pending = 0;
-    if (!readToDotLine(lines, 0))
+    if (!readMultiline(0))
         return false;
-    if (lines.isEmpty())
+    if (m_reply.isEmpty())
         return true;
     TMailMessage message;
-    message.setRawLines(lines);
+    message.setSource(m_reply);
     message.ParseHeader();
     row.from = message.fromName() == message.fromAddress() || message.fromName().isEmpty()
         ? message.fromAddress()

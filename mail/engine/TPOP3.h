@@ -65,10 +65,12 @@ public:
     static constexpr int kBufferSize = 8192;
 
 private:
-    bool readChunk(QList<QByteArray> &lines, qint64 *bytesRead = nullptr);
+    qint64 receiveSome(char *into, qsizetype room, bool midLine);
+    bool readChunk(QList<QByteArray> &lines);
     bool readReply(int minimumLines, QList<QByteArray> *lines = nullptr);
-    bool readToDotLine(QList<QByteArray> &lines, qint64 size);
-    void finishLines(QList<QByteArray> &lines, bool dropStatusLine);
+    bool readMultiline(qint64 size);
+    void nameMessage(qsizetype kept, qint64 size);
+    void finishLines(QList<QByteArray> &lines);
     bool statAndUidl(QList<Entry> &entries);
     bool listSizes(QList<Entry> &entries);
     void filterUids(QList<Entry> &entries, const QStringList &receiveUids, bool onlyListed,
@@ -83,9 +85,14 @@ private:
 
     Pop3Snapshot m_snapshot;
     char m_buffer[kBufferSize];
+    // The body of the last multi-line reply (RETR, TOP), read straight into
+    // this one buffer and reused from message to message: fresh buffers of
+    // a message's size for each one cost more than parsing it.
+    QByteArray m_reply;
     int m_pending = 0;
     int m_messageCount = 0;
     bool m_quiet = false; // LIST reports no failure
+    bool m_named = false; // the status names the message being read
     qint64 m_totalDone = 0;
     qint64 m_total = 0;
 };
