@@ -201,6 +201,19 @@ bool Base64DecodeBuffer(QByteArray &data)
     return r.ok;
 }
 
+QByteArray Base64DecodeView(QByteArrayView text, bool *ok)
+{
+    // Every 4 bytes of text give at most 3; the decoder may write 2 beyond.
+    const qsizetype capacity = (text.size() + 3) / 4 * 3;
+    QByteArray out(capacity + 2, Qt::Uninitialized);
+    const Decoded r = decode(reinterpret_cast<const unsigned char *>(text.data()), text.size(),
+                             reinterpret_cast<unsigned char *>(out.data()), capacity);
+    out.truncate(r.length);
+    if (ok)
+        *ok = r.ok;
+    return out;
+}
+
 QByteArray Base64DecodeText(QByteArrayView text)
 {
     const qsizetype capacity = text.size() / 4 * 3;

@@ -24,6 +24,11 @@ void Base64EncodeLines(QByteArrayView bytes, QList<QByteArray> &lines);
 // before it.
 bool Base64DecodeBuffer(QByteArray &data);
 
+// The decoded bytes of text as Base64DecodeBuffer() gives them, without a
+// copy of text first; ok (when given) tells whether every byte was in the
+// alphabet.
+[[nodiscard]] QByteArray Base64DecodeView(QByteArrayView text, bool *ok = nullptr);
+
 // The decoded bytes of text, at most (text length / 4) x 3 of them; an empty
 // result when text holds a byte outside the alphabet.
 [[nodiscard]] QByteArray Base64DecodeText(QByteArrayView text);

@@ -23,12 +23,14 @@ QString numbered(const QString &folder, qint64 n)
 // number from 1. A folder is listed again whenever its modification time is
 // not the one seen after our own last change, so that files someone else
 // added or removed are taken into account. File times move in coarse steps
-// (a few milliseconds), so a listing is only trusted when the folder's time
-// lay a second before it; until then every look lists the folder again. A
-// change by someone else within the step of one of our own may go unseen
-// until the next: a number then stays unused a while, or is found taken when
-// its file is created, as a number believed free is only taken by creating
-// its file exclusively.
+// (a few milliseconds), so a listing of its own is only trusted when the
+// folder's time lay a second before it; our own changes, noted as they are
+// made, keep a listing in use, so that a run storing many messages in a row
+// does not list the folder for each one. A change by someone else within the
+// step of one of our own may go unseen until the folder changes again: a
+// number then stays unused a while, or is found taken when its file is
+// created, as a number believed free is only taken by creating its file
+// exclusively.
 class FolderNumbers
 {
 public:
@@ -56,13 +58,13 @@ public:
 
     // Our own change of the folder, made when its time was before: n is
     // taken (or, with taken false, free again). When nobody else changed the
-    // folder since it was listed, its new time is noted, so that no listing
-    // follows; otherwise the next look lists it again.
+    // folder since it was last looked at, its new time is noted and the
+    // listing stays in use; otherwise the next look lists it again.
     void noteChange(const QString &folder, const QDateTime &before, qint64 n, bool taken)
     {
         QMutexLocker lock(&m_mutex);
         const auto it = m_folders.find(folder);
-        if (it == m_folders.end() || !it->trusted || it->modified != before)
+        if (it == m_folders.end() || it->modified != before)
             return;
         if (n > 0) {
             if (n >= qint64(it->used.size()))
@@ -72,6 +74,7 @@ public:
                 it->firstFree = std::min(it->firstFree, n);
         }
         it->modified = modifiedTime(folder);
+        it->trusted = it->modified.isValid();
     }
 
     static QDateTime modifiedTime(const QString &folder)

@@ -114,6 +114,13 @@ bool TMimeMessage::LoadData()
     if (m_encodedLength <= 0)
         return false;
     FreeData();
+    // Base64 in memory is decoded straight out of the source.
+    if (m_transferEncoding.contains("base64") && m_message && !m_message->source().isEmpty()
+        && m_bodyOffset + m_encodedLength <= m_message->source().bytes().size()) {
+        m_data = Base64DecodeView(QByteArrayView(m_message->source().bytes()).sliced(m_bodyOffset, m_encodedLength));
+        m_loaded = true;
+        return true;
+    }
     std::optional<QByteArray> body = encodedBody();
     if (!body)
         return false;

@@ -155,6 +155,9 @@ TEST(Base64, DecodersAgreeWithTheByteRulesOnRandomInput)
         const auto [expected, ok] = referenceDecode(in, in.size());
         ASSERT_EQ(Base64DecodeBuffer(buffer), ok) << in.toStdString();
         ASSERT_EQ(buffer, expected) << in.toStdString();
+        bool viewOk = !ok;
+        ASSERT_EQ(Base64DecodeView(in, &viewOk), expected) << in.toStdString();
+        ASSERT_EQ(viewOk, ok) << in.toStdString();
         const auto [text, textOk] = referenceDecode(in, in.size() / 4 * 3);
         ASSERT_EQ(Base64DecodeText(in), textOk ? text : QByteArray()) << in.toStdString();
     }
