@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/sms/SmppMessages.h"
+#include "platform/win/WindowHandle.h"
+
+namespace sms {
+
+class SmppSession;
+
+// The state behind the exported SMS functions: one gateway connection bound
+// as a transceiver, the messages received and not yet taken, and what is
+// known of every message handed over during the run, by the id the caller
+// was given. Results are those of the exported functions (see SmsSdk.h).
+//
+// The calls come from the program's main thread; received messages and
+// delivery receipts arrive on the session's reader thread, which posts
+// WM_SMSARRIVED to the window given at connect for every message queued.
+class SmsGateway
+{
+public:
+    struct Received
+    {
+        QByteArray mobile;    // the sender, GBK
+        QByteArray extension; // the number it was sent to
+        QByteArray text;      // GBK
+        QByteArray time;      // "YYYY-MM-DD HH:MM:SS", when it arrived here
+    };
+
+    static SmsGateway &instance();
+    SmsGateway();
+    ~SmsGateway();
+
+    int setProxy(int kind);
+    int connect(const QByteArray &server, qint32 corporateId, const QByteArray &account,
+                const QByteArray &password, int waitTenths, win::WindowHandle window);
+    void disconnect();
+    // schedule: "YYYY-MM-DD HH:MM:SS" for a timed message; a timed message
+    // without a valid time is refused, not sent at once.
+    int send(const QByteArray &extension, const QByteArray &mobile, const QByteArray &text,
+             const std::optional<QByteArray> &schedule, qint32 *messageId);
+    qint16 status(qint32 messageId);
+    // The oldest waiting message, taken off the queue.
+    bool take(Received *message);
+    int balance();
+
+private:
+    // What became of one submit.
+    enum class SubmitOutcome { Accepted, Refused, NotConnected, NoAnswer };
+    struct Sent
+    {
+        SubmitOutcome outcome;
+        quint32 commandStatus = 0;
+        QByteArray gatewayId;
+        QByteArray source;
+    };
+
+    std::optional<SmppPdu> onRequest(const SmppPdu &pdu);
+    [[nodiscard]] bool isBound() const;
+    qint32 remember(Sent sent);
+
+    std::unique_ptr<SmppSession> m_session;
+    bool m_bound = false;
+    bool m_direct = true;
+    std::chrono::milliseconds m_wait{10000};
+
+    std::mutex m_mutex; // guards what the reader thread writes
+    win::WindowHandle m_window = 0;
+    std::deque<Received> m_inbox;
+    std::map<QByteArray, smpp::MessageState> m_receipts;
+
+    std::map<qint32, Sent> m_sent;
+    qint32 m_lastId = 0;
+};
+
+} // namespace sms
