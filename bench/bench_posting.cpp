@@ -9,6 +9,12 @@
 // row: the back-dated bill should cost the baseline plus a constant per row
 // shifted, and the baseline should not grow with the ledger.
 //
+// The floor: a bare set-based UPDATE of the same ledger rows the back-dated
+// bill shifts (quantity and amount of every later row, once down and once
+// back up, as approval and unapproval do), with the ledger's trigger off. The back-dated bill's ratio to
+// it (ratio_to_floor) is what the posting pays beyond moving the rows;
+// the goal is at most 2.
+//
 // Run from the build folder's bench/ (the program folder is its parent).
 // Building the ledger (by approving 400 bills of 250 lines) takes a while
 // before the timed runs.
@@ -54,7 +60,9 @@ struct Ledger
     std::unique_ptr<db::Transaction> tr;
     int todayBill = 0;
     int yearBackBill = 0;
+    QDate yearBack;
     double baselineSecondsPerRun = 0;
+    double floorSecondsPerRun = 0;
 
     int bill(const char *table, QDate date)
     {
@@ -105,8 +113,31 @@ struct Ledger
         }
         todayBill = bill("DEPOT_OTHEROUT", today);
         lines("DEPOT_OTHEROUTDETAIL", todayBill, kBillLines, "0.5", 0);
-        yearBackBill = bill("DEPOT_OTHEROUT", today.addDays(-365));
+        yearBack = today.addDays(-365);
+        yearBackBill = bill("DEPOT_OTHEROUT", yearBack);
         lines("DEPOT_OTHEROUTDETAIL", yearBackBill, kBillLines, "0.5", 0);
+        tr->commit();
+    }
+
+    // The floor: the later rows shifted by a bare set-based update, down by
+    // the bill's quantity and back, with the ledger's trigger switched off
+    // (the database copy is the benchmark's own); returns the rows changed
+    // by each update.
+    qint64 shiftLaterRows()
+    {
+        const db::Decimal qty = db::Decimal::fromString(QStringLiteral("0.5")) * db::Decimal(kBillLines);
+        const QString shift = QStringLiteral("update bas_fullbill set eqty = eqty + ?, eamount = eamount + ?"
+                                             " where goodsid = ? and storeid = ? and billdate > ?");
+        const db::Decimal amount = qty * db::Decimal(5);
+        const qint64 rows = tr->execute(shift, {-qty, -amount, kGoods, kStore, yearBack});
+        tr->execute(shift, {qty, amount, kGoods, kStore, yearBack});
+        tr->commit();
+        return rows;
+    }
+
+    void setLedgerTrigger(bool active)
+    {
+        tr->execute(QStringLiteral("alter trigger bas_fullbill_outside %1").arg(active ? "active" : "inactive"));
         tr->commit();
     }
 
@@ -150,7 +181,29 @@ void approveAndUnapprove(benchmark::State &state, int billId, bool baseline)
         state.counters["us_per_shifted_row"] =
             shifted > 0 ? 1e6 * (perRun - l.baselineSecondsPerRun) / (2.0 * shifted) : 0;
     }
+    if (!baseline && l.floorSecondsPerRun > 0)
+        state.counters["ratio_to_floor"] = perRun / l.floorSecondsPerRun;
 }
+
+void BM_FloorSetBasedShift(benchmark::State &state)
+{
+    Ledger &l = ledger();
+    Clock::duration total{};
+    int runs = 0;
+    qint64 rows = 0;
+    l.setLedgerTrigger(false);
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        rows = l.shiftLaterRows();
+        total += Clock::now() - t0;
+        ++runs;
+    }
+    l.setLedgerTrigger(true);
+    l.floorSecondsPerRun = seconds(total) / runs;
+    state.counters["rows_shifted"] = double(rows);
+    state.counters["us_per_shifted_row"] = rows > 0 ? 1e6 * l.floorSecondsPerRun / (2.0 * rows) : 0;
+}
+BENCHMARK(BM_FloorSetBasedShift)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PostBillDatedToday(benchmark::State &state)
 {

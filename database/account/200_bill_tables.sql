@@ -9,7 +9,7 @@
 -- DEPARTMENTID, EMPID, REMARK. Every line table: key (BILLID, ITEMNO) and
 -- REMARK; its lines go with their master (ON DELETE CASCADE).
 --
--- Columns the database keeps itself (250_posting.sql, 255_bill_triggers.sql):
+-- Columns the database keeps itself (250_posting.sql, 295_bill_triggers.sql):
 -- REFERQTY of lines, REFERAMT and CTRADERID of masters, the plain QUANTITY,
 -- PRICE, AMOUNT, GOODSAMT and package columns of sales lines, GOODSAMT of the
 -- other lines that have it.

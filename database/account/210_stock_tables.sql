@@ -89,13 +89,14 @@ CREATE TABLE SAL_REPORT (
   CONSTRAINT PK_SAL_REPORT PRIMARY KEY (REFERBILLID, REFERITEMNO)
 );
 
--- The last running number handed out per bill type and period (the date
--- part of the number: day, month, year, or '' for no date part).
+-- The last running number handed out per bill table and number prefix
+-- (HEAD, the date part, SEPA): bill types that share a table and a number
+-- layout count on one counter, so they never draw the same number.
 CREATE TABLE BAS_BILLCOUNTER (
-  BILLTYPE   INTEGER NOT NULL,
-  PERIODKEY  VARCHAR(8) NOT NULL,
-  LASTNO     BIGINT NOT NULL,
-  CONSTRAINT PK_BAS_BILLCOUNTER PRIMARY KEY (BILLTYPE, PERIODKEY)
+  MASTERTABLE  VARCHAR(31) NOT NULL,
+  PREFIX       VARCHAR(72) NOT NULL,
+  LASTNO       BIGINT NOT NULL,
+  CONSTRAINT PK_BAS_BILLCOUNTER PRIMARY KEY (MASTERTABLE, PREFIX)
 );
 
 -- The bill types as the database posts them. STOCK: 'I' into the line's
@@ -103,7 +104,8 @@ CREATE TABLE BAS_BILLCOUNTER (
 -- signed counted difference, 'V' a new cost price, NULL no stock.
 -- INCOST: receipts valued at the running cost (returns) in place of the
 -- line's price. STOCKOPTION: the option that must be "1" for the bill to
--- move stock. MASTERTABLE and LINETABLE as the database names them;
+-- move stock. CLOSEDLOCK: a bill marked complete (CLOSED) cannot be
+-- unapproved. MASTERTABLE and LINETABLE as the database names them;
 -- CAPTION the menu caption, which the movement journal shows as the type.
 CREATE TABLE SYS_BILLRULE (
   BILLTYPE     INTEGER NOT NULL,
@@ -114,6 +116,7 @@ CREATE TABLE SYS_BILLRULE (
   STOCK        CHAR(1),
   INCOST       D_FLAG,
   STOCKOPTION  VARCHAR(32),
+  CLOSEDLOCK   D_FLAG,
   PRINTVIEW    VARCHAR(31),
   CONSTRAINT PK_SYS_BILLRULE PRIMARY KEY (BILLTYPE),
   CONSTRAINT CK_SYS_BILLRULE_STOCK CHECK (STOCK IS NULL OR STOCK IN ('I', 'O', 'T', 'C', 'V'))
@@ -137,6 +140,8 @@ CREATE EXCEPTION E_BILL_APPROVED '此单据已经审核不能修改！';
 CREATE EXCEPTION E_BILL_IN_USE '单据已被后续单据引用，不能反核准！';
 CREATE EXCEPTION E_BILL_CLOSED '单据已完成，不能反核准！';
 CREATE EXCEPTION E_BILL_TRANSFER '往来单据的结算单位已改变，不能核销！';
+CREATE EXCEPTION E_BILL_SOURCE '来源单据未审核，不能核准！';
+CREATE EXCEPTION E_ADVANCE_USED '预收预付款已被核销使用，不能反核准！';
 CREATE EXCEPTION E_NO_BILLTYPE '没有该单据类型的编号规则';
 CREATE EXCEPTION E_PERIOD '不能反结账到系统启用年月之前！';
 

@@ -1,9 +1,13 @@
 -- Bill numbers. FIN_FUN0140(shop, bill type, bill date) -> BILLCODE: the
 -- HEAD of the type's BAS_BILLTYPE row, the date part its MODE selects, SEPA
--- (when set) and a running number of as many digits as CODE, counted per
--- bill type and period of the date part and starting at the number CODE
--- holds ("0001": 0001, 0002, ...; a number outgrowing the width keeps all
--- its digits).
+-- (when set) and a running number of as many digits as CODE, starting at
+-- the number CODE holds ("0001": 0001, 0002, ...; a number outgrowing the
+-- width keeps all its digits). The running number is counted per bill
+-- table and prefix (HEAD, date part, SEPA): per bill type and period of the
+-- date part, and one counter for bill types that share a table and a
+-- number layout (a delivery and a return with the same HEAD). A number that
+-- a bill of the table already carries (typed by hand, say) is skipped, so
+-- the procedure never returns a number that its table holds.
 --
 --   MODE      date part   counts per   example (24 May 2024, HEAD "XS")
 --   年月日     yymmdd      day          XS2405240001
@@ -34,11 +38,13 @@ AS
   DECLARE MM CHAR(2);
   DECLARE DD CHAR(2);
   DECLARE DATEPART VARCHAR(8) = '';
-  DECLARE PERIOD VARCHAR(8) = '';
+  DECLARE PREFIX VARCHAR(72);
+  DECLARE TABLENAME VARCHAR(31);
   DECLARE NEXTNO BIGINT;
   DECLARE DONE SMALLINT = 0;
   DECLARE TRIES INTEGER = 0;
   DECLARE FOUND SMALLINT = 0;
+  DECLARE USED SMALLINT;
 BEGIN
   SELECT 1, COALESCE(TRIM(HEAD), ''), TRIM(MODE), COALESCE(TRIM(SEPA), ''), TRIM(CODE)
     FROM BAS_BILLTYPE WHERE ID = :BILLTYPE
@@ -50,59 +56,57 @@ BEGIN
   WIDTH = MAXVALUE(CHAR_LENGTH(COALESCE(STARTCODE, '')), 1);
   IF (STARTCODE SIMILAR TO '[0-9]{1,18}') THEN
     FIRSTNO = CAST(STARTCODE AS BIGINT);
+  -- The table the type's bills live in; a type without one counts alone.
+  SELECT MASTERTABLE FROM SYS_BILLRULE WHERE BILLTYPE = :BILLTYPE INTO :TABLENAME;
 
   YY = LPAD(MOD(EXTRACT(YEAR FROM BILLDATE), 100), 2, '0');
   MM = LPAD(EXTRACT(MONTH FROM BILLDATE), 2, '0');
   DD = LPAD(EXTRACT(DAY FROM BILLDATE), 2, '0');
   IF (MODETEXT = '年月日') THEN
-  BEGIN
     DATEPART = YY || MM || DD;
-    PERIOD = EXTRACT(YEAR FROM BILLDATE) || MM || DD;
-  END
   ELSE IF (MODETEXT = '年月') THEN
-  BEGIN
     DATEPART = YY || MM;
-    PERIOD = EXTRACT(YEAR FROM BILLDATE) || MM;
-  END
   ELSE IF (MODETEXT = '年') THEN
-  BEGIN
     DATEPART = YY;
-    PERIOD = EXTRACT(YEAR FROM BILLDATE);
-  END
   ELSE IF (MODETEXT = '月年') THEN
-  BEGIN
     DATEPART = MM || YY;
-    PERIOD = EXTRACT(YEAR FROM BILLDATE) || MM;
-  END
   ELSE IF (MODETEXT = '月日年') THEN
-  BEGIN
     DATEPART = MM || DD || YY;
-    PERIOD = EXTRACT(YEAR FROM BILLDATE) || MM || DD;
-  END
+  PREFIX = HEADTEXT || DATEPART || SEPTEXT;
 
   WHILE (DONE = 0) DO
   BEGIN
     TRIES = TRIES + 1;
-    IN AUTONOMOUS TRANSACTION DO
     BEGIN
-      NEXTNO = NULL;
-      UPDATE BAS_BILLCOUNTER SET LASTNO = LASTNO + 1
-       WHERE BILLTYPE = :BILLTYPE AND PERIODKEY = :PERIOD
-       RETURNING LASTNO INTO :NEXTNO;
-      IF (NEXTNO IS NULL) THEN
+      IN AUTONOMOUS TRANSACTION DO
       BEGIN
-        NEXTNO = FIRSTNO;
-        INSERT INTO BAS_BILLCOUNTER (BILLTYPE, PERIODKEY, LASTNO) VALUES (:BILLTYPE, :PERIOD, :NEXTNO);
+        NEXTNO = NULL;
+        UPDATE BAS_BILLCOUNTER SET LASTNO = LASTNO + 1
+         WHERE MASTERTABLE = COALESCE(:TABLENAME, 'TYPE ' || :BILLTYPE) AND PREFIX = :PREFIX
+         RETURNING LASTNO INTO :NEXTNO;
+        IF (NEXTNO IS NULL) THEN
+        BEGIN
+          NEXTNO = FIRSTNO;
+          INSERT INTO BAS_BILLCOUNTER (MASTERTABLE, PREFIX, LASTNO)
+            VALUES (COALESCE(:TABLENAME, 'TYPE ' || :BILLTYPE), :PREFIX, :NEXTNO);
+        END
       END
+      BILLCODE = PREFIX || LPAD(NEXTNO, MAXVALUE(WIDTH, CHAR_LENGTH(NEXTNO)), '0');
+      -- A number a bill of the table already carries is passed over.
+      USED = 0;
+      IF (TABLENAME IS NOT NULL) THEN
+        EXECUTE STATEMENT ('SELECT FIRST 1 1 FROM ' || TABLENAME || ' WHERE BILLCODE = ?') (:BILLCODE)
+          INTO :USED;
+      IF (USED = 0) THEN
+        DONE = 1;
+      WHEN GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK,
+           GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP DO
+        IF (TRIES >= 100000) THEN
+          EXCEPTION;
     END
-    DONE = 1;
-    WHEN GDSCODE LOCK_CONFLICT, GDSCODE UPDATE_CONFLICT, GDSCODE DEADLOCK,
-         GDSCODE UNIQUE_KEY_VIOLATION, GDSCODE NO_DUP DO
-      IF (TRIES >= 100000) THEN
-        EXCEPTION;
+    IF (DONE = 0 AND TRIES >= 100000) THEN
+      EXCEPTION E_NO_BILLTYPE '单据类型 ' || BILLTYPE || ' 找不到未用的单号';
   END
-
-  BILLCODE = HEADTEXT || DATEPART || SEPTEXT || LPAD(NEXTNO, MAXVALUE(WIDTH, CHAR_LENGTH(NEXTNO)), '0');
   SUSPEND;
 END^
 

@@ -1,23 +1,34 @@
 -- Posting: what the database does when a bill is approved (BILLSTATE 0 -> 1)
--- and unapproved (1 -> 0). The master triggers of 255_bill_triggers.sql call
+-- and unapproved (1 -> 0). The master triggers of 295_bill_triggers.sql call
 -- BILL_STATECHANGE; everything here runs inside the statement that changed
 -- the state, so a refusal or an error undoes the whole change.
 --
--- Approve:   stock moves into the ledger BAS_FULLBILL and BAS_ONDEPOT,
---            REFERQTY of the source lines grows by the lines' quantities,
---            REFERAMT of the settled bills grows by the money lines'
---            amounts (transfers between traders move CTRADERID instead),
---            advances go to the trader's SURAMT.
+-- Approve:   every bill the lines name must be approved (and is locked
+--            until the approval commits); stock moves into the ledger
+--            BAS_FULLBILL and BAS_ONDEPOT, REFERQTY of the source lines
+--            grows by the lines' quantities, REFERAMT of the settled bills
+--            grows by the money lines' amounts (transfers between traders
+--            move CTRADERID instead), advances go to the trader's SURAMT.
 -- Unapprove: exactly the reverse: the bill's ledger rows are deleted and
 --            every sum above shrinks by what the approval added. Refused
---            while an approved bill still names this one.
+--            while an approved bill still names this one, while a spent
+--            advance would go negative, and for a transfer of open bills
+--            once the new trader has settled one of them.
 --
 -- Running balances: the ledger order is (BILLDATE, ID). A posting marks
 -- each goods and warehouse it touches with the earliest point it changed
--- (TMP_STOCKRECALC); at the end the balances of every marked goods and
--- warehouse are recomputed from that point on, once, whatever the number of
--- lines. Costing is the moving weighted average: receipts at their price
--- (returns at the running cost), issues at the running cost.
+-- (TMP_STOCKRECALC) and locks its stock row; at the end the balances of
+-- every marked goods and warehouse are recomputed from that point on, once,
+-- whatever the number of lines. Costing is the moving weighted average:
+-- receipts at their price (returns at the running cost), issues at the
+-- running cost.
+--
+-- Concurrency: the BAS_ONDEPOT row of a goods and warehouse is the lock of
+-- its running balances. Every posting that marks a goods and warehouse
+-- (value rows of cost adjustments too, and the cost settlement) writes that
+-- row first, so two postings of the same goods and warehouse never run side
+-- by side: the second waits or fails with the database's lock conflict, and
+-- none commits a balance computed without the other's rows.
 --
 -- While the database posts, the context variable TARVO_POSTING of the
 -- transaction is set: the guards of the bill tables let the database write
@@ -65,8 +76,21 @@ BEGIN
   RETURN R;
 END^
 
+-- Takes the lock of the running balances of a goods in a warehouse: its
+-- stock row, made (empty) when missing.
+CREATE PROCEDURE STOCK_LOCK (AGOODSID INTEGER, ASTOREID INTEGER)
+AS
+BEGIN
+  UPDATE BAS_ONDEPOT SET QUANTITY = QUANTITY
+   WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID;
+  IF (ROW_COUNT = 0) THEN
+    INSERT INTO BAS_ONDEPOT (GOODSID, STOREID, QUANTITY, PACKNUM, LSNUM)
+      VALUES (:AGOODSID, :ASTOREID, 0, 0, 0);
+END^
+
 -- Notes the point of the ledger from which the balances of a goods in a
--- warehouse must be recomputed (the earliest one wins).
+-- warehouse must be recomputed (the earliest one wins); the first mark of
+-- a goods and warehouse takes its lock.
 CREATE PROCEDURE STOCK_MARK (AGOODSID INTEGER, ASTOREID INTEGER, ADATE TIMESTAMP, AID INTEGER)
 AS
 BEGIN
@@ -76,8 +100,11 @@ BEGIN
   IF (ROW_COUNT = 0) THEN
     IF (NOT EXISTS (SELECT 1 FROM TMP_STOCKRECALC
                      WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID)) THEN
+    BEGIN
+      EXECUTE PROCEDURE STOCK_LOCK (:AGOODSID, :ASTOREID);
       INSERT INTO TMP_STOCKRECALC (GOODSID, STOREID, FROMDATE, FROMID)
         VALUES (:AGOODSID, :ASTOREID, :ADATE, :AID);
+    END
 END^
 
 -- Adds a movement to the stock on hand, making the row when missing.
@@ -107,24 +134,50 @@ BEGIN
        AND COALESCE(QUANTITY, 0) = 0 AND COALESCE(PACKNUM, 0) = 0 AND COALESCE(LSNUM, 0) = 0;
 END^
 
+-- The cost of a movement out of or back into a warehouse that has no cost
+-- yet: a return (AITEMNO of a line naming a source line) comes back at the
+-- cost its source went out at; otherwise, or when the source has no cost,
+-- the goods' reference purchase price PPRICE, else 0.
+CREATE FUNCTION F_NOCOST (AGOODSID INTEGER, ABILLTYPE INTEGER, ABILLID INTEGER, AITEMNO INTEGER)
+RETURNS NUMERIC(18,6)
+AS
+  DECLARE P NUMERIC(18,6);
+BEGIN
+  IF (ABILLID IS NOT NULL) THEN
+    SELECT FIRST 1 f.PRICE
+      FROM V_BILLREFER r
+      JOIN BAS_FULLBILL f ON f.BILLID = r.REFERBILLID AND f.BILLTYPE = r.REFERBILLTYPE
+                         AND f.ITEMNO = r.REFERITEMNO
+     WHERE r.BILLID = :ABILLID AND r.BILLTYPE = :ABILLTYPE AND r.ITEMNO = :AITEMNO
+       AND f.IOFLAG = -1 AND f.GOODSID = :AGOODSID
+      INTO :P;
+  IF (P IS NULL) THEN
+    SELECT PPRICE FROM BAS_WAREINF WHERE GOODSID = :AGOODSID INTO :P;
+  RETURN COALESCE(P, 0);
+END^
+
 -- Recomputes the running balances of one goods in one warehouse from the
 -- ledger point (ADATE, AID) on. The balance before the point is the last
 -- row before it. Per row:
---   receipt (IOFLAG 1): kept at its price (COSTMODE 0 or NULL: the bill's
---     price, opening rows as written), at the running cost (1: returns), or
---     at the cost of its transfer issue (2);
---   issue (-1): at the running cost, or at the price the cost settlement
---     fixed (SETPRICE); an issue that empties the stock takes the whole
---     remaining amount, so nothing is left over from rounding;
+--   receipt (IOFLAG 1): kept at its price and amount (COSTMODE 0 or NULL:
+--     the bill's, opening rows as written), at the running cost (1:
+--     returns), or at the cost of its transfer issue (2);
+--   issue (-1): at the running cost; an issue that empties the stock takes
+--     the whole remaining amount, so nothing is left over from rounding;
 --   value row (0): revalues the stock at SETPRICE; QUANTITY is the quantity
 --     revalued and PRICE the change of the unit cost, AMOUNT the change of
 --     the stock amount.
--- The running price is amount / quantity after a receipt while stock is
--- above zero (a receipt into empty stock sets it to its own price), and
--- otherwise stays at the last cost: no division by zero, no negative price
--- from negative stock. Only rows whose figures change are
--- written. A transfer issue whose cost changes marks its receipt in the
--- other warehouse.
+-- The running price is amount / quantity after a receipt into stock above
+-- zero. A receipt into empty or negative stock values what it brings back
+-- at its own price (issue 5 from nothing, receive 10 at 4: 5 left at 4).
+-- While stock is zero or below the running price stays at the last cost:
+-- no division by zero, no negative price from negative stock. With no cost
+-- at all yet, issues and returns take F_NOCOST.
+-- A row with SETPRICE (issues and receipts of a month the cost settlement
+-- fixed) moves at that cost where it moves at cost, and the stock after it
+-- is valued at it: quantity x SETPRICE.
+-- Only rows whose figures change are written. A transfer issue whose cost
+-- changes marks its receipt in the other warehouse.
 CREATE PROCEDURE STOCK_RECALC (AGOODSID INTEGER, ASTOREID INTEGER, ADATE TIMESTAMP, AID INTEGER)
 AS
   DECLARE Q NUMERIC(18,6) = 0;
@@ -190,15 +243,16 @@ BEGIN
       NA = RAMOUNT;
       IF (RIOFLAG = -1) THEN
       BEGIN
-        NP = COALESCE(RSET, P, RPRICE, 0);
+        NP = COALESCE(RSET, P);
+        IF (NP IS NULL) THEN
+          NP = F_NOCOST(:AGOODSID, NULL, NULL, NULL);
         IF (RSET IS NULL AND Q > 0 AND QTY = Q) THEN
           NA = A;
         ELSE
           NA = F_MULAMOUNT(QTY, NP);
         Q = Q - QTY;
         A = A - NA;
-        IF (RSET IS NOT NULL AND Q > 0) THEN
-          P = F_DIVPRICE(A, Q);
+        P = COALESCE(P, NP);
       END
       ELSE IF (RIOFLAG = 0) THEN
       BEGIN
@@ -212,7 +266,9 @@ BEGIN
       BEGIN
         IF (RMODE = 1) THEN
         BEGIN
-          NP = COALESCE(P, RPRICE, 0);
+          NP = COALESCE(RSET, P);
+          IF (NP IS NULL) THEN
+            NP = F_NOCOST(:AGOODSID, :RBILLTYPE, :RBILLID, :RITEMNO);
           NA = F_MULAMOUNT(QTY, NP);
         END
         ELSE IF (RMODE = 2) THEN
@@ -227,15 +283,30 @@ BEGIN
         END
         ELSE
           NA = COALESCE(RAMOUNT, F_MULAMOUNT(QTY, RPRICE), 0);
-        IF (Q = 0 AND A = 0) THEN
-          P = NP;
-        ELSE IF (Q + QTY > 0) THEN
-          P = F_DIVPRICE(A + NA, Q + QTY);
-        Q = Q + QTY;
-        A = A + NA;
+        IF (QTY <> 0) THEN
+        BEGIN
+          IF (Q > 0) THEN
+          BEGIN
+            Q = Q + QTY;
+            A = A + NA;
+            P = F_DIVPRICE(A, Q);
+          END
+          ELSE
+          BEGIN
+            P = COALESCE(NP, F_DIVPRICE(NA, QTY), P);
+            IF (Q = 0) THEN
+              A = NA;
+            ELSE
+              A = F_MULAMOUNT(Q + QTY, P);
+            Q = Q + QTY;
+          END
+        END
       END
-      IF (P IS NULL) THEN
-        P = NP;
+      IF (RSET IS NOT NULL AND RIOFLAG <> 0) THEN
+      BEGIN
+        P = RSET;
+        A = F_MULAMOUNT(Q, RSET);
+      END
       PK = PK + COALESCE(RIOFLAG, 0) * COALESCE(RPACK, 0);
       LS = LS + COALESCE(RIOFLAG, 0) * COALESCE(RLS, 0);
 
@@ -307,12 +378,15 @@ BEGIN
 END^
 
 -- Posts the stock of one bill line by its bill type's rule (SYS_BILLRULE).
--- AQTY, APACK, ALS are the line's quantity, packages and odd quantity;
--- ASIGN 1 or -1 the direction of the movement in the line's warehouse.
+-- AQTY, APACK, ALS are the line's quantity, packages and odd quantity,
+-- AAMOUNT its amount; ASIGN 1 or -1 the direction of the movement in the
+-- line's warehouse. A receipt at its own price enters stock at the line's
+-- price and amount.
 CREATE PROCEDURE STOCK_POSTLINE (ABILLTYPE INTEGER, ABILLID INTEGER, AITEMNO INTEGER,
   ABILLKIND INTEGER, ABILLCODE VARCHAR(32), ADATE TIMESTAMP, AGOODSID INTEGER,
   ASTOREID INTEGER, ASIGN SMALLINT, AQTY NUMERIC(18,6), APRICE NUMERIC(18,6),
-  APACK NUMERIC(18,6), ALS NUMERIC(18,6), APERNUM NUMERIC(18,6), AATCOST SMALLINT)
+  AAMOUNT NUMERIC(18,4), APACK NUMERIC(18,6), ALS NUMERIC(18,6), APERNUM NUMERIC(18,6),
+  AATCOST SMALLINT)
 AS
   DECLARE MQ NUMERIC(18,6);
   DECLARE IO SMALLINT;
@@ -323,7 +397,8 @@ BEGIN
   IO = SIGN(MQ);
   IF (IO = 1 AND AATCOST = 0 AND APRICE IS NOT NULL) THEN
     EXECUTE PROCEDURE STOCK_INSERT (:ABILLTYPE, :ABILLID, :AITEMNO, :ABILLKIND, :ABILLCODE,
-      :ADATE, :AGOODSID, :ASTOREID, 1, ABS(:MQ), :APRICE, F_MULAMOUNT(ABS(:MQ), :APRICE),
+      :ADATE, :AGOODSID, :ASTOREID, 1, ABS(:MQ), :APRICE,
+      COALESCE(ABS(:AAMOUNT), F_MULAMOUNT(ABS(:MQ), :APRICE)),
       :ASIGN * :APACK, :ASIGN * :ALS, :APERNUM, 0, NULL);
   ELSE
     EXECUTE PROCEDURE STOCK_INSERT (:ABILLTYPE, :ABILLID, :AITEMNO, :ABILLKIND, :ABILLCODE,
@@ -420,6 +495,57 @@ BEGIN
     UPDATE SEN_IN SET CTRADERID = :ATO WHERE BILLID = :ABILLID;
 END^
 
+-- Checks, before a transfer of open bills between traders is taken back,
+-- that the new trader has not settled the moved bill: an approved receipt,
+-- payment or settlement (other than the transfer itself) that settles it
+-- for that trader refuses the unapproval, naming the settling bill.
+CREATE PROCEDURE BILL_CHECKMOVEDBACK (ATYPE INTEGER, ABILLID INTEGER, ANEWTRADER INTEGER,
+  ATRANSFER INTEGER)
+AS
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  SELECT FIRST 1 BILLCODE FROM V_BILLREFER
+   WHERE REFERBILLID = :ABILLID AND REFERBILLTYPE = :ATYPE AND BILLSTATE = 1
+     AND BILLTYPE IN (61, 62, 63) AND SETTLERID = :ANEWTRADER
+     AND NOT (BILLTYPE = 63 AND BILLID = :ATRANSFER)
+    INTO :CODE;
+  IF (ROW_COUNT > 0) THEN
+    EXCEPTION E_BILL_TRANSFER '转移的单据已被单据 ' || COALESCE(CODE, '') || ' 核销，不能反核准！';
+END^
+
+-- Every bill that the lines of a bill being approved name must be approved.
+-- The named bill's master row is locked until the approval commits, so no
+-- one can unapprove or delete it meanwhile (and an approval waits for, or
+-- fails on, a change of it that is not yet committed). The refusal names
+-- the bill.
+CREATE PROCEDURE BILL_LOCKSOURCES (ABILLTYPE INTEGER, ABILLID INTEGER)
+AS
+  DECLARE RTYPE INTEGER;
+  DECLARE RBILL INTEGER;
+  DECLARE MASTER VARCHAR(31);
+  DECLARE FOUND SMALLINT;
+  DECLARE STATE INTEGER;
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  FOR SELECT DISTINCT REFERBILLTYPE, REFERBILLID FROM V_BILLREFER
+       WHERE BILLID = :ABILLID AND BILLTYPE = :ABILLTYPE AND COALESCE(REFERBILLID, 0) <> 0
+        INTO :RTYPE, :RBILL
+  DO
+  BEGIN
+    MASTER = NULL;
+    FOUND = 0;
+    SELECT MASTERTABLE FROM SYS_BILLRULE WHERE BILLTYPE = :RTYPE INTO :MASTER;
+    IF (MASTER IS NOT NULL) THEN
+      EXECUTE STATEMENT ('SELECT 1, BILLSTATE, BILLCODE FROM ' || MASTER || ' WHERE BILLID = ? WITH LOCK')
+        (:RBILL) INTO :FOUND, :STATE, :CODE;
+    IF (FOUND = 0) THEN
+      EXCEPTION E_BILL_SOURCE '来源单据（类型 ' || COALESCE(RTYPE, '') || '，单据ID ' || RBILL
+        || '）已不存在，不能核准！';
+    IF (STATE IS DISTINCT FROM 1) THEN
+      EXCEPTION E_BILL_SOURCE '来源单据 ' || COALESCE(CODE, '') || ' 未审核，不能核准！';
+  END
+END^
+
 -- Stock and executed quantities of a goods bill. ASTEP 1 approves, -1
 -- unapproves.
 CREATE PROCEDURE BILL_POSTGOODS (ABILLTYPE INTEGER, ABILLID INTEGER, ASTEP SMALLINT)
@@ -438,6 +564,7 @@ AS
   DECLARE INSTOREID INTEGER;
   DECLARE QTY NUMERIC(18,6);
   DECLARE PRICE NUMERIC(18,6);
+  DECLARE AMOUNT NUMERIC(18,4);
   DECLARE PACK NUMERIC(18,6);
   DECLARE LS NUMERIC(18,6);
   DECLARE PERNUM NUMERIC(18,6);
@@ -463,13 +590,13 @@ BEGIN
   END
 
   FOR SELECT ITEMNO, BILLCODE, BILLDATE, BILLKIND, GOODSID, STOREID, INSTOREID,
-             COALESCE(QUANTITY, 0), PRICE, COALESCE(PACKNUM, 0), COALESCE(LSNUM, 0), PERNUM,
+             COALESCE(QUANTITY, 0), PRICE, AMOUNT, COALESCE(PACKNUM, 0), COALESCE(LSNUM, 0), PERNUM,
              REFERBILLTYPE, REFERBILLID, REFERITEMNO
         FROM V_BILLLINE
        WHERE BILLTYPE = :ABILLTYPE AND BILLID = :ABILLID
        ORDER BY ITEMNO
         INTO :ITEMNO, :BILLCODE, :BILLDATE, :BILLKIND, :GOODSID, :STOREID, :INSTOREID,
-             :QTY, :PRICE, :PACK, :LS, :PERNUM, :RTYPE, :RBILL, :RITEM
+             :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, :RTYPE, :RBILL, :RITEM
   DO
   BEGIN
     IF (RBILL IS NOT NULL AND RITEM IS NOT NULL) THEN
@@ -489,14 +616,23 @@ BEGIN
         IF (COALESCE(INSTOREID, 0) <> 0) THEN
         BEGIN
           EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
-            :GOODSID, :STOREID, -1, :QTY, :PRICE, :PACK, :LS, :PERNUM, 1);
+            :GOODSID, :STOREID, -1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 1);
           EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
-            :GOODSID, :INSTOREID, 1, :QTY, :PRICE, :PACK, :LS, :PERNUM, 2);
+            :GOODSID, :INSTOREID, 1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 2);
         END
+      END
+      ELSE IF (STOCK = 'C' AND QTY = 0) THEN
+      BEGIN
+        -- A count that finds the book quantity in other packages: the
+        -- counted packages and loose quantity go into stock, no quantity.
+        IF (PACK <> 0 OR LS <> 0) THEN
+          EXECUTE PROCEDURE STOCK_INSERT (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
+            :GOODSID, :STOREID, 1, 0, NULL, 0, :PACK, :LS, :PERNUM, 0, NULL);
       END
       ELSE
         EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
-          :GOODSID, :STOREID, IIF(:STOCK = 'O', -1, 1), :QTY, :PRICE, :PACK, :LS, :PERNUM, :ATCOST);
+          :GOODSID, :STOREID, IIF(:STOCK = 'O', -1, 1), :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM,
+          :ATCOST);
     END
   END
 
@@ -516,21 +652,52 @@ BEGIN
     END
 END^
 
+-- The advance balance (SURAMT) of a trader grows by ADELTA. Taking an
+-- advance back (ASTEP -1) is refused while the balance would go below
+-- zero: a settlement has used it, and the refusal names the latest one of
+-- the trader that uses advances of this kind (1 for receipts, 2 for
+-- payments).
+CREATE PROCEDURE BILL_ADDADVANCE (ABILLTYPE INTEGER, ATRADER INTEGER, ADELTA NUMERIC(18,4),
+  ASTEP SMALLINT)
+AS
+  DECLARE BALANCE NUMERIC(18,4);
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  IF (ASTEP = -1 AND ADELTA < 0) THEN
+  BEGIN
+    SELECT COALESCE(SURAMT, 0) FROM BAS_COMPANY WHERE TRADERID = :ATRADER WITH LOCK INTO :BALANCE;
+    IF (BALANCE + ADELTA < 0) THEN
+    BEGIN
+      SELECT FIRST 1 BILLCODE FROM PAY_CHEK
+       WHERE TRADERID = :ATRADER AND BILLSTATE = 1 AND BILLKIND = IIF(:ABILLTYPE = 62, 1, 2)
+       ORDER BY BILLDATE DESC, BILLID DESC
+        INTO :CODE;
+      IF (ROW_COUNT > 0) THEN
+        EXCEPTION E_ADVANCE_USED '预收预付款已被往来账核销单 ' || COALESCE(CODE, '') || ' 使用，不能反核准！';
+      EXCEPTION E_ADVANCE_USED '预收预付款余额不足，不能反核准！';
+    END
+  END
+  UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) + :ADELTA WHERE TRADERID = :ATRADER;
+END^
+
 -- Settled amounts, trader transfers and advances of a money bill (61, 62,
--- 63). Receipts and payments of kind 1 are advances (the trader's SURAMT
--- grows); settlements of kinds 1 and 2 use the first trader's advance;
--- kinds 3 and 4 move the open bills of the first grid from the first trader
--- to the second; every other line settles its amount on the bill it names.
+-- 63). Every line that names a bill settles its amount on that bill; the
+-- lines of a settlement's second grid count only for the kinds that show
+-- it (5, 6; see V_BILLREFER). A receipt or payment of kind 1 (advance) adds
+-- to the trader's advance what its lines do not settle: its total less the
+-- amounts of its lines, so the total received is credited once. Settlements
+-- of kinds 1 and 2 use the first trader's advance; kinds 3 and 4 move the
+-- open bills of the first grid from the first trader to the second.
 CREATE PROCEDURE BILL_POSTMONEY (ABILLTYPE INTEGER, ABILLID INTEGER, ASTEP SMALLINT)
 AS
   DECLARE KIND INTEGER;
   DECLARE TRADER INTEGER;
   DECLARE OTHER INTEGER;
   DECLARE TOTAL NUMERIC(18,4);
+  DECLARE SETTLED NUMERIC(18,4) = 0;
   DECLARE RTYPE INTEGER;
   DECLARE RBILL INTEGER;
   DECLARE AMT NUMERIC(18,4);
-  DECLARE DKIND SMALLINT;
 BEGIN
   IF (ABILLTYPE = 62) THEN
     SELECT BILLKIND, TRADERID, AMOUNT FROM PAY_IN WHERE BILLID = :ABILLID INTO :KIND, :TRADER, :TOTAL;
@@ -540,37 +707,40 @@ BEGIN
     SELECT BILLKIND, TRADERID, CTRADERID, AMOUNT FROM PAY_CHEK WHERE BILLID = :ABILLID
       INTO :KIND, :TRADER, :OTHER, :TOTAL;
 
-  IF (ABILLTYPE IN (61, 62) AND KIND = 1 AND TRADER IS NOT NULL) THEN
-    UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) + :ASTEP * COALESCE(:TOTAL, 0)
-     WHERE TRADERID = :TRADER;
-  IF (ABILLTYPE = 63 AND KIND IN (1, 2) AND TRADER IS NOT NULL) THEN
-    UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) - :ASTEP * COALESCE(:TOTAL, 0)
-     WHERE TRADERID = :TRADER;
-
-  FOR SELECT REFERBILLTYPE, REFERBILLID, COALESCE(AMOUNT, 0), DETAILKIND
+  FOR SELECT REFERBILLTYPE, REFERBILLID, COALESCE(AMOUNT, 0)
         FROM V_BILLREFER
-       WHERE BILLTYPE = :ABILLTYPE AND BILLID = :ABILLID AND REFERBILLID IS NOT NULL
-        INTO :RTYPE, :RBILL, :AMT, :DKIND
+       WHERE BILLTYPE = :ABILLTYPE AND BILLID = :ABILLID AND COALESCE(REFERBILLID, 0) <> 0
+        INTO :RTYPE, :RBILL, :AMT
   DO
   BEGIN
     IF (ABILLTYPE = 63 AND KIND IN (3, 4)) THEN
     BEGIN
-      IF (DKIND = 0) THEN
+      IF (ASTEP = 1) THEN
+        EXECUTE PROCEDURE BILL_MOVETRADER (:RTYPE, :RBILL, :TRADER, :OTHER);
+      ELSE
       BEGIN
-        IF (ASTEP = 1) THEN
-          EXECUTE PROCEDURE BILL_MOVETRADER (:RTYPE, :RBILL, :TRADER, :OTHER);
-        ELSE
-          EXECUTE PROCEDURE BILL_MOVETRADER (:RTYPE, :RBILL, :OTHER, :TRADER);
+        EXECUTE PROCEDURE BILL_CHECKMOVEDBACK (:RTYPE, :RBILL, :OTHER, :ABILLID);
+        EXECUTE PROCEDURE BILL_MOVETRADER (:RTYPE, :RBILL, :OTHER, :TRADER);
       END
     END
     ELSE
+    BEGIN
       EXECUTE PROCEDURE BILL_ADDREFERAMT (:RTYPE, :RBILL, :ASTEP * :AMT);
+      SETTLED = SETTLED + AMT;
+    END
   END
+
+  IF (ABILLTYPE IN (61, 62) AND KIND = 1 AND TRADER IS NOT NULL) THEN
+    EXECUTE PROCEDURE BILL_ADDADVANCE (:ABILLTYPE, :TRADER, :ASTEP * (COALESCE(:TOTAL, 0) - :SETTLED), :ASTEP);
+  IF (ABILLTYPE = 63 AND KIND IN (1, 2) AND TRADER IS NOT NULL) THEN
+    UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) - :ASTEP * COALESCE(:TOTAL, 0)
+     WHERE TRADERID = :TRADER;
 END^
 
--- Refuses to unapprove a bill while an approved bill names it (a line
--- copied from it, a receipt, payment or settlement of it).
-CREATE PROCEDURE BILL_CHECKUNUSED (ABILLTYPE INTEGER, ABILLID INTEGER)
+-- Refuses to unapprove (AACTION '反核准') or delete ('删除') a bill while an
+-- approved bill names it (a line copied from it, a receipt, payment or
+-- settlement of it); the refusal names that bill.
+CREATE PROCEDURE BILL_CHECKUNUSED (ABILLTYPE INTEGER, ABILLID INTEGER, AACTION VARCHAR(16))
 AS
   DECLARE CODE VARCHAR(32);
   DECLARE STATE INTEGER;
@@ -582,7 +752,20 @@ BEGIN
         INTO :USER_TYPE, :USER_BILL, :CODE, :STATE
   DO
     IF (STATE = 1 AND NOT (USER_TYPE = ABILLTYPE AND USER_BILL = ABILLID)) THEN
-      EXCEPTION E_BILL_IN_USE '单据已被已核准的单据 ' || COALESCE(CODE, '') || ' 引用，不能反核准！';
+      EXCEPTION E_BILL_IN_USE '单据已被已核准的单据 ' || COALESCE(CODE, '') || ' 引用，不能' || AACTION || '！';
+END^
+
+-- A bill is being deleted (the masters' delete triggers): refused while it
+-- is approved or an approved bill names it; a delivery takes its price
+-- tracking rows with it.
+CREATE PROCEDURE BILL_DELETING (ABILLTYPE INTEGER, ABILLID INTEGER, ASTATE INTEGER)
+AS
+BEGIN
+  IF (ASTATE = 1) THEN
+    EXCEPTION E_BILL_APPROVED '此单据已经审核不能删除！';
+  EXECUTE PROCEDURE BILL_CHECKUNUSED (:ABILLTYPE, :ABILLID, '删除');
+  IF (ABILLTYPE = 14) THEN
+    DELETE FROM SAL_REPORT WHERE REFERBILLID = :ABILLID;
 END^
 
 -- The state of a bill changed from AOLD to ANEW (an insert counts as from
@@ -598,8 +781,10 @@ BEGIN
     STEP = -1;
   IF (STEP = 0) THEN
     EXIT;
-  IF (STEP = -1) THEN
-    EXECUTE PROCEDURE BILL_CHECKUNUSED (:ABILLTYPE, :ABILLID);
+  IF (STEP = 1) THEN
+    EXECUTE PROCEDURE BILL_LOCKSOURCES (:ABILLTYPE, :ABILLID);
+  ELSE
+    EXECUTE PROCEDURE BILL_CHECKUNUSED (:ABILLTYPE, :ABILLID, '反核准');
 
   IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TARVO_POSTING') IS NULL) THEN
   BEGIN

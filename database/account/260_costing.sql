@@ -4,15 +4,29 @@
 --
 -- Posting already keeps every goods at its moving weighted average. For
 -- goods costed by the monthly weighted average (COSTTYPE 3 of BAS_WAREINF,
--- kind 106 of BAS_DATALIB) the settlement fixes the cost of the month's
--- issues at (opening amount + amounts received in the month) / (opening
--- quantity + quantity received), when that quantity is above zero; goods of
--- the other methods get their issues back at the moving average. Then the
--- balances of the month and of everything after it are recomputed, and the
--- goods' cost price APRICE becomes its running cost in the warehouse at the
--- end of the month. Running it again gives the same figures; bills posted
--- into a settled month later are costed at the moving average until the
--- month is settled again.
+-- kind 106 of BAS_DATALIB) the settlement fixes the month's cost at
+--   (opening amount + amounts received in the month)
+--     / (opening quantity + quantity received),
+-- when that quantity is above zero. "Received" counts the receipts at their
+-- own price (bills, opening rows, stocktake gains with a price) and the
+-- transfers in at the cost they left the other warehouse; it leaves out
+-- what is computed from this warehouse's own costs: returns (they come back
+-- at the month's cost) and cost adjustments. The cost goes into SETPRICE of
+-- the month's issues and receipts: issues and returns move at it and the
+-- stock after each of them is valued at it (quantity x cost), so no row of
+-- the month shows a negative amount beside a positive quantity and the
+-- month ends at its quantity x the month's cost. Goods of the other
+-- methods get their month back at the moving average. Then the balances of
+-- the month and of everything after it are recomputed, and the goods' cost
+-- price APRICE becomes its running cost in the warehouse at the end of the
+-- month.
+--
+-- The figures depend only on what the bills say, never on an earlier run:
+-- running it again gives the same costs and the same ledger. A bill posted
+-- into a settled month later is costed at the moving average until the
+-- month is settled again. The settlement locks the stock row of every
+-- goods it settles (STOCK_MARK), so approvals of the same goods and
+-- warehouse wait for it or fail with the database's conflict.
 
 SET TERM ^ ;
 
@@ -51,17 +65,17 @@ BEGIN
          WHERE GOODSID = :G AND STOREID = :ASTOREID AND BILLDATE < :ABEGIN
          ORDER BY GOODSID DESC, STOREID DESC, BILLDATE DESC, ID DESC
           INTO :Q0, :A0;
-        SELECT COALESCE(SUM(IIF(IOFLAG = 1, QUANTITY, 0)), 0), COALESCE(SUM(IIF(IOFLAG = -1, 0, AMOUNT)), 0)
-          FROM BAS_FULLBILL
+        SELECT COALESCE(SUM(QUANTITY), 0), COALESCE(SUM(AMOUNT), 0) FROM BAS_FULLBILL
          WHERE GOODSID = :G AND STOREID = :ASTOREID AND BILLDATE >= :ABEGIN AND BILLDATE < :UPTO
+           AND IOFLAG = 1 AND COALESCE(COSTMODE, 0) <> 1
           INTO :QIN, :AIN;
         IF (COALESCE(Q0, 0) + QIN > 0) THEN
           P = F_DIVPRICE(COALESCE(A0, 0) + AIN, COALESCE(Q0, 0) + QIN);
       END
-      UPDATE BAS_FULLBILL SET SETPRICE = :P
-       WHERE GOODSID = :G AND STOREID = :ASTOREID AND IOFLAG = -1
-         AND BILLDATE >= :ABEGIN AND BILLDATE < :UPTO AND SETPRICE IS DISTINCT FROM :P;
       EXECUTE PROCEDURE STOCK_MARK (:G, :ASTOREID, :ABEGIN, 0);
+      UPDATE BAS_FULLBILL SET SETPRICE = :P
+       WHERE GOODSID = :G AND STOREID = :ASTOREID AND IOFLAG IN (1, -1)
+         AND BILLDATE >= :ABEGIN AND BILLDATE < :UPTO AND SETPRICE IS DISTINCT FROM :P;
     END
     EXECUTE PROCEDURE STOCK_RECALC_PENDING;
 

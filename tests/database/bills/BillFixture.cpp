@@ -1,5 +1,7 @@
 #include "BillFixture.h"
 
+#include "platform/db/ConnectionString.h"
+
 namespace {
 
 QString text(const char *s)
@@ -10,6 +12,20 @@ QString text(const char *s)
 bool isSalesLines(const char *table)
 {
     return qstrcmp(table, "SAL_SELLDETAIL") == 0;
+}
+
+// The columns a line's unit price goes into, as its window writes it: the
+// production stock bills keep it in APRICE and leave PRICE at 0; the
+// stocktake and the cost adjustment copy PRICE into APRICE at save.
+QString priceColumns(const char *table)
+{
+    for (const char *t : {"DEPOT_WAREINOUTDETAIL", "DEPOT_PRODUCTINOUTDETAIL", "DEPOT_PRODUCEINOUTDETAIL"})
+        if (qstrcmp(table, t) == 0)
+            return QStringLiteral("aprice");
+    for (const char *t : {"DEPOT_CHECKDETAIL", "DEPOT_ADPRICEDETAIL"})
+        if (qstrcmp(table, t) == 0)
+            return QStringLiteral("price, aprice");
+    return QStringLiteral("price");
 }
 
 } // namespace
@@ -59,11 +75,24 @@ void BillFixture::addLines(const char *table, int billId, std::initializer_list<
             continue;
         }
         const db::Decimal amount = (dec(l.qty) * dec(l.price)).rounded(4);
-        const QString cols = isSalesLines(table) ? QStringLiteral("salqty, salprice, salamount")
-                                                 : QStringLiteral("quantity, price, ") + amountColumn;
-        tr.execute(QStringLiteral("insert into %1 (billid, itemno, goodsid, %2) values (?, ?, ?, ?, ?, ?)")
-                       .arg(text(table), cols),
-                   {billId, item, l.goods, dec(l.qty), dec(l.price), amount});
+        if (isSalesLines(table)) {
+            tr.execute(QStringLiteral("insert into %1 (billid, itemno, goodsid, salqty, salprice, salamount)"
+                                      " values (?, ?, ?, ?, ?, ?)")
+                           .arg(text(table)),
+                       {billId, item, l.goods, dec(l.qty), dec(l.price), amount});
+        } else {
+            const QString prices = priceColumns(table);
+            const bool twice = prices.contains(QLatin1Char(','));
+            db::Statement st(tr, QStringLiteral("insert into %1 (billid, itemno, goodsid, quantity, %2, %3)"
+                                                " values (?, ?, ?, ?, ?, %4?)")
+                                     .arg(text(table), prices, amountColumn,
+                                          twice ? QStringLiteral("?, ") : QString()));
+            st.bindAll(billId, item, l.goods, dec(l.qty), dec(l.price));
+            int next = 5;
+            if (twice)
+                st.bind(next++, dec(l.price));
+            st.bind(next, amount).execute();
+        }
         if (l.referBill != 0)
             tr.execute(QStringLiteral("update %1 set referbilltype = ?, referbillid = ?, referitemno = ?"
                                       " where billid = ? and itemno = ?")
@@ -78,6 +107,22 @@ void BillFixture::addLines(const char *table, int billId, std::initializer_list<
                        .arg(master, text(table), amountColumn),
                    {billId, billId});
     tr.commit();
+}
+
+int BillFixture::savedBill(const char *table, int kind, const char *date, std::initializer_list<Line> lines,
+                           int store, int trader)
+{
+    const int id = newBill(table, kind, date, store, trader);
+    addLines(qPrintable(text(table) + QStringLiteral("DETAIL")), id, lines);
+    return id;
+}
+
+int BillFixture::postedBill(const char *table, int kind, const char *date, std::initializer_list<Line> lines,
+                            int store, int trader)
+{
+    const int id = savedBill(table, kind, date, lines, store, trader);
+    approve(table, id);
+    return id;
 }
 
 bool BillFixture::hasColumn(const char *table, const char *column)
@@ -125,6 +170,31 @@ QString BillFixture::refusal(const QString &sql, std::initializer_list<db::Value
     return {};
 }
 
+void BillFixture::expectInUse(const char *sql)
+{
+    SCOPED_TRACE(sql);
+    try {
+        tr.execute(QString::fromLatin1(sql));
+        ADD_FAILURE() << "deleted a row in use";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.sqlCode(), -530);
+        EXPECT_EQ(e.engineCode(), db::DbError::ForeignKey);
+    }
+    tr.rollback();
+}
+
+int BillFixture::openingStock(int goods, int store, const char *qty, const char *price)
+{
+    const int id = tr.selectValue("select newkey from getfullbillid('BAS_FULLBILL')").toInt();
+    const db::Decimal q = dec(qty), p = dec(price), amount = (q * p).rounded(4);
+    tr.execute("insert into bas_fullbill (id, billdate, billtype, billid, itemno, billcode, storeid, goodsid,"
+               " quantity, price, amount, eqty, eprice, eamount, difamount, ioflag, perNum)"
+               " values (?, '2024-04-30', -1, -1, 1, '期初~~1', ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1)",
+               {id, store, goods, q, p, amount, q, p, amount, amount});
+    tr.commit();
+    return id;
+}
+
 db::Decimal BillFixture::onHand(int goods, int store)
 {
     return value("select quantity from bas_ondepot where goodsid = ? and storeid = ?", {goods, store});
@@ -152,4 +222,11 @@ std::vector<BillFixture::LedgerRow> BillFixture::ledger(int goods, int store)
 db::Decimal BillFixture::value(const QString &sql, std::initializer_list<db::Value> values)
 {
     return tr.selectValue(sql, values).toDecimal();
+}
+
+db::Attachment &BillFixture::secondWorkstation()
+{
+    if (!second.isOpen())
+        second.open(db::ConnectionString::parse(t.path));
+    return second;
 }

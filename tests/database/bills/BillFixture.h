@@ -68,8 +68,14 @@ protected:
     // A new bill of the table with its key from fin_fun0021; committed.
     int newBill(const char *table, int kind, const char *date, int store = S, int trader = C);
     // Appends lines 1..n (or from firstItem) and sets the bill's AMOUNT to
-    // the sum of its lines, as the save does; committed.
+    // the sum of its lines, as the save does; committed. The price goes into
+    // the column the table's window writes it to.
     void addLines(const char *table, int billId, std::initializer_list<Line> lines, int firstItem = 1);
+    // A new bill of the table with those lines, saved (and approved).
+    int savedBill(const char *table, int kind, const char *date, std::initializer_list<Line> lines, int store = S,
+                  int trader = C);
+    int postedBill(const char *table, int kind, const char *date, std::initializer_list<Line> lines, int store = S,
+                   int trader = C);
     void addPayLine(const char *table, int billId, int itemNo, int referType, int referBill,
                     const char *amount, int detailKind = 0);
     // Writes BILLSTATE as the approve and unapprove actions do, and commits.
@@ -79,13 +85,21 @@ protected:
     // The database's refusal of a statement: its exception text; fails the
     // test when the statement went through.
     QString refusal(const QString &sql, std::initializer_list<db::Value> values = {});
+    // A delete of a row in use fails as a foreign key does (-530).
+    void expectInUse(const char *sql);
+    // An opening row of the ledger as the opening-stock window writes it
+    // (the day before the start, costing method 1); returns its ID.
+    int openingStock(int goods, int store, const char *qty, const char *price);
 
     db::Decimal onHand(int goods, int store);
     bool hasStockRow(int goods, int store);
     std::vector<LedgerRow> ledger(int goods, int store);
     db::Decimal value(const QString &sql, std::initializer_list<db::Value> values = {});
     bool hasColumn(const char *table, const char *column);
+    // A second attachment to the same account set: another workstation.
+    db::Attachment &secondWorkstation();
 
     TemplateDatabase t;
     db::Transaction tr{t.db};
+    db::Attachment second;
 };

@@ -1,5 +1,5 @@
 // Bill numbers from FIN_FUN0140: prefix, date part, running number per
-// bill type and period; never the same number twice.
+// bill table and prefix; never a number twice, nor one its table holds.
 
 #include "../TemplateDatabase.h"
 
@@ -122,6 +122,30 @@ TEST_F(BillNumbersTest, WorkstationsDrawingAtOnceGetDifferentNumbers)
     }
     EXPECT_EQ(all.size(), size_t(workers * each));
     EXPECT_EQ(*all.rbegin(), QStringLiteral("XS2400160"));
+}
+
+TEST_F(BillNumbersTest, TypesThatShareATableAndALayoutNeverDrawTheSameNumber)
+{
+    // The delivery and the return in SAL_SELL with one head and mode.
+    tr.execute("update bas_billtype set head = 'XS', mode = '年', code = '0001', sepa = '' where id in (14, 15)");
+    tr.commit();
+    EXPECT_EQ(draw("2024-05-24", 14), "XS240001");
+    EXPECT_EQ(draw("2024-05-24", 15), "XS240002");
+    EXPECT_EQ(draw("2024-05-24", 14), "XS240003");
+}
+
+TEST_F(BillNumbersTest, ANumberABillOfTheTableCarriesIsPassedOver)
+{
+    rule("年", "0001");
+    // Typed by hand on a delivery, and on a return sharing the table.
+    tr.execute("insert into sal_sell (billid, billcode, billkind, billstate) values (1, 'XS240002', 1, 0)");
+    tr.execute("insert into sal_sell (billid, billcode, billkind, billstate) values (2, 'XS240003', 2, 0)");
+    // The same number in another table does not count.
+    tr.execute("insert into pur_buy (billid, billcode, billkind, billstate) values (1, 'XS240004', 1, 0)");
+    tr.commit();
+    EXPECT_EQ(draw("2024-05-24"), "XS240001");
+    EXPECT_EQ(draw("2024-05-24"), "XS240004");
+    EXPECT_EQ(draw("2024-05-24"), "XS240005");
 }
 
 TEST_F(BillNumbersTest, ATypeWithoutARuleIsRefused)

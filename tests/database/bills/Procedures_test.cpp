@@ -30,15 +30,11 @@ TEST_F(ProceduresTest, SalesDefaultPriceFollowsThePriceTrackingOption)
     option("PriceTrack", "0");
     EXPECT_EQ(defaultPrice(2, G, C).toDecimal(), dec("9")); // the reference sales price
 
-    const int sold = newBill("SAL_SELL", 1, "2024-05-02");
-    addLines("SAL_SELLDETAIL", sold, {{G, "1", "8"}});
-    approve("SAL_SELL", sold);
+    postedBill("SAL_SELL", 1, "2024-05-02", {{G, "1", "8"}});
     EXPECT_EQ(defaultPrice(2, G, C).toDecimal(), dec("8")); // the last deal with C
     EXPECT_EQ(defaultPrice(2, G, 0).toDecimal(), dec("9"));
 
-    const int quote = newBill("SAL_RPICE", 1, "2024-05-01");
-    addLines("SAL_RPICEDETAIL", quote, {{G, "", "7.5"}});
-    approve("SAL_RPICE", quote);
+    const int quote = postedBill("SAL_RPICE", 1, "2024-05-01", {{G, "", "7.5"}});
     EXPECT_EQ(defaultPrice(2, G, C).toDecimal(), dec("7.5")); // the quotation first
 
     unapprove("SAL_RPICE", quote);
@@ -46,9 +42,7 @@ TEST_F(ProceduresTest, SalesDefaultPriceFollowsThePriceTrackingOption)
     EXPECT_EQ(defaultPrice(2, G, C).toDecimal(), dec("9")); // quotation, then reference
 
     option("PriceTrack", "2");
-    const int bought = newBill("PUR_BUY", 1, "2024-05-01", S, V);
-    addLines("PUR_BUYDETAIL", bought, {{G, "1", "5"}});
-    approve("PUR_BUY", bought);
+    postedBill("PUR_BUY", 1, "2024-05-01", {{G, "1", "5"}}, S, V);
     EXPECT_EQ(defaultPrice(2, G, C).toDecimal(), dec("5.5")); // latest purchase + 10%
 }
 
@@ -58,9 +52,7 @@ TEST_F(ProceduresTest, PurchaseAndStockDefaultPrices)
     tr.execute("insert into bas_traderware(traderid, goodsid, finprice) values (?, ?, 3.8)", {V, G});
     tr.commit();
     EXPECT_EQ(defaultPrice(1, G, V).toDecimal(), dec("3.8")); // the supplier's own price
-    const int bought = newBill("PUR_BUY", 1, "2024-05-01", S, V);
-    addLines("PUR_BUYDETAIL", bought, {{G, "2", "3.5"}});
-    approve("PUR_BUY", bought);
+    postedBill("PUR_BUY", 1, "2024-05-01", {{G, "2", "3.5"}}, S, V);
     EXPECT_EQ(defaultPrice(1, G, V).toDecimal(), dec("3.5")); // the last purchase
 
     EXPECT_EQ(defaultPrice(0, G, 0, S).toDecimal(), dec("3.5")); // running cost in S
@@ -73,18 +65,10 @@ TEST_F(ProceduresTest, CostSettlementFixesTheMonthlyAverageOfGoodsCostedSo)
 {
     tr.execute("update bas_wareinf set costtype = 3 where goodsid = ?", {G});
     tr.commit();
-    const int in1 = newBill("DEPOT_OTHERIN", 1, "2024-05-01");
-    addLines("DEPOT_OTHERINDETAIL", in1, {{G, "10", "5"}});
-    approve("DEPOT_OTHERIN", in1);
-    const int out1 = newBill("DEPOT_OTHEROUT", 1, "2024-05-02");
-    addLines("DEPOT_OTHEROUTDETAIL", out1, {{G, "5", "0"}});
-    approve("DEPOT_OTHEROUT", out1);
-    const int in2 = newBill("DEPOT_OTHERIN", 1, "2024-05-03");
-    addLines("DEPOT_OTHERINDETAIL", in2, {{G, "10", "8"}});
-    approve("DEPOT_OTHERIN", in2);
-    const int out2 = newBill("DEPOT_OTHEROUT", 1, "2024-05-04");
-    addLines("DEPOT_OTHEROUTDETAIL", out2, {{G, "5", "0"}});
-    approve("DEPOT_OTHEROUT", out2);
+    postedBill("DEPOT_OTHERIN", 1, "2024-05-01", {{G, "10", "5"}});
+    postedBill("DEPOT_OTHEROUT", 1, "2024-05-02", {{G, "5", "0"}});
+    postedBill("DEPOT_OTHERIN", 1, "2024-05-03", {{G, "10", "8"}});
+    postedBill("DEPOT_OTHEROUT", 1, "2024-05-04", {{G, "5", "0"}});
     // Moving average: issued at 5, then at 7.
     EXPECT_EQ(ledger(G, S)[3].price, dec("7"));
 
@@ -106,6 +90,39 @@ TEST_F(ProceduresTest, CostSettlementFixesTheMonthlyAverageOfGoodsCostedSo)
     tr.execute("execute procedure caclCb '2024-05-01','2024-05-31',1");
     tr.commit();
     EXPECT_EQ(ledger(G, S)[3].price, dec("7"));
+}
+
+TEST_F(ProceduresTest, CostSettlementGivesTheSameLedgerEveryRunAndNoNegativeAmountForStock)
+{
+    tr.execute("update bas_wareinf set costtype = 3 where goodsid = ?", {G});
+    tr.commit();
+    // April leaves 10 at 1. In May: 9 delivered, 2 of them returned, 100
+    // received at 10, 50 issued. The month's cost: (10 + 1000) / 110.
+    postedBill("DEPOT_OTHERIN", 1, "2024-04-20", {{G, "10", "1"}});
+    const int delivery = postedBill("SAL_SELL", 1, "2024-05-02", {{G, "9", "12"}});
+    postedBill("SAL_SELL", 2, "2024-05-03", {{G, "2", "12", 14, delivery, 1}});
+    postedBill("DEPOT_OTHERIN", 1, "2024-05-04", {{G, "100", "10"}});
+    postedBill("DEPOT_OTHEROUT", 1, "2024-05-05", {{G, "50", "0"}});
+
+    std::vector<LedgerRow> first;
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        tr.execute("execute procedure caclCb '2024-05-01','2024-05-31',1");
+        tr.commit();
+        const std::vector<LedgerRow> rows = ledger(G, S);
+        ASSERT_EQ(rows.size(), 5u);
+        if (run == 0)
+            first = rows;
+        EXPECT_EQ(rows, first);
+        for (const LedgerRow &r : rows)
+            EXPECT_FALSE(r.eqty > dec("0") && r.eamount < dec("0")) << r.billType << " " << r.billId;
+        EXPECT_EQ(rows[1].price, dec("9.181818")); // the delivery
+        EXPECT_EQ(rows[2].price, dec("9.181818")); // the return, at the month's cost
+        EXPECT_EQ(rows[4].price, dec("9.181818"));
+        EXPECT_EQ(rows[4].eqty, dec("53"));
+        EXPECT_EQ(rows[4].eamount, dec("486.6364"));
+        EXPECT_EQ(value("select aprice from bas_wareinf where goodsid = ?", {G}), dec("9.181818"));
+    }
 }
 
 TEST_F(ProceduresTest, PeriodCloseMovesOneMonthAndReopenStopsAtTheStart)
@@ -147,8 +164,7 @@ TEST_F(ProceduresTest, RightsRowsForEveryModuleKeepingThoseThatExist)
 
 TEST_F(ProceduresTest, PriceTrackingRecordsEachLineOnce)
 {
-    const int sold = newBill("SAL_SELL", 1, "2024-05-02");
-    addLines("SAL_SELLDETAIL", sold, {{G, "2", "8"}, {G, "1", "9.5"}});
+    const int sold = savedBill("SAL_SELL", 1, "2024-05-02", {{G, "2", "8"}, {G, "1", "9.5"}});
     // As the delivery's approval calls it, once per line, each time it is approved.
     for (int attempt = 0; attempt < 2; ++attempt) {
         tr.execute("execute PROCEDURE GETSALREPORT 1,1,'2024-05-02',?,1,8,2", {sold});
