@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppStartup.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_XD0001.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/startup/AppStartup.h"
 #include "platform/win/SingleInstance.h"
 
 int main(int argc, char **argv)

@@ -19,11 +19,11 @@
 #include <map>
 #include <string>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppStartup.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_XD0001.h"
-#include "app/core/Tfrm_ZDManager.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/startup/AppStartup.h"
+#include "app/core/startup/Tfrm_ZDManager.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -55,3 +55,34 @@ function(tarvo_static_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   tarvo_pch(${name} ${A_PCH})
 endfunction()
+
+# tarvo_app_library(<folder> [USES <folder>...] [LIBS <lib>...])
+# One folder of app/ as the object library tarvo_<folder>. An object library
+# keeps every object file, so a window that registers itself by a static
+# (TARVO_REGISTER_WINDOW) is never dropped by the linker. USES names the app
+# folders it may include and link; a file that includes any other app folder
+# fails the build (cmake/CheckAppLayers.cmake). An empty folder still builds.
+function(tarvo_app_library folder)
+  cmake_parse_arguments(A "" "" "USES;LIBS" ${ARGN})
+  set(name tarvo_${folder})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
+  tarvo_sources(_src ${dir})
+  if(NOT _src)
+    set(_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  set(_check ${CMAKE_CURRENT_BINARY_DIR}/${name}.layers)
+  add_custom_command(OUTPUT ${_check}
+    COMMAND ${CMAKE_COMMAND} -DAPP=${CMAKE_CURRENT_SOURCE_DIR} -DFOLDER=${folder}
+            "-DUSES=${A_USES}" -DSTAMP=${_check}
+            -P ${CMAKE_SOURCE_DIR}/cmake/CheckAppLayers.cmake
+    DEPENDS ${_src} ${CMAKE_SOURCE_DIR}/cmake/CheckAppLayers.cmake
+    COMMENT "Checking what app/${folder} includes"
+    VERBATIM)
+  add_library(${name} OBJECT ${_src} ${_check})
+  tarvo_track_sources(${name} ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  foreach(u IN LISTS A_USES)
+    target_link_libraries(${name} PUBLIC tarvo_${u})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+endfunction()

@@ -9,7 +9,7 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
-#include "app/core/EditRoutines.h"
+#include "app/core/bases/EditRoutines.h"
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridSnapshot.h"
 #include "platform/win/Gbk.h"

@@ -3,8 +3,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/browser/TFrameWebBrowser.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_Lumavel)

@@ -25,8 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/messaging/TFrmEditInf.h"
 #include "app/messaging/TFrmExportData.h"
 #include "app/messaging/YbqhEntryList.h"

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/core/EditRoutines.h"
+#include "app/core/bases/EditRoutines.h"
 #include "platform/win/Gbk.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/core/admin/BillFormatModel.h"
 
-#include "app/core/Tfrm_Base0003.h"
 #include "app/core/admin/BillNumberFormat.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 

@@ -1,7 +1,7 @@
 #include "app/core/admin/OperatorLimits.h"
 
-#include "app/core/OperatorPassword.h"
-#include "app/core/Tfrm_Base0003.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DbError.h"
 
 namespace {

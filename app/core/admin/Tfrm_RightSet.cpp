@@ -11,12 +11,12 @@
 
 #include <functional>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/OperatorPassword.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DbError.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_editPassword)

@@ -3,8 +3,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/grid/DataBinder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_opGroupAddtion)

@@ -5,10 +5,10 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/OperatorPassword.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/admin/OperatorLimits.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 

@@ -2,10 +2,10 @@
 
 #include <QFormLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"

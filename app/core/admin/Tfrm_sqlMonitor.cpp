@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/Trace.h"
 #include "platform/ui/DialogService.h"
 #include "platform/win/Gbk.h"

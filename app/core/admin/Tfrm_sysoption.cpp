@@ -17,12 +17,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/admin/BillFormatModel.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/EnterMovesOn.h"

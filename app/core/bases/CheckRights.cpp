@@ -3,10 +3,10 @@
 #include <QAction>
 #include <QWidget>
 
-#include "app/core/AppContext.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_Base0003.h"
 #include "app/core/bases/AppError.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 

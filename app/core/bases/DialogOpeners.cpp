@@ -8,12 +8,12 @@
 
 #include <memory>
 
-#include "app/core/AppContext.h"
-#include "app/core/Tfrm_XD0001.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
+#include "app/core/datamodule/AppContext.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/TFrmSetColumn.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 namespace {

@@ -11,16 +11,16 @@
 
 #include <utility>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
 #include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
-#include "app/core/report/PrintWithTemplate.h"
+#include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"

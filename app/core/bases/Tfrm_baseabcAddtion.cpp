@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataBinder.h"

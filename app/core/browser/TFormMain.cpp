@@ -14,9 +14,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/browser/TDownloadIEInterface.h"
 #include "app/core/browser/TFrameWebBrowser.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 

@@ -8,8 +8,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/grid/GridLayout.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(TFrmSetColumn)

@@ -1,9 +1,9 @@
 #include "app/core/grid/TQLDBFilterDialog.h"
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
 #include "app/core/bases/AppError.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/TQLDBFilterForm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"

@@ -10,12 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/MainMenu.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_XD0001.h"
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/MainMenu.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/startpage/StartPageTable.h"
 #include "app/core/startpage/TASActiveButton.h"
 #include "app/core/startpage/TASPage.h"

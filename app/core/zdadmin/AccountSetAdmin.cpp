@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "app/core/AppContext.h"
-#include "app/core/AppStartup.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_XD0001.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/startup/AppStartup.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"

@@ -9,11 +9,11 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 #include "app/core/zdadmin/ServiceJob.h"
 #include "platform/db/Attachment.h"

@@ -12,11 +12,11 @@
 #include <optional>
 #include <utility>
 
-#include "app/core/AppContext.h"
-#include "app/core/CommandRegistry.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_Base0003.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/CommandRegistry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -23,12 +23,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/AppContext.h"
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_Base0004.h"
-#include "app/core/Tfrm_ZDManager.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/startup/Tfrm_Base0004.h"
+#include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/core/zdadmin/ServiceJob.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"

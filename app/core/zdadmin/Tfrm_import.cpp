@@ -13,9 +13,9 @@
 
 #include <optional>
 
-#include "app/core/EditRoutines.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 #include "platform/db/DbError.h"
 

@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <QWebEnginePage>
 
-#include "app/core/WindowClassRegistry.h"
 #include "app/core/browser/TFrameWebBrowser.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/messaging/Tfrm_Lumavel.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/WaitUntil.h"

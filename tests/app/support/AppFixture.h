@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "ModalScript.h"
-#include "app/core/Tfrm_Base0003.h"
-#include "app/core/Tfrm_XD0001.h"
-#include "support/ProgramFolderFixture.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Value.h"
+#include "support/ProgramFolderFixture.h"
 
 class QDialog;
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "app/core/Tfrm_XD0001.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/support/AppFixture.h"
 
 using Button = ui::DialogService::Button;

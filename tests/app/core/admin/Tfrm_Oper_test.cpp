@@ -3,11 +3,11 @@
 #include <QPushButton>
 
 #include "AdminFixture.h"
-#include "app/core/OperatorPassword.h"
 #include "app/core/admin/OperatorLimits.h"
 #include "app/core/admin/Tfrm_Oper.h"
 #include "app/core/admin/Tfrm_operAddtion.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"

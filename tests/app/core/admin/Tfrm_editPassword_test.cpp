@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "AdminFixture.h"
-#include "app/core/OperatorPassword.h"
 #include "app/core/admin/Tfrm_editPassword.h"
+#include "app/core/startup/OperatorPassword.h"
 
 using Button = ui::DialogService::Button;
 

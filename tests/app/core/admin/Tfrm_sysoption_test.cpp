@@ -7,11 +7,11 @@
 #include <QTableWidget>
 
 #include "AdminFixture.h"
-#include "app/core/AppContext.h"
-#include "app/core/TLogInfo.h"
 #include "app/core/admin/BillFormatModel.h"
 #include "app/core/admin/BillNumberFormat.h"
 #include "app/core/admin/Tfrm_sysoption.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
 
 using Button = ui::DialogService::Button;
 

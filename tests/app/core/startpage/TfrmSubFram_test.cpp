@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
-#include "app/core/MainMenu.h"
-#include "app/core/WindowClassRegistry.h"
+#include "app/core/mainwindow/MainMenu.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/startpage/StartPageTable.h"
 #include "app/core/startpage/TASActiveButton.h"
 #include "app/core/startpage/TASPage.h"

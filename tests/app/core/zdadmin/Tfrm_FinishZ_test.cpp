@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "app/core/AppContext.h"
-#include "app/core/MainMenu.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_XD0001.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/mainwindow/MainMenu.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/zdadmin/Tfrm_FinishZ.h"
 #include "app/support/AppFixture.h"
 

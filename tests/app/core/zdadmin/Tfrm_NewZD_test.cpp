@@ -7,9 +7,9 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "app/core/AppContext.h"
-#include "app/core/TLogInfo.h"
-#include "app/core/Tfrm_ZDManager.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/core/zdadmin/Tfrm_NewZD.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/Attachment.h"

@@ -1,0 +1,48 @@
+#include "app/core/datamodule/AppContext.h"
+
+#include <QCoreApplication>
+
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "platform/ui/DialogService.h"
+
+AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件")) {}
+
+AppContext::~AppContext() = default;
+
+QWidget *AppContext::mainWidget() const
+{
+    return m_mainWindow;
+}
+
+ui::DialogService &AppContext::dialogs() const
+{
+    return ui::dialogs();
+}
+
+TLogInfo &AppContext::resetLogInfo()
+{
+    m_logInfo = std::make_unique<TLogInfo>();
+    return *m_logInfo;
+}
+
+void AppContext::endProgram()
+{
+    m_ending = true;
+    if (m_endProgram)
+        m_endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void AppContext::setEndProgramHandler(std::function<void()> handler)
+{
+    m_endProgram = std::move(handler);
+    m_ending = false;
+}
+
+AppContext &appContext()
+{
+    static AppContext context;
+    return context;
+}

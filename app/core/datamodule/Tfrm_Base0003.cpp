@@ -1,0 +1,597 @@
+#include "app/core/datamodule/Tfrm_Base0003.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFile>
+#include <QMutexLocker>
+#include <QWidget>
+
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/startup/OperatorPassword.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/DialogService.h"
+#include "platform/win/Gbk.h"
+
+namespace {
+
+// Binds the values in order and runs the statement.
+void run(db::Statement &st, const Tfrm_Base0003::Values &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    st.execute();
+}
+
+// First column of the first row (a select's cursor, or the outputs of an
+// executed procedure); Null when there is none.
+db::Value firstValue(db::Statement &st)
+{
+    if (st.kind() == db::Statement::Kind::Select || st.kind() == db::Statement::Kind::SelectForUpdate) {
+        const bool row = st.fetch();
+        db::Value v = row ? st.value(0) : db::Value();
+        st.close();
+        return v;
+    }
+    return st.columnCount() > 0 ? st.value(0) : db::Value();
+}
+
+enum class End { Commit, Rollback };
+
+// Runs work in the transaction, which is started here (when idle) and ended
+// as asked; a failure rolls it back and passes on.
+template<typename Work>
+auto inTransaction(db::Transaction &tr, End end, Work &&work)
+{
+    tr.start();
+    try {
+        auto result = work();
+        end == End::Commit ? tr.commit() : tr.rollback();
+        return result;
+    } catch (...) {
+        if (tr.isActive()) {
+            try {
+                tr.rollback();
+            } catch (const db::DbError &) {
+            }
+        }
+        throw;
+    }
+}
+
+// Runs one statement; returns the first value it gives, Null when none.
+db::Value runStatement(db::Transaction &tr, const QString &sql, const Tfrm_Base0003::Values &values)
+{
+    db::Statement st(tr, sql);
+    run(st, values);
+    return firstValue(st);
+}
+
+// Widths of the operation log's text columns, in GBK bytes.
+struct LogColumnWidths
+{
+    static constexpr qsizetype UserCode = 16, UserName = 32, Operation = 64, WindowName = 64, BillCode = 32,
+                               ComputerName = 32, ComputerUser = 64, DomainName = 64, ComputerIp = 32;
+};
+
+db::Value cut(const QString &text, qsizetype bytes)
+{
+    return db::Value(win::Gbk::leftBytes(text, bytes));
+}
+
+QWidget *messageParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return appContext().mainWidget();
+}
+
+} // namespace
+
+Tfrm_Base0003::Tfrm_Base0003(QObject *parent)
+    : QObject(parent),
+      m_dbDemo(std::make_unique<db::Attachment>()),
+      m_zdData(std::make_unique<db::Attachment>()),
+      m_trRead(std::make_unique<db::Transaction>(*m_dbDemo, db::TransactionOptions::read())),
+      m_trWrite(std::make_unique<db::Transaction>(*m_dbDemo, db::TransactionOptions::write())),
+      m_trSpeedRead(std::make_unique<db::Transaction>(*m_dbDemo, db::TransactionOptions::read())),
+      m_trSpeedWrite(std::make_unique<db::Transaction>(*m_dbDemo, db::TransactionOptions::defaults())),
+      m_tsZDmanager(std::make_unique<db::Transaction>(*m_zdData, db::TransactionOptions::write()))
+{
+    setObjectName(QStringLiteral("frm_Base0003"));
+    connect(m_dbDemo.get(), &db::Attachment::connectionLost, this, &Tfrm_Base0003::onConnectionLost);
+    connect(m_zdData.get(), &db::Attachment::connectionLost, this, &Tfrm_Base0003::onConnectionLost);
+}
+
+Tfrm_Base0003::~Tfrm_Base0003()
+{
+    try {
+        closeAccountSet();
+    } catch (const db::DbError &) {
+    }
+    try {
+        closeCatalogue();
+    } catch (const db::DbError &) {
+    }
+    // Transactions go before the attachments they belong to.
+    m_trRead.reset();
+    m_trWrite.reset();
+    m_trSpeedRead.reset();
+    m_trSpeedWrite.reset();
+    m_tsZDmanager.reset();
+}
+
+db::Credentials Tfrm_Base0003::credentials() const
+{
+    return db::Credentials::fromEnvironment();
+}
+
+void Tfrm_Base0003::connectAccountSet(const db::ConnectionString &database)
+{
+    closeAccountSet();
+    m_dbDemo->open(database, credentials());
+    m_lostReported = false;
+    QMutexLocker lock(&m_ownConnectionMutex);
+    m_ownConnection = database;
+}
+
+void Tfrm_Base0003::closeAccountSet()
+{
+    if (m_dbDemo->isOpen())
+        m_dbDemo->close();
+}
+
+bool Tfrm_Base0003::isAccountSetOpen() const
+{
+    return m_dbDemo->isOpen() && !m_dbDemo->isConnectionLost();
+}
+
+void Tfrm_Base0003::connectCatalogue(const db::ConnectionString &database)
+{
+    closeCatalogue();
+    m_zdData->open(database, credentials());
+    m_lostReported = false;
+}
+
+void Tfrm_Base0003::closeCatalogue()
+{
+    if (m_zdData->isOpen())
+        m_zdData->close();
+}
+
+db::Value Tfrm_Base0003::SelectValue(const QString &sql, const Values &values)
+{
+    const db::Value v = inTransaction(*m_trSpeedWrite, End::Rollback, [&] { return runStatement(*m_trSpeedWrite, sql, values); });
+    return v.isNull() ? db::Value(0) : v;
+}
+
+void Tfrm_Base0003::RunSQL(const QString &sql, const Values &values)
+{
+    inTransaction(*m_trSpeedWrite, End::Commit, [&] { return runStatement(*m_trSpeedWrite, sql, values); });
+}
+
+void Tfrm_Base0003::RunSQLScript(const QString &script)
+{
+    const QStringList pieces = script.split(QLatin1Char(';'));
+    // The last piece follows the last ";" and is not run.
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        RunSQL(pieces[i]);
+}
+
+void Tfrm_Base0003::RunListSQL(const QString &sql, const Values &values)
+{
+    inTransaction(*m_tsZDmanager, End::Commit, [&] { return runStatement(*m_tsZDmanager, sql, values); });
+}
+
+void Tfrm_Base0003::RunSQLOwnConnection(const QString &sql, const Values &values) const
+{
+    db::ConnectionString target;
+    {
+        QMutexLocker lock(&m_ownConnectionMutex);
+        target = m_ownConnection;
+    }
+    db::Attachment own;
+    own.open(target, credentials());
+    {
+        db::Transaction tr(own, db::TransactionOptions::defaults());
+        inTransaction(tr, End::Commit, [&] { return runStatement(tr, sql, values); });
+    }
+    own.close();
+}
+
+void Tfrm_Base0003::FillComboFromSQL(QComboBox *box, const QString &sql, const Values &values)
+{
+    box->clear();
+    const QStringList items = inTransaction(*m_trSpeedRead, End::Commit, [&] {
+        db::Statement st(*m_trSpeedRead, sql);
+        run(st, values);
+        QStringList texts;
+        while (st.fetch())
+            texts << st.value(0).toString();
+        return texts;
+    });
+    box->addItems(items);
+}
+
+int Tfrm_Base0003::GetNewKey(const QString &, const QString &table)
+{
+    return inTransaction(*m_trSpeedWrite, End::Commit, [&] {
+        return runStatement(*m_trSpeedWrite, QStringLiteral("SELECT NEWKEY FROM FIN_FUN0021(?)"), {table}).toInt();
+    });
+}
+
+int Tfrm_Base0003::GetFullBillKey(const QString &, const QString &name)
+{
+    return inTransaction(*m_trSpeedWrite, End::Commit, [&] {
+        return runStatement(*m_trSpeedWrite, QStringLiteral("SELECT NEWKEY FROM GETFULLBILLID(?)"), {name}).toInt();
+    });
+}
+
+QString Tfrm_Base0003::GetBillCode(int shopId, int billType, const QDateTime &billDate)
+{
+    return inTransaction(*m_trSpeedWrite, End::Commit, [&] {
+        return runStatement(*m_trSpeedWrite, QStringLiteral("select BILLCODE from FIN_FUN0140(?, ?, ?)"),
+                            {shopId, billType, billDate.date()})
+            .toString();
+    });
+}
+
+QString Tfrm_Base0003::ReadOption(const QString &name)
+{
+    return SelectValue(QStringLiteral("select * from fin_fun0026(?)"), {name}).toString();
+}
+
+void Tfrm_Base0003::WriteOpLog(const QString &windowCaption, const QString &operation,
+                               const QString &billCode) noexcept
+{
+    try {
+        const TLogInfo &info = appContext().logInfo();
+        using W = LogColumnWidths;
+        // The time to the minute, as the log has always shown it.
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        RunSQL(QStringLiteral("insert into SYSLOGMARK(OPID, USERCODE, USENAME, OPERATION, WINDOWNAME, COMPUTERNAME, "
+                              "BILLCODE, EXETIME, COMPUTERUSER, DOMAINNAME, COMPUTERIP) "
+                              "values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {info.OpId, cut(info.OpCode, W::UserCode), cut(info.OpName, W::UserName),
+                cut(operation, W::Operation), cut(windowCaption, W::WindowName),
+                cut(info.ComputerName, W::ComputerName), cut(billCode, W::BillCode), now,
+                cut(info.ComputerUser, W::ComputerUser), cut(info.DomainName, W::DomainName),
+                cut(info.ComputerIP, W::ComputerIp)});
+    } catch (const db::DbError &e) {
+        qWarning("WriteOpLog: %s", qPrintable(e.message()));
+    } catch (const std::exception &e) {
+        qWarning("WriteOpLog: %s", e.what());
+    }
+}
+
+std::unique_ptr<db::DataSet> Tfrm_Base0003::OpenSQL(const QString &sql, const QHash<QString, db::Value> &params)
+{
+    auto dataSet = std::make_unique<db::DataSet>(*m_dbDemo);
+    dataSet->setTransaction(m_trRead.get());
+    OpenSQL(*dataSet, sql, params);
+    return dataSet;
+}
+
+void Tfrm_Base0003::OpenSQL(db::DataSet &dataSet, const QString &sql, const QHash<QString, db::Value> &params)
+{
+    dataSet.close();
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    dataSet.setSelectSql(sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        dataSet.setParam(it.key(), it.value());
+    try {
+        dataSet.open();
+    } catch (...) {
+        if (tr.isActive())
+            tr.commitRetaining();
+        throw;
+    }
+    tr.commitRetaining();
+}
+
+namespace {
+
+// How a post ends: committed, or retained for windows that keep their data
+// sets open across saves; and what a refusal does to cached changes.
+struct PostMode
+{
+    bool retaining = false;
+    bool dropCachedOnError = false;
+};
+
+void rollback(db::Transaction &tr, bool retaining)
+{
+    if (!tr.isActive())
+        return;
+    try {
+        retaining ? tr.rollbackRetaining() : tr.rollback();
+    } catch (const db::DbError &) {
+    }
+}
+
+int post(db::DataSet &dataSet, PostMode mode)
+{
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    try {
+        if (dataSet.cachedUpdates()) {
+            if (dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert)
+                dataSet.post();
+            dataSet.applyUpdates();
+        } else {
+            dataSet.post();
+        }
+        if (tr.isActive())
+            mode.retaining ? tr.commitRetaining() : tr.commit();
+        return 1;
+    } catch (const db::DbError &e) {
+        if (dataSet.cachedUpdates() && mode.dropCachedOnError) {
+            dataSet.cancel();
+            dataSet.cancelUpdates();
+            rollback(tr, mode.retaining);
+        } else {
+            // The record stays as the user left it: the cached change stays
+            // pending (and the record in edit), an ordinary record keeps its
+            // edit buffer, so the user corrects it and saves again.
+            rollback(tr, mode.retaining);
+            if (dataSet.cachedUpdates() && dataSet.isActive() && dataSet.state() == db::DataSet::State::Browse
+                && !dataSet.isEmpty()) {
+                try {
+                    dataSet.edit();
+                } catch (const db::DbError &) {
+                }
+            }
+        }
+        Tfrm_Base0003::ShowDbError(e);
+        return 0;
+    }
+}
+
+bool isEditing(const db::DataSet &dataSet)
+{
+    return dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert;
+}
+
+// Drops the open edit and, with cached updates, every pending change.
+void dropChanges(db::DataSet &dataSet)
+{
+    dataSet.cancel();
+    if (dataSet.cachedUpdates())
+        dataSet.cancelUpdates();
+}
+
+} // namespace
+
+int Tfrm_Base0003::PostAndCommit(db::DataSet &dataSet)
+{
+    return post(dataSet, {});
+}
+
+int Tfrm_Base0003::PostOrRollback(db::DataSet &dataSet)
+{
+    return post(dataSet, {false, true});
+}
+
+int Tfrm_Base0003::PostAndKeep(db::DataSet &dataSet)
+{
+    return post(dataSet, {true, false});
+}
+
+int Tfrm_Base0003::DeleteWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        != ui::DialogService::Yes)
+        return 0;
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    int result = 1;
+    try {
+        dataSet.deleteRecord();
+        if (dataSet.cachedUpdates())
+            dataSet.applyUpdates();
+        tr.commit();
+    } catch (const db::DbError &e) {
+        rollback(tr, false);
+        if (dataSet.cachedUpdates())
+            dataSet.cancelUpdates();
+        ShowDbError(e);
+        result = 0;
+    }
+    if (dataSet.isActive()) {
+        tr.start();
+        dataSet.reopen();
+    }
+    return result;
+}
+
+int Tfrm_Base0003::CancelWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要取消这次操作?"), QStringLiteral("取消提示"), ui::DialogService::YesNo)
+        != ui::DialogService::Yes)
+        return -1;
+    try {
+        dropChanges(dataSet);
+    } catch (const std::exception &) {
+        return 0;
+    }
+    return 1;
+}
+
+int Tfrm_Base0003::AskSaveRecord(db::DataSet &dataSet)
+{
+    // Only an open edit can hold unsaved values: a cached change that was
+    // posted stays pending for the caller's own save. An edit that changed
+    // nothing is ended without a question.
+    if (!isEditing(dataSet))
+        return 0;
+    if (!dataSet.isEditChanged()) {
+        dataSet.cancel();
+        return 0;
+    }
+    if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        == ui::DialogService::Yes)
+        return 6;
+    dropChanges(dataSet);
+    return 7;
+}
+
+void Tfrm_Base0003::PrepareUpdateSQL(const QString &keyFields, const QString &table, db::DataSet &dataSet)
+{
+    dataSet.close();
+    dataSet.generateStatements(table, keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+    if (!dataSet.isActive())
+        dataSet.open();
+}
+
+int Tfrm_Base0003::ClearBlobField(db::DataSet &dataSet, const QString &fieldName)
+{
+    if (!isEditing(dataSet))
+        dataSet.edit();
+    dataSet.setValue(fieldName, db::Value());
+    return PostAndCommit(dataSet);
+}
+
+int Tfrm_Base0003::LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+{
+    const QString filter = mode == 1 ? QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpg|"
+                                                      "BMP Image File(*.bmp)|*.bmp")
+                                     : QString();
+    const QString file = ui::dialogs().openFileName(messageParent(), QString(), filter);
+    if (file.isEmpty())
+        return 0;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        AppMessageBox(in.errorString(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        return 0;
+    }
+    if (!isEditing(dataSet))
+        dataSet.edit();
+    dataSet.setValue(fieldName, db::Value(in.readAll()));
+    return PostAndCommit(dataSet);
+}
+
+void Tfrm_Base0003::ShowDbError(const db::DbError &error)
+{
+    if (error.isLostConnection())
+        return;
+    QString text;
+    switch (error.sqlCode()) {
+    case -836:
+        text = error.textAfterFirstColon();
+        break;
+    case -803:
+        if (!error.hasEngineCode(db::DbError::NoDuplicates) && !error.hasEngineCode(db::DbError::UniqueKeyViolation))
+            return;
+        text = error.message();
+        break;
+    case -530:
+        if (!error.hasEngineCode(db::DbError::ForeignKey))
+            return;
+        text = QStringLiteral("该记录已经被使用不能删除!");
+        break;
+    case -104:
+        text = QStringLiteral("SQL语句语法错误！");
+        break;
+    default:
+        text = error.textAfterFirstColon();
+        break;
+    }
+    ui::dialogs().messageBox(messageParent(), QStringLiteral("操作提示"), text, ui::DialogService::OkOnly,
+                             ui::DialogService::Icon::Warning);
+}
+
+bool Tfrm_Base0003::checkStoredPassword(int opId, const QString &stored, const QString &typed)
+{
+    if (!OperatorPassword::matches(typed, stored))
+        return false;
+    if (!OperatorPassword::isHashed(stored)) {
+        // Only when nobody changed it meanwhile; a failure leaves the clear
+        // text for the next login and does not refuse this one.
+        try {
+            RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=? and OPPASSWORD=?"),
+                   {OperatorPassword::hash(typed), opId, stored});
+        } catch (const db::DbError &e) {
+            qWarning("Operator password not upgraded: %s", qPrintable(e.message()));
+        }
+    }
+    return true;
+}
+
+bool Tfrm_Base0003::CheckOperatorPassword(int opId, const QString &typed)
+{
+    struct Row
+    {
+        bool found = false;
+        QString stored;
+    };
+    const Row row = inTransaction(*m_trSpeedWrite, End::Rollback, [&] {
+        db::Statement st(*m_trSpeedWrite, QStringLiteral("select OPPASSWORD from BAS_OPTER where OPID=?"));
+        run(st, {opId});
+        Row r;
+        r.found = st.fetch();
+        if (r.found)
+            r.stored = st.value(0).toString();
+        st.close();
+        return r;
+    });
+    // A NULL password is the empty one; it stays NULL.
+    return row.found && checkStoredPassword(opId, row.stored, typed);
+}
+
+bool Tfrm_Base0003::CheckAdminPassword(const QString &typed, AdminRule rule)
+{
+    struct Row
+    {
+        bool found = false;
+        int opId = 0;
+        db::Value stored;
+    };
+    const Row row = inTransaction(*m_trSpeedWrite, End::Rollback, [&] {
+        db::Statement st(*m_trSpeedWrite,
+                         QStringLiteral("select OPID, OPPASSWORD from BAS_OPTER where upper(OPCODE)=upper('admin')"));
+        st.execute();
+        Row r;
+        r.found = st.fetch();
+        if (r.found) {
+            r.opId = st.value(0).toInt();
+            r.stored = st.value(1);
+        }
+        st.close();
+        return r;
+    });
+    const QString zero = QStringLiteral("0");
+    if (!row.found || row.stored.isNull())
+        return rule == AdminRule::Prompt || typed == zero;
+    const QString stored = row.stored.toString();
+    if (rule == AdminRule::Prompt && checkStoredPassword(row.opId, stored, zero))
+        return true;
+    return checkStoredPassword(row.opId, stored, typed);
+}
+
+void Tfrm_Base0003::onConnectionLost()
+{
+    if (m_lostReported)
+        return;
+    m_lostReported = true;
+    AppMessageBox(QStringLiteral("中断与数据库的连接，程序将强制退出!"));
+    try {
+        closeAccountSet();
+    } catch (const db::DbError &) {
+    }
+    try {
+        closeCatalogue();
+    } catch (const db::DbError &) {
+    }
+    Q_EMIT connectionLost();
+    appContext().endProgram();
+}

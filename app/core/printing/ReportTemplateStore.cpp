@@ -1,0 +1,92 @@
+#include "app/core/printing/ReportTemplateStore.h"
+
+#include "platform/db/Attachment.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+
+ReportTemplateStore::ReportTemplateStore(db::Attachment &attachment, int type, const QString &windowName)
+    : m_type(type), m_windowName(windowName), m_tr(std::make_unique<db::Transaction>(attachment))
+{
+}
+
+ReportTemplateStore::~ReportTemplateStore() = default;
+
+template<typename F>
+void ReportTemplateStore::write(F &&f)
+{
+    try {
+        f(*m_tr);
+        m_tr->commit();
+    } catch (const db::DbError &) {
+        if (m_tr->isActive())
+            m_tr->rollback();
+        throw;
+    }
+}
+
+QList<ReportTemplateRow> ReportTemplateStore::list()
+{
+    QList<ReportTemplateRow> rows;
+    write([&](db::Transaction &tr) {
+        db::Statement st(tr, QStringLiteral("select RPTTYPE, WINDOWSNAME, RPTNAME, ISDEFAULT, ACRPTDOC from REPORT "
+                                            "where RPTTYPE=? and upper(WINDOWSNAME)=? order by ISDEFAULT desc, RPTNAME"));
+        st.bind(0, m_type).bind(1, m_windowName.toUpper()).execute();
+        while (st.fetch())
+            rows.append({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(), st.value(3).toInt() == 1,
+                         st.value(4).toByteArray()});
+    });
+    return rows;
+}
+
+std::optional<ReportTemplateRow> ReportTemplateStore::find(const QString &name)
+{
+    for (ReportTemplateRow &row : list())
+        if (row.name.toUpper() == name.toUpper())
+            return std::move(row);
+    return std::nullopt;
+}
+
+void ReportTemplateStore::insert(const QString &name, const QByteArray &document)
+{
+    write([&](db::Transaction &tr) {
+        tr.execute(QStringLiteral("insert into REPORT (RPTTYPE, WINDOWSNAME, RPTNAME, ISDEFAULT, ACRPTDOC) "
+                                  "values (?, ?, ?, 0, ?)"),
+                   {m_type, m_windowName, name, document});
+    });
+}
+
+void ReportTemplateStore::setDocument(const ReportTemplateRow &row, const QByteArray &document)
+{
+    write([&](db::Transaction &tr) {
+        tr.execute(QStringLiteral("update REPORT set ACRPTDOC=? where RPTTYPE=? and WINDOWSNAME=? and RPTNAME=?"),
+                   {document, row.type, row.windowName, row.name});
+    });
+}
+
+void ReportTemplateStore::rename(const ReportTemplateRow &row, const QString &newName)
+{
+    write([&](db::Transaction &tr) {
+        tr.execute(QStringLiteral("update REPORT set RPTNAME=? where RPTTYPE=? and WINDOWSNAME=? and RPTNAME=?"),
+                   {newName, row.type, row.windowName, row.name});
+    });
+}
+
+void ReportTemplateStore::remove(const ReportTemplateRow &row)
+{
+    write([&](db::Transaction &tr) {
+        tr.execute(QStringLiteral("delete from REPORT where RPTTYPE=? and WINDOWSNAME=? and RPTNAME=?"),
+                   {row.type, row.windowName, row.name});
+    });
+}
+
+void ReportTemplateStore::setDefault(const QString &name)
+{
+    write([&](db::Transaction &tr) {
+        const QString window = m_windowName.toUpper(), upper = name.toUpper();
+        tr.execute(QStringLiteral("update REPORT set ISDEFAULT=1 where RPTTYPE=? and upper(WINDOWSNAME)=? and upper(RPTNAME)=?"),
+                   {m_type, window, upper});
+        tr.execute(QStringLiteral("update REPORT set ISDEFAULT=0 where RPTTYPE=? and upper(WINDOWSNAME)=? and upper(RPTNAME)<>?"),
+                   {m_type, window, upper});
+    });
+}

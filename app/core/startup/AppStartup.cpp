@@ -1,0 +1,168 @@
+#include "app/core/startup/AppStartup.h"
+
+#include <memory>
+
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/startup/ConnectIni.h"
+#include "app/core/startup/Tfrm_Base0004.h"
+#include "app/core/startup/Tfrm_Base0011.h"
+#include "app/core/startup/Tfrm_ZDManager.h"
+#include "platform/db/DbError.h"
+#include "platform/win/MachineInfo.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace {
+
+db::ConnectionString listOn(const QString &server)
+{
+    return db::ConnectionString::parse(server.trimmed() + QStringLiteral("/5078:") + QLatin1String(db::ConnectionString::ListAlias));
+}
+
+bool tryConnect(const db::ConnectionString &target)
+{
+    try {
+        appContext().dataModule()->connectCatalogue(target);
+        return true;
+    } catch (const db::DbError &e) {
+        qInfo("The list of account sets is not reachable at %s: %s", qPrintable(target.text()),
+              qPrintable(e.message()));
+        return false;
+    }
+}
+
+int optionNumber(Tfrm_Base0003 *dm, const QString &name)
+{
+    return dm->ReadOption(name).trimmed().toInt();
+}
+
+void readOptions(Tfrm_Base0003 *dm, TLogInfo &info)
+{
+    info.StartNum = dm->ReadOption(QStringLiteral("StartNum"));
+    info.PosYear = qint16(optionNumber(dm, QStringLiteral("posyear")));
+    info.PosMonth = qint16(optionNumber(dm, QStringLiteral("posmonth")));
+    info.IsStartUse = qint16(optionNumber(dm, QStringLiteral("IsStartUse")));
+    info.ShopId = qint16(optionNumber(dm, QStringLiteral("SHOPID")));
+    info.QtyDecimal = optionNumber(dm, QStringLiteral("QtyDecimal"));
+    info.PriceDecimal = optionNumber(dm, QStringLiteral("PriceDecimal"));
+    info.AmountDecimal = optionNumber(dm, QStringLiteral("AmountDecimal"));
+    info.RateDecimal = optionNumber(dm, QStringLiteral("RateDecimal"));
+    info.PrintAfterCheck = dm->ReadOption(QStringLiteral("PrintAfterCheck")).left(1);
+}
+
+// Shows the account set and the operator in the main window.
+void showAccountSet(Tfrm_XD0001 *main, Tfrm_Base0003 *dm, TLogInfo &info)
+{
+    readOptions(dm, info);
+    const QString title = dm->SelectValue(QStringLiteral("select Name from bas_modName where (PARENTID is null)")).toString();
+    appContext().setAppTitle(title);
+    main->setWindowTitle(title);
+    main->setStatusPanel(0, QStringLiteral("账套名称:") + info.ZdName);
+    main->setStatusPanel(1, QStringLiteral("操作员:") + info.OpName);
+    if (dm->ReadOption(QStringLiteral("CompanyKind")).startsWith(QLatin1Char('2'))) {
+        main->RenameMenuItem(QStringLiteral("采购计划单"), QStringLiteral("采购订购单"));
+        main->RenameMenuItem(QStringLiteral("采购计划汇总表"), QStringLiteral("采购订单汇总表"));
+        main->RenameMenuItem(QStringLiteral("采购计划明细表"), QStringLiteral("采购订单明细表"));
+    }
+}
+
+// The step that ends every mode: the start page of an account set in use.
+void openStartPage(Tfrm_XD0001 *main)
+{
+    if (main && appContext().logInfo().IsStartUse == 1 && !appContext().isEnding())
+        main->OpenMDIChild(QStringLiteral("TfrmSubFram"), main, 0, QStringLiteral("操作导航"));
+}
+
+} // namespace
+
+db::ConnectionString AppStartup::ConnectAccountList()
+{
+    return listOn(ConnectIni::serverName());
+}
+
+db::ConnectionString AppStartup::ShowConnectionWizard(const db::ConnectionString &current)
+{
+    Tfrm_Base0004 wizard;
+    if (wizard.exec() != QDialog::Accepted)
+        return current;
+    return listOn(wizard.serverName());
+}
+
+bool AppStartup::DataModuleCreate(const QString &parameter)
+{
+    bool connected = false;
+    if (parameter.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+        connected = tryConnect(db::ConnectionString::parse(QStringLiteral("127.0.0.1/5078:") + win::ProgramFolder::path()
+                                                           + QStringLiteral("/Data/zdset.fdb")));
+    } else {
+        db::ConnectionString target = ConnectAccountList();
+        connected = tryConnect(target);
+        for (int wizard = 0; !connected && wizard < 2; ++wizard) {
+            target = ShowConnectionWizard(target);
+            connected = tryConnect(target);
+        }
+    }
+    if (!connected) {
+        AppMessageBox(QStringLiteral("连接数据库出错,程序将会终止."), QStringLiteral("出错"));
+        return false;
+    }
+    OpenAccountSet(QStringLiteral("1"));
+    return !appContext().isEnding();
+}
+
+bool AppStartup::LoginOperator()
+{
+    Tfrm_Base0011 login(appContext().mainWidget());
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    const Tfrm_Base0011::Operator op = login.chosenOperator();
+    TLogInfo &info = appContext().logInfo();
+    info.OpCode = op.OpCode;
+    info.OpName = op.OpName;
+    info.OpId = op.OpId;
+    info.Seek = qint16(appContext()
+                           .dataModule()
+                           ->SelectValue(QStringLiteral("select seek from bas_opter where opid=?"), {op.OpId})
+                           .toString()
+                           .toInt());
+    return true;
+}
+
+void AppStartup::OpenAccountSet(const QString &mode)
+{
+    Tfrm_XD0001 *main = appContext().mainWindow();
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    try {
+        if (mode == QLatin1String("1") || mode == QLatin1String("3")) {
+            TLogInfo &info = appContext().resetLogInfo();
+            info.ComputerName = win::MachineInfo::computerName();
+            info.ComputerUser = win::MachineInfo::userName();
+            info.DomainName = win::MachineInfo::domain();
+            info.ComputerIP = win::MachineInfo::ipAddress();
+
+            auto choice = std::make_unique<Tfrm_ZDManager>();
+            if (choice->exec() != QDialog::Accepted) {
+                if (!appContext().isEnding())
+                    appContext().endProgram();
+            } else {
+                showAccountSet(main, dm, info);
+                main->show();
+                if (mode == QLatin1String("3"))
+                    main->ApplyMenuState(MenuState::Reopened);
+                if (info.IsStartUse == 0)
+                    main->ApplyMenuState(MenuState::Initialising);
+                else if (info.IsStartUse == 1)
+                    main->ApplyMenuState(MenuState::InUse);
+            }
+        } else if (mode == QLatin1String("2")) {
+            if (LoginOperator())
+                main->setStatusPanel(1, QStringLiteral("操作员:") + appContext().logInfo().OpName);
+        }
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    openStartPage(main);
+}

@@ -1,0 +1,95 @@
+#include "app/core/startup/Tfrm_Base0011.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+
+Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_name(new QComboBox(this)),
+      m_password(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("frm_Base0011"));
+    setWindowTitle(QStringLiteral("登录系统"));
+    m_name->setObjectName(QStringLiteral("cbName"));
+    m_password->setObjectName(QStringLiteral("edtPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_name->setMinimumWidth(180);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("用户名"), m_name);
+    form->addRow(QStringLiteral("密码"), m_password);
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &Tfrm_Base0011::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+
+    loadOperators();
+    m_name->setFocus();
+    if (m_name->count() > 0)
+        m_name->setCurrentIndex(0);
+}
+
+void Tfrm_Base0011::loadOperators()
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    db::Transaction &tr = dm->trRead();
+    try {
+        tr.start();
+        db::Statement st(tr, QStringLiteral("select OPCODE, OPNAME, OPID from BAS_OPTER "
+                                            "where ISUSE<>1 or ISUSE is null order by OPID"));
+        st.execute();
+        while (st.fetch())
+            m_operators.append({st.value(2).toInt(), st.value(0).toString(), st.value(1).toString()});
+        tr.commit();
+    } catch (const db::DbError &e) {
+        if (tr.isActive())
+            tr.rollback();
+        m_operators.clear();
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    for (const Operator &op : std::as_const(m_operators))
+        m_name->addItem(op.OpName);
+}
+
+Tfrm_Base0011::Operator Tfrm_Base0011::chosenOperator() const
+{
+    const int i = m_name->currentIndex();
+    return i >= 0 && i < m_operators.size() ? m_operators[i] : Operator();
+}
+
+void Tfrm_Base0011::accept()
+{
+    const int i = m_name->currentIndex();
+    bool matches = false;
+    try {
+        matches = i >= 0 && i < m_operators.size()
+                  && appContext().dataModule()->CheckOperatorPassword(m_operators[i].OpId, m_password->text());
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+        return;
+    }
+    if (!matches) {
+        AppMessageBox(QStringLiteral("密码不对,系统无法让您登录,请与系统管理员联系!"), QStringLiteral("提示"),
+                      ui::DialogService::OkOnly, ui::DialogService::Icon::Information);
+        m_password->setFocus();
+        return;
+    }
+    QDialog::accept();
+}

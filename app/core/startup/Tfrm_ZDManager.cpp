@@ -1,0 +1,216 @@
+#include "app/core/startup/Tfrm_ZDManager.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/startup/AppStartup.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace {
+
+// The text of the catalogue's connection before the first occurrence of c.
+QString catalogueUpTo(QChar c)
+{
+    const QString text = appContext().dataModule()->zdData().connectionString().text();
+    const qsizetype at = text.indexOf(c);
+    return at < 0 ? text : text.left(at);
+}
+
+QString defaultDataPath()
+{
+    return win::ProgramFolder::resolve(u"Data\\tarvo.Fdb")
+        .value_or(win::ProgramFolder::path() + QStringLiteral("/Data/tarvo.Fdb"));
+}
+
+} // namespace
+
+Tfrm_ZDManager::Tfrm_ZDManager(QWidget *owner)
+    : QDialog(owner), m_grid(new QTableView(this)), m_model(new QStandardItemModel(0, 2, this))
+{
+    setObjectName(QStringLiteral("frm_ZDManager"));
+    setWindowTitle(QStringLiteral("选择账套"));
+
+    auto *banner = new QLabel(QStringLiteral("Corvane"), this);
+    banner->setObjectName(QStringLiteral("banner"));
+    QFont bannerFont = banner->font();
+    bannerFont.setPointSize(bannerFont.pointSize() * 2);
+    bannerFont.setBold(true);
+    banner->setFont(bannerFont);
+
+    m_model->setHorizontalHeaderLabels({QStringLiteral("账套代号"), QStringLiteral("账套名称")});
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_model);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: #FFFBF0; }"));
+    m_grid->verticalHeader()->hide();
+    m_grid->setColumnWidth(0, 90);
+    m_grid->setColumnWidth(1, 292);
+    m_grid->setMinimumWidth(400);
+    connect(m_grid, &QTableView::doubleClicked, this, &Tfrm_ZDManager::accept);
+
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    m_newButton = new QPushButton(QStringLiteral("新增"), this);
+    auto *remove = new QPushButton(QStringLiteral("删除"), this);
+    m_importButton = new QPushButton(QStringLiteral("导入"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_ZDManager::accept);
+    connect(cancel, &QPushButton::clicked, this, &Tfrm_ZDManager::reject);
+    connect(remove, &QPushButton::clicked, this, &Tfrm_ZDManager::deleteAccountSet);
+    connect(m_newButton, &QPushButton::clicked, this, [this] { runAdminDialog(QStringLiteral("Tfrm_NewZD")); });
+    connect(m_importButton, &QPushButton::clicked, this, [this] { runAdminDialog(QStringLiteral("Tfrm_import")); });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {ok, cancel, m_newButton, remove, m_importButton})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+}
+
+void Tfrm_ZDManager::showEvent(QShowEvent *event)
+{
+    m_newButton->setEnabled(WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_NewZD")));
+    m_importButton->setEnabled(WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_import")));
+    loadRows();
+    QDialog::showEvent(event);
+}
+
+void Tfrm_ZDManager::loadRows()
+{
+    m_rows.clear();
+    m_model->removeRows(0, m_model->rowCount());
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    db::Transaction &tr = dm->tsZDmanager();
+    try {
+        tr.start();
+        db::Statement st(tr, QStringLiteral("select CODE, ZDNAME, DATAPATH, SERVERNAME from TBL_ZD order by CODE"));
+        st.execute();
+        while (st.fetch())
+            m_rows.append({st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
+                           st.value(3).toString()});
+        tr.commit();
+    } catch (const db::DbError &e) {
+        if (tr.isActive())
+            tr.rollback();
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    for (const Row &r : std::as_const(m_rows))
+        m_model->appendRow({new QStandardItem(r.CODE), new QStandardItem(r.ZDNAME)});
+    if (!m_rows.isEmpty())
+        selectRow(0);
+}
+
+void Tfrm_ZDManager::selectRow(int row)
+{
+    m_grid->selectRow(row);
+    m_grid->setCurrentIndex(m_model->index(row, 0));
+}
+
+int Tfrm_ZDManager::currentRow() const
+{
+    const int row = m_grid->currentIndex().row();
+    return row >= 0 && row < m_rows.size() ? row : (m_rows.isEmpty() ? -1 : 0);
+}
+
+bool Tfrm_ZDManager::connectRow(const Row &row)
+{
+    const QString path = row.DATAPATH.isEmpty() ? defaultDataPath() : row.DATAPATH;
+    QString target;
+    QString server;
+    if (!row.SERVERNAME.isEmpty()) {
+        target = row.SERVERNAME + QStringLiteral("/5078:") + path;
+        server = row.SERVERNAME;
+    } else {
+        target = catalogueUpTo(QLatin1Char(':')) + QLatin1Char(':') + path;
+        server = catalogueUpTo(QLatin1Char('/'));
+    }
+    TLogInfo &info = appContext().logInfo();
+    info.DataPath = path;
+    info.ServerName = server;
+    try {
+        appContext().dataModule()->closeAccountSet();
+        info.ZdCode = row.CODE;
+        info.ZdName = row.ZDNAME;
+        appContext().dataModule()->connectAccountSet(db::ConnectionString::parse(target));
+    } catch (const db::DbError &e) {
+        AppMessageBox(e.message(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        return false;
+    }
+    return true;
+}
+
+void Tfrm_ZDManager::accept()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        AppMessageBox(QStringLiteral("没有可用的账套请新增账套！"));
+        return;
+    }
+    if (!connectRow(m_rows[row]))
+        return;
+    if (AppStartup::LoginOperator())
+        QDialog::accept();
+}
+
+void Tfrm_ZDManager::reject()
+{
+    appContext().endProgram();
+    QDialog::reject();
+}
+
+void Tfrm_ZDManager::deleteAccountSet()
+{
+    const int row = currentRow();
+    if (row < 0) {
+        AppMessageBox(QStringLiteral("没有可用的账套！"));
+        return;
+    }
+    const QString typed = PromptText(QStringLiteral("删除操作提示"),
+                                     QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')),
+                                     QString(28, QLatin1Char('*')));
+    const Row chosen = m_rows[row];
+    if (!connectRow(chosen))
+        return;
+    try {
+        Tfrm_Base0003 *dm = appContext().dataModule();
+        if (!dm->CheckAdminPassword(typed, Tfrm_Base0003::AdminRule::ExactPassword)) {
+            AppMessageBox(QStringLiteral("管理员密码不对，您无权删除此账套！请与系统管理员联系。"));
+            return;
+        }
+        if (AppMessageBox(QStringLiteral("您确定要删除当前账套？"), QStringLiteral("询问"), ui::DialogService::YesNo,
+                          ui::DialogService::Icon::Question, ui::DialogService::No)
+            != ui::DialogService::Yes)
+            return;
+        dm->RunListSQL(QStringLiteral("delete from TBL_ZD where CODE=?"), {chosen.CODE});
+    } catch (const db::DbError &e) {
+        Tfrm_Base0003::ShowDbError(e);
+    }
+    loadRows();
+}
+
+void Tfrm_ZDManager::runAdminDialog(const QString &className)
+{
+    std::unique_ptr<QWidget> dialog(WindowClassRegistry::instance().create(className, nullptr, 0));
+    if (auto *d = qobject_cast<QDialog *>(dialog.get()))
+        d->exec();
+    loadRows();
+}

@@ -1,0 +1,47 @@
+// The start-up road against the Firebird server that the test run starts on
+// port 5078 (scripts/test-servers): the list of account sets through the
+// parameter "S", the account set through the server named in its row.
+#include <QTcpSocket>
+
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/startup/AppStartup.h"
+#include "app/support/AppFixture.h"
+
+namespace {
+
+bool serverAnswers()
+{
+    QTcpSocket socket;
+    socket.connectToHost(QStringLiteral("127.0.0.1"), 5078);
+    return socket.waitForConnected(2000);
+}
+
+} // namespace
+
+class FirebirdServerRoadTest : public apptest::AppFixture
+{
+};
+
+TEST_F(FirebirdServerRoadTest, TheParameterSReachesTheServerOnThisComputer)
+{
+    if (!serverAnswers())
+        GTEST_SKIP() << "no Firebird server on 127.0.0.1:5078 (make test starts one)";
+    execList(QStringLiteral("update TBL_ZD set SERVERNAME=?, DATAPATH=?"), {QStringLiteral("127.0.0.1"), accountSetFile()});
+
+    driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())
+        .on(QStringLiteral("frm_Base0011"), logIn(QStringLiteral("系统管理员"), QString()));
+    ASSERT_TRUE(AppStartup::DataModuleCreate(QStringLiteral("s")));
+
+    EXPECT_FALSE(dataModule->zdData().connectionString().isEmbedded());
+    EXPECT_EQ(dataModule->zdData().connectionString().text(),
+              QStringLiteral("127.0.0.1/5078:") + listFile());
+    EXPECT_FALSE(dataModule->dbDemo().connectionString().isEmbedded());
+    EXPECT_EQ(appContext().logInfo().ServerName, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(mainWindow->statusPanel(0), QStringLiteral("账套名称:默认账套"));
+    EXPECT_EQ(mainWindow->statusPanel(1), QStringLiteral("操作员:系统管理员"));
+    dataModule->WriteOpLog(QStringLiteral("窗口"), QStringLiteral("进入"));
+    EXPECT_EQ(dataModule->SelectValue(QStringLiteral("select count(*) from SYSLOGMARK")).toInt(), 1);
+}
