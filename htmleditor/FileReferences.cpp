@@ -16,9 +16,70 @@ bool isQuote(QChar c)
     return c == u'"' || c == u'\'';
 }
 
+// Whether some text read further may still name a file: every "/" of the
+// text so far must end a folder that exists, no name between two "/" may be
+// longer than a file name can be, nor the whole longer than a path. Checked
+// as the scan goes, so that a long unclosed value costs one look per folder
+// and a few per blank, never a copy and a look for every blank of it.
+class ValueProbe
+{
+public:
+    ValueProbe(const QString &html, const QString &baseFolder) : m_html(html), m_base(baseFolder) {}
+
+    // Called for each character of the value, in order; position is its index.
+    void advance(qsizetype position)
+    {
+        const QChar c = m_html.at(position);
+        if (m_first < 0) {
+            if (c.isSpace())
+                return;
+            m_first = position;
+            m_componentStart = position;
+            m_absolute = QFileInfo(QString(c)).isAbsolute() || c == u'/';
+            m_possible = m_absolute || !m_base.isEmpty();
+        }
+        if (!m_possible)
+            return;
+        if (position - m_first > kMaxPath) {
+            m_possible = false;
+        } else if (c == u'/') {
+            m_componentStart = position + 1;
+            m_possible = QFileInfo(pathTo(position + 1)).isDir();
+        } else if (position - m_componentStart >= kMaxName && !isBlank(c)) {
+            m_possible = false;
+        }
+    }
+
+    // Whether the trimmed text up to position (not included) names a file.
+    [[nodiscard]] bool namesFileBefore(qsizetype position) const
+    {
+        if (!m_possible || m_first < 0)
+            return false;
+        const QString soFar = m_html.sliced(m_first, position - m_first).trimmed();
+        return !soFar.isEmpty() && !FileReferences::resolve(soFar, m_base).isEmpty();
+    }
+
+private:
+    static constexpr qsizetype kMaxName = 255;
+    static constexpr qsizetype kMaxPath = 4096;
+
+    QString pathTo(qsizetype end) const
+    {
+        const QString text = m_html.sliced(m_first, end - m_first);
+        return m_absolute ? text : m_base + text;
+    }
+
+    const QString &m_html;
+    const QString &m_base;
+    qsizetype m_first = -1; // the value's first non-blank character
+    qsizetype m_componentStart = 0;
+    bool m_absolute = false;
+    bool m_possible = false;
+};
+
 // Walks every value of the attribute; replace(value) gives the text that
 // takes the place of the whole value (quotes and surrounding blanks included)
-// or nothing to leave it.
+// or nothing to leave it. Linear in the text.
 template<class Replace>
 QString rewrite(const QString &html, QStringView attribute, const QString &baseFolder, Replace replace)
 {
@@ -39,6 +100,7 @@ QString rewrite(const QString &html, QStringView attribute, const QString &baseF
         qsizetype stop = -1;
         int doubleQuotes = 0;
         int singleQuotes = 0;
+        ValueProbe probe(html, baseFolder);
         qsizetype j = start;
         for (; j < n && html.at(j) != u'>'; ++j) {
             const QChar c = html.at(j);
@@ -46,13 +108,11 @@ QString rewrite(const QString &html, QStringView attribute, const QString &baseF
                 stop = j + 1;
                 break;
             }
-            if (isBlank(c)) {
-                const QString soFar = html.sliced(start, j - start).trimmed();
-                if (!soFar.isEmpty() && !FileReferences::resolve(soFar, baseFolder).isEmpty()) {
-                    stop = j;
-                    break;
-                }
+            if (isBlank(c) && probe.namesFileBefore(j)) {
+                stop = j;
+                break;
             }
+            probe.advance(j);
         }
         if (stop < 0)
             stop = j;

@@ -65,8 +65,8 @@ using DHTMLGetDocumentFn = void (*)(char **result, std::uintptr_t window, char *
 using DHTMLGetInnerTextFn = void (*)(char **result, std::uintptr_t window);
 // Writes the document's HTML as GBK to path; a failure is told in a message box.
 using DHTMLSaveToFileFn = void (*)(std::uintptr_t window, const char *path);
-// Loads an HTML file (a missing file gives an empty document). The file itself
-// is rewritten with CR LF line ends and without the lines after "</html>".
+// Loads an HTML file (a missing file gives an empty document), without the
+// lines after its "</html>" line. The file itself is never written.
 using DHTMLLoadFromFileFn = void (*)(std::uintptr_t window, const char *path);
 // Read-only browsing with the tool bar hidden, or editing.
 using DHTMLSetBrowseModeFn = void (*)(std::uintptr_t window, bool on);

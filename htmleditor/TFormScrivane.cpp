@@ -379,8 +379,9 @@ void TFormScrivane::loadFromFile(const QString &path)
     QList<QByteArray> lines = splitLines(file.readAll());
     file.close();
 
-    // Whatever follows the line that closes the document is dropped, from the
-    // file too, so that trailers appended to saved pages do not pile up.
+    // Whatever follows the line that closes the page is not shown (trailers
+    // appended to saved pages). The file itself is never written here: only
+    // saving writes it.
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).toLower().contains("</html>")) {
             lines.resize(i + 1);
@@ -390,10 +391,6 @@ void TFormScrivane::loadFromFile(const QString &path)
     QByteArray text;
     for (const QByteArray &line : std::as_const(lines))
         text += line + "\r\n";
-    QSaveFile rewrite(path);
-    rewrite.setDirectWriteFallback(true);
-    if (rewrite.open(QIODevice::WriteOnly) && rewrite.write(text) == text.size())
-        rewrite.commit();
 
     m_document->setBaseFolder(QFileInfo(path).absolutePath() + u'/');
     setHtmlText(decodeHtml(text));

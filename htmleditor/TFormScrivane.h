@@ -43,8 +43,8 @@ public:
     [[nodiscard]] QString innerText() const;
     // Writes the document's HTML as GBK; a failure is told to the user.
     bool saveToFile(const QString &path);
-    // Loads an HTML file, first cutting the file itself after its "</html>"
-    // line; a missing file gives an empty document.
+    // Loads an HTML file without what follows its "</html>" line; the file
+    // itself is left as it is. A missing file gives an empty document.
     void loadFromFile(const QString &path);
     void setBrowseMode(bool on);
     [[nodiscard]] bool isBrowseMode() const;

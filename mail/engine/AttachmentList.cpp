@@ -1,6 +1,7 @@
 #include "mail/engine/AttachmentList.h"
 
 #include "mail/engine/MailMessageBox.h"
+#include "mail/engine/TextFunctions.h"
 
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -28,7 +29,7 @@ void ShowAttachmentList(QListWidget *list, const QStringList &paths)
         return;
     list->setVisible(true);
     for (const QString &path : paths) {
-        const QString name = QFileInfo(path).fileName();
+        const QString name = RemoveBidiControls(QFileInfo(path).fileName());
         bool taken = false;
         for (int i = 0; i < list->count() && !taken; ++i)
             taken = list->item(i)->text() == name;

@@ -17,7 +17,7 @@ inline constexpr int kAttachmentPathRole = 0x0100; // Qt::UserRole
 [[nodiscard]] QIcon GetFileTypeIcon(const QString &fileName);
 
 // Shows the list and adds one item per path, in order: the file's type icon,
-// the file name as text and the full path under kAttachmentPathRole. A name the
+// the file name as text (without bidirectional controls) and the full path under kAttachmentPathRole. A name the
 // list already holds is told ("已存在同名附件" + name, captioned "提示") and
 // skipped.
 void ShowAttachmentList(QListWidget *list, const QStringList &paths);

@@ -110,4 +110,32 @@ QString DecodeHeaderText(QByteArrayView header)
     return anyBytes ? out : win::Gbk::toUnicode(header);
 }
 
+QByteArray EncodeHeaderWords(QStringView text, QByteArrayView separator)
+{
+    // 45 bytes make 60 characters of Base64: with "=?gb2312?B?" and "?=" a
+    // word stays within 75.
+    constexpr qsizetype kWordBytes = 45;
+    const bool gbk = win::Gbk::canEncode(text);
+    const QByteArray prefix = gbk ? QByteArrayLiteral("=?gb2312?B?") : QByteArrayLiteral("=?utf-8?B?");
+    const QByteArray bytes = gbk ? win::Gbk::fromUnicode(text) : text.toUtf8();
+    QByteArray out;
+    QByteArrayView rest(bytes);
+    while (!rest.isEmpty()) {
+        qsizetype take = std::min(rest.size(), kWordBytes);
+        if (gbk) {
+            take = win::Gbk::leftBytes(rest, take).size();
+        } else {
+            while (take < rest.size() && take > 0 && (uchar(rest[take]) & 0xC0) == 0x80)
+                --take;
+        }
+        if (take <= 0)
+            take = std::min<qsizetype>(rest.size(), gbk ? 2 : 4);
+        if (!out.isEmpty())
+            out += separator;
+        out += prefix + Base64Encode(rest.first(take)) + "?=";
+        rest = rest.sliced(take);
+    }
+    return out;
+}
+
 } // namespace mail

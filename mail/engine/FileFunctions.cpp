@@ -1,6 +1,7 @@
 #include "mail/engine/FileFunctions.h"
 
 #include "mail/engine/MailMessageBox.h"
+#include "mail/engine/MessageFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,14 +27,7 @@ std::pair<QString, QString> splitFolder(const QString &path)
 
 QString NextMessageFileName(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        return {};
-    const QDir dir(folder);
-    for (qint64 n = 1;; ++n) {
-        const QString path = dir.filePath(QString::number(n) + QStringLiteral(".eml"));
-        if (!QFileInfo::exists(path))
-            return path;
-    }
+    return MessageFile::nextFree(folder);
 }
 
 QByteArray ReadWholeFile(const QString &path)

@@ -30,6 +30,16 @@ qsizetype indexOfNoCase(QByteArrayView hay, QByteArrayView lowerNeedle)
     return -1;
 }
 
+bool startsWithNoCase(QByteArrayView line, QByteArrayView lowerName)
+{
+    if (line.size() < lowerName.size())
+        return false;
+    for (qsizetype k = 0; k < lowerName.size(); ++k)
+        if (asciiLower(line[k]) != lowerName[k])
+            return false;
+    return true;
+}
+
 // A line that starts the next header field: its ":" stands before the first
 // blank, TAB, ",", ";" or ".".
 bool startsField(QByteArrayView line)
@@ -60,8 +70,8 @@ QByteArray FindHeaderValue(const QList<QByteArray> &lines, qsizetype first, qsiz
 
     for (qsizetype i = first; i <= last; ++i) {
         const QByteArray &line = lines.at(i);
-        const qsizetype at = indexOfNoCase(line, key);
-        if (at < 0 || (atLineStart && !Trimmed(QByteArrayView(line).first(at)).isEmpty()))
+        const qsizetype at = atLineStart ? (startsWithNoCase(line, key) ? 0 : -1) : indexOfNoCase(line, key);
+        if (at < 0)
             continue;
         QByteArray value = line.sliced(at + key.size()).left(kMaxValue);
         if (!isField)

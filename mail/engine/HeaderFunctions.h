@@ -12,8 +12,9 @@ namespace mail {
 // The value of a header field or parameter within lines[first..last]; empty
 // when absent. A name ending in ":" ("Content-Type:") is a field, any other
 // ("boundary=", "charset=") a parameter. The name is matched without case
-// anywhere in a line; with atLineStart only where nothing but blanks stands
-// before it (only the first occurrence of a line is looked at). The value is
+// anywhere in a line; with atLineStart only at the very start of a line, since
+// a line that begins with a blank continues the field before it (RFC 5322
+// folding: " From: x" inside a Subject is no From field). The value is
 // the rest of the matching line, at most 1024 bytes, not trimmed. A field also
 // takes the following continuation lines as they stand, up to an empty line or
 // a line whose ":" comes before any blank, TAB, ",", ";" or ".".

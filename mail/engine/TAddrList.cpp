@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QSaveFile>
+#include <QSet>
 
 #include <algorithm>
 
@@ -119,6 +120,57 @@ bool IsInGroup(QStringView groupField, QStringView groupPath, bool exact)
 TAddrList::TAddrList() = default;
 TAddrList::~TAddrList() = default;
 
+QString TAddrList::indexKey(const QString &group, const QString &name)
+{
+    return group + QChar(0) + name;
+}
+
+void TAddrList::compact() const
+{
+    if (m_holes == 0)
+        return;
+    std::erase_if(m_records, [](const auto &record) { return !record; });
+    m_holes = 0;
+    m_lastAdded = -1;
+    dropIndex();
+}
+
+void TAddrList::ensureIndex() const
+{
+    // The record AddRecord gave out last may have been edited through it.
+    if (m_indexValid && m_lastAdded >= 0 && m_records[size_t(m_lastAdded)]) {
+        const AddrRecord &last = *m_records[size_t(m_lastAdded)];
+        if (indexKey(last.value(Group), last.value(Name)) != m_lastAddedKey)
+            dropIndex();
+    }
+    if (m_indexValid)
+        return;
+    m_index.clear();
+    m_index.reserve(qsizetype(m_records.size()));
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (const auto &record = m_records[i])
+            m_index[indexKey(record->value(Group), record->value(Name))].append(qsizetype(i));
+    m_indexValid = true;
+}
+
+qsizetype TAddrList::count() const
+{
+    return qsizetype(m_records.size()) - m_holes;
+}
+
+AddrRecord *TAddrList::record(qsizetype index) const
+{
+    compact();
+    dropIndex();
+    return m_records.at(size_t(index)).get();
+}
+
+void TAddrList::setDirty()
+{
+    m_dirty = true;
+    dropIndex();
+}
+
 bool TAddrList::Load()
 {
     const QString path = win::ProgramFolder::resolve(u"Address.txt")
@@ -130,6 +182,8 @@ bool TAddrList::LoadFromFile(const QString &path)
 {
     m_fileName = path;
     m_records.clear();
+    m_holes = 0;
+    dropIndex();
     QFile file(path);
     if (!file.exists())
         return true;
@@ -152,6 +206,7 @@ bool TAddrList::LoadFromFile(const QString &path)
 
 bool TAddrList::SaveToFile(const QString &path) const
 {
+    compact();
     QByteArray bytes;
     for (const auto &record : m_records) {
         for (const QString &field : *record) {
@@ -175,6 +230,7 @@ bool TAddrList::Save()
 
 bool TAddrList::ExportCsv(const QString &path) const
 {
+    compact();
     QList<QByteArray> lines;
     lines.reserve(qsizetype(m_records.size()));
     for (const auto &record : m_records) {
@@ -198,43 +254,63 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
 {
     const QString name = Trimmed(record.value(Name)).toString();
     const QString group = Trimmed(record.value(Group)).toString();
-    for (auto i = m_records.size(); i-- > 0;) {
-        const AddrRecord &old = *m_records[i];
-        if (old.value(Group) == group && old.value(Name) == name)
-            m_records.erase(m_records.begin() + qsizetype(i));
+    ensureIndex();
+    const auto same = m_index.find(indexKey(group, name));
+    if (same != m_index.end()) {
+        for (const qsizetype i : std::as_const(*same)) {
+            auto &old = m_records[size_t(i)];
+            if (old && old->value(Group) == group && old->value(Name) == name) {
+                old.reset();
+                ++m_holes;
+            }
+        }
+        m_index.erase(same);
     }
     pad(record);
     m_records.push_back(std::make_unique<AddrRecord>(std::move(record)));
     m_dirty = true;
+    const AddrRecord &added = *m_records.back();
+    m_lastAdded = qsizetype(m_records.size()) - 1;
+    m_lastAddedKey = indexKey(added.value(Group), added.value(Name));
+    m_index[m_lastAddedKey].append(m_lastAdded);
     return m_records.back().get();
 }
 
 void TAddrList::AddAll(TAddrList &other)
 {
     for (auto &record : other.m_records)
-        AddRecord(std::move(*record));
+        if (record)
+            AddRecord(std::move(*record));
     other.m_records.clear();
+    other.m_holes = 0;
+    other.dropIndex();
     other.m_dirty = true;
 }
 
 void TAddrList::DeleteRecord(const AddrRecord *record)
 {
+    compact();
     const auto it = std::find_if(m_records.begin(), m_records.end(),
                                  [record](const auto &owned) { return owned.get() == record; });
     if (it != m_records.end())
         m_records.erase(it);
+    dropIndex();
     m_dirty = true;
 }
 
 void TAddrList::DeleteGroup(const QString &groupPath)
 {
+    compact();
     m_dirty = true;
     std::erase_if(m_records, [&](const auto &record) { return IsInGroup(record->value(Group), groupPath); });
+    dropIndex();
 }
 
 void TAddrList::RenameGroup(const QString &oldPath, const QString &newPath)
 {
+    compact();
     m_dirty = true;
+    dropIndex();
     const QStringView from = normalizedPath(oldPath);
     if (from.isEmpty())
         return;
@@ -254,13 +330,16 @@ void TAddrList::RenameGroup(const QString &oldPath, const QString &newPath)
 
 bool TAddrList::GroupAddresses(const QString &groupOrName, QStringList &addresses) const
 {
+    compact();
     const QStringView wanted = Trimmed(groupOrName);
     bool added = false;
+    QSet<QString> held(addresses.begin(), addresses.end());
     for (const auto &record : m_records) {
         if (!IsInGroup(record->value(Group), groupOrName) && Trimmed(record->value(Name)) != wanted)
             continue;
         const QString address = Trimmed(record->value(Email)).toString();
-        if (!address.isEmpty() && !addresses.contains(address)) {
+        if (!address.isEmpty() && !held.contains(address)) {
+            held.insert(address);
             addresses.append(address);
             added = true;
         }
@@ -268,19 +347,22 @@ bool TAddrList::GroupAddresses(const QString &groupOrName, QStringList &addresse
     return added;
 }
 
+// Read-only and without compacting: the message parser consults it from the
+// transfer workers.
 QString TAddrList::NameOfAddress(const QString &address) const
 {
     const QStringView wanted = Trimmed(address);
     if (wanted.isEmpty())
         return {};
     for (const auto &record : m_records)
-        if (Trimmed(record->value(Email)).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (record && Trimmed(record->value(Email)).compare(wanted, Qt::CaseInsensitive) == 0)
             return Trimmed(record->value(Name)).toString();
     return {};
 }
 
 void TAddrList::CountUse(const QString &address)
 {
+    compact();
     for (const auto &record : m_records) {
         if (record->value(Email) != address)
             continue;
@@ -292,22 +374,22 @@ void TAddrList::CountUse(const QString &address)
 
 QList<TAddrList::FrequentEntry> TAddrList::FrequentEntries() const
 {
-    std::vector<const AddrRecord *> order;
+    compact();
+    std::vector<std::pair<int, const AddrRecord *>> order;
     order.reserve(m_records.size());
     for (const auto &record : m_records)
-        order.push_back(record.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](const AddrRecord *a, const AddrRecord *b) { return usageCount(*a) > usageCount(*b); });
+        order.emplace_back(usageCount(*record), record.get());
+    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
 
     constexpr qsizetype kColumn = 16;
     QList<FrequentEntry> entries;
-    QStringList taken;
-    for (const AddrRecord *record : order) {
+    QSet<QString> taken;
+    for (const auto &[uses, record] : order) {
         const QString name = Trimmed(record->value(Name)).toString();
         const QString email = record->value(Email);
         if (record->size() <= 3 || name.isEmpty() || taken.contains(email))
             continue;
-        taken.append(email);
+        taken.insert(email);
         const QString count = record->size() > UseCount ? record->at(UseCount) : QString();
         const qsizetype blanks =
             std::max<qsizetype>(2, kColumn - win::Gbk::byteLength(name) - win::Gbk::byteLength(count));
@@ -322,11 +404,15 @@ void TAddrList::FillFrequentList(QListWidget *target)
         m_frequentTarget = target;
     if (!m_frequentTarget)
         return;
+    const QList<FrequentEntry> entries = FrequentEntries();
+    m_frequentTarget->setUpdatesEnabled(false);
     m_frequentTarget->clear();
-    for (const FrequentEntry &entry : FrequentEntries()) {
-        auto *item = new QListWidgetItem(entry.text, m_frequentTarget);
+    for (const FrequentEntry &entry : entries) {
+        auto *item = new QListWidgetItem(entry.text);
         item->setData(Qt::UserRole, entry.record->value(Email));
+        m_frequentTarget->addItem(item);
     }
+    m_frequentTarget->setUpdatesEnabled(true);
 }
 
 } // namespace mail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -100,15 +101,32 @@ public:
     // none) with FrequentEntries(): item text, e-mail under Qt::UserRole.
     void FillFrequentList(QListWidget *target = nullptr);
 
-    [[nodiscard]] qsizetype count() const { return qsizetype(m_records.size()); }
-    [[nodiscard]] AddrRecord *record(qsizetype index) const { return m_records.at(size_t(index)).get(); }
+    [[nodiscard]] qsizetype count() const;
+    // A record to read or edit in place (then call setDirty()).
+    [[nodiscard]] AddrRecord *record(qsizetype index) const;
     [[nodiscard]] QString fileName() const { return m_fileName; }
     [[nodiscard]] bool isDirty() const { return m_dirty; }
     // For windows that edit a record in place.
-    void setDirty() { m_dirty = true; }
+    void setDirty();
 
 private:
-    std::vector<std::unique_ptr<AddrRecord>> m_records;
+    // AddRecord() runs in time independent of the book's size, so that an
+    // import of tens of thousands of contacts takes well under a second: the
+    // contacts of each (group, name) are looked up in an index, and the ones
+    // replaced leave holes (null) that compact() closes before the list is
+    // read. The index is rebuilt whenever a record may have been changed
+    // through a pointer handed out.
+    void compact() const;
+    void ensureIndex() const;
+    void dropIndex() const { m_indexValid = false; }
+    [[nodiscard]] static QString indexKey(const QString &group, const QString &name);
+
+    mutable std::vector<std::unique_ptr<AddrRecord>> m_records;
+    mutable qsizetype m_holes = 0;
+    mutable QHash<QString, QList<qsizetype>> m_index; // indexKey(group, name) -> positions
+    mutable bool m_indexValid = false;
+    mutable qsizetype m_lastAdded = -1; // the record AddRecord handed out last
+    mutable QString m_lastAddedKey;
     QString m_fileName;
     bool m_dirty = false;
     QPointer<QListWidget> m_frequentTarget;

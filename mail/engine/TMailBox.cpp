@@ -186,49 +186,59 @@ bool TMailBox::SaveIndex()
     if (!m_dirty)
         return true;
     m_dirty = false;
-    if (m_messages.empty())
-        return true;
     const QString dir = folder();
+    if (m_messages.empty()) {
+        // An emptied box drops its index, so that a later "1.eml" never takes
+        // over the section of the message that had the name before.
+        const QString index = dir.isEmpty() ? QString() : dir + u'/' + kIndexName;
+        if (!index.isEmpty() && QFileInfo::exists(index) && !QFile::remove(index)) {
+            m_dirty = true;
+            return false;
+        }
+        return true;
+    }
     if (dir.isEmpty() || !QDir().mkpath(dir)) {
         m_dirty = true;
         return false;
     }
     // Written whole from the messages, in the INI store's own layout (GBK,
     // sections apart by a blank line, line breaks in values as blanks), in one
-    // pass and replaced atomically.
+    // pass and replaced atomically. An index holding a character GBK lacks
+    // (an emoji, "ë" in a subject) is written as UTF-8 with a byte-order
+    // mark instead, which the readers take, so that nothing is lost.
     const bool sent = isSentOrOutbox();
-    QByteArray out;
+    QString out;
     out.reserve(qsizetype(m_messages.size()) * 160);
-    auto line = [&out](const char *key, const QString &value) {
+    auto line = [&out](QLatin1String key, const QString &value) {
         QString v = value;
         v.replace(u'\r', u' ').replace(u'\n', u' ');
-        out.append(key).append('=').append(win::Gbk::fromUnicode(Trimmed(v))).append("\r\n");
+        out.append(key).append(u'=').append(Trimmed(v)).append(QLatin1String("\r\n"));
     };
     const QString one = QStringLiteral("1");
     for (const auto &m : m_messages) {
         if (!out.isEmpty())
-            out.append("\r\n");
-        out.append('[').append(win::Gbk::fromUnicode(QStringView(m->file()).sliced(m->file().lastIndexOf(u'/') + 1)))
-            .append("]\r\n");
-        line("ID", m->uid());
+            out.append(QLatin1String("\r\n"));
+        out.append(u'[').append(QStringView(m->file()).sliced(m->file().lastIndexOf(u'/') + 1)).append(QLatin1String("]\r\n"));
+        line(QLatin1String("ID"), m->uid());
         if (m->GetRead())
-            line("Read", one);
+            line(QLatin1String("Read"), one);
         if (m->GetReplied())
-            line("Replied", one);
+            line(QLatin1String("Replied"), one);
         if (m->GetImportance())
-            line("Importance", one);
+            line(QLatin1String("Importance"), one);
         if (m->priority() == 1)
-            line("Priority", one);
+            line(QLatin1String("Priority"), one);
         if (m->hasAttachment())
-            line("HasAttach", one);
-        line("FromName", m->fromName());
+            line(QLatin1String("HasAttach"), one);
+        line(QLatin1String("FromName"), m->fromName());
         if (sent && !m->to().isEmpty())
-            line("ToAddress", m->to().first());
-        line("Subject", m->subject());
-        line("Date", m->date());
-        line("Size", QString::number(m->size()));
+            line(QLatin1String("ToAddress"), m->to().first());
+        line(QLatin1String("Subject"), m->subject());
+        line(QLatin1String("Date"), m->date());
+        line(QLatin1String("Size"), QString::number(m->size()));
     }
-    if (!MessageFile::replace(dir + u'/' + kIndexName, out)) {
+    const QByteArray bytes = win::Gbk::canEncode(out) ? win::Gbk::fromUnicode(out) : "\xEF\xBB\xBF" + out.toUtf8();
+    if (!MessageFile::replace(dir + u'/' + kIndexName, bytes)) {
         m_dirty = true;
         return false;
     }
@@ -276,7 +286,7 @@ bool TMailBox::DeleteMessage(TMailMessage *message)
     if (!owned)
         return false;
     if (!owned->file().isEmpty())
-        QFile::remove(owned->file());
+        MessageFile::remove(owned->file());
     return true;
 }
 

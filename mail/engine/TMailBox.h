@@ -15,6 +15,9 @@ class TPostMail;
 // Replied, Importance, Priority, HasAttach, FromName, ToAddress, Subject,
 // Date, Size), so that the list shows without opening each message.
 //
+// The index is written as UTF-8 with a byte-order mark when one of its texts
+// holds a character GBK lacks; both forms are read.
+//
 // A box path is relative to the mail root, its names joined by "\" as the
 // settings store them: "account\收件箱", "account\收件箱\客户". A path with an
 // empty name, ".", "..", a separator or a control character names no folder:
@@ -37,7 +40,7 @@ public:
     // fields from the index; a file the index lacks is read for its header and
     // leaves the box dirty, so that the next save adds its section.
     void Load(const QString &path);
-    // When dirty: rewrites the index (atomically) unless the box is empty.
+    // When dirty: rewrites the index (atomically); an empty box removes it.
     // false when the index could not be written (the box stays dirty).
     bool SaveIndex();
 

@@ -3,6 +3,8 @@
 #include "mail/engine/EncodedWord.h"
 #include "mail/engine/FileFunctions.h"
 #include "mail/engine/HeaderFunctions.h"
+#include "mail/engine/HeaderParams.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/MessageFile.h"
 #include "mail/engine/TMailBox.h"
@@ -15,10 +17,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 
+#include <atomic>
 #include <optional>
 
 namespace mail {
@@ -33,8 +38,7 @@ TMailMessage::NameLookup &addressBookLookup()
     return lookup;
 }
 
-// Dates are kept as wall-clock texts of UTC+8; arithmetic on them is done in
-// UTC so that no local daylight-saving rule interferes.
+// A "YYYY-MM-DD[ HH:NN[:SS]]" text as a local time.
 std::optional<QDateTime> toDateTime(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(
@@ -46,74 +50,104 @@ std::optional<QDateTime> toDateTime(const QString &text)
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    return QDateTime(date, time, Qt::LocalTime);
 }
 
-QDateTime nowUtc8()
-{
-    const QDateTime now = QDateTime::currentDateTimeUtc().addSecs(8 * 3600);
-    return QDateTime(now.date(), now.time(), Qt::UTC);
-}
-
-int monthOf(const QString &lower)
+int monthOf(QStringView item)
 {
     static const char *const kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                           "jul", "aug", "sep", "oct", "nov", "dec"};
+    const QString lower = item.left(3).toString().toLower();
     for (int i = 0; i < 12; ++i)
-        if (lower.contains(QLatin1String(kMonths[i])))
+        if (lower == QLatin1String(kMonths[i]))
             return i + 1;
     return 0;
 }
 
-bool isNumber(const QString &text)
+bool isNumber(QStringView text)
 {
     bool ok = false;
     text.toInt(&ok);
     return ok;
 }
 
-// The zone of a date in minutes east of UTC; nullopt when the item is none.
-std::optional<int> zoneMinutes(const QString &item)
+// The zone of a date in minutes east of UTC: "+hhmm", "-hhmm" or one of the
+// named zones of RFC 5322; nullopt for anything else.
+std::optional<int> zoneMinutes(QStringView item)
 {
-    if (item.startsWith(u'+') || item.startsWith(u'-')) {
+    if ((item.startsWith(u'+') || item.startsWith(u'-')) && item.size() >= 3 && isNumber(item.sliced(1))) {
         const int hours = item.mid(1, 2).toInt();
         const int minutes = item.mid(3, 2).toInt();
         return (item.startsWith(u'-') ? -1 : 1) * (hours * 60 + minutes);
     }
-    const QString upper = item.toUpper();
-    if (upper == u"GMT" || upper == u"UT" || upper == u"UTC" || upper == u"Z")
-        return 0;
+    static const std::pair<const char *, int> kNamed[] = {
+        {"UT", 0}, {"UTC", 0}, {"GMT", 0}, {"Z", 0}, {"EST", -5}, {"EDT", -4}, {"CST", -6},
+        {"CDT", -5}, {"MST", -7}, {"MDT", -6}, {"PST", -8}, {"PDT", -7}};
+    const QString upper = item.toString().toUpper();
+    for (const auto &[name, hours] : kNamed)
+        if (upper == QLatin1String(name))
+            return hours * 60;
     return std::nullopt;
 }
 
-// Address lists: split at commas that stand outside quotes and "<...>", each
-// item reduced to the address between "<" and ">".
-QStringList addressList(const QByteArray &value)
+// The instant a mail date names: RFC 5322 ("Wed, 01 Dec 2004 10:00:00 +0000",
+// with or without the weekday and its comma, named zones, two-digit years),
+// asctime ("Wed Dec  1 10:00:00 2004"), or "YYYY-MM-DD HH:NN:SS". A date
+// without a zone is taken as local time.
+std::optional<QDateTime> mailDateTime(const QString &text)
 {
-    QStringList out;
-    QByteArray item;
-    bool quoted = false;
-    bool angle = false;
-    auto flush = [&] {
-        const QByteArray address = TextBetween(DecodeHeaderWords(item), '<', '>');
-        if (!address.isEmpty())
-            out.append(win::Gbk::toUnicode(address));
-        item.clear();
-    };
-    for (char c : value) {
-        if (c == '"')
-            quoted = !quoted;
-        else if (c == '<' && !quoted)
-            angle = true;
-        else if (c == '>' && !quoted)
-            angle = false;
-        if (c == ',' && !quoted && !angle)
-            flush();
-        else
-            item += c;
+    QString flat = text;
+    flat.replace(u'\t', u' ');
+    static const QRegularExpression comment(QStringLiteral(R"(\([^()]*\))"));
+    flat.remove(comment);
+    const QStringList items = SplitToList(QStringView(flat).trimmed(), u" ");
+    int month = 0;
+    qsizetype monthAt = -1;
+    for (qsizetype i = 0; i < items.size() && !month; ++i) {
+        // Weekday names ("Mon", "Sat,") never start with a month's letters.
+        if (!isNumber(items[i]) && (month = monthOf(items[i])))
+            monthAt = i;
     }
-    flush();
-    return out;
+    if (!month)
+        return toDateTime(flat);
+
+    QString time;
+    std::optional<int> zone;
+    QList<int> numbers; // day and year, in the order they stand
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        QStringView item(items[i]);
+        if (item.endsWith(u','))
+            item.chop(1);
+        if (i == monthAt || item.isEmpty())
+            continue;
+        const bool signedItem = item.startsWith(u'+') || item.startsWith(u'-');
+        if (item.contains(u':') && time.isEmpty())
+            time = item.toString();
+        else if (!signedItem && isNumber(item) && numbers.size() < 2)
+            numbers.append(item.toInt());
+        else if (!time.isEmpty() && !zone)
+            zone = zoneMinutes(item);
+    }
+    // "Dec 2004" names no day.
+    if (numbers.size() < 2)
+        return std::nullopt;
+    int day = numbers[0];
+    int year = numbers[1];
+    if (day > 31)
+        std::swap(day, year);
+    if (year < 100)
+        year += year < 50 ? 2000 : 1900;
+    const QDate date(year, month, day);
+    QTime clock(0, 0);
+    if (!time.isEmpty()) {
+        const QStringList hms = time.split(u':');
+        clock = QTime(hms.value(0).toInt(), hms.value(1).toInt(), hms.value(2).left(2).toInt());
+    }
+    if (!date.isValid() || !clock.isValid())
+        return std::nullopt;
+    if (zone)
+        return QDateTime(date, clock, Qt::OffsetFromUTC, *zone * 60).toLocalTime();
+    return QDateTime(date, clock, Qt::LocalTime);
 }
 
 QString decodeText(const QByteArray &bytes, const QByteArray &charset)
@@ -148,6 +182,56 @@ bool isExecutableName(const QString &name)
         if (lower.endsWith(QLatin1String(ext)))
             return true;
     return false;
+}
+
+// Where a "cid:" reference of a page starts its content id, and where that
+// ends: at a quote, a blank, "<", ">" or ")", as a reference stands in an
+// attribute or a style.
+bool endsContentId(QChar c)
+{
+    return c == u'"' || c == u'\'' || c == u'<' || c == u'>' || c == u')' || c.isSpace();
+}
+
+template<class Visit>
+void forEachContentId(const QString &html, Visit visit)
+{
+    for (qsizetype at = html.indexOf(QLatin1String("cid:"), 0, Qt::CaseInsensitive); at >= 0;
+         at = html.indexOf(QLatin1String("cid:"), at, Qt::CaseInsensitive)) {
+        qsizetype end = at + 4;
+        while (end < html.size() && !endsContentId(html.at(end)))
+            ++end;
+        visit(at, end);
+        at = end;
+    }
+}
+
+QSet<QString> contentIdsIn(const QString &html)
+{
+    QSet<QString> ids;
+    forEachContentId(html, [&](qsizetype at, qsizetype end) {
+        ids.insert(html.sliced(at + 4, end - at - 4).toCaseFolded());
+    });
+    return ids;
+}
+
+// Every "cid:" reference whose content id has a cached copy points at it.
+QString pointContentIds(const QString &html, const QHash<QString, QString> &paths)
+{
+    if (paths.isEmpty())
+        return html;
+    QString out;
+    out.reserve(html.size());
+    qsizetype copied = 0;
+    forEachContentId(html, [&](qsizetype at, qsizetype end) {
+        const auto path = paths.constFind(html.sliced(at + 4, end - at - 4).toCaseFolded());
+        if (path == paths.constEnd())
+            return;
+        out += QStringView(html).sliced(copied, at - copied);
+        out += *path;
+        copied = end;
+    });
+    out += QStringView(html).sliced(copied);
+    return out;
 }
 
 // A name for a part that is plainly an attachment but carries none: a
@@ -194,34 +278,8 @@ QString NormalizeMailDate(const QString &text)
 {
     if (text.isEmpty())
         return text;
-    QString flat = text;
-    flat.replace(u'\t', u' ');
-    const qsizetype comma = flat.indexOf(u',');
-    QStringList items = SplitToList(comma < 0 ? QStringView(flat) : QStringView(flat).sliced(comma + 1), u" ");
-    // "Wed 01 Dec 2004 ..." without the comma after the weekday.
-    if (items.size() >= 4 && !isNumber(items[0]) && isNumber(items[1]) && monthOf(items[2].toLower()))
-        items.removeFirst();
-    int month = items.size() >= 2 ? monthOf(items[1].toLower()) : 0;
-    if (!month)
-        month = monthOf(flat.toLower());
-    if (!month || items.size() < 3) {
-        const std::optional<QDateTime> dt = toDateTime(flat);
-        return dt ? dt->toString(kDateFormat) : text;
-    }
-    QString year = items[2];
-    if (year.size() == 2)
-        year.prepend(QStringLiteral("20"));
-    const int day = isNumber(items[0]) ? items[0].toInt() : 1;
-    QString dateText = QStringLiteral("%1-%2-%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
-    if (items.size() >= 4)
-        dateText += u' ' + items[3];
-    std::optional<QDateTime> dt = toDateTime(dateText);
-    if (!dt)
-        return text;
-    if (items.size() >= 5)
-        if (const std::optional<int> zone = zoneMinutes(items[4]))
-            *dt = dt->addSecs(qint64(8 * 60 - *zone) * 60);
-    return dt->toString(kDateFormat);
+    const std::optional<QDateTime> dt = mailDateTime(text);
+    return dt ? dt->toString(kDateFormat) : text;
 }
 
 QString InsertBeforeBodyEnd(const QString &html, const QString &extra)
@@ -275,13 +333,11 @@ void TMailMessage::Parse(bool loadFromFile)
 
     const QList<QByteArray> header = m_source.linesView(0, m_headerEnd);
     const qsizetype last = header.size() - 1;
-    m_cc = addressList(FindHeaderValue(header, 0, last, "Cc:", true));
-    m_replyAddress = win::Gbk::toUnicode(
-        TextBetween(DecodeHeaderWords(FindHeaderValue(header, 0, last, "Disposition-Notification-To:", true)), '<', '>'));
+    m_cc = MailAddress::addressesOf(FindHeaderValue(header, 0, last, "Cc:", true));
+    m_replyAddress = MailAddress::parse(FindHeaderValue(header, 0, last, "Disposition-Notification-To:", true)).address;
     m_receiptRequested = m_replyAddress.isEmpty() ? 0 : 1;
     if (m_replyAddress.isEmpty())
-        m_replyAddress = win::Gbk::toUnicode(
-            TextBetween(DecodeHeaderWords(FindHeaderValue(header, 0, last, "Reply-To:", true)), '<', '>'));
+        m_replyAddress = MailAddress::parse(FindHeaderValue(header, 0, last, "Reply-To:", true)).address;
     m_priority = TextBetween(FindHeaderValue(header, 0, last, "X-Priority:", false), ':', '(').toInt();
 
     ParseParts(0, m_source.lineCount() - 1);
@@ -311,35 +367,33 @@ void TMailMessage::ParseHeader()
 
     m_subject = DecodeHeaderText(Trimmed(FindHeaderValue(header, 0, last, "Subject:", true))).trimmed();
 
-    const QByteArray from = Trimmed(FindHeaderValue(header, 0, last, "From:", true)).toByteArray();
-    m_fromAddress = win::Gbk::toUnicode(TextBetween(DecodeHeaderWords(from), '<', '>'));
-    m_fromName.clear();
-    const qsizetype lt = from.indexOf('<');
-    if (lt >= 0)
-        m_fromName = DecodeHeaderText(CleanParamValue(from.left(lt))).trimmed();
+    const MailAddress from = MailAddress::parse(FindHeaderValue(header, 0, last, "From:", true));
+    m_fromAddress = from.address;
+    m_fromName = from.name;
     if (m_fromName.isEmpty())
         m_fromName = NameOfAddress(m_fromAddress);
     if (m_fromName.isEmpty())
         m_fromName = m_fromAddress;
 
-    m_to = addressList(FindHeaderValue(header, 0, last, "To:", true));
+    m_to = MailAddress::addressesOf(FindHeaderValue(header, 0, last, "To:", true));
 
-    QString date;
+    // The first Received field is the receiving server's own: its date wins
+    // over the sender's Date, unless it lies in the future.
+    std::optional<QDateTime> date;
     for (qsizetype i = 0; i <= std::min<qsizetype>(20, last); ++i) {
-        if (!QByteArrayView(header[i]).toByteArray().toLower().contains("received:"))
+        if (QByteArrayView(header[i]).first(std::min<qsizetype>(9, header[i].size())).compare("received:",
+                                                                                             Qt::CaseInsensitive) != 0)
             continue;
-        const QByteArray received = Trimmed(FindHeaderValue(header, i, last, "Received:", false)).toByteArray();
-        const qsizetype semicolon = received.indexOf(';');
+        const QByteArray received = Trimmed(FindHeaderValue(header, i, last, "Received:", true)).toByteArray();
+        const qsizetype semicolon = received.lastIndexOf(';');
         if (semicolon >= 0)
-            date = NormalizeMailDate(QString::fromLatin1(received.sliced(semicolon + 1)).trimmed());
+            date = mailDateTime(QString::fromLatin1(received.sliced(semicolon + 1)).trimmed());
         break;
     }
-    const std::optional<QDateTime> received = toDateTime(date);
-    if (!received || *received > nowUtc8().addSecs(12 * 3600))
-        date = NormalizeMailDate(
+    if (!date || *date > QDateTime::currentDateTimeUtc().addSecs(12 * 3600))
+        date = mailDateTime(
             QString::fromLatin1(Trimmed(FindHeaderValue(header, 0, last, "Date:", true)).toByteArray()));
-    const std::optional<QDateTime> dt = toDateTime(date);
-    m_date = (dt ? *dt : nowUtc8()).toString(kDateFormat);
+    m_date = (date ? date->toLocalTime() : QDateTime::currentDateTime()).toString(kDateFormat);
 }
 
 void TMailMessage::ParseParts(qsizetype first, qsizetype last)
@@ -356,8 +410,11 @@ QByteArray TMailMessage::boundaryOf(qsizetype first, qsizetype last) const
             break;
         }
     }
+    // Only the content type names the boundary: "boundary=" in a subject or
+    // another field says nothing about the body.
     const QList<QByteArray> header = m_source.linesView(first, end);
-    return CleanParamValue(FindHeaderValue(header, 0, header.size() - 1, "boundary=", false));
+    return Trimmed(HeaderParams(FindHeaderValue(header, 0, header.size() - 1, "Content-Type:", true)).bytes("boundary"))
+        .toByteArray();
 }
 
 void TMailMessage::parseParts(qsizetype first, qsizetype last, int depth)
@@ -509,11 +566,15 @@ QString TMailMessage::HtmlForDisplay(const QString &extra, const QString &cacheF
     m_html = decodeText(page->data(), charset);
     page->FreeData();
 
-    // Points the page's "cid:" references to the part at its copy in the cache.
-    auto pointAt = [&](TMimeMessage &part, const QString &path) {
-        if (path.isEmpty() || part.fileName().isEmpty() || part.contentId().isEmpty())
+    // Each part is written once and the page is rewritten in one pass, so a
+    // page with thousands of pictures shows in time linear in its size.
+    QHash<QString, QString> cached; // folded content id -> path in the cache
+    auto keep = [&](TMimeMessage &part) {
+        if (part.fileName().isEmpty() || part.contentId().isEmpty())
             return;
-        m_html.replace(QStringLiteral("cid:") + part.contentId(), path, Qt::CaseInsensitive);
+        const QString path = part.SaveToCache(true, cacheFolder);
+        if (!path.isEmpty())
+            cached.insert(part.contentId().toCaseFolded(), path);
     };
     bool warned = false;
     for (size_t i = 1; i < m_related.size(); ++i) {
@@ -525,14 +586,20 @@ QString TMailMessage::HtmlForDisplay(const QString &extra, const QString &cacheF
             warned = true;
             break;
         }
-        pointAt(part, part.SaveToCache(true, cacheFolder));
+        if (part.contentId().isEmpty())
+            part.SaveToCache(true, cacheFolder);
+        else
+            keep(part);
     }
-    // Pictures sent as inline attachments are referenced by content id too.
-    for (auto &part : m_attachments) {
-        if (warned || part->contentId().isEmpty() || isExecutableName(part->fileName())
-            || !m_html.contains(QStringLiteral("cid:") + part->contentId(), Qt::CaseInsensitive))
-            continue;
-        pointAt(*part, part->SaveToCache(true, cacheFolder));
+    if (!warned) {
+        // Pictures sent as inline attachments are referenced by content id
+        // too; only those the page names are written.
+        const QSet<QString> named = contentIdsIn(m_html);
+        for (auto &part : m_attachments)
+            if (!part->contentId().isEmpty() && !isExecutableName(part->fileName())
+                && named.contains(part->contentId().toCaseFolded()) && !cached.contains(part->contentId().toCaseFolded()))
+                keep(*part);
+        m_html = pointContentIds(m_html, cached);
     }
     if (!extra.isEmpty())
         m_html = InsertBeforeBodyEnd(m_html, extra);
@@ -540,6 +607,27 @@ QString TMailMessage::HtmlForDisplay(const QString &extra, const QString &cacheF
     // before any charset the page names.
     page->setData("\xEF\xBB\xBF" + m_html.toUtf8());
     return page->SaveToCache(false, cacheFolder);
+}
+
+QString TMailMessage::CachePathFor(const QString &cacheFolder, const QString &name)
+{
+    static std::atomic<quint64> lastKey{0};
+    if (m_cacheKey == 0)
+        m_cacheKey = ++lastKey;
+    const QString folder = cacheFolder + QStringLiteral("/mail") + QString::number(m_cacheKey) + u'/';
+    // m_cacheNames: folded name -> the next number to try for it.
+    QString taken = name;
+    if (m_cacheNames.contains(name.toCaseFolded())) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString stem = dot > 0 ? name.left(dot) : name;
+        const QString suffix = dot > 0 ? name.sliced(dot) : QString();
+        int &next = m_cacheNames[name.toCaseFolded()];
+        do
+            taken = stem + u'(' + QString::number(next++) + u')' + suffix;
+        while (m_cacheNames.contains(taken.toCaseFolded()));
+    }
+    m_cacheNames.insert(taken.toCaseFolded(), 2);
+    return folder + taken;
 }
 
 void TMailMessage::SetFlags(bool read, bool replied, bool importance)

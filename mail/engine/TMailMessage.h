@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +17,11 @@ namespace mail {
 class TMailBox;
 class TMimeMessage;
 
-// A mail date ("Wed, 01 Dec 2004 10:00:00 +0000", a Received: date, or
-// "YYYY-MM-DD HH:NN:SS") as the same instant in UTC+8, "YYYY-MM-DD HH:NN:SS".
-// A text that does not convert comes back as it is.
+// A mail date (RFC 5322 "Wed, 01 Dec 2004 10:00:00 +0000" with a numeric or
+// named zone, asctime "Wed Dec  1 10:00:00 2004", or "YYYY-MM-DD HH:NN:SS")
+// as the same instant in the machine's local time, "YYYY-MM-DD HH:NN:SS", the
+// time sent mail is dated in. A date without a zone is taken as local time; a
+// text that does not convert comes back as it is.
 [[nodiscard]] QString NormalizeMailDate(const QString &text);
 
 // html with extra inserted before its closing body tag (found without case),
@@ -90,6 +93,12 @@ public:
     // the page's path, "" without an HTML part. html() then holds the page.
     QString HtmlForDisplay(const QString &extra, const QString &cacheFolder);
 
+    // Where a part file of this message is written for display: a folder of
+    // the message's own below cacheFolder, so that parts of two messages
+    // never share a file; a name two parts of the message share gets a
+    // number ("logo(2).png"). Each call claims a new path.
+    [[nodiscard]] QString CachePathFor(const QString &cacheFolder, const QString &name);
+
     void SetFlags(bool read, bool replied, bool importance); // the box is not marked
     bool SetRead(bool read);             // true when it changed (the box is marked)
     bool SetImportance(bool importance); // the same
@@ -115,7 +124,7 @@ public:
     void setCc(const QStringList &cc) { m_cc = cc; }
     [[nodiscard]] const QString &subject() const { return m_subject; }
     void setSubject(const QString &subject) { m_subject = subject; }
-    // "YYYY-MM-DD HH:NN:SS", UTC+8.
+    // "YYYY-MM-DD HH:NN:SS", local time.
     [[nodiscard]] const QString &date() const { return m_date; }
     void setDate(const QString &date) { m_date = date; }
     [[nodiscard]] const QString &replyAddress() const { return m_replyAddress; }
@@ -178,6 +187,8 @@ private:
     bool m_replied = false;
     bool m_importance = false;
     qsizetype m_headerEnd = 0;
+    quint64 m_cacheKey = 0;       // names the message's cache folder; 0 until needed
+    QHash<QString, int> m_cacheNames; // folded names taken in it
 };
 
 } // namespace mail

@@ -3,6 +3,7 @@
 #include "mail/engine/Base64.h"
 #include "mail/engine/EncodedWord.h"
 #include "mail/engine/FileFunctions.h"
+#include "mail/engine/HeaderParams.h"
 #include "mail/engine/HeaderFunctions.h"
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/MailSource.h"
@@ -12,6 +13,11 @@
 
 #include "platform/win/Charset.h"
 #include "platform/win/Gbk.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
 
 namespace mail {
 namespace {
@@ -23,78 +29,14 @@ QByteArray lowerTrimmed(const QByteArray &value)
     return Trimmed(value).toByteArray().toLower();
 }
 
-// The value of an RFC 2231 parameter (name*=charset'lang'%XX.. or continued
-// as name*0*=, name*1=, ...) in the header text; empty when there is none.
-QString rfc2231Param(const QByteArray &header, QByteArrayView name)
+// A name written as a Windows path ("C:\dir\a.txt", "\\server\share\a.txt",
+// "..\a.txt"), whose last component is the file name. Elsewhere a backslash
+// is a character of the name.
+bool isWindowsPath(QStringView name)
 {
-    const QByteArray lower = header.toLower();
-    const QByteArray key = name.toByteArray().toLower() + '*';
-    QList<std::pair<int, QByteArray>> pieces; // index, raw value ("*" first when encoded)
-    for (qsizetype at = lower.indexOf(key); at >= 0; at = lower.indexOf(key, at + 1)) {
-        if (at > 0 && lower[at - 1] != ';' && lower[at - 1] != ' ' && lower[at - 1] != '\t')
-            continue;
-        qsizetype p = at + key.size();
-        int index = 0;
-        bool encoded = true;
-        if (p < lower.size() && lower[p] != '=') {
-            const qsizetype digits = p;
-            while (p < lower.size() && lower[p] >= '0' && lower[p] <= '9')
-                ++p;
-            if (p == digits || p - digits > 3)
-                continue;
-            index = lower.mid(digits, p - digits).toInt();
-            encoded = p < lower.size() && lower[p] == '*';
-            if (encoded)
-                ++p;
-        }
-        if (p >= lower.size() || lower[p] != '=')
-            continue;
-        ++p;
-        QByteArray value;
-        if (p < header.size() && header[p] == '"') {
-            const qsizetype close = header.indexOf('"', p + 1);
-            value = header.mid(p + 1, close < 0 ? -1 : close - p - 1);
-        } else {
-            qsizetype e = p;
-            while (e < header.size() && header[e] != ';' && header[e] != ' ' && header[e] != '\t')
-                ++e;
-            value = header.mid(p, e - p);
-        }
-        pieces.append({index, (encoded ? QByteArray("*") : QByteArray()) + value});
-    }
-    if (pieces.isEmpty())
-        return {};
-    std::stable_sort(pieces.begin(), pieces.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    QByteArray charset;
-    QByteArray bytes;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QByteArray v = pieces[i].second;
-        if (!v.startsWith('*')) {
-            bytes += v;
-            continue;
-        }
-        v.remove(0, 1);
-        if (i == 0) {
-            const qsizetype q1 = v.indexOf('\'');
-            const qsizetype q2 = q1 < 0 ? -1 : v.indexOf('\'', q1 + 1);
-            if (q2 >= 0) {
-                charset = v.left(q1);
-                v.remove(0, q2 + 1);
-            }
-        }
-        for (qsizetype k = 0; k < v.size(); ++k) {
-            if (v[k] == '%' && k + 2 < v.size() && HexDigitValue(v[k + 1]) >= 0 && HexDigitValue(v[k + 2]) >= 0) {
-                bytes += char(HexDigitValue(v[k + 1]) * 16 + HexDigitValue(v[k + 2]));
-                k += 2;
-            } else {
-                bytes += v[k];
-            }
-        }
-    }
-    if (!charset.isEmpty())
-        if (const std::optional<QString> text = win::Charset::decode(bytes, charset))
-            return *text;
-    return win::Gbk::toUnicode(bytes);
+    if (name.size() >= 3 && name[0].isLetter() && name[1] == u':' && name[2] == u'\\')
+        return true;
+    return name.startsWith(u"\\\\") || name.startsWith(u"..\\") || name.contains(u"\\..\\");
 }
 
 } // namespace
@@ -120,26 +62,25 @@ void TMimeMessage::Parse(const MailSource &source, qsizetype first, qsizetype la
     const QList<QByteArray> header = source.linesView(first, blank < 0 ? last : blank);
     const qsizetype n = header.size() - 1;
 
-    m_contentType = lowerTrimmed(FindHeaderValue(header, 0, n, "Content-Type:", true));
+    const QByteArray typeField = FindHeaderValue(header, 0, n, "Content-Type:", true);
+    m_contentType = lowerTrimmed(typeField);
     if (m_contentType.contains("multipart"))
         return;
     m_transferEncoding = lowerTrimmed(FindHeaderValue(header, 0, n, "Content-Transfer-Encoding:", true));
-    m_disposition = lowerTrimmed(FindHeaderValue(header, 0, n, "Content-Disposition:", true));
+    const QByteArray dispositionField = FindHeaderValue(header, 0, n, "Content-Disposition:", true);
+    m_disposition = lowerTrimmed(dispositionField);
     m_contentId = QString::fromLatin1(
         CleanParamValue(TextBetween(FindHeaderValue(header, 0, n, "Content-ID:", true), '<', '>')));
 
-    QByteArray name = CleanParamValue(FindHeaderValue(header, 0, n, "filename=", false));
-    if (name.isEmpty())
-        name = CleanParamValue(FindHeaderValue(header, 0, n, "name=", false));
-    QString decoded = DecodeHeaderText(name);
-    if (name.isEmpty()) {
-        QByteArray joined;
-        for (const QByteArray &l : header)
-            joined.append(l).append(' ');
-        decoded = rfc2231Param(joined, "filename");
-        if (decoded.isEmpty())
-            decoded = rfc2231Param(joined, "name");
-    }
+    // The file name of the disposition, else the name of the content type
+    // (each field's RFC 2231 form first); a name in the other field serves
+    // when neither is there.
+    const HeaderParams type(typeField);
+    const HeaderParams disposition(dispositionField);
+    QString decoded = disposition.text("filename");
+    for (const auto &[params, name] : {std::pair{&type, "name"}, {&type, "filename"}, {&disposition, "name"}})
+        if (Trimmed(decoded).isEmpty())
+            decoded = params->text(name);
     m_fileName = SafeFileName(decoded);
     if (m_fileName.isEmpty() && !Trimmed(decoded).isEmpty())
         m_fileName = QStringLiteral("attachment"); // a name that reduced to nothing ("..")
@@ -228,13 +169,18 @@ QString TMimeMessage::SaveToCache(bool decodeFirst, const QString &cacheFolder)
     }
     if (folder.isEmpty())
         return {};
-    if (m_savedPath.isEmpty())
-        m_savedPath = folder + u'/' + name;
+    if (m_savedPath.isEmpty()) {
+        static std::atomic<quint64> orphans{0};
+        m_savedPath = m_message ? m_message->CachePathFor(folder, name)
+                                : folder + QStringLiteral("/part") + QString::number(++orphans) + u'/' + name;
+    }
     if (decodeFirst)
         LoadData();
+    const QString own = QFileInfo(m_savedPath).path();
+    QDir().mkpath(own);
     if (!WriteBufferToFile(m_savedPath, m_data)) {
         const QString title = m_message ? FileTitle(m_message->file()) : QString();
-        m_savedPath = folder + u'/' + title + name;
+        m_savedPath = own + u'/' + title + name;
         if (!WriteBufferToFile(m_savedPath, m_data)) {
             ShowMailMessage(kCaption, QStringLiteral("写文件失败:") + m_savedPath);
             m_savedPath.clear();
@@ -246,22 +192,22 @@ QString TMimeMessage::SaveToCache(bool decodeFirst, const QString &cacheFolder)
 
 QByteArray TMimeMessage::charset() const
 {
-    const qsizetype at = m_contentType.indexOf("charset=");
-    if (at < 0)
-        return {};
-    return CleanParamValue(QByteArrayView(m_contentType).sliced(at + 8)).toLower();
+    return Trimmed(HeaderParams(m_contentType).bytes("charset")).toByteArray().toLower();
 }
 
 QString TMimeMessage::SafeFileName(const QString &name)
 {
     constexpr qsizetype kMaxBytes = 200;
-    const qsizetype slash = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    qsizetype cut = name.lastIndexOf(u'/');
+    if (isWindowsPath(name))
+        cut = std::max(cut, name.lastIndexOf(u'\\'));
     QString out;
     out.reserve(name.size());
-    for (QChar c : QStringView(name).sliced(slash + 1)) {
+    for (QChar c : RemoveBidiControls(QStringView(name).sliced(cut + 1))) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             continue;
-        if (QStringView(kInvalidFileNameChars).contains(c))
+        // A backslash stays: it separates nothing here.
+        if (c != u'\\' && QStringView(kInvalidFileNameChars).contains(c))
             out += u'_';
         else
             out += c;

@@ -49,10 +49,11 @@ public:
     // Loads, writes the decoded body to path (created or replaced), frees.
     // A failure says "保存文件失败:" + path and gives false.
     bool SaveToFile(const QString &path);
-    // Writes the part into cacheFolder under its file name (unnamed HTML as
-    // "EmailTmp.htm"; any other unnamed part is not written) and gives the
-    // path, "" when nothing was written. decodeFirst loads the body first;
-    // without it the data set before is written.
+    // Writes the part under its file name (unnamed HTML as "EmailTmp.htm";
+    // any other unnamed part is not written) into its message's own folder
+    // below cacheFolder (TMailMessage::CachePathFor), and gives the path, ""
+    // when nothing was written. decodeFirst loads the body first; without it
+    // the data set before is written.
     QString SaveToCache(bool decodeFirst, const QString &cacheFolder);
 
     // The charset parameter of the content type, lower case, unquoted.
@@ -75,10 +76,14 @@ public:
     // 0 makes the body unreadable (executable parts of an HTML page).
     void setEncodedLength(qint64 length) { m_encodedLength = length; }
 
-    // A name from a message reduced to something safe to use as a file name:
-    // its last path component ("/" or "\"), control characters dropped,
-    // the characters files may not hold turned into "_", trimmed, at most
-    // 200 bytes (the extension kept). "", "." and ".." give "".
+    // A name from a message reduced to something safe to use as a file name
+    // and to show: its last path component (after "/", or after "\" when
+    // the name is a Windows path such as "C:\dir\a.txt"; elsewhere a
+    // backslash is kept as part of the name), control characters and
+    // bidirectional controls (U+202A..U+202E, U+2066..U+2069, which could
+    // show "exe.pdf" for a name ending in "fdp.exe") dropped, the other
+    // characters files may not hold turned into "_", trimmed, at most 200
+    // bytes (the extension kept). "", "." and ".." give "".
     [[nodiscard]] static QString SafeFileName(const QString &name);
 
 private:

@@ -1,7 +1,10 @@
 #include "mail/engine/TPostMail.h"
 
 #include "mail/engine/Base64.h"
+#include "mail/engine/EncodedWord.h"
 #include "mail/engine/FileFunctions.h"
+#include "mail/engine/HeaderParams.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailSource.h"
 #include "mail/engine/MessageFile.h"
 #include "mail/engine/TMimeMessage.h"
@@ -21,63 +24,72 @@
 namespace mail {
 namespace {
 
-// Encoded words are at most 75 characters: 45 bytes of GBK make 60 of Base64.
-constexpr qsizetype kWordBytes = 45;
-
-bool isAscii(QStringView text)
+bool isPlainAscii(QStringView text)
 {
     for (QChar c : text)
         if (c.unicode() > 0x7E || (c.unicode() < 0x20 && c != u'\t'))
             return false;
-    return true;
+    return !text.contains(QLatin1String("=?"));
 }
 
-// A header text as it may stand in a header: ASCII as it is, anything else as
-// "gb2312" encoded words, folded onto continuation lines for a field; for a
-// parameter, which readers take from its own line only, kept on one line.
-enum class Fold { Lines, OneLine };
-QByteArray headerText(const QString &text, Fold fold = Fold::Lines)
+// A header text as it may stand in a field: plain ASCII as it is, anything
+// else (control characters included, so nothing can break the line) as
+// encoded words folded onto continuation lines.
+QByteArray headerText(const QString &text)
 {
-    if (isAscii(text) && (fold == Fold::Lines || !text.contains(u'"')))
-        return text.toLatin1();
-    QByteArray rest = win::Gbk::fromUnicode(text);
+    return isPlainAscii(text) ? text.toLatin1() : EncodeHeaderWords(text, "\r\n ");
+}
+
+// A file name as a parameter, written after "attribute": plain ASCII quoted
+// (quotes and backslashes escaped); a name that fits one encoded word as that
+// word in quotes, the form older mail programs read; a longer one in the
+// RFC 2231 form (UTF-8, percent-encoded, continued over folded lines), which
+// current readers take whole where several encoded words in one value are
+// not. fold is the line break and indent before a continuation.
+QByteArray parameter(QByteArrayView attribute, const QString &name, QByteArrayView fold)
+{
+    if (isPlainAscii(name))
+        return attribute.toByteArray() + '=' + HeaderParams::quote(name.toLatin1());
+    const QByteArray word = EncodeHeaderWords(name, " ");
+    if (!word.contains(' '))
+        return attribute.toByteArray() + '=' + HeaderParams::quote(word);
+    constexpr qsizetype kSegment = 60; // encoded characters a line
+    static const QByteArray kPlain = "!#$&+-.^_`|~";
+    QList<QByteArray> segments{QByteArray()};
+    const QByteArray utf8 = name.toUtf8();
+    for (qsizetype i = 0; i < utf8.size();) {
+        // One character's bytes at a time, so that no segment splits one.
+        qsizetype end = i + 1;
+        while (end < utf8.size() && (uchar(utf8[end]) & 0xC0) == 0x80)
+            ++end;
+        QByteArray encoded;
+        for (qsizetype k = i; k < end; ++k) {
+            const uchar c = uchar(utf8[k]);
+            const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            if (alphanumeric || kPlain.contains(char(c)))
+                encoded += char(c);
+            else
+                encoded += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+        }
+        if (segments.last().size() + encoded.size() > kSegment)
+            segments.append(QByteArray());
+        segments.last() += encoded;
+        i = end;
+    }
     QByteArray out;
-    while (!rest.isEmpty()) {
-        QByteArray chunk = win::Gbk::leftBytes(rest, kWordBytes);
-        if (chunk.isEmpty())
-            chunk = rest.left(1);
-        rest.remove(0, chunk.size());
-        if (!out.isEmpty())
-            out += fold == Fold::Lines ? "\r\n " : " ";
-        out += "=?gb2312?B?" + Base64Encode(chunk) + "?=";
+    for (qsizetype n = 0; n < segments.size(); ++n) {
+        if (n > 0)
+            out += ';' + fold.toByteArray();
+        out += attribute.toByteArray() + '*' + QByteArray::number(n) + "*=" + (n == 0 ? "utf-8''" : "") + segments[n];
     }
     return out;
-}
-
-// A display name before "<address>": quoted when it holds a special
-// character, encoded words when it is not ASCII.
-QByteArray displayName(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return {};
-    if (!isAscii(trimmed))
-        return headerText(trimmed) + ' ';
-    static const QString kSpecials = QStringLiteral("()<>[]:;@\\,.\"");
-    for (QChar c : trimmed)
-        if (kSpecials.contains(c)) {
-            QString quoted = trimmed;
-            quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-            return '"' + quoted.toLatin1() + "\" ";
-        }
-    return trimmed.toLatin1() + ' ';
 }
 
 QByteArray joinAddresses(const QStringList &addresses)
 {
     QByteArray out;
     for (const QString &a : addresses)
-        out += win::Gbk::fromUnicode(a.trimmed()) + ',';
+        out += win::Gbk::fromUnicode(MailAddress::clean(a)) + ',';
     if (out.endsWith(','))
         out.chop(1);
     return out;
@@ -136,6 +148,13 @@ bool anyAddress(const QStringList &list)
 
 bool TPostMail::PrepareRecipients()
 {
+    // No recipient may carry a line break or other control character into
+    // the header or the SMTP dialogue; what is left of one is kept cleaned.
+    for (QStringList *list : {&to, &cc, &bcc}) {
+        for (QString &a : *list)
+            a = MailAddress::clean(a);
+        list->removeIf([](const QString &a) { return a.isEmpty(); });
+    }
     removeContained(cc, to);
     removeContained(bcc, to);
     removeContained(bcc, cc);
@@ -157,9 +176,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
             out.append(bytes);
     };
 
-    out.append("From: " + displayName(senderName) + '<' + win::Gbk::fromUnicode(fromAddress) + '>');
-    if (!replyAddress.isEmpty())
-        out.append("Reply-To: " + win::Gbk::fromUnicode(replyAddress));
+    const QString from = MailAddress::clean(fromAddress);
+    const QString reply = MailAddress::clean(replyAddress);
+    out.append("From: " + MailAddress::format(senderName, from));
+    if (!reply.isEmpty())
+        out.append("Reply-To: " + win::Gbk::fromUnicode(reply));
     if (!to.isEmpty())
         out.append("To: " + joinAddresses(to));
     if (!cc.isEmpty())
@@ -170,8 +191,7 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
     out.append("Date: " + rfcDate(now));
     out.append("X-mailer: Velloq 2.0");
     if (receiptRequested)
-        out.append("Disposition-Notification-To: "
-                   + win::Gbk::fromUnicode(replyAddress.isEmpty() ? fromAddress : replyAddress));
+        out.append("Disposition-Notification-To: " + win::Gbk::fromUnicode(reply.isEmpty() ? from : reply));
     if (priority != 0)
         out.append("X-Priority: " + QByteArray::number(priority));
     out.append("Mime-Version: 1.0");
@@ -223,7 +243,7 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
                 return false;
             const QString suffix = QFileInfo(name).suffix();
             const QString type = GetMimeType(suffix.isEmpty() ? QString() : u'.' + suffix);
-            out.append("Content-type: " + type.toLatin1() + ";\r\n      name=\"" + headerText(name, Fold::OneLine) + '"');
+            out.append("Content-type: " + type.toLatin1() + ";\r\n      " + parameter("name", name, "\r\n      "));
             out.append("Content-Transfer-Encoding: base64");
             out.append("Content-ID: <" + QByteArray::number(i) + '@' + SCRIVANE_CID_DOMAIN + '>');
             out.append(QByteArray());
@@ -241,10 +261,10 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
         const std::optional<QByteArray> file = readFile(path);
         if (!file)
             return false;
-        const QByteArray name = headerText(QFileInfo(path).fileName(), Fold::OneLine);
-        out.append("Content-Type: application/octet-stream;\r\n    name=\"" + name + '"');
+        const QString name = QFileInfo(path).fileName();
+        out.append("Content-Type: application/octet-stream;\r\n    " + parameter("name", name, "\r\n    "));
         out.append("Content-Transfer-Encoding: base64");
-        out.append("Content-Disposition: attachment;\r\n    filename=\"" + name + '"');
+        out.append("Content-Disposition: attachment;\r\n    " + parameter("filename", name, "\r\n    "));
         out.append(QByteArray());
         Base64EncodeLines(*file, out);
         out.append(QByteArray());
@@ -255,10 +275,10 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
         const std::optional<QByteArray> encoded = part ? part->encodedBody() : std::nullopt;
         if (!encoded)
             return false;
-        const QByteArray name = headerText(part->fileName(), Fold::OneLine);
-        out.append("Content-Type: application/octet-stream;\r\n    name=\"" + name + '"');
+        const QString &name = part->fileName();
+        out.append("Content-Type: application/octet-stream;\r\n    " + parameter("name", name, "\r\n    "));
         out.append("Content-Transfer-Encoding: " + part->transferEncoding());
-        out.append("Content-Disposition: attachment;\r\n    filename=\"" + name + '"');
+        out.append("Content-Disposition: attachment;\r\n    " + parameter("filename", name, "\r\n    "));
         out.append(QByteArray());
         out.append(*encoded);
         out.append(boundary);
@@ -273,7 +293,7 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
         const QByteArray type = dot < 0 ? QByteArray() : name.sliced(dot + 1).toLatin1();
         out.append("Content-Type: image/" + type);
         out.append("Content-Transfer-Encoding: base64");
-        out.append("Content-Disposition: tambrelface;\r\n    filename=\"" + headerText(name, Fold::OneLine) + '"');
+        out.append("Content-Disposition: tambrelface;\r\n    " + parameter("filename", name, "\r\n    "));
         out.append(QByteArray());
         Base64EncodeLines(*picture, out);
         out.append(QByteArray());

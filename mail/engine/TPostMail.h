@@ -12,9 +12,12 @@ class TMimeMessage;
 // A message being composed, and the MIME source built from it.
 //
 // The compose window fills the fields (either the text body or the HTML
-// body), Build() turns them into the source: charset "gb2312" (texts are
+// body), Build() turns them into the source: charset "gb2312" (bodies are
 // encoded as GBK; a character GBK lacks becomes "?"), base64 bodies, header
-// texts outside ASCII as encoded words, inline pictures as a
+// texts outside ASCII as encoded words ("utf-8" ones where GBK lacks a
+// character), display names quoted or encoded as RFC 5322 wants them, file
+// names as quoted parameters, addresses without any control character (no
+// recipient can add a header line), inline pictures as a
 // multipart/related part whose content ids "<n@scrivane.local>" match the
 // HTML editor's "cid:" references, files and forwarded parts as attachments
 // of a multipart/mixed envelope. Build() again regenerates everything, with
@@ -45,8 +48,10 @@ public:
     // The file the source was saved to, "" until SaveToBox().
     QString savedPath;
 
-    // Drops from CC and BCC the addresses that are in To, then from BCC those
-    // in CC (without case); true when any address is left.
+    // Cleans every recipient of control characters (MailAddress::clean) and
+    // drops the empty ones, then drops from CC and BCC the addresses that are
+    // in To, and from BCC those in CC (without case); true when any address
+    // is left.
     bool PrepareRecipients();
     // Builds the source with the given transfer encoding for the texts
     // ("base64"). false without a recipient or when a picture, attachment,

@@ -146,6 +146,18 @@ QByteArray RemoveLineBreaks(QByteArrayView text)
     return out;
 }
 
+QString RemoveBidiControls(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)))
+            out += c;
+    }
+    return out;
+}
+
 bool IsValidFileName(QStringView name)
 {
     const QStringView t = Trimmed(name);

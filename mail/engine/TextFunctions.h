@@ -45,6 +45,11 @@ bool SplitNameValue(QStringView text, QString &name, QString &value);
 [[nodiscard]] QString RemoveLineBreaks(QStringView text);
 [[nodiscard]] QByteArray RemoveLineBreaks(QByteArrayView text);
 
+// The text without bidirectional controls (U+202A..U+202E, U+2066..U+2069),
+// with which a name could show its end reversed ("invoice\u202Efdp.exe"
+// reads "invoiceexe.pdf"): for file names shown to the operator.
+[[nodiscard]] QString RemoveBidiControls(QStringView text);
+
 // The characters a file name may not hold, in the order messages list them.
 inline constexpr char16_t kInvalidFileNameChars[] = u"\\/:*?\"<>|";
 

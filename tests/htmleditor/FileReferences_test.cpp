@@ -83,6 +83,46 @@ TEST_F(FileReferencesTest, ContentIdsNumberTheSendableFilesInOrder)
     EXPECT_EQ(FileReferences::toContentIds(QString(), folder(), u"src", QStringLiteral("dom"), nullptr, {}), QString());
 }
 
+TEST_F(FileReferencesTest, UnclosedValuesEndWhereTheOldScanEndedThem)
+{
+    QDir(base.path()).mkpath(QStringLiteral("sub dir"));
+    touch(base.filePath(QStringLiteral("sub dir/deep pic.gif")));
+    const QString filler = QStringLiteral("word ").repeated(20000);
+    const Case cases[] = {
+        {"a relative name through a folder with a blank", R"(<img src=sub dir/deep pic.gif border=1>)", "src",
+         R"(<img src="cid:0@dom" border=1>)", {"{D}sub dir/deep pic.gif"}},
+        {"an absolute name through a folder with a blank", R"(<img src={D}sub dir/deep pic.gif border=1>)", "src",
+         R"(<img src="cid:0@dom" border=1>)", {"{D}sub dir/deep pic.gif"}},
+        {"a folder that does not exist ends every hope", R"(<img src=no dir/pic.gif pic.gif>)", "src",
+         R"(<img src=no dir/pic.gif pic.gif>)", {}},
+        {"an unclosed quote runs to the end", R"(<img src="pic.gif alt=x)", "src", R"(<img src="pic.gif alt=x)", {}},
+    };
+    for (const Case &c : cases) {
+        QStringList files;
+        const QString out = FileReferences::toContentIds(expand(c.html), folder(), QString::fromLatin1(c.attribute),
+                                                         QStringLiteral("dom"), &files, {});
+        EXPECT_EQ(out, expand(c.expected)) << c.name;
+        QStringList expectedFiles;
+        for (const QString &file : c.files)
+            expectedFiles << expand(file.toUtf8().constData());
+        EXPECT_EQ(files, expectedFiles) << c.name;
+    }
+    // Long unclosed values are left as they are; a page of many values has
+    // each of them rewritten.
+    const QString unclosed[] = {QStringLiteral("<img src=\"") + filler,
+                                QString(QStringLiteral("<img src=") + filler).repeated(3)};
+    for (const QString &html : unclosed) {
+        QStringList files;
+        EXPECT_EQ(FileReferences::toContentIds(html, folder(), u"src", QStringLiteral("dom"), &files, {}), html);
+        EXPECT_TRUE(files.isEmpty());
+    }
+    QStringList files;
+    const QString many = FileReferences::toContentIds(QStringLiteral("<img src=pic.gif >").repeated(2000), folder(),
+                                                      u"src", QStringLiteral("dom"), &files, {});
+    EXPECT_EQ(files.size(), 2000);
+    EXPECT_TRUE(many.endsWith(QStringLiteral("<img src=\"cid:1999@dom\" >")));
+}
+
 TEST_F(FileReferencesTest, AbsoluteModeOnlyJoinsExistingRelativeFiles)
 {
     const Case cases[] = {

@@ -161,7 +161,7 @@ TEST_F(ScrivaneExportsTest, DocumentListsOnlySendablePictures)
     EXPECT_TRUE(win::Gbk::toUnicode(taken(text)).contains(QLatin1String("cid:0@")));
 }
 
-TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadCutsTheFileAfterItsEnd)
+TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadNeverWritesTheFile)
 {
     const QString saved = path("模板.htm");
     CALL(DHTMLSetDocument)(window, gbk(QStringLiteral("<p>报价单</p>")), nullptr);
@@ -178,18 +178,29 @@ TEST_F(ScrivaneExportsTest, SaveWritesGbkAndLoadCutsTheFileAfterItsEnd)
     }
     EXPECT_EQ(innerText(window), QStringLiteral("报价单"));
 
-    // A saved page with a trailer after "</html>": the load drops the
-    // trailer from the file itself and ends every line with CR LF.
-    QByteArray page = gbk(QStringLiteral("<html><body>\n<p>价格</p>\r\n</body></HTML>\ntrailer\n"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(page);
-    file.close();
-    CALL(DHTMLLoadFromFile)(window, gbk(saved));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), gbk(QStringLiteral("<html><body>\r\n<p>价格</p>\r\n</body></HTML>\r\n")));
-    file.close();
-    EXPECT_EQ(innerText(window), QStringLiteral("价格"));
-    EXPECT_FALSE(CALL(DHTMLGetModified)(window));
+    // A saved page with a trailer after "</html>", and a text file that only
+    // mentions the tag: the editor leaves the trailer out, the files stay
+    // byte for byte as they were.
+    const struct
+    {
+        QByteArray content;
+        QString shown;
+    } files[] = {
+        {gbk(QStringLiteral("<html><body>\n<p>价格</p>\r\n</body></HTML>\ntrailer\n")), QStringLiteral("价格")},
+        {gbk(QStringLiteral("notes: a page ends with </html>\nthe rest of the notes\n")),
+         QStringLiteral("notes: a page ends with")},
+    };
+    for (const auto &f : files) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.content);
+        file.close();
+        CALL(DHTMLLoadFromFile)(window, gbk(saved));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), f.content);
+        file.close();
+        EXPECT_EQ(innerText(window).trimmed(), f.shown);
+        EXPECT_FALSE(CALL(DHTMLGetModified)(window));
+    }
 
     // A page declaring another charset is read in that charset.
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

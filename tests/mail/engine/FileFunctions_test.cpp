@@ -40,6 +40,13 @@ TEST_F(FileFunctionsTest, NextMessageFileNameTakesTheFirstFreeNumber)
     write("box/2.eml", "b");
     EXPECT_EQ(NextMessageFileName(path("box")), path("box/4.eml"));
 
+    // Files removed or added by someone else are seen at the next look.
+    QFile::remove(path("box/1.eml"));
+    EXPECT_EQ(NextMessageFileName(path("box")), path("box/1.eml"));
+    write("box/1.eml", "a");
+    write("box/4.eml", "d");
+    EXPECT_EQ(NextMessageFileName(path("box")), path("box/5.eml"));
+
     EXPECT_EQ(NextMessageFileName(path("new/inner")), path("new/inner/1.eml"));
     EXPECT_TRUE(QFileInfo(path("new/inner")).isDir());
 }

@@ -39,6 +39,15 @@ TEST(HeaderFunctions, FindHeaderValue)
         EXPECT_EQ(FindHeaderValue(kPart, c.first, c.last, c.name, c.atStart), QByteArray(c.value)) << c.name;
 }
 
+TEST(HeaderFunctions, AFoldedLineIsNeverAFieldOfItsOwn)
+{
+    const QList<QByteArray> lines = {"Subject: Invoice", " From: ceo@bank.example", "\tTo: boss@bank.example",
+                                     "From: attacker@evil.example", "To: clerk@example.cn"};
+    EXPECT_EQ(FindHeaderValue(lines, 0, 4, "From:", true), " attacker@evil.example");
+    EXPECT_EQ(FindHeaderValue(lines, 0, 4, "To:", true), " clerk@example.cn");
+    EXPECT_EQ(FindHeaderValue(lines, 0, 4, "Subject:", true), " Invoice From: ceo@bank.example\tTo: boss@bank.example");
+}
+
 TEST(HeaderFunctions, FindHeaderValueCutsTheFirstLineAt1024Bytes)
 {
     const QList<QByteArray> lines = {"Subject: " + QByteArray(3000, 'x'), " more"};

@@ -170,9 +170,10 @@ TEST_F(BindingTest, FileDialogsAndTheAttachmentList)
     QListWidget view;
     view.hide();
     dialogs.expectMessage(Button::Ok, "已存在同名附件y.gif", "提示");
-    ShowAttachmentList(&view, {"/a/x.txt", "/b/y.gif", "/c/y.gif"});
+    ShowAttachmentList(&view, {"/a/x.txt", "/b/y.gif", "/c/y.gif", QStringLiteral("/d/photo\u202Egpj.exe")});
     EXPECT_FALSE(view.isHidden());
-    ASSERT_EQ(view.count(), 2);
+    ASSERT_EQ(view.count(), 3);
+    EXPECT_EQ(view.item(2)->text(), "photogpj.exe"); // no name shows its end reversed
     EXPECT_EQ(view.item(1)->text(), "y.gif");
     EXPECT_EQ(view.item(1)->data(kAttachmentPathRole).toString(), "/b/y.gif");
     EXPECT_FALSE(view.item(0)->icon().isNull());

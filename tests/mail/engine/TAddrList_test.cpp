@@ -169,6 +169,33 @@ TEST_F(TAddrListTest, AddReplacesTheSameNameInTheSameGroupOnly)
     EXPECT_EQ(list.count(), 3);
 }
 
+TEST_F(TAddrListTest, ReplacingKeepsTheOrderAndSeesRecordsEditedInPlace)
+{
+    TAddrList list;
+    for (int i = 0; i < 6; ++i)
+        list.AddRecord(contact(QStringLiteral("c%1").arg(i), QStringLiteral("c%1@x").arg(i), u"同事"_qs));
+    // A window edits a contact in place: it is then found under its new name.
+    (*list.record(1))[TAddrList::Name] = u"renamed"_qs;
+    list.setDirty();
+    AddrRecord *added = list.AddRecord(contact(u"renamed"_qs, u"r@x"_qs, u"同事"_qs));
+    (*added)[TAddrList::Name] = u"edited"_qs; // through the pointer AddRecord gave
+    list.AddRecord(contact(u"edited"_qs, u"e@x"_qs, u"同事"_qs));
+
+    // An import that replaces contacts in the middle and adds new ones.
+    TAddrList imported;
+    imported.AddRecord(contact(u"c3"_qs, u"new3@x"_qs, u"同事"_qs));
+    imported.AddRecord(contact(u"c0"_qs, u"new0@x"_qs, u"同事"_qs));
+    imported.AddRecord(contact(u"c9"_qs, u"c9@x"_qs, u"同事"_qs));
+    imported.AddRecord(contact(u"c9"_qs, u"c9b@x"_qs, u"同事"_qs));
+    list.AddAll(imported);
+
+    QStringList emails;
+    for (qsizetype i = 0; i < list.count(); ++i)
+        emails.append(list.record(i)->at(TAddrList::Email));
+    EXPECT_EQ(emails, QStringList({"c2@x", "c4@x", "c5@x", "e@x", "new3@x", "new0@x", "c9b@x"}));
+    EXPECT_EQ(list.NameOfAddress(u"NEW3@x"_qs), u"c3"_qs);
+}
+
 TEST_F(TAddrListTest, GroupsAreDeletedAndRenamedWithTheirSubGroups)
 {
     TAddrList list;

@@ -62,6 +62,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    const ScopedTimeZone m_zone{"Asia/Shanghai"}; // dates read from files
 };
 
 } // namespace
@@ -153,25 +154,63 @@ TEST_F(TMailBoxTest, IndexKeysOfSentAndReceivedMail)
     }
 }
 
-TEST_F(TMailBoxTest, DeletingTheLastMessageLeavesTheIndexAsItWas)
+TEST_F(TMailBoxTest, AnEmptiedBoxLendsNoSectionToTheNextMessage)
 {
     TMailBox box(root());
     box.Load(kInbox);
-    TPostMail p = post(QStringLiteral("only"));
+    TPostMail p = post(QStringLiteral("old subject"));
     TMailMessage *m = box.AddPostMail(p);
+    m->setUid(QStringLiteral("old-uid"));
     ASSERT_TRUE(box.SaveIndex());
-    const QString before = index(kInbox);
     const QString file = m->file();
 
     box.DeleteMessageAt(0);
     EXPECT_FALSE(QFile::exists(file));
-    EXPECT_TRUE(box.isDirty());
     EXPECT_TRUE(box.SaveIndex());
-    EXPECT_EQ(index(kInbox), before);
+    EXPECT_FALSE(QFile::exists(folder(kInbox) + QStringLiteral("/Mail.ini")));
 
+    // The next message takes the freed name and is read for what it is.
+    write(folder(kInbox) + QStringLiteral("/1.eml"), crlf("From: n@example.com\nSubject: new one\n\nx\n"));
     TMailBox again(root());
     again.Load(kInbox);
-    EXPECT_EQ(again.count(), 0);
+    ASSERT_EQ(again.count(), 1);
+    EXPECT_EQ(again.MessageAt(0)->subject(), QStringLiteral("new one"));
+    EXPECT_EQ(again.MessageAt(0)->uid(), QString());
+    EXPECT_FALSE(again.MessageAt(0)->GetRead());
+}
+
+TEST_F(TMailBoxTest, AnIndexWithCharactersGbkLacksIsWrittenAsUtf8)
+{
+    const struct
+    {
+        QString subject;
+        QString fromName;
+        bool utf8;
+    } cases[] = {
+        {QStringLiteral("五金报价"), QStringLiteral("销售部"), false},
+        {QStringLiteral("Offre spéciale ë 😀"), QStringLiteral("销售部"), true},
+        {QStringLiteral("报价"), QStringLiteral("₩ Kim"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.subject.toStdString());
+        QDir(folder(kInbox)).removeRecursively();
+        TMailBox box(root());
+        box.Load(kInbox);
+        TPostMail p = post(QStringLiteral("x"));
+        TMailMessage *m = box.AddPostMail(p);
+        ASSERT_NE(m, nullptr);
+        m->setSubject(c.subject);
+        m->setFromName(c.fromName);
+        ASSERT_TRUE(box.SaveIndex());
+        EXPECT_EQ(read(folder(kInbox) + QStringLiteral("/Mail.ini")).startsWith("\xEF\xBB\xBF"), c.utf8);
+
+        TMailBox reloaded(root());
+        reloaded.Load(kInbox);
+        ASSERT_EQ(reloaded.count(), 1);
+        EXPECT_FALSE(reloaded.isDirty());
+        EXPECT_EQ(reloaded.MessageAt(0)->subject(), c.subject);
+        EXPECT_EQ(reloaded.MessageAt(0)->fromName(), c.fromName);
+    }
 }
 
 TEST_F(TMailBoxTest, CountsAndSizes)

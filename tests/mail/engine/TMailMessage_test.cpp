@@ -8,7 +8,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace mail;
@@ -61,6 +63,27 @@ class TMailMessageTest : public DialogsFixture
 protected:
     QTemporaryDir m_dir;
 };
+
+// Our reading of a message in the form the other readers' is given.
+Reading ourReading(const TMailMessage &m)
+{
+    Reading r;
+    r.fromName = m.fromName();
+    r.fromAddress = m.fromAddress();
+    r.replyTo = m.replyAddress();
+    r.subject = m.subject();
+    r.body = m.text();
+    for (const auto *list : {&m.relatedParts(), &m.attachments()})
+        for (const auto &p : *list)
+            if (!p->fileName().isEmpty())
+                r.attachments.append(p->fileName());
+    return r;
+}
+
+QString flatBody(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).trimmed();
+}
 
 } // namespace
 
@@ -225,27 +248,46 @@ TEST_F(TMailMessageTest, NestingIsBoundedAndBrokenMultipartsAreTold)
     EXPECT_EQ(m.text(), QStringLiteral("readable"));
 }
 
-TEST_F(TMailMessageTest, NormalizeMailDateGivesTheInstantInUtc8)
+TEST_F(TMailMessageTest, NormalizeMailDateGivesTheInstantInLocalTime)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"Wed, 01 Dec 2004 10:00:00 +0000", "2004-12-01 18:00:00"},
-        {"Wed, 01 Dec 2004 10:00:00 -0500", "2004-12-01 23:00:00"},
-        {"01 Dec 04 10:00:00 +0800", "2004-12-01 10:00:00"},
-        {"Wed, 01 Dec 2004 10:00:00 GMT", "2004-12-01 18:00:00"},
-        {"Wed 1 Dec 2004 10:00:00 +0530", "2004-12-01 12:30:00"},
-        {"Sat, 31 Dec 2004 20:00:00 -0800 (PST)", "2005-01-01 12:00:00"},
-        {"Mon, 7 Mar 2005 9:05 +0800", "2005-03-07 09:05:00"},
-        {"2004-12-01 10:00:00", "2004-12-01 10:00:00"},
-        {"Dec 2004", "Dec 2004"},
-        {"not a date", "not a date"},
-        {"", ""},
+    const struct
+    {
+        const char *in;
+        const char *shanghai; // UTC+8
+        const char *newYork;  // UTC-5 in winter, UTC-4 in summer
+    } cases[] = {
+        {"Wed, 01 Dec 2004 10:00:00 +0000", "2004-12-01 18:00:00", "2004-12-01 05:00:00"},
+        {"Wed, 01 Dec 2004 10:00:00 -0500", "2004-12-01 23:00:00", "2004-12-01 10:00:00"},
+        {"01 Dec 04 10:00:00 +0800", "2004-12-01 10:00:00", "2004-11-30 21:00:00"},
+        {"Wed, 01 Dec 2004 10:00:00 GMT", "2004-12-01 18:00:00", "2004-12-01 05:00:00"},
+        {"Wed 1 Dec 2004 10:00:00 +0530", "2004-12-01 12:30:00", "2004-11-30 23:30:00"},
+        {"Sat, 31 Dec 2004 20:00:00 -0800 (PST)", "2005-01-01 12:00:00", "2004-12-31 23:00:00"},
+        {"Mon, 7 Mar 2005 9:05 +0800", "2005-03-07 09:05:00", "2005-03-06 20:05:00"},
+        {"Fri, 1 Jul 2005 12:00:00 EDT", "2005-07-02 00:00:00", "2005-07-01 12:00:00"},
+        {"Fri, 1 Jul 2005 12:00:00 PDT", "2005-07-02 03:00:00", "2005-07-01 15:00:00"},
+        {"Wed, 1 Dec 2004 10:00:00 UT", "2004-12-01 18:00:00", "2004-12-01 05:00:00"},
+        {"Wed, 1 Dec 2004 04:00:00 CST", "2004-12-01 18:00:00", "2004-12-01 05:00:00"},
+        {"Wed Dec  1 10:00:00 2004", "2004-12-01 10:00:00", "2004-12-01 10:00:00"}, // asctime: local
+        {"Wed Dec  1 10:00:00 MST 2004", "2004-12-02 01:00:00", "2004-12-01 12:00:00"},
+        {"1 Dec 99 10:00:00 +0000", "1999-12-01 18:00:00", "1999-12-01 05:00:00"},
+        {"2004-12-01 10:00:00", "2004-12-01 10:00:00", "2004-12-01 10:00:00"},
+        {"Dec 2004", "Dec 2004", "Dec 2004"},
+        {"not a date", "not a date", "not a date"},
+        {"", "", ""},
     };
-    for (const auto &[in, out] : cases)
-        EXPECT_EQ(NormalizeMailDate(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+    for (const char *zone : {"Asia/Shanghai", "America/New_York"}) {
+        const ScopedTimeZone tz(zone);
+        const bool shanghai = zone[0] == 'A' && zone[1] == 's';
+        for (const auto &c : cases)
+            EXPECT_EQ(NormalizeMailDate(QString::fromLatin1(c.in)),
+                      QString::fromLatin1(shanghai ? c.shanghai : c.newYork))
+                << zone << ": " << c.in;
+    }
 }
 
 TEST_F(TMailMessageTest, DateComesFromReceivedUnlessThatLiesInTheFuture)
 {
+    const ScopedTimeZone tz("Asia/Shanghai");
     const QString future = QDateTime::currentDateTimeUtc().addDays(2).toString(
         QStringLiteral("ddd, dd MMM yyyy HH:mm:ss +0000"));
     const struct
@@ -254,8 +296,11 @@ TEST_F(TMailMessageTest, DateComesFromReceivedUnlessThatLiesInTheFuture)
         const char *expected;
     } cases[] = {
         {"Received: from mx by example.com;\n\tThu, 02 Dec 2004 01:00:00 +0000\n", "2004-12-02 09:00:00"},
+        {"Received: from mx (envelope-from <a@b>; x) by y; Thu, 02 Dec 2004 01:00:00 +0000\n", "2004-12-02 09:00:00"},
         {"Received: from mx; " + future.toLatin1() + "\n", "2004-12-01 10:00:00"},
         {"Received: from mx (no date)\n", "2004-12-01 10:00:00"},
+        // Only a Received field counts, not a line that mentions one.
+        {"Subject: received: x; Thu, 02 Dec 2004 01:00:00 +0000\n", "2004-12-01 10:00:00"},
     };
     for (const auto &c : cases) {
         TMailMessage m;
@@ -263,6 +308,177 @@ TEST_F(TMailMessageTest, DateComesFromReceivedUnlessThatLiesInTheFuture)
         m.ParseHeader();
         EXPECT_EQ(m.date(), QLatin1String(c.expected)) << c.received.constData();
     }
+}
+
+TEST_F(TMailMessageTest, HostileAndRealWorldMessagesReadAsOtherReadersReadThem)
+{
+    const QByteArray picture = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(120, '\x05');
+    struct Expected
+    {
+        QString fromName, fromAddress, replyTo, subject, body;
+        QStringList attachments;
+    };
+    const struct Row
+    {
+        const char *name;
+        QByteArray source;
+        Expected expected;
+        bool othersSameNames = true;  // the other readers give the same file names
+        bool othersSameSender = true; // ... and the same sender's name
+    } rows[] = {
+        {"a spoofed sender in an encoded display name",
+         crlf("From: " + word("<ceo@bank.example>", "utf-8") + " <attacker@evil.example>\nTo: clerk@example.cn\n"
+              "Subject: pay now\nContent-Type: text/plain; charset=us-ascii\n\ntransfer today\n"),
+         {"<ceo@bank.example>", "attacker@evil.example", "", "pay now", "transfer today", {}}},
+        {"a folded From inside the subject is part of the subject",
+         crlf("Subject: Invoice\n From: ceo@bank.example\nFrom: attacker@evil.example\n"
+              "Content-Type: text/plain; charset=us-ascii\n\nx\n"),
+         {"attacker@evil.example", "attacker@evil.example", "", "Invoice From: ceo@bank.example", "x", {}},
+         true, false},
+        {"an encoded CR LF and Bcc in Reply-To stay in its display name",
+         crlf("From: Alice <a@example.com>\nReply-To: " + word("x\r\nBcc: victim@example.com", "utf-8")
+              + " <reply@evil.example>\nSubject: r\nContent-Type: text/plain; charset=us-ascii\n\nx\n"),
+         {"Alice", "a@example.com", "reply@evil.example", "r", "x", {}}},
+        {"a quoted name holding an address, a comma and escaped quotes",
+         crlf("From: \"Bank <ceo@bank.example>, \\\"HQ\\\"\" <attacker@evil.example>\nSubject: q\n"
+              "Content-Type: text/plain; charset=us-ascii\n\nx\n"),
+         {"Bank <ceo@bank.example>, \"HQ\"", "attacker@evil.example", "", "q", "x", {}}},
+        {"boundary= in the subject does not split the body",
+         crlf("Subject: see boundary=\"evil\"\nX-Note: boundary=evil\nFrom: a@example.com\nMIME-Version: 1.0\n"
+              "Content-Type: multipart/mixed; boundary=\"good\"\n\n--evil\nContent-Type: text/plain\n\nwrong\n"
+              "--good\nContent-Type: text/plain; charset=us-ascii\n\nright\n--good\n"
+              "Content-Type: application/pdf\nContent-Disposition: attachment; filename=\"a.pdf\"\n\nPDF\n"
+              "--good--\n"),
+         {"a@example.com", "a@example.com", "", "see boundary=\"evil\"", "right", {"a.pdf"}}, true, false},
+        {"parameters: quoted semicolon, RFC 2231 continuations over name=, a value on the next line",
+         crlf("From: a@example.com\nSubject: p\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"p\"\n\n"
+              "--p\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: 8bit\n\n正文\n"
+              "--p\nContent-Type: application/octet-stream; name=\"a;b.txt\"\n"
+              "Content-Disposition: attachment; filename=\"a;b.txt\"\n\n1\n"
+              "--p\nContent-Type: application/octet-stream; name=\"wrong.txt\"\nContent-Disposition: attachment;\n"
+              " filename*0*=utf-8''%E4%B8%AD;\n filename*1*=%E6%96%87.txt\n\n2\n"
+              "--p\nContent-Type: application/octet-stream; name=\"plain.txt\"\n"
+              "Content-Disposition: attachment; filename*=UTF-8''%E6%8A%A5%E4%BB%B7.pdf\n\n3\n"
+              "--p\nContent-Type: application/octet-stream\nContent-Disposition: attachment;\n filename=\n"
+              " \"folded.txt\"\n\n4\n--p--\n"),
+         {"a@example.com", "a@example.com", "", "p", "正文", {"a;b.txt", "中文.txt", "报价.pdf", "folded.txt"}},
+         true, false},
+        {"names that pose as another file or path are cut down",
+         crlf("From: a@example.com\nSubject: n\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"n\"\n\n"
+              "--n\nContent-Type: text/plain; charset=us-ascii\n\nsee\n"
+              "--n\nContent-Type: application/octet-stream\n"
+              "Content-Disposition: attachment; filename*=utf-8''invoice%E2%80%AEfdp.exe\n\nMZ\n"
+              "--n\nContent-Type: application/octet-stream\n"
+              "Content-Disposition: attachment; filename=\"C:\\\\Users\\\\x\\\\report.pdf\"\n\nPDF\n"
+              "--n\nContent-Type: application/octet-stream\n"
+              "Content-Disposition: attachment; filename=\"a\\\\b.txt\"\n\nB\n--n--\n"),
+         {"a@example.com", "a@example.com", "", "n", "see", {"invoicefdp.exe", "report.pdf", "a\\b.txt"}},
+         false, false},
+        {"Outlook: gb2312 alternative with a related picture and an encoded attachment name",
+         crlf("From: " + word("王经理", "gb2312") + " <wang@example.cn>\nTo: <sales@example.com>\nSubject: "
+              + word("五金报价", "gb2312") + "\nMIME-Version: 1.0\nContent-Type: multipart/mixed;\n"
+              "\tboundary=\"----=_NextPart_000_0001_01D0\"\n\nThis is a multi-part message in MIME format.\n\n"
+              "------=_NextPart_000_0001_01D0\nContent-Type: multipart/related;\n\ttype=\"multipart/alternative\";\n"
+              "\tboundary=\"----=_NextPart_001_0002_01D0\"\n\n\n------=_NextPart_001_0002_01D0\n"
+              "Content-Type: multipart/alternative;\n\tboundary=\"----=_NextPart_002_0003_01D0\"\n\n\n"
+              "------=_NextPart_002_0003_01D0\nContent-Type: text/plain;\n\tcharset=\"gb2312\"\n"
+              "Content-Transfer-Encoding: base64\n\n")
+             + base64Lines(bytes("请查收报价。", "gb2312"))
+             + crlf("\n------=_NextPart_002_0003_01D0\nContent-Type: text/html;\n\tcharset=\"gb2312\"\n"
+                    "Content-Transfer-Encoding: quoted-printable\n\n<p><img src=3D\"cid:image001.png@01D0\"></p>\n\n"
+                    "------=_NextPart_002_0003_01D0--\n\n------=_NextPart_001_0002_01D0\n"
+                    "Content-Type: image/png;\n\tname=\"image001.png\"\nContent-Transfer-Encoding: base64\n"
+                    "Content-ID: <image001.png@01D0>\n\n")
+             + base64Lines(picture)
+             + crlf("\n------=_NextPart_001_0002_01D0--\n\n------=_NextPart_000_0001_01D0\n"
+                    "Content-Type: application/vnd.ms-excel;\n\tname=\"" + word("报价单.xls", "gb2312") + "\"\n"
+                    "Content-Transfer-Encoding: base64\nContent-Disposition: attachment;\n\tfilename=\""
+                    + word("报价单.xls", "gb2312") + "\"\n\n")
+             + base64Lines("XLS") + crlf("\n------=_NextPart_000_0001_01D0--\n"),
+         {"王经理", "wang@example.cn", "", "五金报价", "请查收报价。", {"image001.png", "报价单.xls"}}},
+        {"Thunderbird: UTF-8 flowed text and an RFC 2231 name beside the plain one",
+         crlf("Date: Tue, 1 Dec 2026 10:00:00 +0100\nFrom: =?UTF-8?Q?=C3=89milie_Dupont?= <emilie@example.fr>\n"
+              "Subject: =?UTF-8?Q?Devis_pour_charni=C3=A8res?=\nMIME-Version: 1.0\n"
+              "Content-Type: multipart/mixed; boundary=\"------------Xy12\"\n\nThis is a multi-part message in "
+              "MIME format.\n--------------Xy12\nContent-Type: text/plain; charset=UTF-8; format=flowed\n"
+              "Content-Transfer-Encoding: 8bit\n\nBonjour, voici le devis. \n--------------Xy12\n"
+              "Content-Type: application/pdf; name=\"=?UTF-8?Q?devis_charni=C3=A8res.pdf?=\"\n"
+              "Content-Disposition: attachment;\n filename*=UTF-8''devis%20charni%C3%A8res.pdf\n"
+              "Content-Transfer-Encoding: base64\n\nUERG\n--------------Xy12--\n"),
+         {"Émilie Dupont", "emilie@example.fr", "", "Devis pour charnières", "Bonjour, voici le devis.",
+          {"devis charnières.pdf"}}},
+        {"Apple Mail: an unquoted inline picture name",
+         crlf("From: Bob <bob@example.com>\nSubject: pic\nMIME-Version: 1.0 (Mac OS X Mail 16.0)\n"
+              "Content-Type: multipart/mixed; boundary=Apple-Mail-1\n\n--Apple-Mail-1\n"
+              "Content-Transfer-Encoding: 7bit\nContent-Type: text/plain; charset=us-ascii\n\nphoto attached\n"
+              "--Apple-Mail-1\nContent-Disposition: inline; filename=IMG_0001.jpg\nContent-Type: image/jpeg; "
+              "name=IMG_0001.jpg\nContent-Transfer-Encoding: base64\n\n/9j/\n--Apple-Mail-1--\n"),
+         {"Bob", "bob@example.com", "", "pic", "photo attached", {"IMG_0001.jpg"}}},
+    };
+
+    QStringList paths;
+    std::vector<Reading> ours;
+    for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+        const Row &row = rows[i];
+        SCOPED_TRACE(row.name);
+        const QString path = m_dir.filePath(QString::number(i) + QStringLiteral(".eml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(row.source);
+        f.close();
+        paths.append(path);
+
+        TMailMessage m;
+        m.setFile(path);
+        m.Parse(true);
+        const Reading r = ourReading(m);
+        EXPECT_EQ(r.fromName, row.expected.fromName);
+        EXPECT_EQ(r.fromAddress, row.expected.fromAddress);
+        EXPECT_EQ(r.replyTo, row.expected.replyTo);
+        EXPECT_EQ(r.subject, row.expected.subject);
+        EXPECT_EQ(flatBody(r.body), row.expected.body);
+        QStringList names = r.attachments;
+        names.sort();
+        QStringList expected = row.expected.attachments;
+        expected.sort();
+        EXPECT_EQ(names, expected);
+        for (const QString &a : {r.fromAddress, r.replyTo})
+            EXPECT_FALSE(a.contains(u'\r') || a.contains(u'\n') || a.contains(u' ')) << a.toStdString();
+        ours.push_back(r);
+    }
+
+    bool python = false;
+    const QList<Reading> pythons = pythonReadings(paths, &python);
+    for (qsizetype i = 0; i < qsizetype(std::size(rows)); ++i) {
+        const Row &row = rows[i];
+        const Reading &our = ours[size_t(i)];
+        std::vector<std::pair<const char *, Reading>> others;
+        if (python)
+            others.emplace_back("Python", pythons.value(i));
+        bool gmime = false;
+        const Reading g = gmimeReading(paths[i], &gmime);
+        if (gmime)
+            others.emplace_back("GMime", g);
+        for (const auto &[reader, their] : others) {
+            SCOPED_TRACE(std::string(row.name) + " / " + reader);
+            ASSERT_TRUE(their.error.isEmpty()) << their.error.toStdString();
+            EXPECT_EQ(their.fromAddress, our.fromAddress);
+            EXPECT_EQ(their.replyTo, our.replyTo);
+            EXPECT_EQ(their.subject, our.subject);
+            EXPECT_EQ(flatBody(their.body), flatBody(our.body));
+            if (row.othersSameSender) {
+                EXPECT_EQ(their.fromName, our.fromName);
+            }
+            if (row.othersSameNames) {
+                QStringList a = their.attachments, b = our.attachments;
+                a.sort();
+                b.sort();
+                EXPECT_EQ(a, b);
+            }
+        }
+    }
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed: only our own reading was checked";
 }
 
 TEST_F(TMailMessageTest, HeaderFieldsOfTheFullParse)
@@ -321,8 +537,11 @@ TEST_F(TMailMessageTest, HtmlForDisplayPointsPicturesAtTheCache)
     m.setSource(dataFile("inline-picture-disposition.eml"));
     m.Parse(false);
     const QString page = m.HtmlForDisplay(QStringLiteral("<hr>extra"), cache);
-    EXPECT_EQ(page, cache + QStringLiteral("/EmailTmp.htm"));
-    const QString picture = cache + QStringLiteral("/logo.png");
+    // Each message has a folder of its own in the cache.
+    const QString own = QFileInfo(page).path();
+    EXPECT_EQ(QFileInfo(own).path(), cache);
+    EXPECT_EQ(QFileInfo(page).fileName(), QStringLiteral("EmailTmp.htm"));
+    const QString picture = own + QStringLiteral("/logo.png");
     EXPECT_TRUE(m.html().contains(QStringLiteral("<img src=\"") + picture + u'"')) << m.html().toStdString();
     EXPECT_TRUE(m.html().contains(QStringLiteral("<hr>extra</body>")));
     QFile written(page);
@@ -338,6 +557,42 @@ TEST_F(TMailMessageTest, HtmlForDisplayPointsPicturesAtTheCache)
     EXPECT_EQ(plain.HtmlForDisplay({}, cache), QString());
 }
 
+TEST_F(TMailMessageTest, CachedPartsOfTwoMessagesNeverShareAFile)
+{
+    const QString cache = m_dir.filePath(QStringLiteral("cache"));
+    auto page = [](const QByteArray &first, const QByteArray &second) {
+        return crlf("From: c@example.com\nContent-Type: multipart/related; boundary=\"r\"\n\n--r\n"
+                    "Content-Type: text/html\n\n<img src=\"cid:a\"><img src='cid:B'><img src=\"cid:ab\">\n--r\n"
+                    "Content-Type: image/png; name=\"image.png\"\nContent-ID: <a>\n\n" + first + "\n--r\n"
+                    "Content-Type: image/png; name=\"image.png\"\nContent-ID: <b>\n\n" + second + "\n--r--\n");
+    };
+    TMailMessage one;
+    one.setSource(page("ONE-A", "ONE-B"));
+    one.Parse(false);
+    TMailMessage two;
+    two.setSource(page("TWO-A", "TWO-B"));
+    two.Parse(false);
+    one.HtmlForDisplay({}, cache);
+    two.HtmlForDisplay({}, cache);
+
+    auto content = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const auto &[m, prefix] : {std::pair{&one, "ONE"}, {&two, "TWO"}}) {
+        const QString a = m->relatedParts()[1]->savedPath();
+        const QString b = m->relatedParts()[2]->savedPath();
+        EXPECT_NE(a, b); // one name twice in a message
+        EXPECT_EQ(content(a), QByteArray(prefix) + "-A");
+        EXPECT_EQ(content(b), QByteArray(prefix) + "-B");
+        // Whole content ids only, without case: "cid:ab" names no part.
+        EXPECT_TRUE(m->html().contains(u'"' + a + u'"')) << m->html().toStdString();
+        EXPECT_TRUE(m->html().contains(u'\'' + b + u'\''));
+        EXPECT_TRUE(m->html().contains(QStringLiteral("\"cid:ab\"")));
+    }
+    EXPECT_NE(QFileInfo(one.relatedParts()[1]->savedPath()).path(), QFileInfo(two.relatedParts()[1]->savedPath()).path());
+}
+
 TEST_F(TMailMessageTest, HtmlWithAnExecutableInlinePartShowsTheWarning)
 {
     const QString cache = m_dir.path();
@@ -349,7 +604,8 @@ TEST_F(TMailMessageTest, HtmlWithAnExecutableInlinePartShowsTheWarning)
     m.HtmlForDisplay({}, cache);
     EXPECT_TRUE(m.html().startsWith(QStringLiteral("<HTML>这个邮件可能带有病毒")));
     EXPECT_EQ(m.relatedParts().back()->encodedLength(), 0);
-    EXPECT_FALSE(QFile::exists(cache + QStringLiteral("/setup.SCR")));
+    QDirIterator files(cache, {QStringLiteral("setup.SCR")}, QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_FALSE(files.hasNext());
 }
 
 TEST_F(TMailMessageTest, FlagsMarkTheBoxOnlyWhenTheyChange)

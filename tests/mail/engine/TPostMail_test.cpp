@@ -98,9 +98,9 @@ TEST_F(TPostMailTest, PlainTextMessageIsOnePart)
     EXPECT_EQ(back.subject(), post.subject);
     EXPECT_EQ(back.fromName(), post.senderName);
     EXPECT_EQ(back.text(), post.textBody);
-    // The Date header holds the local time with its zone; read back as UTC+8.
-    const QDateTime local = QDateTime::fromString(post.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_EQ(back.date(), local.toUTC().addSecs(8 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    // The Date header holds the local time with the machine's offset, and
+    // reads back as the same local time.
+    EXPECT_EQ(back.date(), post.date);
 }
 
 TEST_F(TPostMailTest, RecipientsAreWrittenOnce)
@@ -120,6 +120,124 @@ TEST_F(TPostMailTest, RecipientsAreWrittenOnce)
     TPostMail nobody = basic();
     nobody.to = QStringList{QStringLiteral("  ")};
     EXPECT_FALSE(nobody.Build());
+}
+
+TEST_F(TPostMailTest, NoAddressCanAddAHeaderLine)
+{
+    // A reply to a message whose Reply-To hides a line break and a Bcc in its
+    // encoded display name, with hostile texts typed into every address.
+    TMailMessage received;
+    received.setSource(crlf("From: " + word("a\r\nBcc: victim@example.com", "utf-8") + " <a@example.com>\n"
+                            "Reply-To: " + word("x\r\nBcc: victim@example.com", "utf-8") + " <reply@evil.example>\n"
+                            "Subject: hello\n\nbody\n"));
+    received.Parse(false);
+    TPostMail post = basic();
+    post.to = {received.replyAddress(), QStringLiteral("b@example.com\r\nBcc: v1@example.com")};
+    post.cc = {QStringLiteral("c@example.com\nX-Injected: 1")};
+    post.bcc = {QStringLiteral("\r\n"), QStringLiteral("d@example.com\r")};
+    post.fromAddress = QStringLiteral("sales@example.cn\r\nBcc: v2@example.com");
+    post.replyAddress = QStringLiteral("r@example.cn\nBcc: v3@example.com");
+    post.senderName = QStringLiteral("销售\r\nBcc: v4@example.com");
+    post.subject = QStringLiteral("Re: hello\r\nBcc: v5@example.com");
+    post.receiptRequested = 1;
+    post.textBody = QStringLiteral("x");
+    ASSERT_TRUE(post.Build());
+
+    const QByteArray source = post.source();
+    const qsizetype headerEnd = source.indexOf("\r\n\r\n");
+    const QList<QByteArray> header = source.left(headerEnd + 2).chopped(1).split('\n');
+    for (const QByteArray &line : header) {
+        EXPECT_TRUE(line.endsWith('\r')) << "a bare LF in " << line.constData();
+        const QByteArray l = line.chopped(1);
+        EXPECT_FALSE(l.contains('\r')) << l.constData();
+        // Every line is a field of ours or the folded rest of one.
+        const bool folded = l.startsWith(' ') || l.startsWith('\t');
+        EXPECT_TRUE(folded || l.startsWith("From: ") || l.startsWith("Reply-To: ") || l.startsWith("To: ")
+                    || l.startsWith("CC: ") || l.startsWith("Subject: ") || l.startsWith("Date: ")
+                    || l.startsWith("X-mailer: ") || l.startsWith("Disposition-Notification-To: ")
+                    || l.startsWith("Mime-Version: ") || l.startsWith("Content-"))
+            << l.constData();
+    }
+    EXPECT_TRUE(post.lines().contains("To: reply@evil.example,b@example.comBcc: v1@example.com"));
+    EXPECT_EQ(post.bcc, QStringList({"d@example.com"}));
+
+    EXPECT_FALSE(source.left(headerEnd).contains("\nBcc:"));
+
+    TMailMessage back;
+    back.setSource(source);
+    back.Parse(false);
+    EXPECT_EQ(back.to().first(), QStringLiteral("reply@evil.example"));
+    EXPECT_EQ(back.fromAddress(), QStringLiteral("sales@example.cnBcc:v2@example.com"));
+    EXPECT_EQ(back.subject(), post.subject); // encoded: its line break never reached the header
+}
+
+TEST_F(TPostMailTest, NamesReadBackTheSameInEveryReader)
+{
+    const QString names[] = {
+        QStringLiteral("a\\b.txt"),
+        QStringLiteral("say \"hi\"; then.txt"),
+        QStringLiteral("报价单 2026.xls"),
+        QStringLiteral("Émilie 😀.pdf"), // GBK lacks both
+        QStringLiteral("长名字").repeated(20) + QStringLiteral(".doc"),
+    };
+    const QString senders[] = {QStringLiteral("Sales, \"Team\""), QStringLiteral("销售部 (华东)"),
+                               QStringLiteral("Émilie 😀")};
+    const QStringList safeNames = {QStringLiteral("a\\b.txt"), QStringLiteral("say _hi_; then.txt"), names[2],
+                                   names[3], names[4]};
+    QStringList paths;
+    for (qsizetype i = 0; i < qsizetype(std::size(senders)); ++i) {
+        const QString &sender = senders[i];
+        SCOPED_TRACE(sender.toStdString());
+        TPostMail post = basic();
+        post.senderName = sender;
+        post.replyAddress = QStringLiteral("reply@example.cn");
+        post.subject = sender + QStringLiteral(" 的报价");
+        post.textBody = QStringLiteral("正文");
+        for (const QString &name : names)
+            post.attachments.append(file(name, name.toUtf8()));
+        ASSERT_TRUE(post.Build());
+        ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("box%1").arg(i))));
+        paths.append(post.savedPath);
+
+        TMailMessage back;
+        back.setFile(post.savedPath);
+        back.Parse(true);
+        QStringList attachments;
+        for (const auto &a : back.attachments())
+            attachments.append(a->fileName());
+        EXPECT_EQ(back.fromName(), sender);
+        EXPECT_EQ(back.fromAddress(), post.fromAddress);
+        EXPECT_EQ(back.replyAddress(), post.replyAddress);
+        EXPECT_EQ(back.subject(), post.subject);
+        EXPECT_EQ(back.text(), post.textBody);
+        EXPECT_EQ(attachments, safeNames); // quotes made safe on our side only
+    }
+
+    // Python (in one run) and GMime read the same.
+    bool python = false;
+    const QList<Reading> pythons = pythonReadings(paths, &python);
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const TPostMail expected = basic();
+        std::vector<std::pair<const char *, Reading>> others;
+        if (python)
+            others.emplace_back("Python", pythons.value(i));
+        bool gmime = false;
+        const Reading g = gmimeReading(paths[i], &gmime);
+        if (gmime)
+            others.emplace_back("GMime", g);
+        for (const auto &[reader, their] : others) {
+            SCOPED_TRACE(senders[i].toStdString() + " / " + reader);
+            ASSERT_TRUE(their.error.isEmpty()) << their.error.toStdString();
+            EXPECT_EQ(their.fromName, senders[i]);
+            EXPECT_EQ(their.fromAddress, expected.fromAddress);
+            EXPECT_EQ(their.replyTo, QStringLiteral("reply@example.cn"));
+            EXPECT_EQ(their.subject, senders[i] + QStringLiteral(" 的报价"));
+            EXPECT_EQ(their.body.trimmed(), QStringLiteral("正文"));
+            EXPECT_EQ(their.attachments, QStringList(std::begin(names), std::end(names)));
+        }
+    }
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed: Python's reading was not checked";
 }
 
 TEST_F(TPostMailTest, InlinePicturesCarryTheEditorsContentIds)
@@ -157,7 +275,9 @@ TEST_F(TPostMailTest, InlinePicturesCarryTheEditorsContentIds)
         const QString cache = m_dir.filePath(QStringLiteral("cache"));
         QDir().mkpath(cache);
         EXPECT_FALSE(back.HtmlForDisplay({}, cache).isEmpty());
-        EXPECT_TRUE(back.html().contains(cache + QStringLiteral("/two.jpg")));
+        const QString two = back.relatedParts()[2]->savedPath();
+        EXPECT_TRUE(two.startsWith(cache + u'/') && two.endsWith(QLatin1String("/two.jpg"))) << two.toStdString();
+        EXPECT_TRUE(back.html().contains(two));
     }
 }
 

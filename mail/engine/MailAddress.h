@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+namespace mail {
+
+// One mailbox of an address field: the display name and the address.
+//
+// Reading follows RFC 5322, leniently: the address is the part in angle
+// brackets, or the bare address, and is never decoded, so text inside an
+// encoded display name ("=?utf-8?B?...?=" reading "<ceo@bank>") stays display
+// text and cannot pose as the sender. Quoted strings lose their quotes and
+// escapes, comments are dropped (a comment after a bare address is its name),
+// groups give their members. Addresses come back without control characters
+// and without the blanks that fold or pad them, names with control characters
+// turned into blanks: neither can hold a line break.
+struct MailAddress
+{
+    QString name;
+    QString address;
+
+    // Every mailbox of a raw, unfolded header value (GBK bytes, encoded words
+    // in the names). Items without an address are left out.
+    [[nodiscard]] static QList<MailAddress> parseList(QByteArrayView value);
+    // The first mailbox of the value; empty when there is none.
+    [[nodiscard]] static MailAddress parse(QByteArrayView value);
+    [[nodiscard]] static QStringList addressesOf(QByteArrayView value);
+
+    // An address as it may stand in a header or an SMTP command: without
+    // blanks at its ends and without any control character (CR, LF, TAB,
+    // DEL, U+2028, U+2029, ...), whatever the text held.
+    [[nodiscard]] static QString clean(QStringView address);
+
+    // The mailbox as written into an outgoing header: the display name, as it
+    // is when it is a plain ASCII word sequence, quoted (with "\" escapes)
+    // when it holds a special character, as encoded words ("gb2312", or
+    // "utf-8" for characters GBK lacks) when it is not ASCII; then a blank and
+    // the cleaned address in angle brackets. Without a name only "<address>".
+    [[nodiscard]] static QByteArray format(const QString &name, const QString &address);
+};
+
+} // namespace mail
