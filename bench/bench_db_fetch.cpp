@@ -9,7 +9,9 @@
 //
 // Each run prints its ratio to Raw and to QtIbase. The goal: DataSet and
 // DataSetRead within 1.3 times Raw and no slower than QtIbase, which reads
-// every value too.
+// every value too. The embedded engine works in the calling thread, so the
+// same ratios are also printed for that thread's CPU time (cpu_ratio_...):
+// on a busy machine they stay steady where the wall-clock ones wander.
 //
 // Memory: the data set runs print the heap bytes its rows take (row_bytes,
 // measured with mallinfo2 from before the data set to after the last read)
@@ -36,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -52,6 +55,7 @@ struct Fixture
     QTemporaryDir dir;
     QString path;
     std::map<std::string, double> secondsPerRun;
+    std::map<std::string, double> cpuSecondsPerRun;
     double messageBytes = 0; // one output message of the select, as Raw fetches it
 
     Fixture()
@@ -80,28 +84,44 @@ Fixture &fixture()
 // Times `run` (one fetch of the table; it returns the rows it read) over the
 // benchmark's iterations, after one run that is not timed: every variant
 // starts with the engine's page cache as warm as the others.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 template<typename Run>
 void measure(benchmark::State &state, const char *name, Run run)
 {
     run();
     Clock::duration total{};
+    double cpuTotal = 0;
     int runs = 0;
     long long rows = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const double cpu0 = threadCpuSeconds();
         rows = run();
+        cpuTotal += threadCpuSeconds() - cpu0;
         total += Clock::now() - t0;
         ++runs;
     }
     Fixture &f = fixture();
     const double perRun = std::chrono::duration<double>(total).count() / runs;
+    const double cpuPerRun = cpuTotal / runs;
     f.secondsPerRun[name] = perRun;
+    f.cpuSecondsPerRun[name] = cpuPerRun;
     state.counters["rows"] = double(rows);
     state.counters["ms_per_run"] = perRun * 1e3;
-    if (f.secondsPerRun.count("Raw") && std::strcmp(name, "Raw") != 0)
-        state.counters["ratio_to_raw"] = perRun / f.secondsPerRun["Raw"];
-    if (f.secondsPerRun.count("QtIbase") && std::strcmp(name, "QtIbase") != 0)
-        state.counters["ratio_to_qt"] = perRun / f.secondsPerRun["QtIbase"];
+    const auto ratioTo = [&](const char *baseline, const char *suffix) {
+        if (!f.secondsPerRun.count(baseline) || std::strcmp(name, baseline) == 0)
+            return;
+        state.counters[std::string("ratio_to_") + suffix] = perRun / f.secondsPerRun[baseline];
+        state.counters[std::string("cpu_ratio_to_") + suffix] = cpuPerRun / f.cpuSecondsPerRun[baseline];
+    };
+    ratioTo("Raw", "raw");
+    ratioTo("QtIbase", "qt");
 }
 
 // ---- Raw -------------------------------------------------------------------
