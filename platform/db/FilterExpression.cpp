@@ -133,6 +133,7 @@ struct FilterExpression::Node
     Op op = Op::Eq;
     std::unique_ptr<Node> left, right;
     Operand a, b;
+    QChar escape; // LIKE ... ESCAPE 'c'; null: none
 };
 
 namespace {
@@ -259,6 +260,14 @@ private:
             syntaxError(m_text, op.pos, QStringLiteral("a comparison expected"));
         }
         n->b = operand();
+        if (n->kind == Node::Kind::Like && peek().kind == Tok::Name
+            && peek().text.compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0) {
+            take();
+            const Token e = take();
+            if (e.kind != Tok::String || e.text.size() != 1)
+                syntaxError(m_text, e.pos, QStringLiteral("one character expected after ESCAPE"));
+            n->escape = e.text.at(0);
+        }
         return negate ? binary(Node::Kind::Not, std::move(n), nullptr) : std::move(n);
     }
 
@@ -340,7 +349,7 @@ bool evaluate(const Node &n, const FilterExpression::RowReader &row, bool ci)
         const Value pattern = operandValue(n.b, row);
         if (text.isNull() || pattern.isNull())
             return false;
-        return FilterExpression::like(text.toString(), pattern.toString(), ci);
+        return FilterExpression::like(text.toString(), pattern.toString(), ci, n.escape);
     }
     case Node::Kind::Compare: {
         const auto c = Value::compare(operandValue(n.a, row), operandValue(n.b, row), ci);
@@ -402,16 +411,20 @@ bool FilterExpression::matches(const RowReader &row) const
     return !m_root || evaluate(*m_root, row, m_caseInsensitive);
 }
 
-bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive)
+bool FilterExpression::like(QStringView text, QStringView pattern, bool caseInsensitive, QChar escape)
 {
-    // Greedy matching with one back-track point for the last '%'.
+    // Greedy matching with one back-track point for the last '%'. The escape
+    // character makes the character after it match only itself.
     qsizetype t = 0, p = 0, starP = -1, starT = 0;
     while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == u'%') {
+        const bool escaped = !escape.isNull() && p + 1 < pattern.size() && pattern[p] == escape;
+        const qsizetype literal = escaped ? p + 1 : p;
+        if (!escaped && p < pattern.size() && pattern[p] == u'%') {
             starP = ++p;
             starT = t;
-        } else if (p < pattern.size() && (pattern[p] == u'_' || sameChar(pattern[p], text[t], caseInsensitive))) {
-            ++p;
+        } else if (literal < pattern.size()
+                   && ((!escaped && pattern[p] == u'_') || sameChar(pattern[literal], text[t], caseInsensitive))) {
+            p = literal + 1;
             ++t;
         } else if (starP >= 0) {
             p = starP;

@@ -15,6 +15,7 @@ namespace db {
 // condition filter dialog writes:
 //   NAME = 'x''y'   QTY >= 10.5   BILLDATE < '2024-01-31'   BillID=12
 //   NAME LIKE '%扳手%'   NOT CODE LIKE 'A_1%'   FLAG = 1   NAME IS NULL
+//   NAME LIKE '%50\%%' ESCAPE '\'
 // combined with AND, OR, NOT and parentheses (NOT binds tighter than AND,
 // AND tighter than OR). Comparison operators: = <> != > >= < <=. Field names
 // are matched without case; "quoted" or [bracketed] names may hold blanks.
@@ -22,7 +23,8 @@ namespace db {
 // A literal is compared as the type of the field it meets: numbers exactly
 // as decimals, dates from 'yyyy-MM-dd' (or 'yyyy/M/d', with an optional time),
 // text as text, case-sensitively unless asked otherwise. LIKE takes % for any
-// run of characters and _ for one, and compares text forms. A field that is
+// run of characters and _ for one, and compares text forms; after ESCAPE a
+// character that makes the next one match only itself. A field that is
 // NULL satisfies only "<>" and "IS NULL".
 //
 // parse() and bind() throw DbError for a text that is not an expression
@@ -53,8 +55,9 @@ public:
     // Whether the row passes; bind() first. An empty expression passes all.
     [[nodiscard]] bool matches(const RowReader &row) const;
 
-    // LIKE with % and _ (no escape character).
-    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive);
+    // LIKE with % and _; a null escape: no escape character.
+    [[nodiscard]] static bool like(QStringView text, QStringView pattern, bool caseInsensitive,
+                                   QChar escape = {});
 
     struct Node;
 

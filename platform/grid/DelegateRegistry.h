@@ -13,8 +13,8 @@ namespace grid {
 // edited. Built in: money, quantity and price cells edit exact decimal text;
 // dates edit with a calendar and show yyyy-MM-dd; flags show and toggle a
 // check box; text uses the view's own delegate. A lookup column needs its
-// list, so windows give the grid a LookupDelegate for it. The application
-// replaces an entry (the money cell drawing) at start.
+// list, so windows give the grid a LookupDelegate for it. setFactory
+// replaces the entry of a kind for every grid made afterwards.
 class DelegateRegistry
 {
 public:

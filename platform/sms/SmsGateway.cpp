@@ -93,6 +93,7 @@ SmsGateway::~SmsGateway()
 
 int SmsGateway::setProxy(int kind)
 {
+    std::lock_guard call(m_callMutex);
     // Only the direct connection is offered; a proxy of another kind makes
     // the next connects fail instead of silently going round it.
     m_direct = kind == 0;
@@ -107,7 +108,8 @@ bool SmsGateway::isBound() const
 int SmsGateway::connect(const QByteArray &server, qint32 corporateId, const QByteArray &account,
                         const QByteArray &password, int waitTenths, win::WindowHandle window)
 {
-    disconnect();
+    std::lock_guard call(m_callMutex);
+    closeSession();
     QString host;
     quint16 port;
     if (!m_direct || !splitServer(server, &host, &port))
@@ -142,6 +144,12 @@ int SmsGateway::connect(const QByteArray &server, qint32 corporateId, const QByt
 
 void SmsGateway::disconnect()
 {
+    std::lock_guard call(m_callMutex);
+    closeSession();
+}
+
+void SmsGateway::closeSession()
+{
     if (isBound()) {
         // The SMSC's unbind_resp is waited for only briefly: the socket
         // closes either way.
@@ -162,6 +170,7 @@ qint32 SmsGateway::remember(Sent sent)
 int SmsGateway::send(const QByteArray &extension, const QByteArray &mobile, const QByteArray &text,
                      const std::optional<QByteArray> &schedule, qint32 *messageId)
 {
+    std::lock_guard call(m_callMutex);
     Sent sent{SubmitOutcome::NotConnected, 0, {}, extension};
     SubmitRequest request{extension, mobile.trimmed(), win::Gbk::toUnicode(text), {}};
     if (schedule) {
@@ -208,6 +217,7 @@ int SmsGateway::send(const QByteArray &extension, const QByteArray &mobile, cons
 
 qint16 SmsGateway::status(qint32 messageId)
 {
+    std::lock_guard call(m_callMutex);
     const auto found = m_sent.find(messageId);
     if (found == m_sent.end())
         return UnknownId;
@@ -254,6 +264,7 @@ bool SmsGateway::take(Received *message)
 
 int SmsGateway::balance()
 {
+    std::lock_guard call(m_callMutex);
     if (!isBound())
         return -1;
     const auto answer = m_session->request(SmppPdu(smpp::VendorBalance, m_session->nextSequence()), m_wait);

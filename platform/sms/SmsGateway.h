@@ -21,9 +21,11 @@ class SmppSession;
 // known of every message handed over during the run, by the id the caller
 // was given. Results are those of the exported functions (see SmsSdk.h).
 //
-// The calls come from the program's main thread; received messages and
-// delivery receipts arrive on the session's reader thread, which posts
-// WM_SMSARRIVED to the window given at connect for every message queued.
+// Calls may come from any thread and run one at a time, so that a window can
+// wait for the gateway on a worker while it keeps painting; take() never
+// waits for them. Received messages and delivery receipts arrive on the
+// session's reader thread, which posts WM_SMSARRIVED to the window given at
+// connect for every message queued.
 class SmsGateway
 {
 public:
@@ -64,9 +66,12 @@ private:
     };
 
     std::optional<SmppPdu> onRequest(const SmppPdu &pdu);
+    // Unbinds when bound and closes the connection.
+    void closeSession();
     [[nodiscard]] bool isBound() const;
     qint32 remember(Sent sent);
 
+    std::mutex m_callMutex; // one call at a time
     std::unique_ptr<SmppSession> m_session;
     bool m_bound = false;
     bool m_direct = true;

@@ -13,25 +13,16 @@ BillFormatModel::BillFormatModel(QObject *parent)
 void BillFormatModel::load(Tfrm_Base0003 &dm)
 {
     QList<Row> rows;
-    db::Transaction &tr = dm.trRead();
-    tr.start();
-    try {
-        db::Statement st(tr, QStringLiteral("select ID, NAME, HEAD, SEPA, MODE, CODE, DEMO from BAS_BILLTYPE "
-                                            "where CLOSED is null or CLOSED=0 order by ID"));
-        st.execute();
-        while (st.fetch()) {
-            Row row;
-            row.id = st.value(0).toInt();
-            for (int c = 0; c < ColumnCount; ++c)
-                row.values[c] = st.value(c + 1).toString();
-            rows << row;
-        }
-        tr.commit();
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    Tfrm_Base0003::ReadRows(dm.trRead(),
+                            QStringLiteral("select ID, NAME, HEAD, SEPA, MODE, CODE, DEMO from BAS_BILLTYPE "
+                                           "where CLOSED is null or CLOSED=0 order by ID"),
+                            {}, [&](db::Statement &st) {
+                                Row row;
+                                row.id = st.value(0).toInt();
+                                for (int c = 0; c < ColumnCount; ++c)
+                                    row.values[c] = st.value(c + 1).toString();
+                                rows << row;
+                            });
     beginResetModel();
     m_rows = rows;
     m_saved = rows;

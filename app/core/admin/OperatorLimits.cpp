@@ -1,9 +1,5 @@
 #include "app/core/admin/OperatorLimits.h"
 
-#include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/startup/OperatorPassword.h"
-#include "platform/db/DbError.h"
-
 namespace {
 
 QString textOf(const QStringList &texts, const QString &stored)
@@ -40,25 +36,4 @@ QString OperatorLimits::editRangeText(const QString &stored)
 bool OperatorLimits::isAdministrator(const QString &opCode)
 {
     return opCode.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0;
-}
-
-bool OperatorLimits::checkPricePassword(Tfrm_Base0003 &dm, int opId, const QString &typed)
-{
-    // "p" marks a row found: SelectValue gives 0 when there is none.
-    const QString found = dm.SelectValue(
-        QStringLiteral("select 'p' || coalesce(DESCRIPT, '') from BAS_OPTER where OPID=?"), {opId}).toString();
-    if (!found.startsWith(u'p'))
-        return false;
-    const QString text = found.mid(1);
-    if (!OperatorPassword::matches(typed, text))
-        return false;
-    if (!text.isEmpty() && !OperatorPassword::isHashed(text)) {
-        try {
-            dm.RunSQL(QStringLiteral("update BAS_OPTER set DESCRIPT=? where OPID=? and DESCRIPT=?"),
-                      {OperatorPassword::hash(typed), opId, text});
-        } catch (const db::DbError &e) {
-            qWarning("Price password not upgraded: %s", qPrintable(e.message()));
-        }
-    }
-    return true;
 }

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class Tfrm_Base0003;
-
 // The operator's limits beside his rights, as BAS_OPTER keeps them, and the
 // rule that protects the administrator.
 //
@@ -23,10 +21,4 @@ struct OperatorLimits
     // his code and name cannot change and he cannot be deleted.
     [[nodiscard]] static bool isAdministrator(const QString &opCode);
 
-    // Whether typed is the operator's price authorisation password
-    // (BAS_OPTER.DESCRIPT, kept as a salted hash like his login password).
-    // No password matches only empty text. A clear-text password of an older
-    // account set that matches is replaced by its hash. Database errors pass
-    // on.
-    static bool checkPricePassword(Tfrm_Base0003 &dm, int opId, const QString &typed);
 };

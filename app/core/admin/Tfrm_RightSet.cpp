@@ -11,7 +11,6 @@
 
 #include <functional>
 
-#include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
@@ -94,21 +93,8 @@ QTreeWidgetItem *node(const QString &text, NodeKind kind, int id, int image, Rig
 QList<QPair<int, QString>> idTextRows(const QString &sql, const QList<db::Value> &values = {})
 {
     QList<QPair<int, QString>> rows;
-    db::Transaction &tr = dm().trSpeedRead();
-    tr.start();
-    try {
-        db::Statement st(tr, sql);
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i, values[i]);
-        st.execute();
-        while (st.fetch())
-            rows.append({st.value(0).toInt(), st.value(1).toString()});
-        tr.rollback();
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    Tfrm_Base0003::ReadRows(dm().trSpeedRead(), sql, values,
+                            [&](db::Statement &row) { rows.append({row.value(0).toInt(), row.value(1).toString()}); });
     return rows;
 }
 
@@ -146,7 +132,7 @@ Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     // The pop-up menu: edit, save and the four bulk commands.
     auto make = [this](const char16_t *caption, bool granted, bool shownRows) {
         auto *a = new QAction(QString::fromUtf16(caption), this);
-        connect(a, &QAction::triggered, this, [this, granted, shownRows] { setAllFlags(granted, shownRows); });
+        onCommand(a, &QAction::triggered, [this, granted, shownRows] { setAllFlags(granted, shownRows); });
         return a;
     };
     act_grantCurrent = make(u"当前功能全部授权", true, false);
@@ -159,9 +145,11 @@ Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     PopupMenu1->addActions({act_grantCurrent, act_revokeCurrent, act_grantAll, act_revokeAll});
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({act_Set, act_close});
-    connect(act_Save, &QAction::triggered, this, [this] { act_SaveExecute(); });
+    onCommand(act_Save, &QAction::triggered, [this] { act_SaveExecute(); });
 
-    connect(tvOperator, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) { holderSelected(current); });
+    connect(tvOperator, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        CommandBoundary::run([&] { holderSelected(current); });
+    });
     connect(tvModule, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) { moduleSelected(current); });
 
     InitWindow();
@@ -242,18 +230,13 @@ void Tfrm_RightSet::holderSelected(QTreeWidgetItem *item)
     }
     const auto kind = RightsHolder(item->data(0, HolderKindRole).toInt());
     const int id = item->data(0, IdRole).toInt();
-    try {
-        // Every module gets a row for the holder before the grid lists them.
-        dm().RunSQL(QStringLiteral("execute procedure ININRIGHT ?, ?"), {int(kind), id});
-        setEditing(false);
-        viewFDB->close();
-        viewFDB->setParam(QStringLiteral("RIGHTID"), int(kind));
-        viewFDB->setParam(QStringLiteral("OPERID"), id);
-        viewFDB->open();
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return;
-    }
+    // Every module gets a row for the holder before the grid lists them.
+    dm().RunSQL(QStringLiteral("execute procedure ININRIGHT ?, ?"), {int(kind), id});
+    setEditing(false);
+    viewFDB->close();
+    viewFDB->setParam(QStringLiteral("RIGHTID"), int(kind));
+    viewFDB->setParam(QStringLiteral("OPERID"), id);
+    viewFDB->open();
     m_holder = Holder{kind, id};
     lblHolder->setText((kind == RightsHolder::Operator ? QStringLiteral("操作员:") : QStringLiteral("操作组:"))
                        + item->text(0).trimmed());
@@ -306,7 +289,7 @@ void Tfrm_RightSet::act_SaveExecute()
     if (!m_holder)
         return;
     // A refused post leaves the grid editable with the changes.
-    if (dm().PostAndCommit(*viewFDB) == 1)
+    if (dm().PostAndCommit(*viewFDB) == RecordResult::Done)
         setEditing(false);
 }
 
@@ -327,10 +310,9 @@ void Tfrm_RightSet::setAllFlags(bool granted, bool shownRows)
         } else {
             setRow();
         }
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    } catch (const db::DbError &) {
         viewFDB->cancelUpdates();
-        return;
+        throw;
     }
     dm().PostAndCommit(*viewFDB);
     DBGridEh1->viewport()->update();

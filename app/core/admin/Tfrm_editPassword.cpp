@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/startup/OperatorPassword.h"
-#include "platform/db/DbError.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_editPassword)
 
@@ -40,7 +40,7 @@ Tfrm_editPassword::Tfrm_editPassword(QWidget *owner, int)
     layout->addLayout(buttons);
 
     m_save->setDefault(true);
-    connect(m_save, &QPushButton::clicked, this, &Tfrm_editPassword::save);
+    CommandBoundary::connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -51,12 +51,7 @@ void Tfrm_editPassword::save()
         TryFocus(m_new);
         return;
     }
-    try {
-        appContext().dataModule()->RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=?"),
-                                          {OperatorPassword::hash(m_new->text()), appContext().logInfo().OpId});
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return;
-    }
+    appContext().dataModule()->RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=?"),
+                                      {OperatorPassword::hash(m_new->text()), appContext().logInfo().OpId});
     accept();
 }

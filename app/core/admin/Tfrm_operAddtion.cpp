@@ -1,8 +1,6 @@
 #include "app/core/admin/Tfrm_operAddtion.h"
 
-#include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 
 #include "app/core/admin/OperatorLimits.h"
@@ -10,14 +8,25 @@
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DataSet.h"
-#include "platform/grid/DataBinder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_operAddtion)
 
 namespace {
 
-constexpr Tfrm_baseabcAddtion::Required kRequired[] = {{u"代码", u"OPCODE"}, {u"姓名", u"OPNAME"}};
-constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_OPTER", u"OPID", kRequired, u"select * from BAS_OPTER"};
+// The passwords are lines of their own (never bound); the two ranges are
+// choices made here.
+using Kind = Tfrm_baseabcAddtion::FieldKind;
+constexpr Tfrm_baseabcAddtion::Field kFields[] = {
+    {u"代码", u"OPCODE", Kind::Text, true},
+    {u"姓名", u"OPNAME", Kind::Text, true},
+    {u"密码"},
+    {u"指定单价认证密码"},
+    {u"资料查看范围", u"SEEK", Kind::Own},
+    {u"资料编辑范围", u"CANEDIT", Kind::Own},
+    {u"允许指定销售、采购单价", u"ISADMIN", Kind::Flag},
+    {u"停用标志", u"ISUSE", Kind::Flag},
+};
+constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_OPTER", u"OPID", kFields, u"select * from BAS_OPTER"};
 
 // What a password edit shows for a stored password.
 const QString kMask = QStringLiteral("********");
@@ -44,39 +53,16 @@ void setLocked(QLineEdit *edit, bool locked)
 Tfrm_operAddtion::Tfrm_operAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
 {
     setObjectName(QStringLiteral("frm_operAddtion"));
-    edtCode = new QLineEdit(Panel1());
-    edtName = new QLineEdit(Panel1());
-    edtPassword = new QLineEdit(Panel1());
-    edtPricePassword = new QLineEdit(Panel1());
-    cmbSeek = rangeBox(Panel1(), OperatorLimits::viewRangeTexts());
-    cmbCanEdit = rangeBox(Panel1(), OperatorLimits::editRangeTexts());
-    chkIsAdmin = new QCheckBox(QStringLiteral("允许指定销售、采购单价"), Panel1());
-    chkIsUse = new QCheckBox(QStringLiteral("停用标志"), Panel1());
-    edtCode->setObjectName(QStringLiteral("edtCode"));
-    edtName->setObjectName(QStringLiteral("edtName"));
-    edtPassword->setObjectName(QStringLiteral("edtPassword"));
-    edtPricePassword->setObjectName(QStringLiteral("edtPricePassword"));
-    cmbSeek->setObjectName(QStringLiteral("cmbSeek"));
-    cmbCanEdit->setObjectName(QStringLiteral("cmbCanEdit"));
+    edtCode = editor<QLineEdit>(u"OPCODE");
+    edtName = editor<QLineEdit>(u"OPNAME");
+    edtPassword = editor<QLineEdit>(u"密码");
+    edtPricePassword = editor<QLineEdit>(u"指定单价认证密码");
     for (QLineEdit *e : {edtPassword, edtPricePassword})
         e->setEchoMode(QLineEdit::Password);
-
-    auto *form = new QFormLayout(Panel1());
-    form->addRow(QStringLiteral("代码"), edtCode);
-    form->addRow(QStringLiteral("姓名"), edtName);
-    form->addRow(QStringLiteral("密码"), edtPassword);
-    form->addRow(QStringLiteral("指定单价认证密码"), edtPricePassword);
-    form->addRow(QStringLiteral("资料查看范围"), cmbSeek);
-    form->addRow(QStringLiteral("资料编辑范围"), cmbCanEdit);
-    form->addRow(chkIsAdmin);
-    form->addRow(chkIsUse);
-
-    binder()->bind(edtCode, QStringLiteral("OPCODE"));
-    binder()->bind(edtName, QStringLiteral("OPNAME"));
-    binder()->bind(cmbSeek, QStringLiteral("SEEK"));
-    binder()->bind(cmbCanEdit, QStringLiteral("CANEDIT"));
-    binder()->bind(chkIsAdmin, QStringLiteral("ISADMIN"));
-    binder()->bind(chkIsUse, QStringLiteral("ISUSE"));
+    cmbSeek = rangeBox(Panel1(), OperatorLimits::viewRangeTexts());
+    cmbCanEdit = rangeBox(Panel1(), OperatorLimits::editRangeTexts());
+    placeEditor(u"SEEK", cmbSeek);
+    placeEditor(u"CANEDIT", cmbCanEdit);
 
     connect(edtPassword, &QLineEdit::textEdited, this, [this] {
         m_passwordTyped = true;
@@ -151,8 +137,8 @@ void Tfrm_operAddtion::DataAfterScroll(db::DataSet &)
     showRecord();
 }
 
-void Tfrm_operAddtion::DataAfterInsert(db::DataSet &)
+void Tfrm_operAddtion::DataAfterInsert(db::DataSet &dataSet)
 {
     showRecord();
-    TryFocus(edtCode);
+    Tfrm_baseabcAddtion::DataAfterInsert(dataSet);
 }

@@ -2,7 +2,6 @@
 
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
@@ -22,8 +21,6 @@ public:
     QLineEdit *edtPricePassword;
     QComboBox *cmbSeek;
     QComboBox *cmbCanEdit;
-    QCheckBox *chkIsAdmin;
-    QCheckBox *chkIsUse;
 
     bool ValidateRecord() override;
     void DataBeforePost(db::DataSet &dataSet) override;

@@ -5,8 +5,11 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
@@ -42,7 +45,7 @@ Tfrm_operGroup::Tfrm_operGroup(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     gridMembers->setObjectName(QStringLiteral("gridMembers"));
     gridMembers->setReadOnly(true);
     gridMembers->setSourceModel(new db::DataSetModel(qryMembers, this));
-    connect(gridMembers, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { Tfrm_Base0003::ShowDbError(e); });
+    connect(gridMembers, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
 
     // Groups and members side by side above the base's button bar.
     auto *members = new QWidget(this);
@@ -56,30 +59,26 @@ Tfrm_operGroup::Tfrm_operGroup(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     split->addWidget(members);
     split->setStretchFactor(1, 1);
 
-    viewFDB->setAfterScroll([this](db::DataSet &) { showMembers(); });
+    viewFDB->setAfterScroll([this](db::DataSet &) { CommandBoundary::run([this] { showMembers(); }); });
     InitWindow();
     grid::GridColumn name;
     name.fieldName = QStringLiteral("OPNAME");
     name.title = QStringLiteral("操作员");
     name.width = 160;
     gridMembers->setColumns({name});
-    showMembers();
+    CommandBoundary::run([this] { showMembers(); });
 }
 
 void Tfrm_operGroup::showMembers()
 {
     const db::Value group = viewFDB->isActive() && !viewFDB->isEmpty() ? viewFDB->value(u"ID") : db::Value();
-    try {
-        if (!qryOperators->isActive())
-            qryOperators->open();
-        qryMembers->close();
-        qryMembers->setParam(QStringLiteral("ID"), group);
-        qryMembers->open();
-        if (qryMembers->insertSql().isEmpty())
-            qryMembers->generateStatements(QStringLiteral("BAS_OPERGROUP"), {QStringLiteral("GROUPID"), QStringLiteral("OPERID")});
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    if (!qryOperators->isActive())
+        qryOperators->open();
+    qryMembers->close();
+    qryMembers->setParam(QStringLiteral("ID"), group);
+    qryMembers->open();
+    if (qryMembers->insertSql().isEmpty())
+        qryMembers->generateStatements(QStringLiteral("BAS_OPERGROUP"), {QStringLiteral("GROUPID"), QStringLiteral("OPERID")});
 }
 
 void Tfrm_operGroup::act_addExecute()
@@ -96,5 +95,5 @@ void Tfrm_operGroup::act_addExecute()
 void Tfrm_operGroup::act_deleteExecute()
 {
     if (qryMembers->isActive() && !qryMembers->isEmpty())
-        appContext().dataModule()->DeleteWithConfirm(*qryMembers);
+        DeleteWithConfirm(*qryMembers);
 }

@@ -2,10 +2,6 @@
 
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
 
-namespace ui {
-class LookupComboBox;
-}
-
 // The member dialog of "组用户资料": one operator, chosen by name, joins the
 // group whose ID is the members' parameter :ID. The lookup's add button
 // makes a new operator and chooses him.
@@ -14,10 +10,6 @@ class Tfrm_operGroupAddtion : public Tfrm_baseabcAddtion
     Q_OBJECT
 public:
     explicit Tfrm_operGroupAddtion(QWidget *owner = nullptr, int id = 0);
-
-    ui::LookupComboBox *cmbOperator;
-    // The operators offered.
-    db::DataSet *qryOperators;
 
     void DataBeforePost(db::DataSet &dataSet) override;
 

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include "app/core/admin/BillFormatModel.h"
+#include "app/core/admin/OptionControls.h"
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -76,12 +78,8 @@ public:
     }
 };
 
-QSpinBox *spinBox(QWidget *parent, int minimum, int maximum)
-{
-    auto *box = new QSpinBox(parent);
-    box->setRange(minimum, maximum);
-    return box;
-}
+// The company boxes are lines of text the table does not describe.
+constexpr AccountSetOptions::Option kCompanyText{u"", u"", AccountSetOptions::Kind::Text};
 
 } // namespace
 
@@ -147,7 +145,7 @@ QWidget *Tfrm_sysoption::buildCompanyPage()
                              "Address", "tel", "Fax", "Datapath", "Zip", "TaxNo", "zdName"}) {
         const QString n = QLatin1String(name);
         const bool fromLogin = !byName.value(n)->isEnabled();
-        m_company << Field{n, byName.value(n), Field::Text, fromLogin};
+        m_company << Field{n, byName.value(n), &kCompanyText, fromLogin};
     }
     m_apply = new QPushButton(QStringLiteral("应用"), page);
     m_apply->setObjectName(QStringLiteral("btnApply"));
@@ -166,65 +164,51 @@ QWidget *Tfrm_sysoption::buildCompanyPage()
     return page;
 }
 
+Tfrm_sysoption::Field Tfrm_sysoption::optionField(const char16_t *name, QWidget *page)
+{
+    const AccountSetOptions::Option &option = AccountSetOptions::option(name);
+    QWidget *control = OptionControls::make(option, page);
+    const bool flag = option.kind == AccountSetOptions::Kind::Flag || option.kind == AccountSetOptions::Kind::FlagNotZero;
+    control->setObjectName((flag ? QStringLiteral("chk") : QStringLiteral("edt")) + option.nameText());
+    return Field{option.nameText(), control, &option};
+}
+
 QWidget *Tfrm_sysoption::buildOptionsPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    QHash<QString, Field> byName;
-    auto check = [&](const char *name, const char16_t *caption, Field::Kind kind) {
-        auto *box = new QCheckBox(QString::fromUtf16(caption), page);
-        box->setObjectName(QStringLiteral("chk") + QLatin1String(name));
-        layout->addWidget(box);
-        byName.insert(QLatin1String(name), Field{QLatin1String(name), box, kind});
-        return box;
-    };
-    auto row = [&](const char *name, const char16_t *before, QWidget *control, const char16_t *after, Field::Kind kind) {
-        control->setObjectName(QStringLiteral("edt") + QLatin1String(name));
-        auto *line = new QHBoxLayout;
-        line->addWidget(new QLabel(QString::fromUtf16(before), page));
-        line->addWidget(control);
-        if (after)
-            line->addWidget(new QLabel(QString::fromUtf16(after), page));
-        line->addStretch();
-        layout->addLayout(line);
-        byName.insert(QLatin1String(name), Field{QLatin1String(name), control, kind});
-        return line;
-    };
-    check("CheckorIsSame", u"制单与审核可以是同一人", Field::FlagOne);
-    check("NegCloseOff", u"期末允许负库存结账", Field::FlagOne)->hide();
-    check("ZeroOnhand", u"允许零库存或负库存出库", Field::FlagOne);
-    check("PrintAfterCheck", u"核准之后才可以打印单据", Field::FlagOne);
-    check("SalOnlyOrder", u"销售出货只可从销售订单中选择", Field::FlagNonZero);
-    check("PurOnlyOrder", u"采购进货只可从采购订购单中选择", Field::FlagNonZero);
-    check("NotAllowSalPirce", u"销售出货不允许手工录入单价", Field::FlagNonZero);
-    check("NotAllowPurPirce", u"采购进货不允许手工录入单价", Field::FlagNonZero);
-    check("isAllowSprice", u"货品资料中允许指定参考销售价", Field::FlagNonZero);
-    check("NotAllowDateModify", u"单据日期不允许修改", Field::FlagNonZero);
-    check("NotAllowModiCode", u"单据编号不允许修改", Field::FlagNonZero);
-
-    m_priceTrack = new QComboBox(page);
-    m_priceTrack->addItems({QStringLiteral("报价单单价==>>最近成交单价==>>参考单价"),
-                            QStringLiteral("报价单单价==>>参考单价"), QStringLiteral("最新销价=最新进价*百分比系数")});
-    row("PriceTrack", u"价格跟踪方式", m_priceTrack, nullptr, Field::Index);
-    row("PriceCoefficient", u"百分比系数", new QLineEdit(page), u"%", Field::Text);
-    row("StartNum", u"显示最近的", spinBox(page, 1, 100000), u"条单据", Field::Number);
-    auto *rate = new QLineEdit(page);
-    QHBoxLayout *rateLine = row("Rate", u"进货单位数量=销售单位数量Ｘ关系比率", rate, nullptr, Field::Text);
-    for (int i = 0; i < rateLine->count(); ++i) {
-        if (QWidget *w = rateLine->itemAt(i)->widget())
-            w->hide();
+    // The flags first, then one line for each other option: caption,
+    // control, unit.
+    constexpr const char16_t *kShown[] = {
+        u"CheckorIsSame", u"NegCloseOff",   u"ZeroOnhand",      u"PrintAfterCheck",  u"SalOnlyOrder",
+        u"PurOnlyOrder",  u"NotAllowSalPirce", u"NotAllowPurPirce", u"isAllowSprice", u"NotAllowDateModify",
+        u"NotAllowModiCode", u"PriceTrack", u"PriceCoefficient", u"StartNum",     u"Rate",
+        u"MaxLogCount",   u"DetailRecordNum"};
+    // Kept and written, but not shown.
+    constexpr const char16_t *kHidden[] = {u"NegCloseOff", u"Rate"};
+    for (const char16_t *name : kShown) {
+        const Field field = optionField(name, page);
+        QList<QWidget *> widgets{field.control};
+        if (qobject_cast<QCheckBox *>(field.control)) {
+            layout->addWidget(field.control);
+        } else {
+            auto *line = new QHBoxLayout;
+            widgets.prepend(new QLabel(field.option->captionText(), page));
+            if (field.option->unit)
+                widgets.append(new QLabel(field.option->unitText(), page));
+            for (QWidget *w : std::as_const(widgets))
+                line->addWidget(w);
+            line->addStretch();
+            layout->addLayout(line);
+        }
+        if (std::find_if(std::begin(kHidden), std::end(kHidden), [&](const char16_t *h) { return field.name == QStringView(h); })
+            != std::end(kHidden)) {
+            for (QWidget *w : std::as_const(widgets))
+                w->hide();
+        }
+        m_options << field;
     }
-    row("MaxLogCount", u"保留最近", spinBox(page, 1, 100), u"天日誌", Field::Number);
-    row("DetailRecordNum", u"最大单据明细记录数为：", spinBox(page, 0, 500), u"（记录数为0表示不限制）",
-        Field::Number);
     layout->addStretch();
-
-    // Written in this order.
-    for (const char *name : {"CheckorIsSame", "NegCloseOff", "ZeroOnhand", "PriceTrack", "StartNum", "Rate",
-                             "MaxLogCount", "SalOnlyOrder", "PurOnlyOrder", "PrintAfterCheck", "PriceCoefficient",
-                             "NotAllowPurPirce", "NotAllowSalPirce", "isAllowSprice", "NotAllowDateModify",
-                             "DetailRecordNum", "NotAllowModiCode"})
-        m_options << byName.value(QLatin1String(name));
     return page;
 }
 
@@ -232,17 +216,10 @@ QWidget *Tfrm_sysoption::buildDecimalsPage()
 {
     auto *page = new QWidget(this);
     auto *form = new QFormLayout(page);
-    static const struct
-    {
-        const char *name;
-        const char16_t *label;
-    } boxes[] = {{"QtyDecimal", u"数量小数位"}, {"PriceDecimal", u"单价小数位"},
-                 {"AmountDecimal", u"金额小数位"}, {"RateDecimal", u"比率小数位"}};
-    for (const auto &b : boxes) {
-        QSpinBox *box = spinBox(page, 0, 6);
-        box->setObjectName(QStringLiteral("edt") + QLatin1String(b.name));
-        form->addRow(QString::fromUtf16(b.label), box);
-        m_decimals << Field{QLatin1String(b.name), box, Field::Number};
+    for (const char16_t *name : AccountSetOptions::Decimals) {
+        const Field field = optionField(name, page);
+        form->addRow(field.option->captionText(), field.control);
+        m_decimals << field;
     }
     return page;
 }
@@ -250,12 +227,11 @@ QWidget *Tfrm_sysoption::buildDecimalsPage()
 QWidget *Tfrm_sysoption::buildBackupPage()
 {
     auto *page = new QWidget(this);
-    auto *box = new QComboBox(page);
-    box->setObjectName(QStringLiteral("cbBackupMode"));
-    box->addItems({QStringLiteral("程序退出时提醒用户备份"), QStringLiteral("由用户自行备份")});
+    Field field = optionField(u"BackupMode", page);
+    field.control->setObjectName(QStringLiteral("cbBackupMode"));
     auto *form = new QFormLayout(page);
-    form->addRow(QStringLiteral("备份方式"), box);
-    m_backup << Field{QStringLiteral("BackupMode"), box, Field::Index};
+    form->addRow(field.option->captionText(), field.control);
+    m_backup << field;
     return page;
 }
 
@@ -302,21 +278,11 @@ QWidget *Tfrm_sysoption::buildWholeAmountsPage()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    static const struct
-    {
-        const char *name;
-        const char16_t *caption;
-    } boxes[] = {
-        {"isIntSalCh", u"销售出货单据合计金额取整"},   {"isIntSalTH", u"销售退货单据合计金额取整"},
-        {"isIntPurJh", u"采购货单据合计金额取整"},     {"isIntPurTh", u"采购退货单据合计金额取整"},
-        {"isIntRecOut", u"接外加工送货单据合计金额取整"}, {"isIntRecOutt", u"接外加工退货单据合计金额取整"},
-        {"isIntSenIn", u"外发加工收货单据合计金额取整"}, {"isIntSenInt", u"外发加工退货单据合计金额取整"},
-    };
-    for (const auto &b : boxes) {
-        auto *box = new QCheckBox(QString::fromUtf16(b.caption), page);
-        box->setObjectName(QStringLiteral("chk") + QLatin1String(b.name));
-        layout->addWidget(box);
-        m_wholeAmounts << Field{QLatin1String(b.name), box, Field::FlagOne};
+    for (const char16_t *name : {u"isIntSalCh", u"isIntSalTH", u"isIntPurJh", u"isIntPurTh", u"isIntRecOut",
+                                 u"isIntRecOutt", u"isIntSenIn", u"isIntSenInt"}) {
+        const Field field = optionField(name, page);
+        layout->addWidget(field.control);
+        m_wholeAmounts << field;
     }
     layout->addStretch();
     return page;
@@ -336,15 +302,13 @@ void Tfrm_sysoption::loadAll()
 {
     m_loaded = true;
     int tab = 0;
-    try {
+    const bool loaded = CommandBoundary::run([&] {
         for (; tab < TabCount; ++tab)
             m_tabLoaded[tab] = loadTab(tab);
-    } catch (const db::DbError &e) {
-        // The tabs from the failing one on stay unloaded.
-        for (int rest = tab; rest < TabCount; ++rest)
-            m_tabLoaded[rest] = false;
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    });
+    // After an error the tabs from the failing one on stay unloaded.
+    for (int rest = tab; !loaded && rest < TabCount; ++rest)
+        m_tabLoaded[rest] = false;
     for (int t = 0; t < TabCount; ++t)
         m_tabs->widget(t)->setEnabled(m_tabLoaded[t]);
 }
@@ -370,11 +334,7 @@ bool Tfrm_sysoption::tabLoaded(int tab) const
 
 void Tfrm_sysoption::reloadCompany()
 {
-    try {
-        loadCompany();
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    CommandBoundary::run([this] { loadCompany(); });
 }
 
 void Tfrm_sysoption::loadCompany()
@@ -400,32 +360,8 @@ void Tfrm_sysoption::loadCompany()
 bool Tfrm_sysoption::loadFields(const QList<Field> &fields)
 {
     for (const Field &f : fields) {
-        const QString value = readOption(f.name);
-        switch (f.kind) {
-        case Field::Text:
-            static_cast<QLineEdit *>(f.control)->setText(value);
-            break;
-        case Field::FlagOne:
-            static_cast<QCheckBox *>(f.control)->setChecked(value.trimmed() == QLatin1String("1"));
-            break;
-        case Field::FlagNonZero:
-            static_cast<QCheckBox *>(f.control)->setChecked(!value.isEmpty() && !value.startsWith(QLatin1Char('0')));
-            break;
-        case Field::Number:
-            static_cast<QSpinBox *>(f.control)->setValue(value.trimmed().toInt());
-            break;
-        case Field::Index: {
-            bool ok = false;
-            const int index = value.trimmed().toInt(&ok);
-            if (!ok) {
-                AppMessageBox(QStringLiteral("'%1' is not a valid integer value").arg(value), {},
-                              ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
-                return false;
-            }
-            static_cast<QComboBox *>(f.control)->setCurrentIndex(index);
-            break;
-        }
-        }
+        if (!OptionControls::show(*f.option, f.control, readOption(f.name)))
+            return false;
     }
     return true;
 }
@@ -441,53 +377,33 @@ void Tfrm_sysoption::loadPeriods()
     if (!first.isValid())
         return;
     dm().RunListSQL(QStringLiteral("execute procedure FIN_FUN0016 ?"), {first});
-    db::Transaction &tr = dm().tsZDmanager();
-    tr.start();
-    try {
-        db::Statement st(tr, QStringLiteral("select MONTHID, SDATE, EDATE from FIN_CYCLE where YEARID=? order by MONTHID"));
-        st.bind(0, first.year()).execute();
-        while (st.fetch()) {
+    Tfrm_Base0003::ReadRows(
+        dm().tsZDmanager(), QStringLiteral("select MONTHID, SDATE, EDATE from FIN_CYCLE where YEARID=? order by MONTHID"),
+        {first.year()}, [this](db::Statement &st) {
             const int row = m_periods->rowCount();
             m_periods->insertRow(row);
             m_periods->setItem(row, 0, new QTableWidgetItem(st.value(0).toString()));
             m_periods->setItem(row, 1, new QTableWidgetItem(st.value(1).toDate().toString(QStringLiteral("yyyy-MM-dd"))));
             m_periods->setItem(row, 2, new QTableWidgetItem(st.value(2).toDate().toString(QStringLiteral("yyyy-MM-dd"))));
-        }
-        tr.commit();
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+        });
 }
 
 bool Tfrm_sysoption::writeFields(const QList<Field> &fields)
 {
-    db::Transaction &tr = dm().trSpeedWrite();
-    tr.start();
-    try {
-        db::Statement st(tr, QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)=upper(?)"));
-        for (const Field &f : fields) {
-            QString value;
-            switch (f.kind) {
-            case Field::Text: value = static_cast<QLineEdit *>(f.control)->text(); break;
-            case Field::FlagOne:
-            case Field::FlagNonZero:
-                value = static_cast<QCheckBox *>(f.control)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-                break;
-            case Field::Number: value = QString::number(static_cast<QSpinBox *>(f.control)->value()); break;
-            case Field::Index: value = QString::number(static_cast<QComboBox *>(f.control)->currentIndex()); break;
-            }
-            st.bind(0, value).bind(1, f.name).execute();
+    return CommandBoundary::run([&] {
+        db::Transaction &tr = dm().trSpeedWrite();
+        tr.start();
+        try {
+            db::Statement st(tr, QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)=upper(?)"));
+            for (const Field &f : fields)
+                st.bind(0, OptionControls::value(*f.option, f.control)).bind(1, f.name).execute();
+            tr.commit();
+        } catch (const db::DbError &) {
+            if (tr.isActive())
+                tr.rollback();
+            throw;
         }
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
-    return true;
+    });
 }
 
 bool Tfrm_sysoption::applyCompany()
@@ -499,42 +415,24 @@ bool Tfrm_sysoption::applyCompany()
         != 1)
         return false;
     auto text = [&](const char *name) { return static_cast<QLineEdit *>(edit(name))->text(); };
-    try {
+    const bool listed = CommandBoundary::run([&] {
         dm().RunListSQL(QStringLiteral("update TBL_ZD set ZDNAME=?, DATAPATH=? where upper(CODE)=upper(?)"),
                         {text("zdName"), text("Datapath"), text("AccSetName")});
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
-    return writeFields(m_company);
+    });
+    return listed && writeFields(m_company);
 }
 
 bool Tfrm_sysoption::applyDecimals()
 {
     const bool written = writeFields(m_decimals);
     // The login record follows what the database holds, written or not.
-    TLogInfo &info = appContext().logInfo();
-    try {
-        info.QtyDecimal = dm().ReadOption(QStringLiteral("QtyDecimal")).toInt();
-        info.PriceDecimal = dm().ReadOption(QStringLiteral("PriceDecimal")).toInt();
-        info.AmountDecimal = dm().ReadOption(QStringLiteral("AmountDecimal")).toInt();
-        info.RateDecimal = dm().ReadOption(QStringLiteral("RateDecimal")).toInt();
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
-    return written;
+    const bool read = CommandBoundary::run([] { AccountSetOptions::readDecimals(dm(), appContext().logInfo()); });
+    return read && written;
 }
 
 bool Tfrm_sysoption::applyFormats()
 {
-    try {
-        m_formats->save(dm());
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
-    return true;
+    return CommandBoundary::run([this] { m_formats->save(dm()); });
 }
 
 void Tfrm_sysoption::confirm()

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/datamodule/AccountSetOptions.h"
+
 class BillFormatModel;
-class QComboBox;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -49,16 +50,18 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // One option on a tab: its name, its control and how the control shows
-    // the value. Fields shown from the login record are written, not read.
+    // One option on a tab: its name, its control and its description (how
+    // the control shows the value). Fields shown from the login record are
+    // written, not read.
     struct Field
     {
-        enum Kind { Text, FlagOne, FlagNonZero, Number, Index };
         QString name;
         QWidget *control = nullptr;
-        Kind kind = Text;
+        const AccountSetOptions::Option *option = nullptr;
         bool fromLogin = false;
     };
+    // A field of the table's option, its control made on the page.
+    Field optionField(const char16_t *name, QWidget *page);
     QWidget *buildCompanyPage();
     QWidget *buildOptionsPage();
     QWidget *buildDecimalsPage();
@@ -95,7 +98,6 @@ private:
     QList<Field> m_decimals;
     QList<Field> m_backup;
     QList<Field> m_wholeAmounts;
-    QComboBox *m_priceTrack = nullptr;
     QWidget *m_posYear = nullptr;
     QWidget *m_posMonth = nullptr;
     QTableWidget *m_periods = nullptr;

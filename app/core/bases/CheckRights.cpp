@@ -34,28 +34,15 @@ std::optional<ModuleRights> ModuleRights::read(const QString &moduleCode)
         return std::nullopt;
     const int modId = dm->SelectValue(QStringLiteral("select Modid from bas_modName where IDMark=?"), {code}).toInt();
 
-    db::Transaction &tr = dm->trSpeedRead();
-    struct EndRead
-    {
-        db::Transaction &tr;
-        ~EndRead()
-        {
-            try {
-                if (tr.isActive())
-                    tr.rollback();
-            } catch (...) {
-            }
-        }
-    } end{tr};
-    tr.start();
-    db::Statement q(tr, QStringLiteral("select * from Bas_Right where Rightid=1 and operid=? and Modid=?"));
-    q.bind(0, appContext().logInfo().OpId).bind(1, modId).execute();
-    if (!q.fetch())
-        return std::nullopt;
-    ModuleRights rights;
-    for (int f = 0; f < FlagCount; ++f)
-        rights.flags[size_t(f)] = q.value(QString::fromLatin1(column(Flag(f)))).toInt() == 1;
-    q.close();
+    std::optional<ModuleRights> rights;
+    Tfrm_Base0003::ReadRows(dm->trSpeedRead(), QStringLiteral("select * from Bas_Right where Rightid=1 and operid=? and Modid=?"),
+                            {appContext().logInfo().OpId, modId}, [&](db::Statement &row) {
+                                if (rights)
+                                    return;
+                                rights.emplace();
+                                for (int f = 0; f < FlagCount; ++f)
+                                    rights->flags[size_t(f)] = row.value(QString::fromLatin1(column(Flag(f)))).toInt() == 1;
+                            });
     return rights;
 }
 

@@ -1,19 +1,21 @@
 #include "app/core/bases/EditRoutines.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPixmap>
-#include <QTreeWidget>
-#include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTreeWidget>
 
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -22,15 +24,6 @@
 #include "platform/ui/EnterMovesOn.h"
 
 namespace {
-
-QWidget *dialogParent()
-{
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget *w = QApplication::activeWindow())
-        return w;
-    return appContext().mainWidget();
-}
 
 QString editText(const QWidget *edit)
 {
@@ -49,17 +42,26 @@ QString editText(const QWidget *edit)
 
 } // namespace
 
+QWidget *DialogParent()
+{
+    if (QWidget *w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget *w = QApplication::activeWindow())
+        return w;
+    return appContext().mainWidget();
+}
+
 ui::DialogService::Button AppMessageBox(const QString &text, const QString &caption,
                                         ui::DialogService::Buttons buttons, ui::DialogService::Icon icon,
                                         ui::DialogService::Button defaultButton)
 {
     const QString shown = caption.isEmpty() ? appContext().appTitle() : caption;
-    return ui::dialogs().messageBox(dialogParent(), shown, text, buttons, icon, defaultButton);
+    return ui::dialogs().messageBox(DialogParent(), shown, text, buttons, icon, defaultButton);
 }
 
 QString PromptText(const QString &caption, const QString &prompt, const QString &initialText)
 {
-    return ui::dialogs().prompt(dialogParent(), caption, prompt, initialText, true).value_or(QString());
+    return ui::dialogs().prompt(DialogParent(), caption, prompt, initialText, true).value_or(QString());
 }
 
 QString DecimalFormat(int decimals)
@@ -78,14 +80,19 @@ int CheckRequiredEdits(const QStringList &labels, const QList<QWidget *> &edits)
     if (labels.size() != edits.size())
         return -1;
     for (qsizetype i = 0; i < edits.size(); ++i) {
-        if (!editText(edits[i]).isEmpty())
-            continue;
-        TryFocus(edits[i]);
-        AppMessageBox(labels[i] + QStringLiteral("不能为空"), {}, ui::DialogService::OkOnly,
-                      ui::DialogService::Icon::Error);
-        return 0;
+        if (!CheckRequiredEdit(edits[i], labels[i] + QStringLiteral("不能为空")))
+            return 0;
     }
     return 1;
+}
+
+bool CheckRequiredEdit(QWidget *edit, const QString &message)
+{
+    if (!editText(edit).isEmpty())
+        return true;
+    TryFocus(edit);
+    AppMessageBox(message, {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+    return false;
 }
 
 void TryFocus(QWidget *control)
@@ -113,7 +120,6 @@ void LoadWareTypeTree(QTreeWidget *tree)
     tree->clear();
     auto *root = new QTreeWidgetItem(tree, {QStringLiteral("所有类型")});
     Tfrm_Base0003 *dm = appContext().dataModule();
-    db::Transaction &tr = dm->trSpeedRead();
     struct Type
     {
         int id;
@@ -122,16 +128,14 @@ void LoadWareTypeTree(QTreeWidget *tree)
     };
     QList<Type> types;
     try {
-        tr.start();
-        db::Statement st(tr, QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"));
-        st.execute();
-        while (st.fetch())
-            types.append({st.value(0).toInt(), st.isNull(3) ? QVariant() : QVariant(st.value(3).toInt()),
-                          st.value(2).toString() + QLatin1Char('|') + st.value(1).toString()});
-        tr.commit();
+        Tfrm_Base0003::ReadRows(dm->trSpeedRead(),
+                                QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"), {},
+                                [&](db::Statement &st) {
+                                    types.append({st.value(0).toInt(),
+                                                  st.isNull(3) ? QVariant() : QVariant(st.value(3).toInt()),
+                                                  st.value(2).toString() + QLatin1Char('|') + st.value(1).toString()});
+                                });
     } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
         tree->expandAll();
         throw;
     }
@@ -168,4 +172,102 @@ bool LoadPictureField(QLabel *image, const db::Value &field)
         return false;
     image->setPixmap(picture);
     return true;
+}
+
+namespace {
+
+bool isEditing(const db::DataSet &dataSet)
+{
+    return dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert;
+}
+
+// Drops the open edit and, with cached updates, every pending change.
+void dropChanges(db::DataSet &dataSet)
+{
+    dataSet.cancel();
+    if (dataSet.cachedUpdates())
+        dataSet.cancelUpdates();
+}
+
+} // namespace
+
+RecordResult DeleteWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        != ui::DialogService::Yes)
+        return RecordResult::NotDone;
+    db::Transaction &tr = dataSet.transaction();
+    tr.start();
+    RecordResult result = RecordResult::Done;
+    try {
+        dataSet.deleteRecord();
+        if (dataSet.cachedUpdates())
+            dataSet.applyUpdates();
+        tr.commit();
+    } catch (const db::DbError &e) {
+        if (tr.isActive()) {
+            try {
+                tr.rollback();
+            } catch (const db::DbError &) {
+            }
+        }
+        if (dataSet.cachedUpdates())
+            dataSet.cancelUpdates();
+        DbErrorPresenter::show(e);
+        result = RecordResult::NotDone;
+    }
+    if (dataSet.isActive()) {
+        tr.start();
+        dataSet.reopen();
+    }
+    return result;
+}
+
+RecordResult CancelWithConfirm(db::DataSet &dataSet)
+{
+    if (AppMessageBox(QStringLiteral("您确认要取消这次操作?"), QStringLiteral("取消提示"), ui::DialogService::YesNo)
+        != ui::DialogService::Yes)
+        return RecordResult::Declined;
+    try {
+        dropChanges(dataSet);
+    } catch (const std::exception &) {
+        return RecordResult::NotDone;
+    }
+    return RecordResult::Done;
+}
+
+RecordResult AskSaveRecord(db::DataSet &dataSet)
+{
+    // Only an open edit can hold unsaved values: a cached change that was
+    // posted stays pending for the caller's own save. An edit that changed
+    // nothing is ended without a question.
+    if (!isEditing(dataSet))
+        return RecordResult::NotDone;
+    if (!dataSet.isEditChanged()) {
+        dataSet.cancel();
+        return RecordResult::NotDone;
+    }
+    if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        == ui::DialogService::Yes)
+        return RecordResult::Save;
+    dropChanges(dataSet);
+    return RecordResult::Dropped;
+}
+
+RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+{
+    const QString filter = mode == 1 ? QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpg|"
+                                                      "BMP Image File(*.bmp)|*.bmp")
+                                     : QString();
+    const QString file = ui::dialogs().openFileName(DialogParent(), QString(), filter);
+    if (file.isEmpty())
+        return RecordResult::NotDone;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) {
+        AppMessageBox(in.errorString(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        return RecordResult::NotDone;
+    }
+    return appContext().dataModule()->SaveBlobField(dataSet, fieldName, db::Value(in.readAll()));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/datamodule/RecordResult.h"
 #include "platform/ui/DialogService.h"
 
 class QKeyEvent;
@@ -13,11 +14,17 @@ class QTreeWidget;
 class QWidget;
 
 namespace db {
+class DataSet;
 class Value;
-}
+} // namespace db
 
 // Small shared routines of the windows: message boxes, the one-line password
-// prompt, number formats, tree texts, required edits and focus.
+// prompt, number formats, tree texts, required edits, focus, and the record
+// routines that ask the operator before they act.
+
+// The window a message box or file dialog belongs to: the active modal
+// dialog, else the active window, else the main window.
+[[nodiscard]] QWidget *DialogParent();
 
 // A modal message box through the dialog service; an empty caption shows the
 // application's title. Returns the button pressed.
@@ -43,6 +50,9 @@ QString PromptText(const QString &caption, const QString &prompt, const QString 
 // the caller abandons its save with the edit left open. 1 when all are
 // filled, -1 when the lists differ in length (nothing is checked).
 int CheckRequiredEdits(const QStringList &labels, const QList<QWidget *> &edits);
+// One required edit: when its text is empty it focuses the edit, shows the
+// message and returns false.
+bool CheckRequiredEdit(QWidget *edit, const QString &message);
 
 // Focuses the control when it can take the focus.
 void TryFocus(QWidget *control);
@@ -65,3 +75,21 @@ void LoadWareTypeTree(QTreeWidget *tree);
 // Shows a picture kept in a BLOB field (JPEG, else a bitmap); a NULL clears
 // the control. False when the bytes are no picture.
 bool LoadPictureField(QLabel *image, const db::Value &field);
+
+// Record routines that ask first. Each starts the data set's transaction
+// when idle; a database error rolls back and is shown (DbErrorPresenter).
+//
+// Asks "您确认要删除此条记录？", deletes and commits, then reads the data set
+// again at the same position. Done when the row is gone; NotDone when the
+// operator declined or the database refused.
+RecordResult DeleteWithConfirm(db::DataSet &dataSet);
+// Asks "您确认要取消这次操作?": Done cancelled, NotDone the cancel failed,
+// Declined the operator said no.
+RecordResult CancelWithConfirm(db::DataSet &dataSet);
+// Asks "该记录没有保存，是否保存？" while a record is being edited or inserted
+// with changes: Save the caller saves, Dropped the changes were dropped,
+// NotDone nothing to ask (an edit that changed nothing is ended).
+RecordResult AskSaveRecord(db::DataSet &dataSet);
+// Lets the operator choose a file (mode 1: pictures) and saves its bytes
+// into the field. NotDone when nothing was chosen or saved.
+RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);

@@ -11,11 +11,11 @@
 
 #include <utility>
 
-#include "app/core/bases/AppError.h"
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
@@ -87,8 +87,8 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
         logEdit(QStringLiteral("删除"), logKey());
         return true;
     });
-    connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, [this] { act_EditExecute(); });
-    connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { Tfrm_Base0003::ShowDbError(e); });
+    onCommand(DBGridEh1, &QAbstractItemView::doubleClicked, [this] { act_EditExecute(); });
+    connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
 }
 
 Tfrm_Baseabc::~Tfrm_Baseabc() = default;
@@ -131,17 +131,8 @@ void Tfrm_Baseabc::buildActions()
     act_Cancel->setEnabled(false);
     act_Save->setEnabled(false);
 
-    // A handler's exception (a database error, a refused check) is told here.
     auto bind = [this](QAction *a, void (Tfrm_Baseabc::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const db::DbError &e) {
-                Tfrm_Base0003::ShowDbError(e);
-            } catch (const AppError &e) {
-                AppMessageBox(e.text());
-            }
-        });
+        onCommand(a, &QAction::triggered, [this, handler] { (this->*handler)(); });
     };
     bind(act_add, &Tfrm_Baseabc::act_addExecute);
     bind(act_Edit, &Tfrm_Baseabc::act_EditExecute);
@@ -155,8 +146,8 @@ void Tfrm_Baseabc::buildActions()
     bind(actExporthtm, &Tfrm_Baseabc::actExporthtmExecute);
     bind(EditCopy1, &Tfrm_Baseabc::EditCopy1Execute);
     bind(EditPaste1, &Tfrm_Baseabc::EditPaste1Execute);
-    connect(act_priew, &QAction::triggered, this, [this] { PrintList(1); });
-    connect(act_print, &QAction::triggered, this, [this] { PrintList(2); });
+    onCommand(act_priew, &QAction::triggered, [this] { PrintList(1); });
+    onCommand(act_print, &QAction::triggered, [this] { PrintList(2); });
     connect(act_close, &QAction::triggered, this, &QWidget::close);
 
     // A menu item captioned apart from its action ("查找……"), following the
@@ -211,7 +202,7 @@ void Tfrm_Baseabc::buildLayout()
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { PopupUnder(PopupMenu1, SpeedButton1); });
     connect(SpeedButton3, &QPushButton::clicked, this, [this] { PopupUnder(exportMenu, SpeedButton3); });
     connect(SpeedButton4, &QPushButton::clicked, this, [this] { PopupUnder(printMenu, SpeedButton4); });
-    connect(btnReportManage, &QPushButton::clicked, this, [this] { dbRptNameFooterEditButtonClick(); });
+    onCommand(btnReportManage, &QPushButton::clicked, [this] { dbRptNameFooterEditButtonClick(); });
 }
 
 void Tfrm_Baseabc::openList()
@@ -266,12 +257,11 @@ void Tfrm_Baseabc::loadTemplates()
     if (ModuleCode.isEmpty())
         return;
     EnsureDefaultTemplate(objectName(), ModuleCode);
-    db::Transaction &tr = appContext().dataModule()->trRead();
-    tr.start();
-    db::Statement q(tr, QStringLiteral("select RPTNAME from report where RPTTYPE=? and upper(WINDOWSNAME)=? order by ISDEFAULT desc"));
-    q.bind(0, ModuleCode.toInt()).bind(1, objectName().toUpper()).execute();
-    while (q.fetch())
-        dbRptName->addItem(q.value(0).toString());
+    Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
+                            QStringLiteral("select RPTNAME from report where RPTTYPE=? and upper(WINDOWSNAME)=? "
+                                           "order by ISDEFAULT desc"),
+                            {ModuleCode.toInt(), objectName().toUpper()},
+                            [this](db::Statement &row) { dbRptName->addItem(row.value(0).toString()); });
     if (dbRptName->count() > 0)
         dbRptName->setCurrentIndex(0);
 }
@@ -321,7 +311,7 @@ void Tfrm_Baseabc::act_deleteExecute()
 {
     openList();
     if (!viewFDB->deleteSql().isEmpty() && !viewFDB->isEmpty())
-        appContext().dataModule()->DeleteWithConfirm(*viewFDB);
+        DeleteWithConfirm(*viewFDB);
 }
 
 void Tfrm_Baseabc::act_findExecute() { ShowFilterDialog(viewFDB, DBGridEh1); }

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "platform/grid/GridColumn.h"
 
 class QAction;
@@ -41,7 +42,9 @@ class DataGrid;
 //
 // The constructor of the concrete class calls InitWindow() last, so that a
 // refused rights check (AppError) ends the opening before anything shows.
-// "新增" and "编辑" (and a double click) open the descriptor's dialog with
+// Actions are connected with onCommand(), so that a database error or an
+// AppError of a handler is told at the one command boundary; handlers do not
+// catch them. "新增" and "编辑" (and a double click) open the descriptor's dialog with
 // ShowAddDialog in mode 1 or 2 on the list's data set; a list without a
 // dialog class, or with rules of its own, overrides act_addExecute() /
 // act_EditExecute().
@@ -114,6 +117,13 @@ public:
     virtual void EditPaste1Execute();
 
 protected:
+    // Connects a signal to a command of the window: its errors end at the
+    // command boundary. Every action of a list goes through it.
+    template<typename Sender, typename Signal, typename Work>
+    void onCommand(const Sender *sender, Signal signal, Work work)
+    {
+        CommandBoundary::connect(sender, signal, this, std::move(work));
+    }
     void closeEvent(QCloseEvent *event) override;
     [[nodiscard]] const Descriptor &descriptor() const { return m_descriptor; }
     // Opens viewFDB when it is closed.

@@ -1,22 +1,55 @@
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/EnterMovesOn.h"
+#include "platform/ui/LookupComboBox.h"
+
+namespace {
+
+QString text(const char16_t *s)
+{
+    return s ? QString::fromUtf16(s) : QString();
+}
+
+// A line for a number: digits with an optional sign and, when decimals is
+// not 0, up to that many decimals (-1: any number of them).
+QLineEdit *numberLine(QWidget *parent, int decimals)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString fraction = decimals < 0 ? QStringLiteral("(\\.\\d*)?")
+                             : decimals == 0 ? QString()
+                                             : QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + fraction), edit));
+    return edit;
+}
+
+} // namespace
 
 Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner) : Tfrm_baseabcAddtion(owner, Descriptor{}) {}
 
 Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner, const Descriptor &descriptor)
     : QDialog(owner, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint), m_descriptor(descriptor),
-      m_binder(new grid::DataBinder(this)), m_panel1(new QWidget(this)), m_panel2(new QWidget(this))
+      m_binder(new grid::DataBinder(this)), m_panel1(new QWidget(this)), m_panel2(new QWidget(this)),
+      m_form(new QFormLayout(m_panel1))
 {
     btnPrior = new QPushButton(QStringLiteral("上一条&U"), m_panel2);
     btnNext = new QPushButton(QStringLiteral("下一条&X"), m_panel2);
@@ -35,12 +68,150 @@ Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner, const Descriptor &descr
     layout->addWidget(m_panel1, 1);
     layout->addWidget(m_panel2);
 
-    connect(btnPrior, &QPushButton::clicked, this, [this] { priorClick(); });
-    connect(btnNext, &QPushButton::clicked, this, [this] { nextClick(); });
-    connect(btnSaveClose, &QPushButton::clicked, this, [this] { saveCloseClick(); });
-    connect(btnCancelClose, &QPushButton::clicked, this, [this] { cancelCloseClick(); });
-    connect(btnSaveNew, &QPushButton::clicked, this, [this] { saveNewClick(); });
+    onCommand(btnPrior, &QPushButton::clicked, [this] { priorClick(); });
+    onCommand(btnNext, &QPushButton::clicked, [this] { nextClick(); });
+    onCommand(btnSaveClose, &QPushButton::clicked, [this] { saveCloseClick(); });
+    onCommand(btnCancelClose, &QPushButton::clicked, [this] { cancelCloseClick(); });
+    onCommand(btnSaveNew, &QPushButton::clicked, [this] { saveNewClick(); });
     ui::EnterMovesOn::install(this);
+    buildForm();
+}
+
+void Tfrm_baseabcAddtion::buildForm()
+{
+    for (const Field &f : m_descriptor.fields) {
+        const QString label = text(f.label);
+        QWidget *editor = nullptr;
+        db::DataSet *list = nullptr;
+        switch (f.kind) {
+        case FieldKind::Text:
+            editor = new QLineEdit(m_panel1);
+            break;
+        case FieldKind::Number:
+            editor = numberLine(m_panel1, -1);
+            break;
+        case FieldKind::Money:
+            editor = numberLine(m_panel1, appContext().logInfo().AmountDecimal);
+            break;
+        case FieldKind::Date: {
+            auto *date = new QDateEdit(m_panel1);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            editor = date;
+            break;
+        }
+        case FieldKind::Flag:
+            editor = new QCheckBox(label, m_panel1);
+            break;
+        case FieldKind::Lookup: {
+            auto *box = new ui::LookupComboBox(m_panel1);
+            list = new db::DataSet(appContext().dataModule()->dbDemo(), this);
+            list->setSelectSql(text(f.lookupSql));
+            list->open();
+            auto *model = new db::DataSetModel(list, this);
+            box->setList(model, 0, 1);
+            QList<int> shown;
+            for (int c = 1; c < model->columnCount(); ++c)
+                shown << c;
+            box->setListColumns(shown);
+            editor = box;
+            break;
+        }
+        case FieldKind::Memo:
+            editor = new QPlainTextEdit(m_panel1);
+            break;
+        case FieldKind::Picture: {
+            auto *picture = new QLabel(m_panel1);
+            picture->setFrameShape(QFrame::StyledPanel);
+            picture->setScaledContents(true);
+            picture->setMinimumSize(120, 90);
+            editor = picture;
+            break;
+        }
+        case FieldKind::Own:
+            // A stand-in until the dialog places its editor.
+            editor = new QWidget(m_panel1);
+            editor->setFocusPolicy(Qt::NoFocus);
+            break;
+        }
+        editor->setObjectName(f.field ? text(f.field) : label);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            if (f.maxLength > 0)
+                line->setMaxLength(f.maxLength);
+            line->setReadOnly(f.readOnly);
+        } else if (f.readOnly && f.kind != FieldKind::Own) {
+            editor->setEnabled(false);
+        }
+        if (f.kind == FieldKind::Flag)
+            m_form->addRow(editor);
+        else
+            m_form->addRow(label, editor);
+        if (f.field && f.kind != FieldKind::Own && f.kind != FieldKind::Picture)
+            m_binder->bind(editor, text(f.field));
+        m_rows.append({&f, editor, list});
+    }
+    chainEnterOrder();
+}
+
+const Tfrm_baseabcAddtion::Row *Tfrm_baseabcAddtion::row(QStringView fieldOrLabel) const
+{
+    for (const Row &r : m_rows) {
+        if (r.field->field ? fieldOrLabel == text(r.field->field) : fieldOrLabel == text(r.field->label))
+            return &r;
+    }
+    return nullptr;
+}
+
+QWidget *Tfrm_baseabcAddtion::editor(QStringView fieldOrLabel) const
+{
+    const Row *r = row(fieldOrLabel);
+    return r ? r->editor : nullptr;
+}
+
+void Tfrm_baseabcAddtion::placeEditor(QStringView fieldOrLabel, QWidget *editor)
+{
+    auto *r = const_cast<Row *>(row(fieldOrLabel));
+    Q_ASSERT_X(r && r->field->kind == FieldKind::Own, "placeEditor", "no own row of that name");
+    if (!r || r->field->kind != FieldKind::Own)
+        return;
+    editor->setParent(m_panel1);
+    delete m_form->replaceWidget(r->editor, editor);
+    delete r->editor;
+    r->editor = editor;
+    if (r->field->field)
+        m_binder->bind(editor, text(r->field->field));
+    chainEnterOrder();
+}
+
+void Tfrm_baseabcAddtion::chainEnterOrder()
+{
+    QWidget *previous = nullptr;
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.editor->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (previous)
+            setTabOrder(previous, r.editor);
+        previous = r.editor;
+    }
+}
+
+void Tfrm_baseabcAddtion::reloadLookup(QStringView field)
+{
+    const Row *r = row(field);
+    if (!r || !r->list)
+        return;
+    r->list->close();
+    r->list->open();
+    static_cast<ui::LookupComboBox *>(r->editor)->reload();
+}
+
+void Tfrm_baseabcAddtion::showPictures()
+{
+    const bool hasRow = m_dataSet && m_dataSet->isActive() && !m_dataSet->isEmpty();
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.field->kind == FieldKind::Picture && r.field->field)
+            LoadPictureField(static_cast<QLabel *>(r.editor), hasRow ? m_dataSet->value(text(r.field->field)) : db::Value());
+    }
 }
 
 Tfrm_baseabcAddtion::~Tfrm_baseabcAddtion()
@@ -73,8 +244,18 @@ void Tfrm_baseabcAddtion::openDataSet(db::DataSet *ds)
 
 void Tfrm_baseabcAddtion::bindDataSet(db::DataSet *dataSet)
 {
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = dataSet;
     m_binder->setDataSet(dataSet);
+    if (std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.field->kind == FieldKind::Picture; })) {
+        if (dataSet) {
+            connect(dataSet, &db::DataSet::currentRowChanged, this, &Tfrm_baseabcAddtion::showPictures);
+            connect(dataSet, &db::DataSet::rowChanged, this, &Tfrm_baseabcAddtion::showPictures);
+            connect(dataSet, &db::DataSet::resetDone, this, &Tfrm_baseabcAddtion::showPictures);
+        }
+        showPictures();
+    }
 }
 
 void Tfrm_baseabcAddtion::bindHooks(db::DataSet *ds)
@@ -123,48 +304,47 @@ bool Tfrm_baseabcAddtion::ValidateRecord()
         if (m_dataSet->value(keyField).isNull())
             m_dataSet->setValue(keyField, appContext().dataModule()->GetNewKey(QString(), QString::fromUtf16(m_descriptor.keyTable)));
     }
-    QStringList labels;
-    QList<QWidget *> edits;
-    for (const Required &r : m_descriptor.required) {
-        QWidget *edit = m_binder->control(QString::fromUtf16(r.field));
-        if (!edit)
+    for (const Row &r : std::as_const(m_rows)) {
+        if (!r.field->required)
             continue;
-        labels << QString::fromUtf16(r.label);
-        edits << edit;
+        const QString message = r.field->requiredMessage ? text(r.field->requiredMessage)
+                                                         : text(r.field->label) + QStringLiteral("不能为空");
+        if (!CheckRequiredEdit(r.editor, message))
+            return false;
     }
-    return CheckRequiredEdits(labels, edits) == 1;
+    return true;
 }
 
 void Tfrm_baseabcAddtion::DataBeforePost(db::DataSet &) {}
 void Tfrm_baseabcAddtion::DataAfterScroll(db::DataSet &) {}
-void Tfrm_baseabcAddtion::DataAfterInsert(db::DataSet &) {}
+void Tfrm_baseabcAddtion::DataAfterInsert(db::DataSet &)
+{
+    // A new record starts at its first field.
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.editor->focusPolicy() != Qt::NoFocus && r.editor->isEnabled()) {
+            TryFocus(r.editor);
+            return;
+        }
+    }
+}
 
 bool Tfrm_baseabcAddtion::saveRecord()
 {
     if (!isEditing())
         return true;
-    try {
-        return ValidateRecord() && appContext().dataModule()->PostAndCommit(*m_dataSet) == 1;
-    } catch (const db::DbError &error) {
-        Tfrm_Base0003::ShowDbError(error);
-        return false;
-    }
+    return ValidateRecord() && appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
 }
 
 void Tfrm_baseabcAddtion::move(bool forward)
 {
     if (!m_dataSet)
         return;
-    if (appContext().dataModule()->AskSaveRecord(*m_dataSet) == 6 && isEditing() && !saveRecord())
+    if (AskSaveRecord(*m_dataSet) == RecordResult::Save && isEditing() && !saveRecord())
         return;
-    try {
-        if (forward && m_dataSet->recNo() + 1 < m_dataSet->rowCount() + (m_dataSet->isAllFetched() ? 0 : 1))
-            m_dataSet->next();
-        else if (!forward && m_dataSet->recNo() > 0)
-            m_dataSet->prior();
-    } catch (const db::DbError &error) {
-        Tfrm_Base0003::ShowDbError(error);
-    }
+    if (forward && m_dataSet->recNo() + 1 < m_dataSet->rowCount() + (m_dataSet->isAllFetched() ? 0 : 1))
+        m_dataSet->next();
+    else if (!forward && m_dataSet->recNo() > 0)
+        m_dataSet->prior();
 }
 
 void Tfrm_baseabcAddtion::priorClick() { move(false); }
@@ -180,19 +360,15 @@ void Tfrm_baseabcAddtion::saveNewClick()
 {
     if (!m_dataSet)
         return;
-    try {
-        if (m_dataSet->state() == db::DataSet::State::Browse && !m_dataSet->isEmpty())
-            m_dataSet->edit();
-        if (isEditing() && saveRecord())
-            m_dataSet->insert();
-    } catch (const db::DbError &error) {
-        Tfrm_Base0003::ShowDbError(error);
-    }
+    if (m_dataSet->state() == db::DataSet::State::Browse && !m_dataSet->isEmpty())
+        m_dataSet->edit();
+    if (isEditing() && saveRecord())
+        m_dataSet->insert();
 }
 
 void Tfrm_baseabcAddtion::cancelCloseClick()
 {
-    if (!m_dataSet || appContext().dataModule()->CancelWithConfirm(*m_dataSet) == 1)
+    if (!m_dataSet || CancelWithConfirm(*m_dataSet) == RecordResult::Done)
         reject();
 }
 
@@ -203,7 +379,7 @@ void Tfrm_baseabcAddtion::CloseDialog()
         if (!key.isNull())
             Tag = key.toLongLong();
     }
-    if (m_dataSet && appContext().dataModule()->AskSaveRecord(*m_dataSet) == 6) {
+    if (m_dataSet && AskSaveRecord(*m_dataSet) == RecordResult::Save) {
         if (!saveRecord()) {
             m_keepOpen = true;
             return;
@@ -233,7 +409,9 @@ void Tfrm_baseabcAddtion::done(int result)
     m_closing = true;
     m_keepOpen = false;
     m_savedOnClose = false;
-    CloseDialog();
+    // A failed save on the way out keeps the dialog open with its record.
+    if (!CommandBoundary::run([this] { CloseDialog(); }))
+        m_keepOpen = true;
     m_closing = false;
     if (m_keepOpen)
         return;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
 #include <span>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "platform/db/DataSet.h"
 
+class QFormLayout;
 class QPushButton;
 
 namespace grid {
@@ -15,20 +18,32 @@ class DataBinder;
 }
 
 // The modal add/edit dialog of a list: edits the current record of the data
-// set its opener gives (else its own qryMaster) through the controls of
+// set its opener gives (else its own qryMaster) through the editors of
 // Panel1, bound with binder(), and offers "上一条&U", "下一条&X",
 // "保存退出&S", "取消退出&C" and "保存新增&N" in Panel2.
 //
-// A concrete dialog declares a Descriptor (key table and field, required
-// fields with their labels) and lays out its edits; it overrides the
-// virtual operations only where it differs:
+// A plain dialog is a Descriptor and a constructor: the base builds the form
+// from the field table (labels and editors in the table's order, the
+// bindings, the required checks in that order, the Enter order):
 //
-//     constexpr Tfrm_baseabcAddtion::Required kDepotRequired[] = {
-//         {u"仓库代号", u"CODE"}, {u"仓库名称", u"NAME"}};
-//     constexpr Tfrm_baseabcAddtion::Descriptor kDepot{u"BAS_DEPOT", u"STOREID", kDepotRequired};
-//     Tfrm_DepotAddtion::Tfrm_DepotAddtion(QWidget *owner, int)
-//         : Tfrm_baseabcAddtion(owner, kDepot) { ...edits...; binder()->bind(edtCode, "CODE"); }
+//     using Kind = Tfrm_baseabcAddtion::FieldKind;
+//     constexpr Tfrm_baseabcAddtion::Field kDepotFields[] = {
+//         {u"仓库代号", u"CODE", Kind::Text, true, nullptr, 20},
+//         {u"仓库名称", u"NAME", Kind::Text, true, nullptr, 60},
+//         {u"备注", u"REMARK", Kind::Memo}};
+//     constexpr Tfrm_baseabcAddtion::Descriptor kDepot{u"BAS_DEPOT", u"STOREID", kDepotFields,
+//                                                      u"select * from BAS_DEPOT"};
+//     Tfrm_DepotAddtion::Tfrm_DepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDepot)
+//     {
+//         setObjectName(QStringLiteral("frm_DepotAddtion"));
+//     }
 //     TARVO_REGISTER_WINDOW(Tfrm_DepotAddtion)
+//
+// A dialog with rules of its own overrides the virtual operations; an
+// editor the table cannot describe is a FieldKind::Own row, whose editor the
+// dialog makes and hands over with placeEditor() (the base binds it when the
+// row names a field). Errors of the buttons end at the command boundary
+// (CommandBoundary); a dialog connects its own actions with onCommand().
 //
 // Closing, whichever way, offers to save unsaved changes and takes the
 // dialog's hooks off the data set; Tag is then the current record's key.
@@ -36,16 +51,33 @@ class Tfrm_baseabcAddtion : public QDialog
 {
     Q_OBJECT
 public:
-    struct Required
+    // The editor of a field: a line (text, number, money), a date box, a
+    // check box captioned with the label (flag), a lookup box over the
+    // field's lookupSql, a text box of several lines (memo), a picture
+    // shown from a BLOB, or an editor the dialog makes itself (own).
+    enum class FieldKind { Text, Number, Money, Date, Flag, Lookup, Memo, Picture, Own };
+    // One row of the form.
+    struct Field
     {
         const char16_t *label;
-        const char16_t *field;
+        // The bound field; nullptr: an own editor the dialog handles alone.
+        const char16_t *field = nullptr;
+        FieldKind kind = FieldKind::Text;
+        // Checked before a save, in the table's order: an empty editor stops
+        // the save with requiredMessage (nullptr: label + "不能为空").
+        bool required = false;
+        const char16_t *requiredMessage = nullptr;
+        int maxLength = 0; // of a line of text; 0 none
+        bool readOnly = false;
+        // Lookup: the key in the first column, the text shown in the second;
+        // the list shows every column but the key.
+        const char16_t *lookupSql = nullptr;
     };
     struct Descriptor
     {
         const char16_t *keyTable = nullptr; // GetNewKey draws a missing key from it; nullptr: none
         const char16_t *keyField = nullptr;
-        std::span<const Required> required{};
+        std::span<const Field> fields{};
         // The select of qryMaster, written back through keyTable by keyField.
         const char16_t *selectSql = nullptr;
     };
@@ -74,6 +106,15 @@ public:
     void bindHooks(db::DataSet *dataSet);
     void unbindHooks();
 
+    // The editor of a row, by its field (or by its label when it has none);
+    // nullptr when there is no such row.
+    [[nodiscard]] QWidget *editor(QStringView fieldOrLabel) const;
+    template<typename T>
+    [[nodiscard]] T *editor(QStringView fieldOrLabel) const
+    {
+        return qobject_cast<T *>(editor(fieldOrLabel));
+    }
+
     [[nodiscard]] QWidget *Panel1() const { return m_panel1; }
     [[nodiscard]] QWidget *Panel2() const { return m_panel2; }
     QPushButton *btnPrior;
@@ -84,11 +125,12 @@ public:
 
     // Virtual operations, in their order.
     // Checks before a save: the base draws a missing key (Descriptor) and
-    // checks the required fields; false stops the save.
+    // checks the table's required fields in order; false stops the save.
     virtual bool ValidateRecord();
     virtual void CloseDialog();
     virtual void DataBeforePost(db::DataSet &dataSet);
     virtual void DataAfterScroll(db::DataSet &dataSet);
+    // The base focuses the first editor.
     virtual void DataAfterInsert(db::DataSet &dataSet);
 
     // The buttons.
@@ -101,6 +143,22 @@ public:
     void done(int result) override;
 
 protected:
+    // Puts the dialog's own editor into its FieldKind::Own row (by field, or
+    // by label), binds it when the row names a field and keeps the Enter
+    // order of the table.
+    void placeEditor(QStringView fieldOrLabel, QWidget *editor);
+    // Reads a lookup's list again (after a row was added to it) and shows
+    // the bound record's key in it.
+    void reloadLookup(QStringView field);
+    [[nodiscard]] QFormLayout *form() const { return m_form; }
+    // Connects a signal to a command of the dialog: its errors end at the
+    // command boundary.
+    template<typename Sender, typename Signal, typename Work>
+    void onCommand(const Sender *sender, Signal signal, Work work)
+    {
+        CommandBoundary::connect(sender, signal, this, std::move(work));
+    }
+
     // Saves an edited record: ValidateRecord, then PostAndCommit; true when
     // saved or when nothing was being edited.
     bool saveRecord();
@@ -108,6 +166,18 @@ protected:
     [[nodiscard]] const Descriptor &descriptor() const { return m_descriptor; }
 
 private:
+    // A row of the form as built: its table entry, its editor and, for a
+    // lookup, the list it picks from.
+    struct Row
+    {
+        const Field *field;
+        QWidget *editor;
+        db::DataSet *list = nullptr;
+    };
+    void buildForm();
+    [[nodiscard]] const Row *row(QStringView fieldOrLabel) const;
+    void chainEnterOrder();
+    void showPictures();
     void move(bool forward);
 
     Descriptor m_descriptor;
@@ -117,6 +187,8 @@ private:
     grid::DataBinder *m_binder;
     QWidget *m_panel1;
     QWidget *m_panel2;
+    QFormLayout *m_form;
+    QList<Row> m_rows;
     bool m_closing = false;
     bool m_keepOpen = false;
     bool m_savedOnClose = false;

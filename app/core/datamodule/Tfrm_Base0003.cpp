@@ -1,20 +1,15 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
-#include <QFile>
 #include <QMutexLocker>
-#include <QWidget>
 
-#include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
-#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
-#include "platform/ui/DialogService.h"
 #include "platform/win/Gbk.h"
 
 namespace {
@@ -81,15 +76,6 @@ struct LogColumnWidths
 db::Value cut(const QString &text, qsizetype bytes)
 {
     return db::Value(win::Gbk::leftBytes(text, bytes));
-}
-
-QWidget *messageParent()
-{
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget *w = QApplication::activeWindow())
-        return w;
-    return appContext().mainWidget();
 }
 
 } // namespace
@@ -205,17 +191,27 @@ void Tfrm_Base0003::RunSQLOwnConnection(const QString &sql, const Values &values
     own.close();
 }
 
+void Tfrm_Base0003::ReadRows(db::Transaction &tr, const QString &sql, const Values &values,
+                             const std::function<void(db::Statement &row)> &onRow)
+{
+    auto read = [&] {
+        db::Statement st(tr, sql);
+        run(st, values);
+        while (st.fetch())
+            onRow(st);
+        return true;
+    };
+    if (tr.isActive())
+        read();
+    else
+        inTransaction(tr, End::Rollback, read);
+}
+
 void Tfrm_Base0003::FillComboFromSQL(QComboBox *box, const QString &sql, const Values &values)
 {
     box->clear();
-    const QStringList items = inTransaction(*m_trSpeedRead, End::Commit, [&] {
-        db::Statement st(*m_trSpeedRead, sql);
-        run(st, values);
-        QStringList texts;
-        while (st.fetch())
-            texts << st.value(0).toString();
-        return texts;
-    });
+    QStringList items;
+    ReadRows(*m_trSpeedRead, sql, values, [&](db::Statement &row) { items << row.value(0).toString(); });
     box->addItems(items);
 }
 
@@ -317,7 +313,7 @@ void rollback(db::Transaction &tr, bool retaining)
     }
 }
 
-int post(db::DataSet &dataSet, PostMode mode)
+RecordResult post(db::DataSet &dataSet, PostMode mode)
 {
     db::Transaction &tr = dataSet.transaction();
     tr.start();
@@ -331,7 +327,7 @@ int post(db::DataSet &dataSet, PostMode mode)
         }
         if (tr.isActive())
             mode.retaining ? tr.commitRetaining() : tr.commit();
-        return 1;
+        return RecordResult::Done;
     } catch (const db::DbError &e) {
         if (dataSet.cachedUpdates() && mode.dropCachedOnError) {
             dataSet.cancel();
@@ -350,99 +346,26 @@ int post(db::DataSet &dataSet, PostMode mode)
                 }
             }
         }
-        Tfrm_Base0003::ShowDbError(e);
-        return 0;
+        DbErrorPresenter::show(e);
+        return RecordResult::NotDone;
     }
-}
-
-bool isEditing(const db::DataSet &dataSet)
-{
-    return dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert;
-}
-
-// Drops the open edit and, with cached updates, every pending change.
-void dropChanges(db::DataSet &dataSet)
-{
-    dataSet.cancel();
-    if (dataSet.cachedUpdates())
-        dataSet.cancelUpdates();
 }
 
 } // namespace
 
-int Tfrm_Base0003::PostAndCommit(db::DataSet &dataSet)
+RecordResult Tfrm_Base0003::PostAndCommit(db::DataSet &dataSet)
 {
     return post(dataSet, {});
 }
 
-int Tfrm_Base0003::PostOrRollback(db::DataSet &dataSet)
+RecordResult Tfrm_Base0003::PostOrRollback(db::DataSet &dataSet)
 {
     return post(dataSet, {false, true});
 }
 
-int Tfrm_Base0003::PostAndKeep(db::DataSet &dataSet)
+RecordResult Tfrm_Base0003::PostAndKeep(db::DataSet &dataSet)
 {
     return post(dataSet, {true, false});
-}
-
-int Tfrm_Base0003::DeleteWithConfirm(db::DataSet &dataSet)
-{
-    if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
-                      ui::DialogService::Icon::Question)
-        != ui::DialogService::Yes)
-        return 0;
-    db::Transaction &tr = dataSet.transaction();
-    tr.start();
-    int result = 1;
-    try {
-        dataSet.deleteRecord();
-        if (dataSet.cachedUpdates())
-            dataSet.applyUpdates();
-        tr.commit();
-    } catch (const db::DbError &e) {
-        rollback(tr, false);
-        if (dataSet.cachedUpdates())
-            dataSet.cancelUpdates();
-        ShowDbError(e);
-        result = 0;
-    }
-    if (dataSet.isActive()) {
-        tr.start();
-        dataSet.reopen();
-    }
-    return result;
-}
-
-int Tfrm_Base0003::CancelWithConfirm(db::DataSet &dataSet)
-{
-    if (AppMessageBox(QStringLiteral("您确认要取消这次操作?"), QStringLiteral("取消提示"), ui::DialogService::YesNo)
-        != ui::DialogService::Yes)
-        return -1;
-    try {
-        dropChanges(dataSet);
-    } catch (const std::exception &) {
-        return 0;
-    }
-    return 1;
-}
-
-int Tfrm_Base0003::AskSaveRecord(db::DataSet &dataSet)
-{
-    // Only an open edit can hold unsaved values: a cached change that was
-    // posted stays pending for the caller's own save. An edit that changed
-    // nothing is ended without a question.
-    if (!isEditing(dataSet))
-        return 0;
-    if (!dataSet.isEditChanged()) {
-        dataSet.cancel();
-        return 0;
-    }
-    if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
-                      ui::DialogService::Icon::Question)
-        == ui::DialogService::Yes)
-        return 6;
-    dropChanges(dataSet);
-    return 7;
 }
 
 void Tfrm_Base0003::PrepareUpdateSQL(const QString &keyFields, const QString &table, db::DataSet &dataSet)
@@ -453,129 +376,17 @@ void Tfrm_Base0003::PrepareUpdateSQL(const QString &keyFields, const QString &ta
         dataSet.open();
 }
 
-int Tfrm_Base0003::ClearBlobField(db::DataSet &dataSet, const QString &fieldName)
+RecordResult Tfrm_Base0003::SaveBlobField(db::DataSet &dataSet, const QString &fieldName, const db::Value &value)
 {
-    if (!isEditing(dataSet))
+    if (dataSet.state() != db::DataSet::State::Edit && dataSet.state() != db::DataSet::State::Insert)
         dataSet.edit();
-    dataSet.setValue(fieldName, db::Value());
+    dataSet.setValue(fieldName, value);
     return PostAndCommit(dataSet);
 }
 
-int Tfrm_Base0003::LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+RecordResult Tfrm_Base0003::ClearBlobField(db::DataSet &dataSet, const QString &fieldName)
 {
-    const QString filter = mode == 1 ? QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpg|"
-                                                      "BMP Image File(*.bmp)|*.bmp")
-                                     : QString();
-    const QString file = ui::dialogs().openFileName(messageParent(), QString(), filter);
-    if (file.isEmpty())
-        return 0;
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        AppMessageBox(in.errorString(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
-        return 0;
-    }
-    if (!isEditing(dataSet))
-        dataSet.edit();
-    dataSet.setValue(fieldName, db::Value(in.readAll()));
-    return PostAndCommit(dataSet);
-}
-
-void Tfrm_Base0003::ShowDbError(const db::DbError &error)
-{
-    if (error.isLostConnection())
-        return;
-    QString text;
-    switch (error.sqlCode()) {
-    case -836:
-        text = error.textAfterFirstColon();
-        break;
-    case -803:
-        if (!error.hasEngineCode(db::DbError::NoDuplicates) && !error.hasEngineCode(db::DbError::UniqueKeyViolation))
-            return;
-        text = error.message();
-        break;
-    case -530:
-        if (!error.hasEngineCode(db::DbError::ForeignKey))
-            return;
-        text = QStringLiteral("该记录已经被使用不能删除!");
-        break;
-    case -104:
-        text = QStringLiteral("SQL语句语法错误！");
-        break;
-    default:
-        text = error.textAfterFirstColon();
-        break;
-    }
-    ui::dialogs().messageBox(messageParent(), QStringLiteral("操作提示"), text, ui::DialogService::OkOnly,
-                             ui::DialogService::Icon::Warning);
-}
-
-bool Tfrm_Base0003::checkStoredPassword(int opId, const QString &stored, const QString &typed)
-{
-    if (!OperatorPassword::matches(typed, stored))
-        return false;
-    if (!OperatorPassword::isHashed(stored)) {
-        // Only when nobody changed it meanwhile; a failure leaves the clear
-        // text for the next login and does not refuse this one.
-        try {
-            RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=? and OPPASSWORD=?"),
-                   {OperatorPassword::hash(typed), opId, stored});
-        } catch (const db::DbError &e) {
-            qWarning("Operator password not upgraded: %s", qPrintable(e.message()));
-        }
-    }
-    return true;
-}
-
-bool Tfrm_Base0003::CheckOperatorPassword(int opId, const QString &typed)
-{
-    struct Row
-    {
-        bool found = false;
-        QString stored;
-    };
-    const Row row = inTransaction(*m_trSpeedWrite, End::Rollback, [&] {
-        db::Statement st(*m_trSpeedWrite, QStringLiteral("select OPPASSWORD from BAS_OPTER where OPID=?"));
-        run(st, {opId});
-        Row r;
-        r.found = st.fetch();
-        if (r.found)
-            r.stored = st.value(0).toString();
-        st.close();
-        return r;
-    });
-    // A NULL password is the empty one; it stays NULL.
-    return row.found && checkStoredPassword(opId, row.stored, typed);
-}
-
-bool Tfrm_Base0003::CheckAdminPassword(const QString &typed, AdminRule rule)
-{
-    struct Row
-    {
-        bool found = false;
-        int opId = 0;
-        db::Value stored;
-    };
-    const Row row = inTransaction(*m_trSpeedWrite, End::Rollback, [&] {
-        db::Statement st(*m_trSpeedWrite,
-                         QStringLiteral("select OPID, OPPASSWORD from BAS_OPTER where upper(OPCODE)=upper('admin')"));
-        st.execute();
-        Row r;
-        r.found = st.fetch();
-        if (r.found) {
-            r.opId = st.value(0).toInt();
-            r.stored = st.value(1);
-        }
-        st.close();
-        return r;
-    });
-    const QString zero = QStringLiteral("0");
-    if (!row.found || row.stored.isNull())
-        return rule == AdminRule::Prompt || typed == zero;
-    const QString stored = row.stored.toString();
-    if (rule == AdminRule::Prompt && checkStoredPassword(row.opId, stored, zero))
-        return true;
-    return checkStoredPassword(row.opId, stored, typed);
+    return SaveBlobField(dataSet, fieldName, db::Value());
 }
 
 void Tfrm_Base0003::onConnectionLost()
@@ -583,7 +394,7 @@ void Tfrm_Base0003::onConnectionLost()
     if (m_lostReported)
         return;
     m_lostReported = true;
-    AppMessageBox(QStringLiteral("中断与数据库的连接，程序将强制退出!"));
+    DbErrorPresenter::showConnectionLost();
     try {
         closeAccountSet();
     } catch (const db::DbError &) {

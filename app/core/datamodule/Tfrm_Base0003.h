@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+#include "app/core/datamodule/RecordResult.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
@@ -17,7 +19,8 @@ class QDateTime;
 
 namespace db {
 class DataSet;
-}
+class Statement;
+} // namespace db
 
 // The data module: the one owner of the program's two connections, the
 // account-set database (dbDemo) and the list of account sets (zdData), with
@@ -30,8 +33,11 @@ class DataSet;
 // Table and procedure names come from the program's own texts.
 //
 // The routines pass database errors on (db::DbError) after ending their
-// transaction; ShowDbError() turns one into the user's message. A lost
-// connection shows its message once and ends the program.
+// transaction; the command boundary of the window tells the user
+// (DbErrorPresenter). A lost connection shows its message once and ends the
+// program. The record routines that ask the operator first are edit
+// routines (EditRoutines.h); the operators' password checks are
+// OperatorPassword's.
 class Tfrm_Base0003 : public QObject
 {
     Q_OBJECT
@@ -83,6 +89,12 @@ public:
     // Runs one statement on a connection of its own to the account-set
     // database, made and closed here. Safe to call from a worker thread.
     void RunSQLOwnConnection(const QString &sql, const Values &values = {}) const;
+    // Reads the rows of a select with the values bound in order: onRow is
+    // called with the statement on each row. A transaction that is idle is
+    // started here and rolled back at the end, whether the reading succeeded
+    // or failed; one already active is left active.
+    static void ReadRows(db::Transaction &tr, const QString &sql, const Values &values,
+                         const std::function<void(db::Statement &row)> &onRow);
     // Clears the box and adds the first column of every row, as text
     // (trSpeedRead).
     void FillComboFromSQL(QComboBox *box, const QString &sql, const Values &values = {});
@@ -104,36 +116,27 @@ public:
     void OpenSQL(db::DataSet &dataSet, const QString &sql, const QHash<QString, db::Value> &params = {});
 
     // Record routines of the windows. Each starts the data set's transaction
-    // when idle. A database error rolls back and is shown (ShowDbError);
+    // when idle. A database error rolls back and is shown (DbErrorPresenter);
     // other errors pass on.
     //
-    // Posts the record (applies cached updates) and commits: 1 saved, 0
-    // refused. A refused record stays in edit with the user's values.
-    int PostAndCommit(db::DataSet &dataSet);
+    // Posts the record (applies cached updates) and commits: Done or, when
+    // refused, NotDone. A refused record stays in edit with the user's
+    // values.
+    RecordResult PostAndCommit(db::DataSet &dataSet);
     // As PostAndCommit, but a refusal drops the cached changes; an ordinary
     // record stays in edit.
-    int PostOrRollback(db::DataSet &dataSet);
+    RecordResult PostOrRollback(db::DataSet &dataSet);
     // As PostAndCommit with the retaining commit and rollback: the
     // transaction stays open.
-    int PostAndKeep(db::DataSet &dataSet);
-    // Asks "您确认要删除此条记录？", deletes and commits, then reads the data set
-    // again at the same position. 1 when the row is gone; 0 when the operator
-    // declined or the database refused (shown).
-    int DeleteWithConfirm(db::DataSet &dataSet);
-    // Asks "您确认要取消这次操作?": 1 cancelled, 0 the cancel failed, -1 declined.
-    int CancelWithConfirm(db::DataSet &dataSet);
-    // Asks "该记录没有保存，是否保存？" while a record is being edited or inserted:
-    // 6 the caller saves, 7 the changes were dropped, 0 nothing to ask.
-    int AskSaveRecord(db::DataSet &dataSet);
+    RecordResult PostAndKeep(db::DataSet &dataSet);
     // Lets the data set write its insert, update, delete and refresh
     // statements for the table and key fields ("ID" or "BILLID;ITEMNO"),
     // and opens it.
     void PrepareUpdateSQL(const QString &keyFields, const QString &table, db::DataSet &dataSet);
-    // Empties a field and saves (PostAndCommit's result).
-    int ClearBlobField(db::DataSet &dataSet, const QString &fieldName);
-    // Lets the operator choose a file (mode 1: pictures) and saves its bytes
-    // into the field. 0 when nothing was chosen or saved.
-    int LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);
+    // Puts the value into the field and saves (PostAndCommit's result); an
+    // empty value empties the field.
+    RecordResult SaveBlobField(db::DataSet &dataSet, const QString &fieldName, const db::Value &value);
+    RecordResult ClearBlobField(db::DataSet &dataSet, const QString &fieldName);
 
     // The option's value as text (procedure fin_fun0026); "0" when missing or
     // NULL. Callers compare its first character.
@@ -144,20 +147,6 @@ public:
     // it never stops what the user is doing.
     void WriteOpLog(const QString &windowCaption, const QString &operation, const QString &billCode = {}) noexcept;
 
-    // The user's message for a database error, captioned "操作提示". A lost
-    // connection shows nothing here (its own message ends the program).
-    static void ShowDbError(const db::DbError &error);
-
-    // Whether typed is the password of the operator. A clear-text password of
-    // an older account set that matches is replaced by its hash.
-    bool CheckOperatorPassword(int opId, const QString &typed);
-    // The administrator's password. Prompt: a NULL (or missing) password, or
-    // the password "0", accepts any text; otherwise typed must match.
-    // ExactPassword: a NULL password accepts only "0"; otherwise typed must
-    // match.
-    enum class AdminRule { Prompt, ExactPassword };
-    bool CheckAdminPassword(const QString &typed, AdminRule rule);
-
 Q_SIGNALS:
     // A connection was lost; the message has been shown and the program is
     // ending.
@@ -165,8 +154,6 @@ Q_SIGNALS:
 
 private:
     void onConnectionLost();
-    // Whether the stored password matches typed; upgrades clear text.
-    bool checkStoredPassword(int opId, const QString &stored, const QString &typed);
 
     std::unique_ptr<db::Attachment> m_dbDemo;
     std::unique_ptr<db::Attachment> m_zdData;

@@ -91,8 +91,8 @@ void ShowFilterDialog(db::DataSet *dataSet, grid::DataGrid *grid)
         dataSet->setFiltered(false);
         dataSet->setFilter(dialog.FilterText());
         dataSet->setFiltered(true);
-    } catch (const db::DbError &error) {
+    } catch (const db::DbError &) {
         dataSet->setFilter({});
-        Tfrm_Base0003::ShowDbError(error);
+        throw;
     }
 }

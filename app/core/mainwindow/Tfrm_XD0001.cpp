@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -32,6 +33,7 @@
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/mainwindow/WindowOpener.h"
 #include "app/core/startup/AppStartup.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/win/ProgramFolder.h"
@@ -119,7 +121,9 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
 
-    connect(m_menu, &MainMenu::triggered, this, &Tfrm_XD0001::onMenuEntry);
+    connect(m_menu, &MainMenu::triggered, this, [this](const MenuRow &row, const QString &caption) {
+        CommandBoundary::run([&] { onMenuEntry(row, caption); });
+    });
     for (QAction *top : menuBar()->actions())
         if (top->menu())
             connect(top->menu(), &QMenu::aboutToShow, this, &Tfrm_XD0001::refreshMenus);
@@ -297,13 +301,8 @@ const OwnCommand OwnCommands[] = {
          TLogInfo &info = appContext().logInfo();
          if (info.IsStartUse != 0 || !askYesNo(QStringLiteral("确定要启用该账套？"), QStringLiteral("启用提示")))
              return;
-         try {
-             appContext().dataModule()->RunSQL(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='1' where upper(NAME)=?"),
-                                               {QStringLiteral("ISSTARTUSE")});
-         } catch (const db::DbError &e) {
-             Tfrm_Base0003::ShowDbError(e);
-             return;
-         }
+         appContext().dataModule()->RunSQL(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='1' where upper(NAME)=?"),
+                                           {QStringLiteral("ISSTARTUSE")});
          for (const char16_t *key : StartUseShown)
              main.mainMenu()->action(QString::fromUtf16(key))->setVisible(true);
          main.ApplyMenuState(MenuState::InUse);
@@ -466,21 +465,23 @@ void Tfrm_XD0001::onMenuEntry(const MenuRow &row, const QString &caption)
 
 void Tfrm_XD0001::runMenuEntry(const QString &key)
 {
-    if (key.startsWith(QLatin1String("cmd:"))) {
-        runCommand(key.mid(4), 0);
-        return;
-    }
-    const Target t = parseTarget(key);
-    const int id = key.section(QLatin1Char(':'), 2, 2).toInt();
-    if (t.kind == QLatin1String("modal")) {
-        runModal(t.name, id);
-    } else if (t.kind == QLatin1String("window")) {
-        if (QWidget *window = WindowClassRegistry::instance().create(t.name, nullptr, id))
-            m_opener->addUntabbedChild(window);
-    } else if (QAction *entry = m_menu->action(key)) {
-        if (const MenuRow *row = m_menu->row(entry); row && row->target)
-            onMenuEntry(*row, entry->text());
-    }
+    CommandBoundary::run([&] {
+        if (key.startsWith(QLatin1String("cmd:"))) {
+            runCommand(key.mid(4), 0);
+            return;
+        }
+        const Target t = parseTarget(key);
+        const int id = key.section(QLatin1Char(':'), 2, 2).toInt();
+        if (t.kind == QLatin1String("modal")) {
+            runModal(t.name, id);
+        } else if (t.kind == QLatin1String("window")) {
+            if (QWidget *window = WindowClassRegistry::instance().create(t.name, nullptr, id))
+                m_opener->addUntabbedChild(window);
+        } else if (QAction *entry = m_menu->action(key)) {
+            if (const MenuRow *row = m_menu->row(entry); row && row->target)
+                onMenuEntry(*row, entry->text());
+        }
+    });
 }
 
 void Tfrm_XD0001::runModal(const QString &className, int id)
@@ -502,37 +503,26 @@ bool Tfrm_XD0001::AdminPrompt(const QString &caption, const QString &refusal)
 {
     const QString typed = PromptText(caption, QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')),
                                      QString(28, QLatin1Char('*')));
-    try {
-        if (appContext().dataModule()->CheckAdminPassword(typed, Tfrm_Base0003::AdminRule::Prompt))
-            return true;
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
+    if (OperatorPassword::checkAdmin(*appContext().dataModule(), typed, OperatorPassword::AdminRule::Prompt))
+        return true;
     AppMessageBox(refusal);
     return false;
 }
 
 void Tfrm_XD0001::LoadBackground()
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
+    bool found = false;
     QByteArray picture;
-    try {
-        db::Transaction &tr = dm->trRead();
-        tr.start();
-        db::Statement st(tr, QStringLiteral("select PIC from BAS_BGPIC where ISUSE=1"));
-        st.execute();
-        const bool found = st.fetch();
-        if (found)
-            picture = st.value(0).toByteArray();
-        st.close();
-        tr.commit();
-        if (!found)
-            return;
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    const bool read = CommandBoundary::run([&] {
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
+                                QStringLiteral("select PIC from BAS_BGPIC where ISUSE=1"), {}, [&](db::Statement &row) {
+                                    if (!found)
+                                        picture = row.value(0).toByteArray();
+                                    found = true;
+                                });
+    });
+    if (!read || !found)
         return;
-    }
     QPixmap tile;
     if (tile.loadFromData(picture, "JPEG"))
         m_mdiArea->setBackground(QBrush(tile));
@@ -555,7 +545,7 @@ bool Tfrm_XD0001::FormCloseQuery()
     if (!dm || !dm->isAccountSetOpen())
         return true;
     QString backupMode;
-    try {
+    const bool tidied = CommandBoundary::run([&] {
         backupMode = dm->ReadOption(QStringLiteral("BackupMode"));
         const int days = qMax(1, dm->ReadOption(QStringLiteral("MaxLogCount")).trimmed().toInt());
         dm->RunSQL(QStringLiteral("delete from SYSLOGMARK where EXETIME<?"), {QDate::currentDate().addDays(-days)});
@@ -565,10 +555,9 @@ bool Tfrm_XD0001::FormCloseQuery()
         const qint64 current = dm->SelectValue(QStringLiteral("select gen_id(GEGSYSLOG, 0) from rdb$database")).toLongLong();
         if (next > current)
             dm->RunSQL(QStringLiteral("select gen_id(GEGSYSLOG, cast(? as bigint)) from rdb$database"), {next - current});
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    });
+    if (!tidied)
         return false;
-    }
     if (!askYesNo(QStringLiteral("确定退出本系统吗？"), QStringLiteral("退出确认")))
         return false;
     m_opener->closeAllChildren();

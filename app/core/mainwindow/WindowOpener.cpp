@@ -5,8 +5,10 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+#include "app/core/bases/AppError.h"
 #include "app/core/mainwindow/OpenerHooks.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
+#include "platform/db/DbError.h"
 
 namespace {
 
@@ -54,7 +56,17 @@ QWidget *WindowOpener::OpenMDIChild(const QString &className, QWidget *owner, in
     QWidget *window = nullptr;
     try {
         window = WindowClassRegistry::instance().create(className, owner, id);
+    } catch (const AppError &) {
+        // A refused opening (rights) has told the operator already.
+        return nullptr;
+    } catch (const db::DbError &e) {
+        qWarning("Opening %s failed: %s", qPrintable(className), qPrintable(e.message()));
+        return nullptr;
+    } catch (const std::exception &e) {
+        qWarning("Opening %s failed: %s", qPrintable(className), e.what());
+        return nullptr;
     } catch (...) {
+        qWarning("Opening %s failed", qPrintable(className));
         return nullptr;
     }
     if (!window)

@@ -1,5 +1,6 @@
 #include "app/core/printing/ReportTemplateStore.h"
 
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -28,14 +29,13 @@ void ReportTemplateStore::write(F &&f)
 QList<ReportTemplateRow> ReportTemplateStore::list()
 {
     QList<ReportTemplateRow> rows;
-    write([&](db::Transaction &tr) {
-        db::Statement st(tr, QStringLiteral("select RPTTYPE, WINDOWSNAME, RPTNAME, ISDEFAULT, ACRPTDOC from REPORT "
-                                            "where RPTTYPE=? and upper(WINDOWSNAME)=? order by ISDEFAULT desc, RPTNAME"));
-        st.bind(0, m_type).bind(1, m_windowName.toUpper()).execute();
-        while (st.fetch())
-            rows.append({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(), st.value(3).toInt() == 1,
-                         st.value(4).toByteArray()});
-    });
+    Tfrm_Base0003::ReadRows(*m_tr,
+                            QStringLiteral("select RPTTYPE, WINDOWSNAME, RPTNAME, ISDEFAULT, ACRPTDOC from REPORT "
+                                           "where RPTTYPE=? and upper(WINDOWSNAME)=? order by ISDEFAULT desc, RPTNAME"),
+                            {m_type, m_windowName.toUpper()}, [&](db::Statement &st) {
+                                rows.append({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
+                                             st.value(3).toInt() == 1, st.value(4).toByteArray()});
+                            });
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -78,22 +79,10 @@ Tfrm_ReportCust::Tfrm_ReportCust(int reportType, const QString &windowName, cons
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(460, 360);
-    guarded([this] { reload(); });
+    CommandBoundary::run([this] { reload(); });
 }
 
 Tfrm_ReportCust::~Tfrm_ReportCust() = default;
-
-template<typename F>
-bool Tfrm_ReportCust::guarded(F &&f)
-{
-    try {
-        f();
-        return true;
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-        return false;
-    }
-}
 
 QPushButton *Tfrm_ReportCust::button(const QString &caption) const
 {
@@ -167,12 +156,12 @@ bool Tfrm_ReportCust::design(const ReportTemplateRow &row)
     report::ReportDesigner designer(*t, m_data ? m_data->columnNames() : QStringList(), m_variables.keys(), this);
     bool saved = false;
     designer.setSaveHandler([&](const QByteArray &bytes) {
-        saved = guarded([&] { m_store->setDocument(row, bytes); });
+        saved = CommandBoundary::run([&] { m_store->setDocument(row, bytes); });
         return saved;
     });
     designer.exec();
     if (saved)
-        guarded([this] { reload(); });
+        CommandBoundary::run([this] { reload(); });
     return saved;
 }
 
@@ -230,8 +219,8 @@ void Tfrm_ReportCust::addTemplate()
             if (r.name == picker.chosenName())
                 document = r.document;
     }
-    if (guarded([&] { m_store->insert(name, document); })) {
-        guarded([this] { reload(); });
+    if (CommandBoundary::run([&] { m_store->insert(name, document); })) {
+        CommandBoundary::run([this] { reload(); });
         selectTemplate(name);
     }
 }
@@ -262,8 +251,8 @@ void Tfrm_ReportCust::importFromFile()
     const QString name = QFileInfo(path).fileName();
     if (!checkNewName(name))
         return;
-    if (guarded([&] { m_store->insert(name, bytes); })) {
-        guarded([this] { reload(); });
+    if (CommandBoundary::run([&] { m_store->insert(name, bytes); })) {
+        CommandBoundary::run([this] { reload(); });
         selectTemplate(name);
     }
 }
@@ -306,8 +295,8 @@ void Tfrm_ReportCust::deleteCurrent()
     if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
                       ui::DialogService::Icon::Question) != ui::DialogService::Yes)
         return;
-    if (guarded([&] { m_store->remove(*row); }))
-        guarded([this] { reload(); });
+    if (CommandBoundary::run([&] { m_store->remove(*row); }))
+        CommandBoundary::run([this] { reload(); });
 }
 
 void Tfrm_ReportCust::setCurrentDefault()
@@ -320,7 +309,7 @@ void Tfrm_ReportCust::setCurrentDefault()
     if (AppMessageBox(question, QStringLiteral("询问"), ui::DialogService::YesNo, ui::DialogService::Icon::Question) !=
         ui::DialogService::Yes)
         return;
-    guarded([&] { m_store->setDefault(row->name); });
+    CommandBoundary::run([&] { m_store->setDefault(row->name); });
 }
 
 void Tfrm_ReportCust::renameCurrent()
@@ -334,8 +323,8 @@ void Tfrm_ReportCust::renameCurrent()
                              .value_or(row->name);
     if (name == row->name || !checkNewName(name, row->name))
         return;
-    if (guarded([&] { m_store->rename(*row, name); })) {
-        guarded([this] { reload(); });
+    if (CommandBoundary::run([&] { m_store->rename(*row, name); })) {
+        CommandBoundary::run([this] { reload(); });
         selectTemplate(name);
     }
 }

@@ -23,7 +23,7 @@ class DataSource;
 // its templates (column "样式名称") with design, new, import, export, delete,
 // set default and rename. Every change is written at once through the
 // template store (bound statements, committed); a database error is shown by
-// ShowDbError and changes nothing. It also lays a template out for
+// DbErrorPresenter and changes nothing. It also lays a template out for
 // PrintWithTemplate, with the call's data set and the report variables.
 class Tfrm_ReportCust : public QDialog
 {
@@ -61,8 +61,6 @@ public Q_SLOTS:
 private:
     QString proposeName() const;
     bool checkNewName(const QString &name, const QString &except = {}) const;
-    template<typename F>
-    bool guarded(F &&f);
 
     int m_type;
     QString m_windowName;

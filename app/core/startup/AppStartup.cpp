@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AccountSetOptions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -34,29 +36,10 @@ bool tryConnect(const db::ConnectionString &target)
     }
 }
 
-int optionNumber(Tfrm_Base0003 *dm, const QString &name)
-{
-    return dm->ReadOption(name).trimmed().toInt();
-}
-
-void readOptions(Tfrm_Base0003 *dm, TLogInfo &info)
-{
-    info.StartNum = dm->ReadOption(QStringLiteral("StartNum"));
-    info.PosYear = qint16(optionNumber(dm, QStringLiteral("posyear")));
-    info.PosMonth = qint16(optionNumber(dm, QStringLiteral("posmonth")));
-    info.IsStartUse = qint16(optionNumber(dm, QStringLiteral("IsStartUse")));
-    info.ShopId = qint16(optionNumber(dm, QStringLiteral("SHOPID")));
-    info.QtyDecimal = optionNumber(dm, QStringLiteral("QtyDecimal"));
-    info.PriceDecimal = optionNumber(dm, QStringLiteral("PriceDecimal"));
-    info.AmountDecimal = optionNumber(dm, QStringLiteral("AmountDecimal"));
-    info.RateDecimal = optionNumber(dm, QStringLiteral("RateDecimal"));
-    info.PrintAfterCheck = dm->ReadOption(QStringLiteral("PrintAfterCheck")).left(1);
-}
-
 // Shows the account set and the operator in the main window.
 void showAccountSet(Tfrm_XD0001 *main, Tfrm_Base0003 *dm, TLogInfo &info)
 {
-    readOptions(dm, info);
+    AccountSetOptions::readInto(*dm, info);
     const QString title = dm->SelectValue(QStringLiteral("select Name from bas_modName where (PARENTID is null)")).toString();
     appContext().setAppTitle(title);
     main->setWindowTitle(title);
@@ -135,7 +118,7 @@ void AppStartup::OpenAccountSet(const QString &mode)
 {
     Tfrm_XD0001 *main = appContext().mainWindow();
     Tfrm_Base0003 *dm = appContext().dataModule();
-    try {
+    CommandBoundary::run([&] {
         if (mode == QLatin1String("1") || mode == QLatin1String("3")) {
             TLogInfo &info = appContext().resetLogInfo();
             info.ComputerName = win::MachineInfo::computerName();
@@ -161,8 +144,6 @@ void AppStartup::OpenAccountSet(const QString &mode)
             if (LoginOperator())
                 main->setStatusPanel(1, QStringLiteral("操作员:") + appContext().logInfo().OpName);
         }
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    });
     openStartPage(main);
 }

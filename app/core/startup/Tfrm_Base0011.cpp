@@ -7,10 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "platform/db/DbError.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/Statement.h"
 
 Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
@@ -48,22 +49,17 @@ Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
 
 void Tfrm_Base0011::loadOperators()
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    db::Transaction &tr = dm->trRead();
-    try {
-        tr.start();
-        db::Statement st(tr, QStringLiteral("select OPCODE, OPNAME, OPID from BAS_OPTER "
-                                            "where ISUSE<>1 or ISUSE is null order by OPID"));
-        st.execute();
-        while (st.fetch())
-            m_operators.append({st.value(2).toInt(), st.value(0).toString(), st.value(1).toString()});
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (tr.isActive())
-            tr.rollback();
+    const bool read = CommandBoundary::run([this] {
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
+                                QStringLiteral("select OPCODE, OPNAME, OPID from BAS_OPTER "
+                                               "where ISUSE<>1 or ISUSE is null order by OPID"),
+                                {}, [this](db::Statement &row) {
+                                    m_operators.append({row.value(2).toInt(), row.value(0).toString(),
+                                                        row.value(1).toString()});
+                                });
+    });
+    if (!read)
         m_operators.clear();
-        Tfrm_Base0003::ShowDbError(e);
-    }
     for (const Operator &op : std::as_const(m_operators))
         m_name->addItem(op.OpName);
 }
@@ -78,13 +74,12 @@ void Tfrm_Base0011::accept()
 {
     const int i = m_name->currentIndex();
     bool matches = false;
-    try {
-        matches = i >= 0 && i < m_operators.size()
-                  && appContext().dataModule()->CheckOperatorPassword(m_operators[i].OpId, m_password->text());
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    if (!CommandBoundary::run([&] {
+            matches = i >= 0 && i < m_operators.size()
+                      && OperatorPassword::checkOperator(*appContext().dataModule(), m_operators[i].OpId,
+                                                         m_password->text());
+        }))
         return;
-    }
     if (!matches) {
         AppMessageBox(QStringLiteral("密码不对,系统无法让您登录,请与系统管理员联系!"), QStringLiteral("提示"),
                       ui::DialogService::OkOnly, ui::DialogService::Icon::Information);

@@ -10,12 +10,14 @@
 
 #include <memory>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/startup/AppStartup.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/win/ProgramFolder.h"
@@ -63,7 +65,7 @@ Tfrm_ZDManager::Tfrm_ZDManager(QWidget *owner)
     m_grid->setColumnWidth(0, 90);
     m_grid->setColumnWidth(1, 292);
     m_grid->setMinimumWidth(400);
-    connect(m_grid, &QTableView::doubleClicked, this, &Tfrm_ZDManager::accept);
+    CommandBoundary::connect(m_grid, &QTableView::doubleClicked, this, [this] { accept(); });
 
     auto *ok = new QPushButton(QStringLiteral("确定"), this);
     auto *cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -71,9 +73,9 @@ Tfrm_ZDManager::Tfrm_ZDManager(QWidget *owner)
     auto *remove = new QPushButton(QStringLiteral("删除"), this);
     m_importButton = new QPushButton(QStringLiteral("导入"), this);
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_ZDManager::accept);
+    CommandBoundary::connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, &Tfrm_ZDManager::reject);
-    connect(remove, &QPushButton::clicked, this, &Tfrm_ZDManager::deleteAccountSet);
+    CommandBoundary::connect(remove, &QPushButton::clicked, this, [this] { deleteAccountSet(); });
     connect(m_newButton, &QPushButton::clicked, this, [this] { runAdminDialog(QStringLiteral("Tfrm_NewZD")); });
     connect(m_importButton, &QPushButton::clicked, this, [this] { runAdminDialog(QStringLiteral("Tfrm_import")); });
 
@@ -98,21 +100,14 @@ void Tfrm_ZDManager::loadRows()
 {
     m_rows.clear();
     m_model->removeRows(0, m_model->rowCount());
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    db::Transaction &tr = dm->tsZDmanager();
-    try {
-        tr.start();
-        db::Statement st(tr, QStringLiteral("select CODE, ZDNAME, DATAPATH, SERVERNAME from TBL_ZD order by CODE"));
-        st.execute();
-        while (st.fetch())
-            m_rows.append({st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
-                           st.value(3).toString()});
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    CommandBoundary::run([this] {
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->tsZDmanager(),
+                                QStringLiteral("select CODE, ZDNAME, DATAPATH, SERVERNAME from TBL_ZD order by CODE"),
+                                {}, [this](db::Statement &row) {
+                                    m_rows.append({row.value(0).toString(), row.value(1).toString(),
+                                                   row.value(2).toString(), row.value(3).toString()});
+                                });
+    });
     for (const Row &r : std::as_const(m_rows))
         m_model->appendRow({new QStandardItem(r.CODE), new QStandardItem(r.ZDNAME)});
     if (!m_rows.isEmpty())
@@ -190,9 +185,9 @@ void Tfrm_ZDManager::deleteAccountSet()
     const Row chosen = m_rows[row];
     if (!connectRow(chosen))
         return;
-    try {
+    CommandBoundary::run([&] {
         Tfrm_Base0003 *dm = appContext().dataModule();
-        if (!dm->CheckAdminPassword(typed, Tfrm_Base0003::AdminRule::ExactPassword)) {
+        if (!OperatorPassword::checkAdmin(*dm, typed, OperatorPassword::AdminRule::ExactPassword)) {
             AppMessageBox(QStringLiteral("管理员密码不对，您无权删除此账套！请与系统管理员联系。"));
             return;
         }
@@ -201,9 +196,7 @@ void Tfrm_ZDManager::deleteAccountSet()
             != ui::DialogService::Yes)
             return;
         dm->RunListSQL(QStringLiteral("delete from TBL_ZD where CODE=?"), {chosen.CODE});
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-    }
+    });
     loadRows();
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -68,15 +69,15 @@ bool AccountSetAdmin::codeExists(const QString &code)
 
 bool AccountSetAdmin::codeIsFree(QLineEdit *code)
 {
-    try {
-        if (!codeExists(code->text()))
-            return true;
+    bool free = false;
+    CommandBoundary::run([&] {
+        free = !codeExists(code->text());
+        if (free)
+            return;
         AppMessageBox(QStringLiteral("已存在相同的账套代号，请重新输入！"));
         TryFocus(code);
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
-    }
-    return false;
+    });
+    return free;
 }
 
 void AccountSetAdmin::addToList(const ListEntry &entry)

@@ -11,6 +11,7 @@
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
@@ -182,7 +183,7 @@ bool Tfrm_Back::BackupAccountSet()
     if (ok)
         AppMessageBox(QStringLiteral("数据备份成功!"));
     else
-        Tfrm_Base0003::ShowDbError(*m_job->error());
+        DbErrorPresenter::show(*m_job->error());
     done(ok ? QDialog::Accepted : QDialog::Rejected);
     return ok;
 }
@@ -227,7 +228,7 @@ bool Tfrm_Back::RestoreAccountSet()
     }
     endWork();
     if (failure)
-        Tfrm_Base0003::ShowDbError(*failure);
+        DbErrorPresenter::show(*failure);
     else
         AppMessageBox(QStringLiteral("数据恢复成功!"));
     done(failure ? QDialog::Rejected : QDialog::Accepted);

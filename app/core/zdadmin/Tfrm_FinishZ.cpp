@@ -12,8 +12,10 @@
 #include <optional>
 #include <utility>
 
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/CommandRegistry.h"
@@ -37,22 +39,12 @@ std::pair<QDate, QDate> periodDays(int year, int month)
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     dm->RunListSQL(QStringLiteral("execute procedure FIN_FUN0016 ?"), {QDate(year, month, 1)});
-    db::Transaction &tr = dm->tsZDmanager();
-    try {
-        tr.start();
-        db::Statement st(tr, QStringLiteral("select SDATE, EDATE from FIN_CYCLE where YEARID=? and MONTHID=?"));
-        st.bind(0, year).bind(1, month).execute();
-        std::pair<QDate, QDate> days;
-        if (st.fetch())
-            days = {st.value(0).toDate(), st.value(1).toDate()};
-        st.close();
-        tr.commit();
-        return days;
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    std::pair<QDate, QDate> days;
+    Tfrm_Base0003::ReadRows(dm->tsZDmanager(),
+                            QStringLiteral("select SDATE, EDATE from FIN_CYCLE where YEARID=? and MONTHID=?"),
+                            {year, month},
+                            [&](db::Statement &row) { days = {row.value(0).toDate(), row.value(1).toDate()}; });
+    return days;
 }
 
 } // namespace
@@ -127,14 +119,11 @@ void Tfrm_FinishZ::readPostingPeriod()
 bool Tfrm_FinishZ::confirm()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
-    try {
-        const QString refused = refusal();
-        if (!refused.isEmpty()) {
-            AppMessageBox(refused);
-            return false;
-        }
-    } catch (const db::DbError &e) {
-        Tfrm_Base0003::ShowDbError(e);
+    QString refused;
+    if (!CommandBoundary::run([&] { refused = refusal(); }))
+        return false;
+    if (!refused.isEmpty()) {
+        AppMessageBox(refused);
         return false;
     }
 
@@ -159,7 +148,7 @@ bool Tfrm_FinishZ::confirm()
     }
     done(failure ? QDialog::Rejected : QDialog::Accepted);
     if (failure)
-        Tfrm_Base0003::ShowDbError(*failure);
+        DbErrorPresenter::show(*failure);
     return !failure;
 }
 

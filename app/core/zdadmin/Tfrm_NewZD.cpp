@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/admin/OptionControls.h"
+#include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -72,26 +74,12 @@ constexpr const char16_t *CompanyOptions[] = {u"AccSetName", u"CompanyName", u"s
                                               u"tel",        u"Fax",         u"Datapath",   u"Zip",
                                               u"TaxNo",      u"zdName"};
 
-struct FlagField
-{
-    const char16_t *option;
-    const char16_t *text;
-    bool checked;
-};
-
-constexpr FlagField ParameterFlags[] = {
-    {u"ZeroOnhand", u"允许零库存或负库存出库", true},
-    {u"NegCloseOff", u"期末允许负库存结账", false},
-    {u"CheckorIsSame", u"制单与审核可以是同一人", true},
-    {u"NotAllowSalPirce", u"销售出货不允许手工录入单价", false},
-    {u"NotAllowPurPirce", u"采购进货不允许手工录入单价", false},
-    {u"SalOnlyOrder", u"销售出货只可从销售订单中选择", false},
-    {u"PurOnlyOrder", u"采购进货只可从采购订购单中选择", false},
-    {u"PrintAfterCheck", u"核准之后才可以打印单据", true},
-};
-
-constexpr const char16_t *DecimalOptions[] = {u"QtyDecimal", u"PriceDecimal", u"AmountDecimal", u"RateDecimal"};
-constexpr const char16_t *DecimalLabels[] = {u"数量小数位数", u"单价小数位数", u"金额小数位数", u"比率小数位数"};
+// The options of the parameter page, in its order: the flags, then the
+// others.
+constexpr const char16_t *kParameters[] = {
+    u"ZeroOnhand",   u"NegCloseOff",  u"CheckorIsSame",   u"NotAllowSalPirce", u"NotAllowPurPirce", u"SalOnlyOrder",
+    u"PurOnlyOrder", u"PrintAfterCheck", u"PriceTrack",   u"StartNum",         u"MaxLogCount",      u"Rate",
+    u"PriceCoefficient"};
 
 QString str(const char16_t *text)
 {
@@ -129,11 +117,6 @@ struct WaitCursor
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
-
-QString flag(const QCheckBox *box)
-{
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
 
 } // namespace
 
@@ -219,54 +202,54 @@ QWidget *Tfrm_NewZD::makeCompanyPage()
     return titledPage(QStringLiteral("配置账套与企业相关的信息"), form);
 }
 
+// A control of the table's option showing its value for a new account set.
+QWidget *Tfrm_NewZD::optionControl(const AccountSetOptions::Option &option)
+{
+    QWidget *control = OptionControls::make(option);
+    const QString prefix = option.kind == AccountSetOptions::Kind::Choice ? QStringLiteral("cb")
+                           : qobject_cast<QCheckBox *>(control)          ? QStringLiteral("chk")
+                                                                          : QStringLiteral("edt");
+    control->setObjectName(prefix + option.nameText());
+    OptionControls::show(option, control, option.defaultText());
+    if (option.kind == AccountSetOptions::Kind::Ratio) {
+        // A ratio or coefficient is a number as typed; exact, never rounded.
+        auto *line = static_cast<QLineEdit *>(control);
+        line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{1,9}(\\.\\d{1,6})?")), line));
+    }
+    return control;
+}
+
 QWidget *Tfrm_NewZD::makeParameterPage()
 {
     auto *form = new QFormLayout;
-    for (const FlagField &f : ParameterFlags) {
-        auto *box = new QCheckBox(str(f.text));
-        box->setObjectName(QStringLiteral("chk") + str(f.option));
-        box->setChecked(f.checked);
-        m_flags.insert(str(f.option), box);
-        form->addRow(box);
+    for (const char16_t *name : kParameters) {
+        const AccountSetOptions::Option &option = AccountSetOptions::option(name);
+        QWidget *control = optionControl(option);
+        m_parameters.append({&option, control});
+        if (qobject_cast<QCheckBox *>(control)) {
+            form->addRow(control);
+        } else if (option.kind == AccountSetOptions::Kind::Number) {
+            // A number reads as a sentence: caption, box, unit.
+            auto *line = new QHBoxLayout;
+            line->addWidget(new QLabel(option.wizardCaptionText()));
+            line->addWidget(control);
+            line->addWidget(new QLabel(option.unitText()));
+            form->addRow(line);
+        } else {
+            form->addRow(option.wizardCaptionText(), control);
+        }
     }
-    m_priceTrack = new QComboBox;
-    m_priceTrack->setObjectName(QStringLiteral("cbPriceTrack"));
-    m_priceTrack->addItems({QStringLiteral("报价单单价==>>最近成交单价==>>参考单价"),
-                            QStringLiteral("报价单单价==>>参考单价"), QStringLiteral("最新销价=最新进价*百分比系数")});
-    form->addRow(QStringLiteral("价格跟踪方式"), m_priceTrack);
-
-    m_startNum = spinBox(QStringLiteral("edtStartNum"), 1, 100000, 1000);
-    auto *startRow = new QHBoxLayout;
-    startRow->addWidget(new QLabel(QStringLiteral("显示最近的")));
-    startRow->addWidget(m_startNum);
-    startRow->addWidget(new QLabel(QStringLiteral("条单据")));
-    form->addRow(startRow);
-    m_maxLogCount = spinBox(QStringLiteral("edtMaxLogCount"), 1, 100, 15);
-    auto *logRow = new QHBoxLayout;
-    logRow->addWidget(new QLabel(QStringLiteral("保留最近")));
-    logRow->addWidget(m_maxLogCount);
-    logRow->addWidget(new QLabel(QStringLiteral("天日誌")));
-    form->addRow(logRow);
-
-    // A ratio or coefficient is a number as typed; exact, never rounded.
-    const QRegularExpression number(QStringLiteral("\\d{1,9}(\\.\\d{1,6})?"));
-    m_rate = new QLineEdit(QStringLiteral("1"));
-    m_rate->setObjectName(QStringLiteral("edtRate"));
-    m_rate->setValidator(new QRegularExpressionValidator(number, m_rate));
-    form->addRow(QStringLiteral("进货单位与销售单位通用关系比率为："), m_rate);
-    m_priceCoefficient = new QLineEdit(QStringLiteral("10"));
-    m_priceCoefficient->setObjectName(QStringLiteral("edtPriceCoefficient"));
-    m_priceCoefficient->setValidator(new QRegularExpressionValidator(number, m_priceCoefficient));
-    form->addRow(QStringLiteral("百分比系数"), m_priceCoefficient);
     return titledPage(QStringLiteral("配置系统参数"), form);
 }
 
 QWidget *Tfrm_NewZD::makeDecimalPage()
 {
     auto *form = new QFormLayout;
-    for (size_t i = 0; i < m_decimals.size(); ++i) {
-        m_decimals[i] = spinBox(QStringLiteral("edt") + str(DecimalOptions[i]), 0, 6, 2);
-        form->addRow(str(DecimalLabels[i]), m_decimals[i]);
+    for (const char16_t *name : AccountSetOptions::Decimals) {
+        const AccountSetOptions::Option &option = AccountSetOptions::option(name);
+        QWidget *control = optionControl(option);
+        m_decimals.append({&option, control});
+        form->addRow(option.wizardCaptionText(), control);
     }
     return titledPage(QStringLiteral("配置数字小数点位数"), form);
 }
@@ -275,14 +258,15 @@ QWidget *Tfrm_NewZD::makeBackupPage()
 {
     auto *box = new QVBoxLayout;
     m_backupMode = new QButtonGroup(this);
-    const QString texts[] = {QStringLiteral("程序退出时提醒用户备份"), QStringLiteral("由用户自行备份")};
-    for (int i = 0; i < 2; ++i) {
+    const AccountSetOptions::Option &option = AccountSetOptions::option(u"BackupMode");
+    const QStringList texts = option.choiceTexts();
+    for (int i = 0; i < texts.size(); ++i) {
         auto *radio = new QRadioButton(texts[i]);
         radio->setObjectName(QStringLiteral("rbBackupMode%1").arg(i));
         m_backupMode->addButton(radio, i);
         box->addWidget(radio);
     }
-    m_backupMode->button(0)->setChecked(true);
+    m_backupMode->button(option.defaultText().toInt())->setChecked(true);
     return titledPage(QStringLiteral("备份设置"), box);
 }
 
@@ -418,35 +402,25 @@ bool Tfrm_NewZD::recordCompanyPage()
 
 void Tfrm_NewZD::recordParameterPage()
 {
-    const auto f = [this](const char *option) { return flag(m_flags.value(QLatin1String(option))); };
-    m_options[ParameterPage] = {
-        {QStringLiteral("CheckorIsSame"), f("CheckorIsSame")},
-        {QStringLiteral("NegCloseOff"), f("NegCloseOff")},
-        {QStringLiteral("ZeroOnhand"), f("ZeroOnhand")},
-        {QStringLiteral("PriceTrack"), QString::number(m_priceTrack->currentIndex())},
-        {QStringLiteral("StartNum"), QString::number(m_startNum->value())},
-        {QStringLiteral("Rate"), m_rate->text()},
-        {QStringLiteral("MaxLogCount"), QString::number(m_maxLogCount->value())},
-        {QStringLiteral("PriceCoefficient"), m_priceCoefficient->text()},
-        {QStringLiteral("SalOnlyOrder"), f("SalOnlyOrder")},
-        {QStringLiteral("PurOnlyOrder"), f("PurOnlyOrder")},
-        {QStringLiteral("PrintAfterCheck"), f("PrintAfterCheck")},
-        {QStringLiteral("NotAllowPurPirce"), f("NotAllowPurPirce")},
-        {QStringLiteral("NotAllowSalPirce"), f("NotAllowSalPirce")},
-    };
+    m_options[ParameterPage] = optionValues(m_parameters);
 }
 
 void Tfrm_NewZD::recordDecimalPage()
 {
-    AccountSetAdmin::Options &options = m_options[DecimalPage];
-    options.clear();
-    for (size_t i = 0; i < m_decimals.size(); ++i)
-        options.append({str(DecimalOptions[i]), QString::number(m_decimals[i]->value())});
+    m_options[DecimalPage] = optionValues(m_decimals);
 }
 
 void Tfrm_NewZD::recordBackupPage()
 {
     m_options[BackupPage] = {{QStringLiteral("BackupMode"), QString::number(m_backupMode->checkedId())}};
+}
+
+AccountSetAdmin::Options Tfrm_NewZD::optionValues(const QList<OptionControl> &controls)
+{
+    AccountSetAdmin::Options options;
+    for (const OptionControl &c : controls)
+        options.append({c.option->nameText(), OptionControls::value(*c.option, c.control)});
+    return options;
 }
 
 void Tfrm_NewZD::recordPeriodPage()
@@ -478,25 +452,18 @@ void Tfrm_NewZD::listPeriods()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     m_periods->setRowCount(0);
-    db::Transaction &tr = dm->tsZDmanager();
-    try {
+    CommandBoundary::run([&] {
         dm->RunListSQL(QStringLiteral("execute procedure FIN_FUN0016 ?"), {QDate(m_year->value(), m_month->value(), 1)});
-        tr.start();
-        db::Statement st(tr, QStringLiteral("select MONTHID, SDATE, EDATE from FIN_CYCLE where YEARID=? order by MONTHID"));
-        st.bind(0, m_year->value()).execute();
-        while (st.fetch()) {
-            const int row = m_periods->rowCount();
-            m_periods->insertRow(row);
-            m_periods->setItem(row, 0, new QTableWidgetItem(st.value(0).toString()));
-            m_periods->setItem(row, 1, new QTableWidgetItem(st.value(1).toDate().toString(Qt::ISODate)));
-            m_periods->setItem(row, 2, new QTableWidgetItem(st.value(2).toDate().toString(Qt::ISODate)));
-        }
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (tr.isActive())
-            tr.rollback();
-        Tfrm_Base0003::ShowDbError(e);
-    }
+        Tfrm_Base0003::ReadRows(
+            dm->tsZDmanager(), QStringLiteral("select MONTHID, SDATE, EDATE from FIN_CYCLE where YEARID=? order by MONTHID"),
+            {m_year->value()}, [this](db::Statement &st) {
+                const int row = m_periods->rowCount();
+                m_periods->insertRow(row);
+                m_periods->setItem(row, 0, new QTableWidgetItem(st.value(0).toString()));
+                m_periods->setItem(row, 1, new QTableWidgetItem(st.value(1).toDate().toString(Qt::ISODate)));
+                m_periods->setItem(row, 2, new QTableWidgetItem(st.value(2).toDate().toString(Qt::ISODate)));
+            });
+    });
 }
 
 void Tfrm_NewZD::setBusy(bool busy)

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
 
 #include <array>
 
+#include "app/core/datamodule/AccountSetOptions.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 
 class QButtonGroup;
@@ -60,6 +62,14 @@ private:
     QWidget *makeBackupPage();
     QWidget *makePeriodPage();
     QWidget *makeCreatePage();
+    // An option's control and the table's description of it.
+    struct OptionControl
+    {
+        const AccountSetOptions::Option *option;
+        QWidget *control;
+    };
+    QWidget *optionControl(const AccountSetOptions::Option &option);
+    static AccountSetAdmin::Options optionValues(const QList<OptionControl> &controls);
 
     bool recordCompanyPage();
     void recordParameterPage();
@@ -86,13 +96,8 @@ private:
     QLineEdit *m_dataFile;
     QComboBox *m_server;
     QLabel *m_serverLabel;
-    QHash<QString, QCheckBox *> m_flags;
-    QComboBox *m_priceTrack;
-    QSpinBox *m_startNum;
-    QSpinBox *m_maxLogCount;
-    QLineEdit *m_rate;
-    QLineEdit *m_priceCoefficient;
-    std::array<QSpinBox *, 4> m_decimals{};
+    QList<OptionControl> m_parameters;
+    QList<OptionControl> m_decimals;
     QButtonGroup *m_backupMode;
     QSpinBox *m_year;
     QSpinBox *m_month;

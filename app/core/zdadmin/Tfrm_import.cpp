@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
@@ -155,7 +156,7 @@ bool Tfrm_import::importAccountSet()
     }
     QApplication::restoreOverrideCursor();
     if (dbError)
-        Tfrm_Base0003::ShowDbError(*dbError);
+        DbErrorPresenter::show(*dbError);
     else if (!ok)
         AppMessageBox(error, {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
     else

@@ -121,3 +121,15 @@ TEST(FilterExpression, LikeWildcards)
     EXPECT_TRUE(FilterExpression::like(u"xAyBz", u"%a%b%", true));
     EXPECT_FALSE(FilterExpression::like(u"xAyBz", u"%a%b%", false));
 }
+
+// A typed search text keeps its % and _ as plain characters.
+TEST(FilterExpression, LikeEscapeMakesWildcardsPlain)
+{
+    EXPECT_TRUE(FilterExpression::like(u"50%off", u"50\\%%", false, u'\\'));
+    EXPECT_FALSE(FilterExpression::like(u"500off", u"50\\%%", false, u'\\'));
+    EXPECT_FALSE(FilterExpression::like(u"ab", u"a\\_", false, u'\\'));
+    EXPECT_TRUE(FilterExpression::like(u"a\\b", u"a\\\\b", false, u'\\'));
+    EXPECT_EQ(run("NAME LIKE '%O''Neil%' ESCAPE '\\'"), (QList<int>{2}));
+    EXPECT_EQ(run("NAME LIKE '%\\_%' escape '\\' OR BILLID = 3"), (QList<int>{3}));
+    EXPECT_THROW(run("NAME LIKE 'x' ESCAPE 'ab'"), DbError);
+}

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "platform/sms/SmsSdk.h"
@@ -223,4 +225,17 @@ TEST_F(SmsSdkTest, BalanceByVendorCommand)
     SmppTestGateway without;
     ASSERT_EQ(connectTo(without), 0);
     EXPECT_EQ(Sms_KYSms(), -2);
+}
+
+// A window waits for the gateway on a worker; arrivals are taken meanwhile.
+TEST_F(SmsSdkTest, TakingDoesNotWaitForACallInProgress)
+{
+    SmppTestGateway silent({"--silent"});
+    auto connecting = std::async(std::launch::async, [&] { return connectTo(silent, 20); });
+    ASSERT_TRUE(silent.waitFor("connected"));
+    const auto start = std::chrono::steady_clock::now();
+    char mobile[64], content[512], time[64];
+    EXPECT_EQ(Sms_Get(mobile, content, time), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(connecting.get(), -2);
 }

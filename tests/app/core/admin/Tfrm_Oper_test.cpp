@@ -151,13 +151,13 @@ TEST_F(OperTest, ThePricePasswordMatchesItsHashAndUpgradesClearText)
         SCOPED_TRACE(std::string(c.stored ? c.stored : "NULL") + " / " + c.typed);
         execAccountSet(QStringLiteral("update BAS_OPTER set DESCRIPT=? where OPID=5"),
                        {c.stored ? db::Value(QString::fromUtf8(c.stored)) : db::Value()});
-        EXPECT_EQ(OperatorLimits::checkPricePassword(*dataModule, 5, QString::fromUtf8(c.typed)), c.matches);
+        EXPECT_EQ(OperatorPassword::checkPrice(*dataModule, 5, QString::fromUtf8(c.typed)), c.matches);
     }
     // The last clear text that matched is now a hash of it.
     execAccountSet(QStringLiteral("update BAS_OPTER set DESCRIPT='pp' where OPID=5"));
-    ASSERT_TRUE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("pp")));
+    ASSERT_TRUE(OperatorPassword::checkPrice(*dataModule, 5, QStringLiteral("pp")));
     EXPECT_TRUE(OperatorPassword::isHashed(descript().toString()));
-    EXPECT_TRUE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("pp")));
-    EXPECT_FALSE(OperatorLimits::checkPricePassword(*dataModule, 5, QStringLiteral("p")));
-    EXPECT_FALSE(OperatorLimits::checkPricePassword(*dataModule, 99, QStringLiteral("0")));
+    EXPECT_TRUE(OperatorPassword::checkPrice(*dataModule, 5, QStringLiteral("pp")));
+    EXPECT_FALSE(OperatorPassword::checkPrice(*dataModule, 5, QStringLiteral("p")));
+    EXPECT_FALSE(OperatorPassword::checkPrice(*dataModule, 99, QStringLiteral("0")));
 }

@@ -42,10 +42,10 @@ TEST_F(OperGroupTest, AGroupNeedsCodeAndNameAndGetsANewKey)
     Tfrm_OpGroup list;
     qint64 id = 0;
     onModal<Tfrm_opGroupAddtion>([&](Tfrm_opGroupAddtion *d) {
-        type(d->edtName, QStringLiteral("仓管"));
+        type(d->editor<QLineEdit>(u"GROUPNAME"), QStringLiteral("仓管"));
         dialogs.expectMessage(Button::Ok, QStringLiteral("操作代码不能为空"));
         d->saveCloseClick();
-        type(d->edtCode, QStringLiteral("G1"));
+        type(d->editor<QLineEdit>(u"GROP"), QStringLiteral("G1"));
         d->saveCloseClick();
         if (d->isVisible())
             d->reject();
@@ -77,8 +77,8 @@ TEST_F(OperGroupTest, MembersJoinTheSelectedGroupAndLeaveIt)
     onModal<Tfrm_operGroupAddtion>([&](Tfrm_operGroupAddtion *d) {
         dialogs.expectMessage(Button::Ok, QStringLiteral("操作员不能为空"));
         d->saveCloseClick();
-        d->cmbOperator->setKey(5);
-        Q_EMIT d->cmbOperator->keyChosen(5);
+        d->editor<ui::LookupComboBox>(u"OPERID")->setKey(5);
+        Q_EMIT d->editor<ui::LookupComboBox>(u"OPERID")->keyChosen(5);
         d->saveCloseClick();
         if (d->isVisible())
             d->reject();
@@ -96,8 +96,8 @@ TEST_F(OperGroupTest, MembersJoinTheSelectedGroupAndLeaveIt)
             op->cmbCanEdit->setCurrentIndex(1);
             op->saveCloseClick();
         });
-        Q_EMIT d->cmbOperator->addRequested();
-        EXPECT_EQ(d->cmbOperator->currentText(), QStringLiteral("王五"));
+        Q_EMIT d->editor<ui::LookupComboBox>(u"OPERID")->addRequested();
+        EXPECT_EQ(d->editor<ui::LookupComboBox>(u"OPERID")->currentText(), QStringLiteral("王五"));
         d->saveCloseClick();
         if (d->isVisible())
             d->reject();

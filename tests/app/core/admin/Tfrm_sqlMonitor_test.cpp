@@ -5,6 +5,7 @@
 #include "AdminFixture.h"
 #include "app/core/admin/OperatorLimits.h"
 #include "app/core/admin/Tfrm_sqlMonitor.h"
+#include "app/core/startup/OperatorPassword.h"
 #include "platform/db/Trace.h"
 #include "platform/win/Gbk.h"
 
@@ -49,12 +50,12 @@ TEST_F(SqlMonitorTest, NeverShowsAPasswordOrItsHash)
     Tfrm_sqlMonitor monitor;
     monitor.btnStart()->click();
     dataModule->RunSQL(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=?"), {password, 1});
-    const bool accepted = dataModule->CheckOperatorPassword(1, password);
+    const bool accepted = OperatorPassword::checkOperator(*dataModule, 1, password);
     const QString stored = dataModule->SelectValue(QStringLiteral("select oppassword from bas_opter where opid=?"), {1})
                                .toString();
     // The price password, clear text of an older account set upgraded.
     dataModule->RunSQL(QStringLiteral("update BAS_OPTER set DESCRIPT=? where OPID=?"), {password, 1});
-    const bool priceAccepted = OperatorLimits::checkPricePassword(*dataModule, 1, password);
+    const bool priceAccepted = OperatorPassword::checkPrice(*dataModule, 1, password);
     monitor.btnStart()->click();
 
     EXPECT_TRUE(priceAccepted);

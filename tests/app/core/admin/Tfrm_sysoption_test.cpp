@@ -10,6 +10,7 @@
 #include "app/core/admin/BillFormatModel.h"
 #include "app/core/admin/BillNumberFormat.h"
 #include "app/core/admin/Tfrm_sysoption.h"
+#include "app/core/datamodule/AccountSetOptions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 
@@ -41,6 +42,25 @@ protected:
         control<QLineEdit>(w, "zdName")->setText(QStringLiteral("默认账套"));
     }
 };
+
+// The window shows every option the table describes, captioned as the table
+// says, with the choices the table lists.
+TEST_F(SysOptionTest, EveryDescribedOptionHasItsControl)
+{
+    Tfrm_sysoption w;
+    for (const AccountSetOptions::Option &o : AccountSetOptions::all()) {
+        QWidget *c = w.optionControl(o.nameText());
+        ASSERT_NE(c, nullptr) << o.nameText().toStdString();
+        if (auto *box = qobject_cast<QCheckBox *>(c))
+            EXPECT_EQ(box->text(), o.captionText());
+        if (auto *choice = qobject_cast<QComboBox *>(c)) {
+            QStringList items;
+            for (int i = 0; i < choice->count(); ++i)
+                items << choice->itemText(i);
+            EXPECT_EQ(items, o.choiceTexts());
+        }
+    }
+}
 
 TEST_F(SysOptionTest, FlagsShowAsTickedBoxesAndAreSavedAsZeroOrOne)
 {

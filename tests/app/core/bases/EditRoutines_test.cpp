@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/support/AppFixture.h"
+#include "app/support/RecordsFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/grid/DataGrid.h"
@@ -156,4 +158,105 @@ TEST(LoadPictureFieldTest, ShowsJpegOrBitmapAndClearsForNull)
     EXPECT_TRUE(LoadPictureField(&label, db::Value()));
     EXPECT_TRUE(label.pixmap().isNull());
     EXPECT_FALSE(LoadPictureField(&label, db::Value(QByteArray("no picture"))));
+}
+
+// The record routines that ask before they act.
+class RecordPromptsTest : public apptest::RecordsFixture
+{
+protected:
+    using Button = ui::DialogService::Button;
+    using State = db::DataSet::State;
+};
+
+TEST_F(RecordPromptsTest, DeleteWithConfirmReportsSuccessOnlyWhenTheRowIsGone)
+{
+    execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, UNITID) values (1, 1)"));
+    auto ds = units(false);
+
+    dialogs.expectMessage(Button::No, QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"));
+    EXPECT_EQ(DeleteWithConfirm(*ds), RecordResult::NotDone);
+    EXPECT_EQ(unitCount(), 2);
+
+    dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"))
+        .expectMessage(Button::Ok, QStringLiteral("该记录已经被使用不能删除!"), QStringLiteral("操作提示"));
+    EXPECT_EQ(DeleteWithConfirm(*ds), RecordResult::NotDone);
+    EXPECT_EQ(unitCount(), 2);
+    EXPECT_EQ(ds->rowCount(), 2);
+
+    ds->setRecNo(1);
+    dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"));
+    EXPECT_EQ(DeleteWithConfirm(*ds), RecordResult::Done);
+    EXPECT_EQ(unitCount(), 1);
+    EXPECT_EQ(ds->rowCount(), 1);
+}
+
+
+TEST_F(RecordPromptsTest, CancelWithConfirmAsksBeforeDroppingTheEdit)
+{
+    auto ds = units(false);
+    ds->edit();
+    ds->setValue(u"NAME", QStringLiteral("改"));
+    dialogs.expectMessage(Button::No, QStringLiteral("您确认要取消这次操作?"), QStringLiteral("取消提示"));
+    EXPECT_EQ(CancelWithConfirm(*ds), RecordResult::Declined);
+    EXPECT_EQ(ds->state(), State::Edit);
+    dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要取消这次操作?"));
+    EXPECT_EQ(CancelWithConfirm(*ds), RecordResult::Done);
+    EXPECT_EQ(ds->state(), State::Browse);
+    EXPECT_EQ(ds->value(u"NAME").toString(), QStringLiteral("个"));
+    EXPECT_EQ(dialogs.shown().first().icon, ui::DialogService::Icon::None);
+}
+
+
+TEST_F(RecordPromptsTest, AskSaveRecordAsksOnlyWhileARecordHoldsChanges)
+{
+    for (bool cached : {false, true}) {
+        dialogs.reset();
+        auto ds = units(cached);
+        EXPECT_EQ(AskSaveRecord(*ds), RecordResult::NotDone);
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+
+        // An edit that changed nothing (a value set back to what it was) asks nothing.
+        ds->edit();
+        ds->setValue(u"NAME", QStringLiteral("改"));
+        ds->setValue(u"NAME", QStringLiteral("个"));
+        EXPECT_EQ(AskSaveRecord(*ds), RecordResult::NotDone) << cached;
+        EXPECT_TRUE(dialogs.shown().isEmpty());
+        EXPECT_EQ(ds->state(), State::Browse);
+
+        ds->edit();
+        ds->setValue(u"NAME", QStringLiteral("改"));
+        dialogs.expectMessage(Button::Yes, QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"));
+        EXPECT_EQ(AskSaveRecord(*ds), RecordResult::Save) << cached;
+        EXPECT_EQ(ds->state(), State::Edit);
+
+        dialogs.expectMessage(Button::No, QStringLiteral("该记录没有保存，是否保存？"));
+        EXPECT_EQ(AskSaveRecord(*ds), RecordResult::Dropped) << cached;
+        EXPECT_EQ(ds->state(), State::Browse);
+        EXPECT_FALSE(ds->hasPendingUpdates());
+        EXPECT_EQ(ds->value(u"NAME").toString(), QStringLiteral("个"));
+    }
+}
+
+
+TEST_F(RecordPromptsTest, BlobFieldsAreClearedAndLoadedFromAFile)
+{
+    execAccountSet(QStringLiteral("insert into BAS_BGPIC (PICID, NAME, PIC) values (1, 'a', 'xyz')"));
+    auto ds = std::make_unique<db::DataSet>(dataModule->dbDemo());
+    ds->setSelectSql(QStringLiteral("select PICID, NAME, PIC from BAS_BGPIC"));
+    dataModule->PrepareUpdateSQL(QStringLiteral("PICID"), QStringLiteral("BAS_BGPIC"), *ds);
+
+    EXPECT_EQ(dataModule->ClearBlobField(*ds, QStringLiteral("PIC")), RecordResult::Done);
+    EXPECT_TRUE(queryAccountSet(QStringLiteral("select PIC from BAS_BGPIC")).isNull());
+
+    const QString file = programFile(QStringLiteral("picture.jpg"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\xFF\xD8\xFF\x00picture", 11));
+    }
+    dialogs.expectOpenFile(QString()).expectOpenFile(file);
+    EXPECT_EQ(LoadBlobFromFile(*ds, QStringLiteral("PIC"), 1), RecordResult::NotDone);
+    EXPECT_EQ(LoadBlobFromFile(*ds, QStringLiteral("PIC"), 1), RecordResult::Done);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select PIC from BAS_BGPIC")).toByteArray(), QByteArray("\xFF\xD8\xFF\x00picture", 11));
+    EXPECT_TRUE(dialogs.shown().first().filter.startsWith(QStringLiteral("JPEG Image File (*.jpg)|*.jpg")));
 }

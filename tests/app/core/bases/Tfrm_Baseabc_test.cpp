@@ -52,26 +52,18 @@ public:
     }
 };
 
-constexpr Tfrm_baseabcAddtion::Required kRequired[] = {{u"仓库代号", u"CODE"}, {u"仓库名称", u"NAME"}};
-constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_DEPOT", u"STOREID", kRequired,
+constexpr Tfrm_baseabcAddtion::Field kFields[] = {{u"仓库代号", u"CODE", Tfrm_baseabcAddtion::FieldKind::Text, true},
+                                                  {u"仓库名称", u"NAME", Tfrm_baseabcAddtion::FieldKind::Text, true}};
+constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_DEPOT", u"STOREID", kFields,
                                                   u"select STOREID, CODE, NAME from BAS_DEPOT"};
 
 class Tfrm_TestDepotAddtion : public Tfrm_baseabcAddtion
 {
     Q_OBJECT
 public:
-    Tfrm_TestDepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
-    {
-        auto *layout = new QVBoxLayout(Panel1());
-        code = new QLineEdit(Panel1());
-        name = new QLineEdit(Panel1());
-        layout->addWidget(code);
-        layout->addWidget(name);
-        binder()->bind(code, QStringLiteral("CODE"));
-        binder()->bind(name, QStringLiteral("NAME"));
-    }
-    QLineEdit *code;
-    QLineEdit *name;
+    Tfrm_TestDepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog) {}
+    [[nodiscard]] QLineEdit *code() const { return editor<QLineEdit>(u"CODE"); }
+    [[nodiscard]] QLineEdit *name() const { return editor<QLineEdit>(u"NAME"); }
 };
 
 TARVO_REGISTER_WINDOW(Tfrm_TestDepot)
@@ -243,8 +235,8 @@ TEST_F(ListBaseTest, AddDialogCaptionsAndButtons)
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Edit);
         checked = true;
         // Closing a changed edit offers to save it; "No" drops it.
-        d->name->setText(QStringLiteral("改过的名称"));
-        Q_EMIT d->name->textEdited(QStringLiteral("改过的名称"));
+        d->name()->setText(QStringLiteral("改过的名称"));
+        Q_EMIT d->name()->textEdited(QStringLiteral("改过的名称"));
         dialogs.expectMessage(DS::No, QStringLiteral("该记录没有保存，是否保存？"));
         d->reject();
     });
@@ -289,10 +281,10 @@ TEST_F(ListBaseTest, SaveAndCloseReturnsTheKeyAndModeOneNeedsInsert)
     grant(all());
     auto w = open();
     onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
-        d->code->setText(QStringLiteral("W9"));
-        Q_EMIT d->code->textEdited(QStringLiteral("W9"));
-        d->name->setText(QStringLiteral("九号仓"));
-        Q_EMIT d->name->textEdited(QStringLiteral("九号仓"));
+        d->code()->setText(QStringLiteral("W9"));
+        Q_EMIT d->code()->textEdited(QStringLiteral("W9"));
+        d->name()->setText(QStringLiteral("九号仓"));
+        Q_EMIT d->name()->textEdited(QStringLiteral("九号仓"));
         d->btnSaveClose->click();
     });
     const qint64 key = ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, {}, w->viewFDB);
@@ -322,16 +314,16 @@ TEST_F(ListBaseTest, RefusedSaveKeepsTheRecordAndPriorStaysOnTheFirst)
         Q_EMIT edit->textEdited(text);
     };
     onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
-        type(d->name, QStringLiteral("八号仓"));
+        type(d->name(), QStringLiteral("八号仓"));
         dialogs.expectMessage(DS::Ok, QStringLiteral("仓库代号不能为空"));
         d->btnSaveNew->click();
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
-        EXPECT_EQ(d->name->text(), QStringLiteral("八号仓"));
-        type(d->code, QStringLiteral("W8"));
+        EXPECT_EQ(d->name()->text(), QStringLiteral("八号仓"));
+        type(d->code(), QStringLiteral("W8"));
         d->btnSaveNew->click();
         // Saved, and a new record is being inserted.
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
-        EXPECT_TRUE(d->code->text().isEmpty());
+        EXPECT_TRUE(d->code()->text().isEmpty());
         dialogs.expectMessage(DS::Yes, QStringLiteral("您确认要取消这次操作?"));
         d->btnCancelClose->click();
     });
@@ -341,7 +333,7 @@ TEST_F(ListBaseTest, RefusedSaveKeepsTheRecordAndPriorStaysOnTheFirst)
     w->viewFDB->first();
     const db::Value firstKey = w->viewFDB->value(u"STOREID");
     onModal<Tfrm_TestDepotAddtion>([&](Tfrm_TestDepotAddtion *d) {
-        type(d->name, QStringLiteral("改名"));
+        type(d->name(), QStringLiteral("改名"));
         dialogs.expectMessage(DS::Yes, QStringLiteral("该记录没有保存，是否保存？"));
         d->btnPrior->click();
         EXPECT_EQ(d->dsMaster()->recNo(), 0);
@@ -395,7 +387,7 @@ TEST_F(ListBaseTest, TraderCardShowsTheRecordWithoutButtons)
         shown = true;
         EXPECT_EQ(d->windowTitle(), QStringLiteral("仓库查看"));
         EXPECT_FALSE(d->Panel2()->isVisible());
-        EXPECT_EQ(d->code->text(), QStringLiteral("W2"));
+        EXPECT_EQ(d->code()->text(), QStringLiteral("W2"));
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Browse);
         d->reject();
     });

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/startup/OperatorPassword.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/DbError.h"
 
@@ -128,7 +128,7 @@ TEST_F(DataModuleTest, ALostConnectionIsToldOnceAndEndsTheProgram)
     EXPECT_FALSE(dataModule->zdData().isOpen());
     EXPECT_EQ(dialogs.shown().size(), 1);
     // The failed call's own error shows nothing more.
-    Tfrm_Base0003::ShowDbError(lost);
+    DbErrorPresenter::show(lost);
     EXPECT_EQ(dialogs.shown().size(), 1);
 }
 
@@ -157,83 +157,4 @@ TEST_F(DataModuleTest, FillComboFromSQLListsTheFirstColumn)
     dataModule->FillComboFromSQL(&box, QStringLiteral("select OPNAME from BAS_OPTER where OPID<=?"), {1});
     ASSERT_EQ(box.count(), 1);
     EXPECT_EQ(box.itemText(0), QStringLiteral("系统管理员"));
-}
-
-TEST_F(DataModuleTest, OperatorPasswordsAreCheckedForTheOneOperator)
-{
-    execAccountSet(QStringLiteral("insert into BAS_OPTER (OPID, OPCODE, OPNAME, OPPASSWORD) values (2, 'C01', 'A', 'abc')"));
-    EXPECT_FALSE(dataModule->CheckOperatorPassword(2, QStringLiteral("ABC")));
-    EXPECT_EQ(queryAccountSet(QStringLiteral("select OPPASSWORD from BAS_OPTER where OPID=2")).toString(), QStringLiteral("abc"));
-    EXPECT_TRUE(dataModule->CheckOperatorPassword(2, QStringLiteral("abc")));
-    EXPECT_TRUE(OperatorPassword::isHashed(queryAccountSet(QStringLiteral("select OPPASSWORD from BAS_OPTER where OPID=2")).toString()));
-    EXPECT_TRUE(dataModule->CheckOperatorPassword(2, QStringLiteral("abc")));
-    EXPECT_FALSE(dataModule->CheckOperatorPassword(2, QString()));
-    EXPECT_FALSE(dataModule->CheckOperatorPassword(99, QString()));
-}
-
-TEST_F(DataModuleTest, TheAdministratorPromptAcceptsAnyTextWhenThePasswordIsNullOrZero)
-{
-    using Rule = Tfrm_Base0003::AdminRule;
-    struct Case
-    {
-        std::optional<QString> stored;
-        QString typed;
-        bool prompt;
-        bool exact;
-    } cases[] = {
-        {std::nullopt, QStringLiteral("whatever"), true, false},
-        {std::nullopt, QStringLiteral("0"), true, true},
-        {QStringLiteral("0"), QStringLiteral("whatever"), true, false},
-        {OperatorPassword::hash(QStringLiteral("0")), QStringLiteral("whatever"), true, false},
-        {QStringLiteral("abc"), QStringLiteral("abc"), true, true},
-        {QStringLiteral("abc"), QStringLiteral("ABC"), false, false},
-        {OperatorPassword::hash(QStringLiteral("abc")), QStringLiteral("abc"), true, true},
-        {OperatorPassword::hash(QStringLiteral("abc")), QStringLiteral("0"), false, false},
-    };
-    for (const Case &c : cases) {
-        for (Rule rule : {Rule::Prompt, Rule::ExactPassword}) {
-            execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=? where OPID=1"),
-                           {c.stored ? db::Value(*c.stored) : db::Value()});
-            EXPECT_EQ(dataModule->CheckAdminPassword(c.typed, rule), rule == Rule::Prompt ? c.prompt : c.exact)
-                << c.stored.value_or(QStringLiteral("NULL")).toStdString() << " / " << c.typed.toStdString()
-                << (rule == Rule::Prompt ? " prompt" : " exact");
-        }
-    }
-}
-
-class ShowDbErrorTest : public testsupport::DialogsFixture
-{
-};
-
-TEST_F(ShowDbErrorTest, ShowsTheMessageOfEachSqlCode)
-{
-    struct Case
-    {
-        int sqlCode;
-        qint64 engineCode;
-        QString message;
-        std::optional<QString> shown;
-    } cases[] = {
-        {-836, 335544517, QStringLiteral("exception 3: E_X: 库存不足"), QStringLiteral(" E_X: 库存不足")},
-        {-803, 335544665, QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"),
-         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")},
-        {-803, 335544349, QStringLiteral("attempt to store duplicate value"), QStringLiteral("attempt to store duplicate value")},
-        {-803, 335544466, QStringLiteral("other"), std::nullopt},
-        {-530, 335544466, QStringLiteral("violation of FOREIGN KEY"), QStringLiteral("该记录已经被使用不能删除!")},
-        {-530, 335544665, QStringLiteral("other"), std::nullopt},
-        {-104, 335544569, QStringLiteral("Dynamic SQL Error: Token unknown"), QStringLiteral("SQL语句语法错误！")},
-        {-901, 335544345, QStringLiteral("lock conflict: on no wait transaction"), QStringLiteral(" on no wait transaction")},
-        {-902, 1, QStringLiteral("no colon here"), QStringLiteral("no colon here")},
-    };
-    for (const Case &c : cases) {
-        dialogs.reset();
-        if (c.shown)
-            dialogs.expectMessage(Button::Ok, *c.shown, QStringLiteral("操作提示"));
-        Tfrm_Base0003::ShowDbError(db::DbError(c.sqlCode, {c.engineCode}, c.message));
-        EXPECT_EQ(dialogs.shown().size(), c.shown ? 1 : 0) << c.sqlCode << " " << c.engineCode;
-        if (!dialogs.shown().isEmpty()) {
-            EXPECT_EQ(dialogs.shown().first().icon, ui::DialogService::Icon::Warning);
-        }
-        dialogs.verifyAllConsumed();
-    }
 }

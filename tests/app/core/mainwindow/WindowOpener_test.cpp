@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+#include "app/core/bases/AppError.h"
 #include "app/core/mainwindow/OpenerHooks.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
@@ -51,13 +52,16 @@ protected:
         registry.add(QStringLiteral("Tfrm_Refusing"), [](QWidget *, int) -> QWidget * {
             throw std::runtime_error("你没有权限访问该功能模块，请与系统管理员联系！");
         });
+        registry.add(QStringLiteral("Tfrm_NoRights"), [](QWidget *, int) -> QWidget * {
+            throw AppError(QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！"));
+        });
         main = std::make_unique<Tfrm_XD0001>();
         main->show();
     }
     void TearDown() override
     {
         main.reset();
-        for (const char *name : {"Tfrm_TestBill", "Tfrm_TestTree", "Tfrm_Refusing"})
+        for (const char *name : {"Tfrm_TestBill", "Tfrm_TestTree", "Tfrm_Refusing", "Tfrm_NoRights"})
             WindowClassRegistry::instance().remove(QLatin1String(name));
         DialogsFixture::TearDown();
     }
@@ -109,6 +113,34 @@ TEST_F(WindowOpenerTest, AWindowThatRefusesToOpenLeavesNoTrace)
     EXPECT_EQ(opener()->OpenTabCount(), 0);
     EXPECT_FALSE(main->MIDTab()->isVisible());
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+namespace {
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+
+} // namespace
+
+// What the opener swallows is written to the log, except a refusal by
+// rights, which has told the operator already.
+TEST_F(WindowOpenerTest, AFailedOpeningIsLoggedUnlessTheRightsRefusedIt)
+{
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    main->OpenMDIChild(QStringLiteral("Tfrm_NoRights"), main.get(), 0, QStringLiteral("权限设置"));
+    const QStringList afterRefusal = g_warnings;
+    main->OpenMDIChild(QStringLiteral("Tfrm_Refusing"), main.get(), 0, QStringLiteral("权限设置"));
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(afterRefusal.isEmpty()) << afterRefusal.join(u'\n').toStdString();
+    ASSERT_EQ(g_warnings.size(), 1);
+    EXPECT_TRUE(g_warnings.first().contains(QStringLiteral("Tfrm_Refusing")));
+    EXPECT_TRUE(children().isEmpty());
 }
 
 TEST_F(WindowOpenerTest, TreeEditorsAreConfiguredByTheirCaption)
