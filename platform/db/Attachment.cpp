@@ -160,6 +160,15 @@ void Attachment::close()
     m_state->closeAll();
 }
 
+void Attachment::cancelOperation() noexcept
+{
+    Firebird::IAttachment *h = m_state->handle;
+    if (!h || m_state->lost)
+        return;
+    fb::Status st;
+    h->cancelOperation(&st, fb_cancel_raise);
+}
+
 void Attachment::dropDatabase()
 {
     Firebird::IAttachment *h = m_state->live();

@@ -69,6 +69,14 @@ public:
     // commits it; rolls back and throws on failure.
     void executeImmediate(const QString &sql);
 
+    // Asks the server to stop the statement this attachment is running: the
+    // running call (execute, fetch) then throws DbError with Cancelled. The
+    // one call another thread may make while the attachment's own thread
+    // works; the caller keeps the attachment from being opened, closed or
+    // destroyed meanwhile. Nothing running, or a closed attachment: nothing
+    // happens.
+    void cancelOperation() noexcept;
+
     // Internal: the shared state that transactions and statements hold.
     [[nodiscard]] const std::shared_ptr<AttachmentState> &state() const { return m_state; }
 

@@ -27,6 +27,7 @@ public:
     static constexpr qint64 DsqlError = 335544569;           // isc_dsql_error
     static constexpr qint64 LockConflict = 335544345;        // isc_lock_conflict
     static constexpr qint64 UpdateConflict = 335544336;      // isc_deadlock
+    static constexpr qint64 Cancelled = 335544794;           // isc_cancelled
 
     DbError() = default;
     DbError(int sqlCode, QList<qint64> engineCodes, QString message);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <span>
+
+#include "platform/grid/GridColumn.h"
+
+// A report window as data: one constexpr record per report, run by the
+// report base (Tfrm_BaseQry), which registers each record under its class
+// name so that menus, the start page and drill-downs open it by that name.
+//
+// The query is the head, then one clause for each condition the operator
+// filled, in the order of the conditions, then the tail. A clause's text
+// holds "?" where the operator's value goes; the value is bound, never
+// pasted:
+//
+//     constexpr ReportDescriptor::Condition kConditions[] = {
+//         {.label = u"厂商:", .control = Control::TextBox, .name = u"cbTrader",
+//          .clause = {u" and M.traderid in (select traderid from BAS_COMPANY"
+//                     u" where name like ? escape '\\')", nullptr, nullptr, Bind::Contains},
+//          .listSql = u"select name from bas_company where ..."},
+//         {.label = u"日期：", .control = Control::Date, .name = u"dtBill1", .name2 = u"dtBill2",
+//          .clause = {u" and BILLDATE >=? and BILLDATE<=?", u" and BILLDATE >=?", u" and BILLDATE<=?",
+//                     Bind::Date}}};
+//
+// Fields name the result's columns as the statement names them (matched
+// without case) with their titles, visibility and number class; the grid
+// shows `columns`, or every visible field in order when there are none.
+struct ReportDescriptor
+{
+    // The flat grid (Tfrm_BaseQry) or the grouped one.
+    enum class Base { Flat, Grouped };
+    // The options of the data module's transaction the result is read with.
+    enum class Transaction { Read, Write };
+    // Which decimals of the login record format a number field.
+    enum class Number { None, Quantity, Price, Amount };
+    // A condition's control: an editable combo box (its list filled by
+    // listSql), a line edit, a date edit that may stay empty ("yyyy-MM-dd"),
+    // a drop-down list of fixed items with nothing chosen at first.
+    enum class Control { TextBox, Edit, Date, List };
+    // How a typed value is bound: as it stands, as a LIKE pattern that
+    // contains it or begins with it (its "%", "_" and "\" escaped, the
+    // clause saying escape '\'), or as a date.
+    enum class Bind { Text, Contains, Begins, Date };
+
+    // The texts a condition adds. A single control adds `both` when it is
+    // filled; a range adds `both` when both are filled, `first` or `last`
+    // when only one is; each "?" takes the filled values in order. A list
+    // adds its `choices` entry for the chosen item instead.
+    struct Clause
+    {
+        const char16_t *both = nullptr;
+        const char16_t *first = nullptr;
+        const char16_t *last = nullptr;
+        Bind bind = Bind::Text;
+    };
+
+    // One labelled place of the condition panel "查询条件设置区".
+    struct Condition
+    {
+        const char16_t *label = nullptr;
+        Control control = Control::TextBox;
+        const char16_t *name = nullptr;  // the control's object name ("cbTrader")
+        const char16_t *name2 = nullptr; // a range's second control, after "至"
+        Clause clause{};
+        const char16_t *listSql = nullptr;                // a TextBox's list: first column of each row
+        std::span<const char16_t *const> items{};         // a List's items
+        std::span<const char16_t *const> choices{};       // a List's clause per item (null: none)
+    };
+
+    struct Field
+    {
+        const char16_t *name = nullptr;
+        const char16_t *title = nullptr; // null: the name
+        Number number = Number::None;
+        bool visible = true;
+    };
+
+    struct Column
+    {
+        const char16_t *field = nullptr;
+        grid::FooterType footer = grid::FooterType::None;
+        // A count's or static text's format ("共##.##条", "合计:"); sums take
+        // the field's number format.
+        const char16_t *footerText = nullptr;
+        int width = 0; // 0: 100 pixels
+    };
+
+    const char16_t *className = nullptr; // "Tfrm_repPurJHSum"
+    // The caption designed into the window: what the entry's log row names
+    // before the opener gives the window the menu caption.
+    const char16_t *caption = nullptr;
+    const char16_t *reportId = nullptr;  // "7001": rights module and template type
+    Base base = Base::Flat;
+    Transaction transaction = Transaction::Read;
+    std::span<const Condition> conditions{};
+    const char16_t *head = nullptr;
+    const char16_t *tail = nullptr;
+    std::span<const Field> fields{};
+    std::span<const Column> columns{};
+};

@@ -1,0 +1,210 @@
+#include "app/core/bases/ReportResult.h"
+
+#include "platform/db/DisplayFormat.h"
+#include "platform/grid/GridProxyModel.h"
+#include "platform/report/DataSource.h"
+
+class ReportResult::Rows : public report::DataSource
+{
+public:
+    explicit Rows(const ReportResult &r) : m_r(r) {}
+    int rowCount() const override { return m_r.recordCount(); }
+    int columnCount() const override { return m_r.fieldCount(); }
+    QString columnName(int column) const override { return m_r.field(column).name; }
+    db::Value value(int row, int column) const override { return m_r.value(row, column); }
+    int columnIndex(QStringView name) const override { return m_r.fieldIndex(name); }
+
+private:
+    const ReportResult &m_r;
+};
+
+ReportResult::ReportResult(QObject *parent) : QAbstractTableModel(parent), m_printRows(std::make_unique<Rows>(*this)) {}
+
+ReportResult::~ReportResult() = default;
+
+ReportResult::Look &ReportResult::look(const QString &fieldName) { return m_looks[fieldName.toUpper()]; }
+
+void ReportResult::applyLook(Field &f) const
+{
+    const auto it = m_looks.constFind(f.name.toUpper());
+    if (it == m_looks.cend())
+        return;
+    if (it->hasLabel)
+        f.displayLabel = it->label;
+    if (it->hasFormat)
+        f.displayFormat = it->format;
+    if (it->hasVisible)
+        f.visible = it->visible;
+}
+
+void ReportResult::setDisplayLabel(const QString &fieldName, const QString &label)
+{
+    Look &l = look(fieldName);
+    l.label = label;
+    l.hasLabel = true;
+    const int i = fieldIndex(fieldName);
+    if (i >= 0) {
+        m_fields[i].displayLabel = label;
+        Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
+    }
+}
+
+void ReportResult::setDisplayFormat(const QString &fieldName, const QString &format)
+{
+    Look &l = look(fieldName);
+    l.format = format;
+    l.hasFormat = true;
+    const int i = fieldIndex(fieldName);
+    if (i >= 0) {
+        m_fields[i].displayFormat = format;
+        if (!m_rows.empty())
+            Q_EMIT dataChanged(index(0, i), index(rowCount() - 1, i), {Qt::DisplayRole});
+    }
+}
+
+void ReportResult::setFieldVisible(const QString &fieldName, bool visible)
+{
+    Look &l = look(fieldName);
+    l.visible = visible;
+    l.hasVisible = true;
+    const int i = fieldIndex(fieldName);
+    if (i >= 0)
+        m_fields[i].visible = visible;
+}
+
+QString ReportResult::displayFormat(const QString &fieldName) const
+{
+    const int i = fieldIndex(fieldName);
+    if (i >= 0)
+        return m_fields[i].displayFormat;
+    return m_looks.value(fieldName.toUpper()).format;
+}
+
+void ReportResult::open(const QList<db::Column> &columns)
+{
+    beginResetModel();
+    m_rows.clear();
+    m_fields.clear();
+    m_index.clear();
+    for (const db::Column &c : columns) {
+        Field f;
+        f.name = c.name;
+        f.type = c.type;
+        f.scale = c.scale;
+        f.displayLabel = c.name;
+        applyLook(f);
+        m_index.insert(f.name.toUpper(), int(m_fields.size()));
+        m_fields.append(f);
+    }
+    m_current = -1;
+    m_active = true;
+    endResetModel();
+    Q_EMIT currentRowChanged(m_current);
+}
+
+void ReportResult::appendRows(std::vector<std::vector<db::Value>> rows)
+{
+    if (!m_active || rows.empty())
+        return;
+    const int first = recordCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    endInsertRows();
+    if (m_current < 0)
+        setRecNo(0);
+}
+
+void ReportResult::close()
+{
+    if (!m_active && m_fields.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_fields.clear();
+    m_index.clear();
+    m_current = -1;
+    m_active = false;
+    endResetModel();
+    Q_EMIT currentRowChanged(m_current);
+}
+
+int ReportResult::fieldIndex(QStringView name) const { return m_index.value(name.toString().toUpper(), -1); }
+
+const db::Value &ReportResult::value(int row, int field) const
+{
+    static const db::Value null;
+    if (row < 0 || row >= recordCount() || field < 0 || field >= fieldCount())
+        return null;
+    const std::vector<db::Value> &r = m_rows[size_t(row)];
+    return size_t(field) < r.size() ? r[size_t(field)] : null;
+}
+
+db::Value ReportResult::value(QStringView fieldName) const { return value(m_current, fieldIndex(fieldName)); }
+
+QString ReportResult::displayText(int row, int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return {};
+    return db::DisplayFormat::format(value(row, field), m_fields[field].displayFormat);
+}
+
+bool ReportResult::setRecNo(int row)
+{
+    if (row < 0 || row >= recordCount())
+        return false;
+    if (row != m_current) {
+        m_current = row;
+        Q_EMIT currentRowChanged(row);
+    }
+    return true;
+}
+
+void ReportResult::first() { setRecNo(0); }
+void ReportResult::last() { setRecNo(recordCount() - 1); }
+
+void ReportResult::next()
+{
+    if (!eof())
+        setRecNo(m_current + 1);
+}
+
+void ReportResult::prior()
+{
+    if (!bof())
+        setRecNo(m_current - 1);
+}
+
+const report::DataSource &ReportResult::rows() const { return *m_printRows; }
+
+int ReportResult::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : recordCount(); }
+
+int ReportResult::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : fieldCount(); }
+
+QVariant ReportResult::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return displayText(index.row(), index.column());
+    case Qt::EditRole: return value(index.row(), index.column()).toVariant();
+    default: return {};
+    }
+}
+
+QVariant ReportResult::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= fieldCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_fields[section].displayLabel;
+    if (role == grid::FieldNameRole)
+        return m_fields[section].name;
+    return {};
+}
+
+Qt::ItemFlags ReportResult::flags(const QModelIndex &index) const
+{
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}

@@ -1,0 +1,571 @@
+#include "app/core/bases/Tfrm_BaseQry.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/core/bases/AppError.h"
+#include "app/core/bases/CheckRights.h"
+#include "app/core/bases/CommandBoundary.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/NullableDateEdit.h"
+#include "app/core/bases/ReportQueryJob.h"
+#include "app/core/bases/ReportResult.h"
+#include "app/core/bases/StandardActions.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/GridLayout.h"
+#include "app/core/grid/SaveGridToFile.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/printing/PrintWithTemplate.h"
+#include "app/core/printing/ReportTemplateStore.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/EnterMovesOn.h"
+
+namespace {
+
+using Record = ReportDescriptor;
+
+QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
+
+QList<const ReportDescriptor *> &registry()
+{
+    static QList<const ReportDescriptor *> records;
+    return records;
+}
+
+Tfrm_Base0003 &dataModule() { return *appContext().dataModule(); }
+
+int decimalsOf(Record::Number n)
+{
+    const TLogInfo &log = appContext().logInfo();
+    switch (n) {
+    case Record::Number::Quantity: return log.QtyDecimal;
+    case Record::Number::Price: return log.PriceDecimal;
+    case Record::Number::Amount: return log.AmountDecimal;
+    case Record::Number::None: break;
+    }
+    return 0;
+}
+
+const Record::Field *fieldOf(const Record &r, const char16_t *name)
+{
+    const QString wanted = text(name);
+    for (const Record::Field &f : r.fields)
+        if (wanted.compare(text(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
+Tfrm_BaseQry *Tfrm_BaseQry::create(QWidget *owner, const ReportDescriptor &record)
+{
+    auto *w = new Tfrm_BaseQry(owner, record);
+    try {
+        w->InitWindow();
+    } catch (...) {
+        delete w;
+        throw;
+    }
+    return w;
+}
+
+bool Tfrm_BaseQry::registerReports(std::span<const ReportDescriptor> records)
+{
+    for (const ReportDescriptor &r : records) {
+        registry().append(&r);
+        WindowClassRegistry::instance().add(text(r.className), [&r](QWidget *owner, int) -> QWidget * { return create(owner, r); });
+    }
+    return true;
+}
+
+QList<const ReportDescriptor *> Tfrm_BaseQry::registeredReports() { return registry(); }
+
+Tfrm_BaseQry::Tfrm_BaseQry(QWidget *owner, const ReportDescriptor &record) : QWidget(owner), m_record(record)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    QString name = text(record.className);
+    if (name.startsWith(u'T'))
+        name.remove(0, 1);
+    setObjectName(name);
+    setWindowTitle(text(record.caption));
+    ReportCode = text(record.reportId);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0)); // cream
+    setPalette(p);
+
+    qryComm = new ReportResult(this);
+    qryComm->setObjectName(QStringLiteral("qryComm"));
+    buildActions();
+    buildToolBar();
+    buildConditions();
+    buildResult();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(ToolBar1);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(Panel2, 1);
+    ui::EnterMovesOn::install(this);
+}
+
+Tfrm_BaseQry::~Tfrm_BaseQry()
+{
+    delete m_job; // stops a running find and waits for it
+}
+
+void Tfrm_BaseQry::buildActions()
+{
+    const std::pair<QAction **, const char *> actions[] = {
+        {&act_find, "act_find"},           {&act_prior, "act_prior"},         {&act_next, "act_next"},
+        {&act_first, "act_first"},         {&act_last, "act_last"},           {&act_Set, "act_Set"},
+        {&act_print, "act_print"},         {&act_priew, "act_priew"},         {&actexportExcel, "actexportExcel"},
+        {&actExportWord, "actExportWord"}, {&actexporthtm, "actexporthtm"},   {&actexportTxt, "actexportTxt"},
+        {&act_close, "act_close"},         {&act_check, "act_check"},         {&act_unCheck, "act_unCheck"},
+        {&act_help, "act_help"}};
+    for (const auto &[slot, name] : actions)
+        *slot = MakeStandardAction(this, name);
+    // Without a handler in report windows: present, never enabled.
+    for (QAction *a : {act_Set, act_check, act_unCheck, act_help})
+        a->setEnabled(false);
+    const std::pair<QAction *, void (Tfrm_BaseQry::*)()> handlers[] = {
+        {act_find, &Tfrm_BaseQry::act_findExecute},           {act_prior, &Tfrm_BaseQry::act_priorExecute},
+        {act_next, &Tfrm_BaseQry::act_nextExecute},           {act_first, &Tfrm_BaseQry::act_firstExecute},
+        {act_last, &Tfrm_BaseQry::act_lastExecute},           {actexportExcel, &Tfrm_BaseQry::actexportExcelExecute},
+        {actExportWord, &Tfrm_BaseQry::actExportWordExecute}, {actexporthtm, &Tfrm_BaseQry::actexporthtmExecute},
+        {actexportTxt, &Tfrm_BaseQry::actexportTxtExecute}};
+    for (const auto &[action, handler] : handlers)
+        onCommand(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
+    onCommand(act_priew, &QAction::triggered, [this] { PrintReport(1); });
+    onCommand(act_print, &QAction::triggered, [this] { PrintReport(2); });
+    connect(act_close, &QAction::triggered, this, &QWidget::close);
+}
+
+void Tfrm_BaseQry::buildToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->addActions({act_find, act_prior, act_next, act_Set});
+
+    print = new QMenu(QStringLiteral("打印"), this);
+    print->setObjectName(QStringLiteral("print"));
+    print->addActions({act_priew, act_print});
+    auto *printButton = new QToolButton(ToolBar1);
+    printButton->setText(QStringLiteral("打印"));
+    printButton->setMenu(print);
+    printButton->setPopupMode(QToolButton::InstantPopup);
+    m_printDrop = ToolBar1->addWidget(printButton);
+
+    // The template box with its design button, as one place of the tool bar
+    // (the rights hide the button alone).
+    auto *templates = new QWidget(ToolBar1);
+    auto *templatesLayout = new QHBoxLayout(templates);
+    templatesLayout->setContentsMargins(0, 0, 0, 0);
+    templatesLayout->setSpacing(2);
+    dbRptName = new QComboBox(templates);
+    dbRptName->setObjectName(QStringLiteral("dbRptName"));
+    dbRptName->setMinimumWidth(150);
+    btnRptDesign = new QToolButton(templates);
+    btnRptDesign->setObjectName(QStringLiteral("btnRptDesign"));
+    btnRptDesign->setText(QStringLiteral("样式修改"));
+    templatesLayout->addWidget(dbRptName);
+    templatesLayout->addWidget(btnRptDesign);
+    ToolBar1->addWidget(templates);
+    onCommand(btnRptDesign, &QToolButton::clicked, [this] { dbRptNameFooterEditButtonClick(); });
+
+    expoxt = new QMenu(QStringLiteral("导出"), this);
+    expoxt->setObjectName(QStringLiteral("expoxt"));
+    expoxt->addActions({actexportExcel, actExportWord, actexporthtm, actexportTxt});
+    auto *exportButton = new QToolButton(ToolBar1);
+    exportButton->setText(QStringLiteral("导出"));
+    exportButton->setMenu(expoxt);
+    exportButton->setPopupMode(QToolButton::InstantPopup);
+    m_exportDrop = ToolBar1->addWidget(exportButton);
+    ToolBar1->addAction(act_close);
+}
+
+void Tfrm_BaseQry::buildConditions()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("查询条件设置区"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *grid = new QGridLayout(GroupBox1);
+    grid->setHorizontalSpacing(12);
+    auto makeControl = [this](const Record::Condition &c, const char16_t *name) -> QWidget * {
+        QWidget *w = nullptr;
+        switch (c.control) {
+        case Record::Control::TextBox: {
+            auto *box = new QComboBox(GroupBox1);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            w = box;
+            break;
+        }
+        case Record::Control::Edit:
+            w = new QLineEdit(GroupBox1);
+            break;
+        case Record::Control::Date:
+            w = new NullableDateEdit(GroupBox1);
+            break;
+        case Record::Control::List: {
+            auto *box = new QComboBox(GroupBox1);
+            for (const char16_t *item : c.items)
+                box->addItem(text(item));
+            box->setCurrentIndex(-1);
+            w = box;
+            break;
+        }
+        }
+        w->setObjectName(text(name));
+        w->setMinimumWidth(c.control == Record::Control::Date ? 110 : 120);
+        return w;
+    };
+    constexpr int kPerRow = 3;
+    int place = 0;
+    for (const Record::Condition &c : m_record.conditions) {
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(new QLabel(text(c.label), GroupBox1));
+        QWidget *first = makeControl(c, c.name);
+        cell->addWidget(first, 1);
+        QWidget *second = nullptr;
+        if (c.name2) {
+            cell->addWidget(new QLabel(QStringLiteral("至"), GroupBox1));
+            second = makeControl(c, c.name2);
+            cell->addWidget(second, 1);
+        }
+        m_firstControls << first;
+        m_secondControls << second;
+        grid->addLayout(cell, place / kPerRow, place % kPerRow);
+        ++place;
+    }
+}
+
+void Tfrm_BaseQry::buildResult()
+{
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    DBGridEh1 = new grid::DataGrid(Panel2);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setSourceModel(qryComm);
+
+    m_busy = new QWidget(Panel2);
+    m_busy->setObjectName(QStringLiteral("busy"));
+    auto *bar = new QProgressBar(m_busy);
+    bar->setRange(0, 0);
+    bar->setMaximumWidth(160);
+    m_busyText = new QLabel(QStringLiteral("正在查询……"), m_busy);
+    m_busyCancel = new QPushButton(QStringLiteral("取消"), m_busy);
+    m_busyCancel->setObjectName(QStringLiteral("btnCancelFind"));
+    auto *busyLayout = new QHBoxLayout(m_busy);
+    busyLayout->setContentsMargins(4, 2, 4, 2);
+    busyLayout->addWidget(m_busyText);
+    busyLayout->addWidget(bar);
+    busyLayout->addWidget(m_busyCancel);
+    busyLayout->addStretch();
+    m_busy->hide();
+    connect(m_busyCancel, &QPushButton::clicked, this, &Tfrm_BaseQry::cancelFind);
+
+    auto *layout = new QVBoxLayout(Panel2);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_busy);
+    layout->addWidget(DBGridEh1, 1);
+
+    // The grid follows the result's current row and moves it.
+    connect(qryComm, &ReportResult::currentRowChanged, this, &Tfrm_BaseQry::followCurrentRow);
+    connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                const int row = DBGridEh1->proxy()->sourceRow(current.row());
+                if (row >= 0)
+                    qryComm->setRecNo(row);
+            });
+}
+
+void Tfrm_BaseQry::followCurrentRow(int row)
+{
+    const int shown = row < 0 ? -1 : DBGridEh1->proxy()->rowOfSource(row);
+    if (shown < 0 || shown == DBGridEh1->currentIndex().row())
+        return;
+    const int column = qMax(0, DBGridEh1->currentIndex().column());
+    DBGridEh1->setCurrentIndex(DBGridEh1->proxy()->index(shown, column));
+}
+
+QWidget *Tfrm_BaseQry::condition(const QString &name) const
+{
+    for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
+        if (m_firstControls[i]->objectName() == name)
+            return m_firstControls[i];
+        if (m_secondControls[i] && m_secondControls[i]->objectName() == name)
+            return m_secondControls[i];
+    }
+    return nullptr;
+}
+
+QList<ReportQuery::Input> Tfrm_BaseQry::conditionInputs() const
+{
+    auto valueOf = [](QWidget *w) -> db::Value {
+        if (auto *date = qobject_cast<NullableDateEdit *>(w))
+            return date->isNull() ? db::Value() : db::Value(date->value());
+        QString t;
+        if (auto *box = qobject_cast<QComboBox *>(w))
+            t = box->currentText();
+        else if (auto *edit = qobject_cast<QLineEdit *>(w))
+            t = edit->text();
+        return t.isEmpty() ? db::Value() : db::Value(t);
+    };
+    QList<ReportQuery::Input> inputs;
+    for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
+        ReportQuery::Input in;
+        if (m_record.conditions[size_t(i)].control == Record::Control::List) {
+            in.choice = qobject_cast<QComboBox *>(m_firstControls[i])->currentIndex();
+        } else {
+            in.first = valueOf(m_firstControls[i]);
+            if (m_secondControls[i])
+                in.second = valueOf(m_secondControls[i]);
+        }
+        inputs << in;
+    }
+    return inputs;
+}
+
+void Tfrm_BaseQry::InitWindow()
+{
+    dataModule().WriteOpLog(windowTitle(), QStringLiteral("进入") + windowTitle());
+    SetupFields();
+
+    QList<grid::GridColumn> columns;
+    auto column = [this](const Record::Field &f) {
+        grid::GridColumn g;
+        g.fieldName = text(f.name);
+        g.title = f.title ? text(f.title) : g.fieldName;
+        g.width = 100;
+        return g;
+    };
+    if (m_record.columns.empty()) {
+        for (const Record::Field &f : m_record.fields)
+            if (f.visible)
+                columns << column(f);
+    } else {
+        for (const Record::Column &c : m_record.columns) {
+            const Record::Field *f = fieldOf(m_record, c.field);
+            grid::GridColumn g = f ? column(*f) : column(Record::Field{c.field});
+            if (c.width > 0)
+                g.width = c.width;
+            g.footerType = c.footer;
+            g.footerValue = c.footerText ? text(c.footerText) : qryComm->displayFormat(g.fieldName);
+            columns << g;
+        }
+    }
+    DBGridEh1->setColumns(columns);
+    DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) {
+        return c.footerType != grid::FooterType::None;
+    }));
+
+    CheckRights();
+    loadTemplates();
+    fillConditionLists();
+    ExportGrid = DBGridEh1;
+    RestoreGridLayout(*DBGridEh1);
+}
+
+void Tfrm_BaseQry::SetupFields()
+{
+    for (const Record::Field &f : m_record.fields) {
+        const QString name = text(f.name);
+        if (f.title)
+            qryComm->setDisplayLabel(name, text(f.title));
+        if (!f.visible)
+            qryComm->setFieldVisible(name, false);
+        if (f.number != Record::Number::None)
+            qryComm->setDisplayFormat(name, DecimalFormat(decimalsOf(f.number)));
+    }
+}
+
+void Tfrm_BaseQry::CheckRights()
+{
+    RightsTargets t;
+    t.actions[ModuleRights::Find] = {act_find};
+    t.actions[ModuleRights::Print] = {act_print, act_priew};
+    t.widgets[ModuleRights::PrintSet] = {btnRptDesign};
+    t.actions[ModuleRights::Export] = {actexportExcel, actExportWord, actexporthtm, actexportTxt};
+    t.actions[ModuleRights::Set] = {act_Set};
+    try {
+        ::CheckRights(ReportCode, t,
+                      {ModuleRights::Find, ModuleRights::Print, ModuleRights::PrintSet, ModuleRights::Export,
+                       ModuleRights::Set});
+    } catch (const AppError &e) {
+        AppMessageBox(e.text());
+        throw;
+    }
+    // A drop-down whose every command is refused goes too.
+    for (const auto &[drop, menu] : {std::pair{m_printDrop, print}, std::pair{m_exportDrop, expoxt}}) {
+        const auto actions = menu->actions();
+        drop->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction *a) { return a->isVisible(); }));
+    }
+}
+
+void Tfrm_BaseQry::loadTemplates()
+{
+    dbRptName->clear();
+    EnsureDefaultTemplate(objectName(), ReportCode);
+    ReportTemplateStore store(dataModule().dbDemo(), ReportCode.toInt(), objectName());
+    for (const ReportTemplateRow &row : store.list())
+        dbRptName->addItem(row.name);
+    if (dbRptName->count() > 0)
+        dbRptName->setCurrentIndex(0);
+}
+
+void Tfrm_BaseQry::fillConditionLists()
+{
+    for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
+        const Record::Condition &c = m_record.conditions[size_t(i)];
+        if (c.control != Record::Control::TextBox || !c.listSql)
+            continue;
+        for (QWidget *w : {m_firstControls[i], m_secondControls[i]}) {
+            auto *box = qobject_cast<QComboBox *>(w);
+            if (!box)
+                continue;
+            try {
+                dataModule().FillComboFromSQL(box, text(c.listSql));
+            } catch (const db::DbError &e) {
+                DbErrorPresenter::show(e);
+            }
+            box->setCurrentIndex(-1);
+            box->setEditText(QString());
+        }
+    }
+}
+
+ReportQuery Tfrm_BaseQry::BuildQuerySQL() { return ReportQuery::build(m_record, conditionInputs()); }
+
+bool Tfrm_BaseQry::isFinding() const { return m_finding; }
+
+void Tfrm_BaseQry::act_findExecute()
+{
+    const ReportQuery query = BuildQuerySQL();
+    delete m_job; // a find still running gives way to the new one
+    qryComm->close();
+    Tfrm_Base0003 &dm = dataModule();
+    const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
+    auto *job = new ReportQueryJob(dm.dbDemo().connectionString(), dm.dbDemo().credentials(), tr.options(), query,
+                                   this);
+    m_job = job;
+    connect(job, &ReportQueryJob::columnsReady, qryComm, &ReportResult::open);
+    connect(job, &ReportQueryJob::rowsReady, qryComm,
+            [this](ReportQueryJob::Rows &rows) { qryComm->appendRows(std::move(rows)); });
+    connect(job, &ReportQueryJob::finished, this, [this, job] {
+        setFinding(false);
+        job->deleteLater();
+        dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
+        Q_EMIT findEnded(true);
+    });
+    connect(job, &ReportQueryJob::failed, this, [this, job](const db::DbError &e, bool cancelled) {
+        job->deleteLater();
+        findFailed(e, cancelled);
+    });
+    setFinding(true);
+    job->start();
+}
+
+void Tfrm_BaseQry::findFailed(const db::DbError &error, bool cancelled)
+{
+    setFinding(false);
+    qryComm->close();
+    if (!cancelled)
+        DbErrorPresenter::show(error);
+    Q_EMIT findEnded(false);
+}
+
+void Tfrm_BaseQry::cancelFind()
+{
+    if (m_job)
+        m_job->cancel();
+}
+
+void Tfrm_BaseQry::setFinding(bool on)
+{
+    m_finding = on;
+    if (on)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+    m_busy->setVisible(on);
+    // The rows must stay as they are while a print or an export reads them.
+    for (QAction *a : {act_print, act_priew, actexportExcel, actExportWord, actexporthtm, actexportTxt})
+        a->setEnabled(!on && a->isVisible());
+}
+
+void Tfrm_BaseQry::act_priorExecute() { qryComm->prior(); }
+void Tfrm_BaseQry::act_nextExecute() { qryComm->next(); }
+void Tfrm_BaseQry::act_firstExecute() { qryComm->first(); }
+void Tfrm_BaseQry::act_lastExecute() { qryComm->last(); }
+
+void Tfrm_BaseQry::actexportExcelExecute() { SaveGridAsExcel(ExportGrid, windowTitle()); }
+void Tfrm_BaseQry::actExportWordExecute() { SaveGridAsWord(ExportGrid, windowTitle()); }
+void Tfrm_BaseQry::actexporthtmExecute() { SaveGridAsHtml(ExportGrid, windowTitle()); }
+void Tfrm_BaseQry::actexportTxtExecute() { SaveGridAsText(ExportGrid, windowTitle()); }
+
+void Tfrm_BaseQry::PrintReport(int mode)
+{
+    PrintOptions options;
+    options.canExport = actexportExcel->isVisible();
+    options.caption = windowTitle();
+    options.printer = printer;
+    options.parent = this;
+    PrintWithTemplate(objectName(), ReportCode, mode, QStringLiteral("数据字段"), qryComm->rows(),
+                      dbRptName->currentText(), options);
+}
+
+void Tfrm_BaseQry::dbRptNameFooterEditButtonClick()
+{
+    PrintReport(5);
+    loadTemplates();
+    TryFocus(dbRptName);
+}
+
+void Tfrm_BaseQry::CloseData()
+{
+    delete m_job;
+    qryComm->close();
+}
+
+void Tfrm_BaseQry::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && isFinding()) {
+        cancelFind();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Tfrm_BaseQry::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        SaveGridLayout(*DBGridEh1);
+        CloseData();
+    }
+    QWidget::closeEvent(event);
+}
