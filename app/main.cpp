@@ -8,6 +8,7 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"
+#include "app/core/startup/ApplicationSetup.h"
 #include "platform/win/SingleInstance.h"
 
 int main(int argc, char **argv)
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     win::SingleInstance instance;
     if (!instance.tryBecomePrimary())
         return 0;
+    ApplicationSetup::apply(app);
 
     auto mainWindow = std::make_unique<Tfrm_XD0001>();
     mainWindow->showMaximized();

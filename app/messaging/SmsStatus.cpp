@@ -1,5 +1,10 @@
 #include "app/messaging/SmsStatus.h"
 
+#include <QDateTime>
+
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/messaging/GatewayCall.h"
 #include "platform/sms/SmsSdk.h"
 
@@ -39,4 +44,15 @@ void GetSmsStatusText(int messageId, qint16 *code, QString *text)
 {
     *code = GatewayCall([messageId] { return Sms_Status(messageId); });
     *text = SmsStatusText(*code, messageId);
+}
+
+void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId)
+{
+    qint16 code = 0;
+    QString status;
+    GetSmsStatusText(messageId, &code, &status);
+    appContext().dataModule()->RunSQL(
+        QStringLiteral("insert into SMS_SENDLOG (OPID, SENDTIME, MSG, RECNO, SENDNO, STATUS, MSGID, STATUSID) "
+                       "values (?,?,?,?,'',?,?,?)"),
+        {appContext().logInfo().OpId, sendTime, text.left(255), number.left(32), status, messageId, int(code)});
 }

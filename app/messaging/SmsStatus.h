@@ -9,3 +9,9 @@
 
 // Asks the gateway for the status of a message (Sms_Status) and its text.
 void GetSmsStatusText(int messageId, qint16 *code, QString *text);
+
+class QDateTime;
+
+// Writes a send-log row of the logged-in operator for the message sent to
+// number, with the gateway's status of the message.
+void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId);

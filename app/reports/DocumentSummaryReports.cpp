@@ -152,7 +152,7 @@ constexpr Field kOutsourcingSupplier[] = {
 
 constexpr Column kCustomerDeliveryColumns[] = {{u"厂商编号"}, {u"厂商名称"}, {u"进货金额", FooterType::Sum}};
 
-// By goods: the goods' id (hidden), code, name, specification, colour,
+// By goods: the goods' id (hidden), code, name, size (规格), colour,
 // unit, quantity and amount; some add package figures the grid leaves out.
 #define TARVO_GOODS_FIELDS(qty, amount)                                                                               \
     {u"货品ID", nullptr, R::Number::None, false}, {u"货号"}, {u"品名"}, {u"规格"}, {u"颜色"}, {u"单位"},             \

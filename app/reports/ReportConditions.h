@@ -95,7 +95,7 @@ constexpr Condition billDates(const char16_t *label)
             .clause = {u" and BILLDATE >=? and BILLDATE<=?", u" and BILLDATE >=?", u" and BILLDATE<=?", Bind::Date}};
 }
 
-// 4 to 6: goods name, specification, colour.
+// 4 to 6: goods name, size (规格), colour.
 constexpr Condition goodsName(const GoodsClauses &g, Match m, const char16_t *label = u"货物：",
                               const char16_t *list = nullptr)
 {

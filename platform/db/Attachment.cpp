@@ -6,9 +6,19 @@
 #include <QtCore/QFile>
 #include <QtCore/QMetaObject>
 
+#include <atomic>
+
 namespace db {
 
 namespace {
+
+std::atomic<int> s_connectTimeout{Attachment::DefaultConnectTimeout};
+
+Attachment::Runner &attachRunner()
+{
+    static Attachment::Runner runner;
+    return runner;
+}
 
 // The embedded engine is chosen by configuration, so that a local name never
 // reaches for a server; a remote name never falls back to the engine (whose
@@ -86,6 +96,21 @@ void AttachmentState::closeAll()
     }
 }
 
+void Attachment::setConnectTimeout(int seconds)
+{
+    s_connectTimeout = qMax(1, seconds);
+}
+
+int Attachment::connectTimeout()
+{
+    return s_connectTimeout;
+}
+
+void Attachment::setAttachRunner(Runner runner)
+{
+    attachRunner() = std::move(runner);
+}
+
 Attachment::Attachment(QObject *parent) : QObject(parent), m_state(std::make_shared<AttachmentState>())
 {
     m_state->owner = this;
@@ -115,15 +140,25 @@ void Attachment::attach(const ConnectionString &database, const Credentials &cre
     dpb.add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
     dpb.add(isc_dpb_sql_dialect, 3);
     dpb.add(isc_dpb_config, providerConfig(database));
+    if (!database.isEmbedded())
+        dpb.add(isc_dpb_connect_timeout, connectTimeout());
     if (create) {
         dpb.add(isc_dpb_page_size, create->pageSize);
         dpb.add(isc_dpb_set_db_charset, create->characterSet);
     }
     const QByteArray target = database.clientTarget().toUtf8();
+    const unsigned length = dpb.length();
+    const unsigned char *buffer = dpb.buffer();
     fb::Status st;
-    Firebird::IAttachment *handle =
-        create ? fb::provider()->createDatabase(&st, target.constData(), dpb.length(), dpb.buffer())
-               : fb::provider()->attachDatabase(&st, target.constData(), dpb.length(), dpb.buffer());
+    Firebird::IAttachment *handle = nullptr;
+    const auto call = [&] {
+        handle = create ? fb::provider()->createDatabase(&st, target.constData(), length, buffer)
+                        : fb::provider()->attachDatabase(&st, target.constData(), length, buffer);
+    };
+    if (attachRunner())
+        attachRunner()(call);
+    else
+        call();
     if (st.failed()) {
         Trace::emitEvent(TraceEvent::Kind::Error, fb::toDbError(&st).message());
         st.raise(nullptr);

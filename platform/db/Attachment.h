@@ -6,6 +6,7 @@
 
 #include <QtCore/QObject>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -31,11 +32,28 @@ struct CreateOptions
 //
 // Thread rules: an attachment, its transactions, statements and data sets
 // belong to the thread that opened it; a worker opens its own attachment.
+//
+// Attaching may wait on the network: a remote attach gives up after
+// connectTimeout() seconds (a setting, 15 by default), and the engine's call
+// runs through the attach runner, which a program with windows sets so that
+// the call runs off its GUI thread while the windows keep painting.
 class Attachment : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int DefaultConnectTimeout = 15;
+    // Seconds a remote attach waits for the server to connect and answer;
+    // values below 1 count as 1.
+    static void setConnectTimeout(int seconds);
+    [[nodiscard]] static int connectTimeout();
+    // Runs `call` (the engine's attach or create, which throws nothing) and
+    // returns when it has ended. The default runs it at once on the calling
+    // thread; another runner may run it on a worker meanwhile, but must wait
+    // for its end.
+    using Runner = std::function<void(const std::function<void()> &call)>;
+    static void setAttachRunner(Runner runner);
+
     explicit Attachment(QObject *parent = nullptr);
     // Closes the attachment (rolling back what is still active).
     ~Attachment() override;

@@ -587,7 +587,26 @@ QString DataGrid::layoutName() const
     if (!m_layoutName.isEmpty())
         return m_layoutName;
     const QWidget *f = form();
-    return (f ? QString::fromLatin1(f->metaObject()->className()) : QString()) + objectName();
+    // The window's class, each named container between the window and the
+    // grid followed by ".", then the grid's name, so that two grids of one
+    // window never share a layout. An unnamed grid is told apart by its
+    // place among the window's unnamed grids.
+    QStringList path;
+    for (const QWidget *w = parentWidget(); w && w != f; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            path.prepend(w->objectName() + u'.');
+    QString own = objectName();
+    if (own.isEmpty() && f) {
+        int n = 1;
+        for (const DataGrid *g : f->findChildren<const DataGrid *>()) {
+            if (g == this)
+                break;
+            if (g->objectName().isEmpty() && g->m_layoutName.isEmpty())
+                ++n;
+        }
+        own = QStringLiteral("DataGrid%1").arg(n);
+    }
+    return (f ? QString::fromLatin1(f->metaObject()->className()) : QString()) + path.join(QString()) + own;
 }
 
 void DataGrid::setLayoutHooks(LayoutHook save, LayoutHook restore)

@@ -125,6 +125,11 @@ void DelegateRegistry::setFactory(ColumnKind kind, Factory factory)
     factories().insert(int(kind), std::move(factory));
 }
 
+DelegateRegistry::Factory DelegateRegistry::factory(ColumnKind kind)
+{
+    return factories().value(int(kind));
+}
+
 QAbstractItemDelegate *DelegateRegistry::create(ColumnKind kind, QObject *parent)
 {
     const Factory f = factories().value(int(kind));

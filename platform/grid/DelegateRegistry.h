@@ -21,6 +21,8 @@ public:
     using Factory = std::function<QAbstractItemDelegate *(QObject *parent)>;
 
     static void setFactory(ColumnKind kind, Factory factory);
+    // The factory of a kind as it stands (empty where the view's own serves).
+    [[nodiscard]] static Factory factory(ColumnKind kind);
     // A new delegate for the kind, or nullptr where the view's own serves.
     [[nodiscard]] static QAbstractItemDelegate *create(ColumnKind kind, QObject *parent);
 };

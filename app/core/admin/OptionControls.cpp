@@ -46,7 +46,7 @@ bool OptionControls::show(const Option &option, QWidget *control, const QString 
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
         if (!ok) {
-            AppMessageBox(QStringLiteral("'%1' is not a valid integer value").arg(value), {}, ui::DialogService::OkOnly,
+            AppMessageBox(QStringLiteral("选项%1的值“%2”不是有效的整数。").arg(option.nameText(), value), {}, ui::DialogService::OkOnly,
                           ui::DialogService::Icon::Error);
             return false;
         }

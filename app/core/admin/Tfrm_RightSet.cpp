@@ -114,6 +114,7 @@ Tfrm_RightSet::Tfrm_RightSet(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     for (QTreeWidget *t : {tvOperator, tvModule})
         t->setHeaderHidden(true);
     lblHolder = new QLabel(this);
+    lblHolder->setTextFormat(Qt::PlainText);
 
     auto *left = new QSplitter(Qt::Vertical, this);
     left->addWidget(tvOperator);

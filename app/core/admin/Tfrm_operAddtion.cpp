@@ -39,15 +39,6 @@ QComboBox *rangeBox(QWidget *parent, const QStringList &texts)
     return box;
 }
 
-void setLocked(QLineEdit *edit, bool locked)
-{
-    edit->setReadOnly(locked);
-    edit->setEnabled(!locked);
-    QPalette p = edit->palette();
-    p.setColor(QPalette::Base, locked ? QColor(Qt::lightGray) : QColor(Qt::white));
-    edit->setPalette(p);
-}
-
 } // namespace
 
 Tfrm_operAddtion::Tfrm_operAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)

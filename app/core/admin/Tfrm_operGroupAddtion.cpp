@@ -1,10 +1,7 @@
 #include "app/core/admin/Tfrm_operGroupAddtion.h"
 
-#include "app/core/bases/DialogOpeners.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
-#include "platform/grid/DataBinder.h"
-#include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_operGroupAddtion)
 
@@ -12,7 +9,8 @@ namespace {
 
 using Kind = Tfrm_baseabcAddtion::FieldKind;
 constexpr Tfrm_baseabcAddtion::Field kFields[] = {
-    {u"操作员", u"OPERID", Kind::Lookup, true, nullptr, 0, false, u"select OPID, OPNAME from BAS_OPTER order by OPNAME"},
+    {u"操作员", u"OPERID", Kind::Lookup, true, nullptr, 0, false, u"select OPID, OPNAME from BAS_OPTER order by OPNAME",
+     u"Tfrm_operAddtion", u"操作员资料"},
 };
 constexpr Tfrm_baseabcAddtion::Descriptor kDialog{nullptr, nullptr, kFields, nullptr};
 
@@ -21,21 +19,6 @@ constexpr Tfrm_baseabcAddtion::Descriptor kDialog{nullptr, nullptr, kFields, nul
 Tfrm_operGroupAddtion::Tfrm_operGroupAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
 {
     setObjectName(QStringLiteral("frm_operGroupAddtion"));
-    onCommand(editor<ui::LookupComboBox>(u"OPERID"), &ui::LookupComboBox::addRequested, [this] { addOperator(); });
-}
-
-void Tfrm_operGroupAddtion::addOperator()
-{
-    db::DataSet *ds = dsMaster();
-    if (!ds || (ds->state() != db::DataSet::State::Edit && ds->state() != db::DataSet::State::Insert))
-        return;
-    editor<ui::LookupComboBox>(u"OPERID")->hidePopup();
-    const qint64 opId = ShowAddDialog(QStringLiteral("Tfrm_operAddtion"), 1, QStringLiteral("操作员资料"));
-    if (opId == 0)
-        return;
-    reloadLookup(u"OPERID");
-    ds->setValue(u"OPERID", db::Value(opId));
-    binder()->refresh();
 }
 
 void Tfrm_operGroupAddtion::DataBeforePost(db::DataSet &dataSet)

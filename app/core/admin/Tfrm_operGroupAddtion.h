@@ -12,7 +12,4 @@ public:
     explicit Tfrm_operGroupAddtion(QWidget *owner = nullptr, int id = 0);
 
     void DataBeforePost(db::DataSet &dataSet) override;
-
-private:
-    void addOperator();
 };

@@ -27,24 +27,6 @@ struct Tfrm_sqlMonitor::Buffer
 
 namespace {
 
-const char *kindName(db::TraceEvent::Kind kind)
-{
-    using K = db::TraceEvent::Kind;
-    switch (kind) {
-    case K::Connect: return "Connect";
-    case K::Disconnect: return "Disconnect";
-    case K::StartTransaction: return "Start transaction";
-    case K::Commit: return "Commit";
-    case K::Rollback: return "Rollback";
-    case K::Prepare: return "Prepare";
-    case K::Execute: return "Execute";
-    case K::Fetch: return "Fetch";
-    case K::Service: return "Service";
-    case K::Error: return "Error";
-    }
-    return "";
-}
-
 QString valueText(const db::Value &value)
 {
     switch (value.type()) {
@@ -53,7 +35,7 @@ QString valueText(const db::Value &value)
     case db::Value::Type::Text:
         return QLatin1Char('\'') + value.toString() + QLatin1Char('\'');
     case db::Value::Type::Bytes:
-        return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());
+        return QStringLiteral("<%1字节>").arg(value.toByteArray().size());
     default:
         return value.toString();
     }
@@ -102,7 +84,11 @@ Tfrm_sqlMonitor::~Tfrm_sqlMonitor()
 
 QString Tfrm_sqlMonitor::eventLine(const db::TraceEvent &event)
 {
-    QString line = QString::fromLatin1(kindName(event.kind)) + QStringLiteral(": ") + event.text.simplified();
+    // Each statement once, as it runs, with the values bound to it; the
+    // layer's other events (prepare, fetch, transactions) are no statements.
+    if (event.kind != db::TraceEvent::Kind::Execute)
+        return {};
+    QString line = event.text.simplified();
     if (!event.values.isEmpty()) {
         QStringList values;
         const bool mask = carriesPassword(event.text);
@@ -110,8 +96,6 @@ QString Tfrm_sqlMonitor::eventLine(const db::TraceEvent &event)
             values << (mask ? QStringLiteral("***") : valueText(v));
         line += QStringLiteral("  [") + values.join(QStringLiteral(", ")) + QLatin1Char(']');
     }
-    if (event.rows >= 0)
-        line += QStringLiteral("  (%1)").arg(event.rows);
     return line;
 }
 
@@ -141,6 +125,8 @@ void Tfrm_sqlMonitor::setTracing(bool on)
         db::Trace::setObserver([buffer](const db::TraceEvent &event) {
             if (const std::shared_ptr<Buffer> b = buffer.lock()) {
                 const QString line = eventLine(event);
+                if (line.isEmpty())
+                    return;
                 QMutexLocker lock(&b->mutex);
                 b->lines << line;
             }

@@ -30,7 +30,8 @@ public:
     [[nodiscard]] QPushButton *btnSave() const { return m_save; }
     [[nodiscard]] bool isTracing() const { return m_tracing; }
 
-    // The memo line of an event.
+    // The memo line of an event: a statement run, with its bound values
+    // (passwords masked); empty for the layer's other events.
     [[nodiscard]] static QString eventLine(const db::TraceEvent &event);
 
     // Takes the lines traced so far into the memo (a timer does it while

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,9 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <functional>
+
+#include "app/core/bases/TreeNodeModel.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -119,45 +121,31 @@ void LoadWareTypeTree(QTreeWidget *tree)
 {
     tree->clear();
     auto *root = new QTreeWidgetItem(tree, {QStringLiteral("所有类型")});
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    struct Type
-    {
-        int id;
-        QVariant parent;
-        QString text;
-    };
-    QList<Type> types;
+    QList<TreeNodeModel::Node> types;
     try {
-        Tfrm_Base0003::ReadRows(dm->trSpeedRead(),
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(),
                                 QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"), {},
                                 [&](db::Statement &st) {
                                     types.append({st.value(0).toInt(),
-                                                  st.isNull(3) ? QVariant() : QVariant(st.value(3).toInt()),
+                                                  st.isNull(3) ? std::nullopt : std::optional<int>(st.value(3).toInt()),
                                                   st.value(2).toString() + QLatin1Char('|') + st.value(1).toString()});
                                 });
     } catch (const db::DbError &) {
         tree->expandAll();
         throw;
     }
-    // Parents before children, whatever the order of the codes.
-    QHash<int, QTreeWidgetItem *> items;
-    QList<Type> waiting = types;
-    for (bool added = true; added && !waiting.isEmpty();) {
-        added = false;
-        QList<Type> later;
-        for (const Type &t : std::as_const(waiting)) {
-            QTreeWidgetItem *parent = t.parent.isNull() ? root : items.value(t.parent.toInt());
-            if (!parent) {
-                later << t;
-                continue;
-            }
-            auto *item = new QTreeWidgetItem(parent, {t.text});
-            item->setData(0, Qt::UserRole, t.id);
-            items.insert(t.id, item);
-            added = true;
+    TreeNodeModel model;
+    model.setNodes(types);
+    const std::function<void(QTreeWidgetItem *, const QModelIndex &)> addChildren = [&](QTreeWidgetItem *under,
+                                                                                       const QModelIndex &parent) {
+        for (int r = 0; r < model.rowCount(parent); ++r) {
+            const QModelIndex node = model.index(r, 0, parent);
+            auto *item = new QTreeWidgetItem(under, {node.data().toString()});
+            item->setData(0, Qt::UserRole, node.data(TreeNodeModel::IdRole));
+            addChildren(item, node);
         }
-        waiting = later;
-    }
+    };
+    addChildren(root, {});
     tree->expandAll();
 }
 

@@ -1,5 +1,7 @@
 #include "app/core/bases/ReportQuery.h"
 
+#include "platform/db/LikePattern.h"
+
 namespace {
 
 QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
@@ -8,9 +10,9 @@ db::Value bound(const db::Value &typed, ReportDescriptor::Bind bind)
 {
     switch (bind) {
     case ReportDescriptor::Bind::Contains:
-        return db::Value(QString(u'%' + ReportQuery::likeEscaped(typed.toString()) + u'%'));
+        return db::Value(db::LikePattern::pattern(typed.toString(), db::LikePattern::Match::Contains));
     case ReportDescriptor::Bind::Begins:
-        return db::Value(QString(ReportQuery::likeEscaped(typed.toString()) + u'%'));
+        return db::Value(db::LikePattern::pattern(typed.toString(), db::LikePattern::Match::StartsWith));
     case ReportDescriptor::Bind::Date:
         return typed.type() == db::Value::Type::Text ? typed.convertedTo(db::FieldType::Date) : typed;
     case ReportDescriptor::Bind::Text:
@@ -89,18 +91,6 @@ QString ReportQuery::literal() const
         } else {
             out += c;
         }
-    }
-    return out;
-}
-
-QString ReportQuery::likeEscaped(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            out += u'\\';
-        out += c;
     }
     return out;
 }

@@ -39,9 +39,6 @@ public:
     // they read, null as NULL.
     [[nodiscard]] QString literal() const;
 
-    // The text with "%", "_" and "\" escaped by "\", for LIKE ... escape '\'.
-    [[nodiscard]] static QString likeEscaped(const QString &text);
-
 private:
     QString m_sql;
     QList<db::Value> m_values;

@@ -1,7 +1,11 @@
 #include "app/core/bases/ReportQueryJob.h"
 
 #include <QElapsedTimer>
-#include <QThread>
+#include <QTimer>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 #include "platform/db/Attachment.h"
 
@@ -21,108 +25,210 @@ db::DbError cancelledError()
 
 } // namespace
 
-ReportQueryJob::ReportQueryJob(db::ConnectionString database, db::Credentials credentials,
-                               db::TransactionOptions options, ReportQuery query, QObject *parent)
-    : QObject(parent), m_database(std::move(database)), m_credentials(std::move(credentials)),
-      m_options(options), m_query(std::move(query)), m_shared(std::make_shared<Shared>())
+// What the job's thread and the worker share, under `lock`.
+struct ReportQueryJob::Shared
 {
+    struct Request
+    {
+        quint64 serial;
+        db::TransactionOptions options;
+        ReportQuery query;
+    };
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::optional<Request> next; // the find to run next
+    quint64 cancelledUpTo = 0;   // finds up to this serial are stopped
+    quint64 runningSerial = 0;   // the find on the server now, 0 none
+    db::Attachment *attachment = nullptr; // while the worker holds one open
+    bool quit = false;
+};
+
+ReportQueryJob::ReportQueryJob(db::ConnectionString database, db::Credentials credentials, QObject *parent)
+    : QObject(parent), m_database(std::move(database)), m_credentials(std::move(credentials)),
+      m_shared(std::make_shared<Shared>()), m_cancelRetry(new QTimer(this))
+{
+    m_cancelRetry->setInterval(200);
+    connect(m_cancelRetry, &QTimer::timeout, this, &ReportQueryJob::repeatCancel);
+    m_thread = std::thread([this] { run(); });
 }
 
 ReportQueryJob::~ReportQueryJob()
 {
-    cancel();
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
+    {
+        std::lock_guard guard(m_shared->lock);
+        m_shared->quit = true;
+        m_shared->next.reset();
+        m_shared->cancelledUpTo = m_serial;
+        if (m_shared->attachment && m_shared->runningSerial)
+            m_shared->attachment->cancelOperation();
     }
+    m_shared->wake.notify_all();
+    m_thread.join();
 }
 
-void ReportQueryJob::start()
+void ReportQueryJob::start(const db::TransactionOptions &options, const ReportQuery &query)
 {
-    if (m_thread)
-        return;
-    m_thread = QThread::create([this] { run(); });
-    m_thread->start();
+    {
+        std::lock_guard guard(m_shared->lock);
+        m_shared->cancelledUpTo = m_serial; // the previous find gives way
+        if (m_shared->attachment && m_shared->runningSerial)
+            m_shared->attachment->cancelOperation();
+        m_shared->next = Shared::Request{++m_serial, options, query};
+    }
+    m_running = true;
+    m_shared->wake.notify_all();
 }
 
 void ReportQueryJob::cancel()
 {
     std::lock_guard guard(m_shared->lock);
-    if (m_shared->cancelled.exchange(true))
+    if (m_shared->cancelledUpTo >= m_serial)
         return;
+    m_shared->cancelledUpTo = m_serial;
+    if (m_shared->next && m_shared->next->serial == m_serial) {
+        // Not begun yet: it ends here.
+        m_shared->next.reset();
+        deliver(m_serial, [this] {
+            m_running = false;
+            Q_EMIT failed(cancelledError(), true);
+        });
+        return;
+    }
+    if (m_shared->attachment && m_shared->runningSerial == m_serial)
+        m_shared->attachment->cancelOperation();
+    // A cancel that reaches the server between two calls of the find stops
+    // nothing there: it is asked again until the find has ended.
+    m_cancelRetry->start();
+}
+
+void ReportQueryJob::repeatCancel()
+{
+    std::lock_guard guard(m_shared->lock);
+    if (m_shared->runningSerial == 0 || m_shared->runningSerial > m_shared->cancelledUpTo) {
+        m_cancelRetry->stop();
+        return;
+    }
     if (m_shared->attachment)
         m_shared->attachment->cancelOperation();
 }
 
-bool ReportQueryJob::isRunning() const { return m_thread && m_thread->isRunning(); }
-
-void ReportQueryJob::deliver(std::function<void()> signal)
+void ReportQueryJob::deliver(quint64 serial, std::function<void()> signal)
 {
-    // Runs on the job's own thread; dropped when the job is gone by then.
-    QMetaObject::invokeMethod(this, std::move(signal), Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, serial, signal = std::move(signal)] {
+            if (serial == m_serial && m_running)
+                signal();
+        },
+        Qt::QueuedConnection);
 }
 
 void ReportQueryJob::run()
 {
     const std::shared_ptr<Shared> shared = m_shared;
+    // The connection opens now, while the operator fills the conditions; a
+    // failure here is tried again, and told, by the first find.
+    std::unique_ptr<db::Attachment> connection;
+    auto connect = [&] {
+        auto opened = std::make_unique<db::Attachment>();
+        opened->open(m_database, m_credentials);
+        std::lock_guard guard(shared->lock);
+        connection = std::move(opened);
+        shared->attachment = connection.get();
+    };
     try {
-        db::Attachment attachment;
-        attachment.open(m_database, m_credentials);
+        connect();
+    } catch (const db::DbError &) {
+    }
+    for (;;) {
+        Shared::Request request;
         {
-            std::lock_guard guard(shared->lock);
-            if (shared->cancelled)
-                throw cancelledError();
-            shared->attachment = &attachment;
+            std::unique_lock guard(shared->lock);
+            shared->wake.wait(guard, [&] { return shared->quit || shared->next.has_value(); });
+            if (shared->quit)
+                break;
+            request = std::move(*shared->next);
+            shared->next.reset();
+            shared->runningSerial = request.serial;
         }
-        // cancel() may reach the attachment until it starts to close.
-        auto unregister = [&shared] {
-            std::lock_guard guard(shared->lock);
-            shared->attachment = nullptr;
-        };
-        struct Unregister
-        {
-            std::function<void()> f;
-            ~Unregister() { f(); }
-        } unregistered{unregister};
-
-        db::Transaction tr(attachment, m_options);
-        db::Statement st(tr, m_query.sql());
-        for (int i = 0; i < m_query.values().size(); ++i)
-            st.bind(i, m_query.values()[i]);
-        st.execute();
-        QList<db::Column> columns;
-        for (int i = 0; i < st.columnCount(); ++i)
-            columns << st.column(i);
-        deliver([this, columns] { Q_EMIT columnsReady(columns); });
-
-        const int n = st.columnCount();
-        size_t batchSize = kFirstBatch;
-        Rows batch;
-        QElapsedTimer clock;
-        clock.start();
-        while (st.fetch()) {
-            if (shared->cancelled)
-                throw cancelledError();
-            std::vector<db::Value> row;
-            row.reserve(size_t(n));
-            for (int c = 0; c < n; ++c)
-                row.push_back(st.value(c));
-            batch.push_back(std::move(row));
-            if (batch.size() >= batchSize || clock.elapsed() >= kBatchMillis) {
-                deliver([this, rows = std::move(batch)]() mutable { Q_EMIT rowsReady(rows); });
-                batch = {};
-                batchSize = std::min(batchSize * 4, kLargestBatch);
-                clock.restart();
+        try {
+            if (!connection || !connection->isOpen())
+                connect();
+            find(*connection, request.serial, request.options, request.query);
+        } catch (const db::DbError &e) {
+            bool cancelled;
+            {
+                std::lock_guard guard(shared->lock);
+                cancelled = shared->cancelledUpTo >= request.serial;
+            }
+            cancelled = cancelled || e.hasEngineCode(db::DbError::Cancelled);
+            deliver(request.serial, [this, e, cancelled] {
+                m_running = false;
+                Q_EMIT failed(e, cancelled);
+            });
+            // A connection the error left unusable is opened again by the next find.
+            if (connection && !cancelled && (e.isLostConnection() || connection->isConnectionLost())) {
+                std::lock_guard guard(shared->lock);
+                shared->attachment = nullptr;
+                connection.reset();
             }
         }
-        if (!batch.empty())
-            deliver([this, rows = std::move(batch)]() mutable { Q_EMIT rowsReady(rows); });
-        tr.rollback(); // nothing was written
-        unregister();
-        attachment.close();
-        deliver([this] { Q_EMIT finished(); });
-    } catch (const db::DbError &e) {
-        const bool cancelled = shared->cancelled || e.hasEngineCode(db::DbError::Cancelled);
-        deliver([this, e, cancelled] { Q_EMIT failed(e, cancelled); });
+        std::lock_guard guard(shared->lock);
+        shared->runningSerial = 0;
     }
+    std::lock_guard guard(shared->lock);
+    shared->attachment = nullptr;
+    connection.reset(); // closes the connection on the thread that opened it
+}
+
+void ReportQueryJob::find(db::Attachment &attachment, quint64 serial, const db::TransactionOptions &options,
+                          const ReportQuery &query)
+{
+    const std::shared_ptr<Shared> shared = m_shared;
+    auto stopped = [&] {
+        std::lock_guard guard(shared->lock);
+        return shared->cancelledUpTo >= serial;
+    };
+    if (stopped())
+        throw cancelledError();
+    db::Transaction tr(attachment, options);
+    db::Statement st(tr, query.sql());
+    for (int i = 0; i < query.values().size(); ++i)
+        st.bind(i, query.values()[i]);
+    if (stopped())
+        throw cancelledError();
+    st.execute();
+    QList<db::Column> columns;
+    for (int i = 0; i < st.columnCount(); ++i)
+        columns << st.column(i);
+    deliver(serial, [this, columns] { Q_EMIT columnsReady(columns); });
+
+    const int n = st.columnCount();
+    size_t batchSize = kFirstBatch;
+    Rows batch;
+    QElapsedTimer clock;
+    clock.start();
+    while (st.fetch()) {
+        if (stopped())
+            throw cancelledError();
+        std::vector<db::Value> row;
+        row.reserve(size_t(n));
+        for (int c = 0; c < n; ++c)
+            row.push_back(st.value(c));
+        batch.push_back(std::move(row));
+        if (batch.size() >= batchSize || clock.elapsed() >= kBatchMillis) {
+            deliver(serial, [this, rows = std::move(batch)]() mutable { Q_EMIT rowsReady(rows); });
+            batch = {};
+            batchSize = std::min(batchSize * 4, kLargestBatch);
+            clock.restart();
+        }
+    }
+    if (!batch.empty())
+        deliver(serial, [this, rows = std::move(batch)]() mutable { Q_EMIT rowsReady(rows); });
+    tr.rollback(); // nothing was written
+    deliver(serial, [this] {
+        m_running = false;
+        Q_EMIT finished();
+    });
 }

@@ -48,22 +48,26 @@ const ActionRow kActions[] = {
 
 } // namespace
 
-QAction *MakeStandardAction(QWidget *window, const char *objectName)
+QAction *MakeWindowAction(QWidget *window, const QString &caption, const QKeySequence &key, const char *objectName)
 {
-    auto *a = new QAction(window);
+    auto *a = new QAction(caption, window);
     a->setObjectName(QString::fromLatin1(objectName));
-    a->setText(a->objectName());
-    for (const ActionRow &row : kActions) {
-        if (std::strcmp(row.name, objectName) != 0)
-            continue;
-        a->setText(QString::fromUtf16(row.caption));
-        if (row.key != kNone)
-            a->setShortcut(QKeySequence(row.key));
-        a->setToolTip(QString::fromUtf16(row.hint));
-        a->setStatusTip(a->toolTip());
-        break;
-    }
+    a->setShortcut(key);
     a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     window->addAction(a);
     return a;
+}
+
+QAction *MakeStandardAction(QWidget *window, const char *objectName)
+{
+    for (const ActionRow &row : kActions) {
+        if (std::strcmp(row.name, objectName) != 0)
+            continue;
+        QAction *a = MakeWindowAction(window, QString::fromUtf16(row.caption),
+                                      row.key != kNone ? QKeySequence(row.key) : QKeySequence(), objectName);
+        a->setToolTip(QString::fromUtf16(row.hint));
+        a->setStatusTip(a->toolTip());
+        return a;
+    }
+    return MakeWindowAction(window, QString::fromLatin1(objectName), QKeySequence(), objectName);
 }

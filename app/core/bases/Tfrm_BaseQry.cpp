@@ -35,7 +35,6 @@
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/printing/PrintWithTemplate.h"
-#include "app/core/printing/ReportTemplateStore.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/EnterMovesOn.h"
@@ -210,7 +209,7 @@ void Tfrm_BaseQry::buildConditions()
     GroupBox1 = new QGroupBox(QStringLiteral("查询条件设置区"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     auto *grid = new QGridLayout(GroupBox1);
-    grid->setHorizontalSpacing(12);
+    grid->setHorizontalSpacing(6);
     auto makeControl = [this](const Record::Condition &c, const char16_t *name) -> QWidget * {
         QWidget *w = nullptr;
         switch (c.control) {
@@ -236,27 +235,40 @@ void Tfrm_BaseQry::buildConditions()
             break;
         }
         }
+        // Long list items do not widen the panel.
+        if (auto *box = qobject_cast<QComboBox *>(w)) {
+            box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            box->setMinimumContentsLength(6);
+        }
         w->setObjectName(text(name));
-        w->setMinimumWidth(c.control == Record::Control::Date ? 110 : 120);
+        w->setMinimumWidth(c.control == Record::Control::Date ? 100 : 60);
         return w;
     };
+    // Three conditions a row, each in four columns (label, box, "至", box),
+    // so that the boxes line up; a single box takes the range's three.
     constexpr int kPerRow = 3;
     int place = 0;
     for (const Record::Condition &c : m_record.conditions) {
-        auto *cell = new QHBoxLayout;
-        cell->addWidget(new QLabel(text(c.label), GroupBox1));
+        const int row = place / kPerRow;
+        const int column = (place % kPerRow) * 4;
+        grid->addWidget(new QLabel(text(c.label), GroupBox1), row, column);
         QWidget *first = makeControl(c, c.name);
-        cell->addWidget(first, 1);
         QWidget *second = nullptr;
         if (c.name2) {
-            cell->addWidget(new QLabel(QStringLiteral("至"), GroupBox1));
             second = makeControl(c, c.name2);
-            cell->addWidget(second, 1);
+            grid->addWidget(first, row, column + 1);
+            grid->addWidget(new QLabel(QStringLiteral("至"), GroupBox1), row, column + 2);
+            grid->addWidget(second, row, column + 3);
+        } else {
+            grid->addWidget(first, row, column + 1, 1, 3);
         }
         m_firstControls << first;
         m_secondControls << second;
-        grid->addLayout(cell, place / kPerRow, place % kPerRow);
         ++place;
+    }
+    for (int column = 0; column < kPerRow * 4; column += 4) {
+        grid->setColumnStretch(column + 1, 1);
+        grid->setColumnStretch(column + 3, 1);
     }
 }
 
@@ -386,6 +398,7 @@ void Tfrm_BaseQry::InitWindow()
     loadTemplates();
     fillConditionLists();
     ExportGrid = DBGridEh1;
+    openConnection(); // in the background, while the operator fills the conditions
     RestoreGridLayout(*DBGridEh1);
 }
 
@@ -428,10 +441,7 @@ void Tfrm_BaseQry::CheckRights()
 void Tfrm_BaseQry::loadTemplates()
 {
     dbRptName->clear();
-    EnsureDefaultTemplate(objectName(), ReportCode);
-    ReportTemplateStore store(dataModule().dbDemo(), ReportCode.toInt(), objectName());
-    for (const ReportTemplateRow &row : store.list())
-        dbRptName->addItem(row.name);
+    dbRptName->addItems(TemplateNames(objectName(), ReportCode));
     if (dbRptName->count() > 0)
         dbRptName->setCurrentIndex(0);
 }
@@ -461,31 +471,32 @@ ReportQuery Tfrm_BaseQry::BuildQuerySQL() { return ReportQuery::build(m_record, 
 
 bool Tfrm_BaseQry::isFinding() const { return m_finding; }
 
-void Tfrm_BaseQry::act_findExecute()
+void Tfrm_BaseQry::openConnection()
 {
-    const ReportQuery query = BuildQuerySQL();
-    delete m_job; // a find still running gives way to the new one
-    qryComm->close();
+    if (m_job)
+        return;
     Tfrm_Base0003 &dm = dataModule();
-    const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
-    auto *job = new ReportQueryJob(dm.dbDemo().connectionString(), dm.dbDemo().credentials(), tr.options(), query,
-                                   this);
-    m_job = job;
-    connect(job, &ReportQueryJob::columnsReady, qryComm, &ReportResult::open);
-    connect(job, &ReportQueryJob::rowsReady, qryComm,
+    m_job = new ReportQueryJob(dm.dbDemo().connectionString(), dm.dbDemo().credentials(), this);
+    connect(m_job, &ReportQueryJob::columnsReady, qryComm, &ReportResult::open);
+    connect(m_job, &ReportQueryJob::rowsReady, qryComm,
             [this](ReportQueryJob::Rows &rows) { qryComm->appendRows(std::move(rows)); });
-    connect(job, &ReportQueryJob::finished, this, [this, job] {
+    connect(m_job, &ReportQueryJob::finished, this, [this] {
         setFinding(false);
-        job->deleteLater();
         dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
         Q_EMIT findEnded(true);
     });
-    connect(job, &ReportQueryJob::failed, this, [this, job](const db::DbError &e, bool cancelled) {
-        job->deleteLater();
-        findFailed(e, cancelled);
-    });
+    connect(m_job, &ReportQueryJob::failed, this, &Tfrm_BaseQry::findFailed);
+}
+
+void Tfrm_BaseQry::act_findExecute()
+{
+    const ReportQuery query = BuildQuerySQL();
+    openConnection();
+    qryComm->close();
+    Tfrm_Base0003 &dm = dataModule();
+    const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
     setFinding(true);
-    job->start();
+    m_job->start(tr.options(), query); // a find still running gives way to this one
 }
 
 void Tfrm_BaseQry::findFailed(const db::DbError &error, bool cancelled)

@@ -140,6 +140,8 @@ private:
     void buildToolBar();
     void buildConditions();
     void buildResult();
+    // The find's own connection and worker (ReportQueryJob), made once.
+    void openConnection();
     void setFinding(bool on);
     void findFailed(const db::DbError &error, bool cancelled);
     void followCurrentRow(int row);

@@ -14,38 +14,24 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
+#include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/report/DataSource.h"
 #include "platform/ui/EnterMovesOn.h"
 
 namespace {
 
 QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
-
-// The list's rows as print rows.
-class DataSetRows : public report::DataSource
-{
-public:
-    explicit DataSetRows(db::DataSet &ds) : m_ds(ds) { m_ds.fetchAll(); }
-    int rowCount() const override { return m_ds.rowCount(); }
-    int columnCount() const override { return m_ds.fieldCount(); }
-    QString columnName(int column) const override { return m_ds.field(column).name; }
-    db::Value value(int row, int column) const override { return m_ds.value(row, column); }
-
-private:
-    db::DataSet &m_ds;
-};
 
 } // namespace
 
@@ -96,12 +82,7 @@ Tfrm_Baseabc::~Tfrm_Baseabc() = default;
 void Tfrm_Baseabc::buildActions()
 {
     auto make = [this](const QString &caption, const QKeySequence &key, const char *name) {
-        auto *a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return MakeWindowAction(this, caption, key, name);
     };
     act_add = make(QStringLiteral("新增"), QKeySequence(Qt::CTRL | Qt::Key_N), "act_add");
     act_Edit = make(QStringLiteral("编辑"), QKeySequence(Qt::CTRL | Qt::Key_E), "act_Edit");
@@ -218,6 +199,18 @@ void Tfrm_Baseabc::InitWindow()
         name.remove(0, 1);
     setObjectName(name);
     appContext().dataModule()->WriteOpLog(windowTitle(), QStringLiteral("进入") + windowTitle());
+    setUpGrid();
+    loadTemplates();
+    try {
+        CheckRights();
+    } catch (...) {
+        m_closed = true; // nothing to log or store: the window never opened
+        throw;
+    }
+}
+
+void Tfrm_Baseabc::setUpGrid()
+{
     if (m_descriptor.updateTable && m_descriptor.keyFields)
         viewFDB->generateStatements(text(m_descriptor.updateTable), text(m_descriptor.keyFields).split(u';'));
     openList();
@@ -231,6 +224,9 @@ void Tfrm_Baseabc::InitWindow()
         g.footerType = c.footer;
         g.width = c.width > 0 ? c.width : 80;
         g.displayFormat = text(c.format);
+        g.isCurrency = c.currency;
+        if (c.currency)
+            g.kind = grid::ColumnKind::Money;
         columns << g;
     }
     DBGridEh1->setSourceModel(m_model);
@@ -238,17 +234,10 @@ void Tfrm_Baseabc::InitWindow()
         DBGridEh1->setColumns(columns);
     DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(),
                                             [](const grid::GridColumn &c) { return c.footerType != grid::FooterType::None; }));
-    loadTemplates();
     RestoreGridLayout(*DBGridEh1);
     // Opens sorted on the first column, newest codes first.
     if (DBGridEh1->columnCount() > 0)
         DBGridEh1->sortByField(DBGridEh1->column(0).fieldName, Qt::DescendingOrder);
-    try {
-        CheckRights();
-    } catch (...) {
-        m_closed = true; // nothing to log or store: the window never opened
-        throw;
-    }
 }
 
 void Tfrm_Baseabc::loadTemplates()
@@ -256,12 +245,7 @@ void Tfrm_Baseabc::loadTemplates()
     dbRptName->clear();
     if (ModuleCode.isEmpty())
         return;
-    EnsureDefaultTemplate(objectName(), ModuleCode);
-    Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
-                            QStringLiteral("select RPTNAME from report where RPTTYPE=? and upper(WINDOWSNAME)=? "
-                                           "order by ISDEFAULT desc"),
-                            {ModuleCode.toInt(), objectName().toUpper()},
-                            [this](db::Statement &row) { dbRptName->addItem(row.value(0).toString()); });
+    dbRptName->addItems(TemplateNames(objectName(), ModuleCode));
     if (dbRptName->count() > 0)
         dbRptName->setCurrentIndex(0);
 }
@@ -289,7 +273,9 @@ void Tfrm_Baseabc::PrintList(int mode)
     options.canExport = actExportExcel->isEnabled();
     options.caption = windowTitle();
     options.parent = this;
-    DataSetRows rows(*viewFDB);
+    // What the grid shows, as it shows it.
+    GridPrintRows rows(*DBGridEh1);
+    options.columns = rows.columns();
     PrintWithTemplate(objectName(), ModuleCode, mode, QStringLiteral("数据字段"), rows, dbRptName->currentText(), options);
 }
 

@@ -60,6 +60,7 @@ public:
         grid::FooterType footer = grid::FooterType::None;
         int width = 0;                   // 0: 80 pixels
         const char16_t *format = nullptr;
+        bool currency = false;           // an amount drawn as a money cell
     };
     struct Descriptor
     {
@@ -128,6 +129,10 @@ protected:
     [[nodiscard]] const Descriptor &descriptor() const { return m_descriptor; }
     // Opens viewFDB when it is closed.
     void openList();
+    // The list's statements, rows and grid columns from the descriptor, the
+    // stored layout, the first column's sort (the part of InitWindow a list
+    // without log, templates and rights runs alone).
+    void setUpGrid();
     void loadTemplates();
 
 private:

@@ -1,16 +1,26 @@
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
 
+#include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -128,6 +138,10 @@ void Tfrm_baseabcAddtion::buildForm()
             editor = picture;
             break;
         }
+        case FieldKind::Radio:
+        case FieldKind::DropDown:
+            editor = choiceEditor(f);
+            break;
         case FieldKind::Own:
             // A stand-in until the dialog places its editor.
             editor = new QWidget(m_panel1);
@@ -142,15 +156,85 @@ void Tfrm_baseabcAddtion::buildForm()
         } else if (f.readOnly && f.kind != FieldKind::Own) {
             editor->setEnabled(false);
         }
-        if (f.kind == FieldKind::Flag)
-            m_form->addRow(editor);
+        if (f.kind == FieldKind::Flag || f.kind == FieldKind::Radio)
+            formFor(f)->addRow(editor);
         else
-            m_form->addRow(label, editor);
-        if (f.field && f.kind != FieldKind::Own && f.kind != FieldKind::Picture)
+            formFor(f)->addRow(label, editor);
+        if (f.kind == FieldKind::Radio) {
+            if (f.field) {
+                QList<QWidget *> buttons;
+                QList<QVariant> values;
+                for (qsizetype i = 0; i < f.choices.size(); ++i) {
+                    buttons << editor->findChildren<QRadioButton *>().at(i);
+                    const QString value = f.choices[i].value ? text(f.choices[i].value) : text(f.choices[i].text);
+                    bool whole = false;
+                    const int number = value.toInt(&whole);
+                    values << (whole ? QVariant(number) : QVariant(value));
+                }
+                m_binder->bindRadio(buttons, values, text(f.field));
+            }
+        } else if (f.field && f.kind != FieldKind::Own && f.kind != FieldKind::Picture) {
             m_binder->bind(editor, text(f.field));
+        }
+        if (f.kind == FieldKind::DropDown && f.field) {
+            // Typed text is the field's value as well as a chosen line.
+            auto *box = static_cast<QComboBox *>(editor);
+            connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, &f](const QString &typed) {
+                if (m_dataSet && (isEditing() || (!m_dataSet->isEmpty() && m_dataSet->edit())))
+                    m_dataSet->setValue(text(f.field), typed);
+            });
+        }
+        if (f.kind == FieldKind::Lookup && f.field && f.addDialog)
+            onCommand(static_cast<ui::LookupComboBox *>(editor), &ui::LookupComboBox::addRequested,
+                      [this, &f] { addToLookup(text(f.field), text(f.addDialog), text(f.addCaption)); });
         m_rows.append({&f, editor, list});
     }
     chainEnterOrder();
+}
+
+QFormLayout *Tfrm_baseabcAddtion::formFor(const Field &f)
+{
+    if (!f.page)
+        return m_form;
+    if (!m_pages) {
+        m_pages = new QTabWidget(m_panel1);
+        m_pages->setObjectName(QStringLiteral("pages"));
+        m_form->addRow(m_pages);
+    }
+    const QString title = text(f.page);
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->tabText(i) == title)
+            return static_cast<QFormLayout *>(m_pages->widget(i)->layout());
+    }
+    auto *page = new QWidget(m_pages);
+    auto *form = new QFormLayout(page);
+    m_pages->addTab(page, title);
+    return form;
+}
+
+QWidget *Tfrm_baseabcAddtion::choiceEditor(const Field &f)
+{
+    if (f.kind == FieldKind::DropDown) {
+        auto *box = new QComboBox(m_panel1);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (const Choice &c : f.choices)
+            box->addItem(text(c.text));
+        box->setCurrentIndex(-1);
+        return box;
+    }
+    auto *group = new QGroupBox(text(f.label), m_panel1);
+    auto *grid = new QGridLayout(group);
+    auto *exclusive = new QButtonGroup(group);
+    const int columns = std::max(1, f.columns);
+    int i = 0;
+    for (const Choice &c : f.choices) {
+        auto *button = new QRadioButton(text(c.text), group);
+        exclusive->addButton(button);
+        grid->addWidget(button, i / columns, i % columns);
+        ++i;
+    }
+    return group;
 }
 
 const Tfrm_baseabcAddtion::Row *Tfrm_baseabcAddtion::row(QStringView fieldOrLabel) const
@@ -174,8 +258,9 @@ void Tfrm_baseabcAddtion::placeEditor(QStringView fieldOrLabel, QWidget *editor)
     Q_ASSERT_X(r && r->field->kind == FieldKind::Own, "placeEditor", "no own row of that name");
     if (!r || r->field->kind != FieldKind::Own)
         return;
-    editor->setParent(m_panel1);
-    delete m_form->replaceWidget(r->editor, editor);
+    QWidget *holder = r->editor->parentWidget();
+    editor->setParent(holder);
+    delete holder->layout()->replaceWidget(r->editor, editor);
     delete r->editor;
     r->editor = editor;
     if (r->field->field)
@@ -203,6 +288,21 @@ void Tfrm_baseabcAddtion::reloadLookup(QStringView field)
     r->list->close();
     r->list->open();
     static_cast<ui::LookupComboBox *>(r->editor)->reload();
+}
+
+qint64 Tfrm_baseabcAddtion::addToLookup(QStringView field, const QString &dialogClass, const QString &caption)
+{
+    if (!isEditing())
+        return 0;
+    if (auto *box = editor<ui::LookupComboBox>(field))
+        box->hidePopup();
+    const qint64 key = ShowAddDialog(dialogClass, 1, caption);
+    if (key == 0)
+        return 0;
+    reloadLookup(field);
+    m_dataSet->setValue(field.toString(), db::Value(key));
+    m_binder->refresh();
+    return key;
 }
 
 void Tfrm_baseabcAddtion::showPictures()
@@ -248,6 +348,15 @@ void Tfrm_baseabcAddtion::bindDataSet(db::DataSet *dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
     m_dataSet = dataSet;
     m_binder->setDataSet(dataSet);
+    if (dataSet) {
+        // After the binder's own connections, so that the editors show the
+        // record first.
+        connect(dataSet, &db::DataSet::currentRowChanged, this, &Tfrm_baseabcAddtion::RefreshEditorStates);
+        connect(dataSet, &db::DataSet::stateChanged, this, &Tfrm_baseabcAddtion::RefreshEditorStates);
+        connect(dataSet, &db::DataSet::resetDone, this, &Tfrm_baseabcAddtion::RefreshEditorStates);
+        connect(dataSet, &db::DataSet::valueChanged, this, &Tfrm_baseabcAddtion::RefreshEditorStates);
+        RefreshEditorStates();
+    }
     if (std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row &r) { return r.field->kind == FieldKind::Picture; })) {
         if (dataSet) {
             connect(dataSet, &db::DataSet::currentRowChanged, this, &Tfrm_baseabcAddtion::showPictures);
@@ -316,6 +425,16 @@ bool Tfrm_baseabcAddtion::ValidateRecord()
 }
 
 void Tfrm_baseabcAddtion::DataBeforePost(db::DataSet &) {}
+void Tfrm_baseabcAddtion::RefreshEditorStates() {}
+
+void Tfrm_baseabcAddtion::setLocked(QLineEdit *edit, bool locked)
+{
+    edit->setReadOnly(locked);
+    edit->setEnabled(!locked);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, QApplication::palette().color(locked ? QPalette::Button : QPalette::Base));
+    edit->setPalette(p);
+}
 void Tfrm_baseabcAddtion::DataAfterScroll(db::DataSet &) {}
 void Tfrm_baseabcAddtion::DataAfterInsert(db::DataSet &)
 {

@@ -11,7 +11,9 @@
 #include "platform/db/DataSet.h"
 
 class QFormLayout;
+class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace grid {
 class DataBinder;
@@ -54,8 +56,17 @@ public:
     // The editor of a field: a line (text, number, money), a date box, a
     // check box captioned with the label (flag), a lookup box over the
     // field's lookupSql, a text box of several lines (memo), a picture
-    // shown from a BLOB, or an editor the dialog makes itself (own).
-    enum class FieldKind { Text, Number, Money, Date, Flag, Lookup, Memo, Picture, Own };
+    // shown from a BLOB, a group of radio buttons captioned with the label
+    // (radio) or a drop-down that also takes typed text (dropDown), both
+    // over the field's choices, or an editor the dialog makes itself (own).
+    enum class FieldKind { Text, Number, Money, Date, Flag, Lookup, Memo, Picture, Radio, DropDown, Own };
+    // One choice of a radio group or drop-down: its caption and the value
+    // stored (nullptr: the caption itself; a whole number is stored as one).
+    struct Choice
+    {
+        const char16_t *text;
+        const char16_t *value = nullptr;
+    };
     // One row of the form.
     struct Field
     {
@@ -72,6 +83,17 @@ public:
         // Lookup: the key in the first column, the text shown in the second;
         // the list shows every column but the key.
         const char16_t *lookupSql = nullptr;
+        // Lookup: the dialog class its "新增" button opens (mode 1, captioned
+        // addCaption, on the dialog's own data set) while the record is being
+        // edited; a saved row is chosen in the list read again.
+        const char16_t *addDialog = nullptr;
+        const char16_t *addCaption = nullptr;
+        // Radio, dropDown: the choices, and the columns of a radio group.
+        std::span<const Choice> choices{};
+        int columns = 1;
+        // The page of the dialog the row is on (a tab of that title below
+        // the rows without one); nullptr: above the pages.
+        const char16_t *page = nullptr;
     };
     struct Descriptor
     {
@@ -132,6 +154,9 @@ public:
     virtual void DataAfterScroll(db::DataSet &dataSet);
     // The base focuses the first editor.
     virtual void DataAfterInsert(db::DataSet &dataSet);
+    // After the editors have shown the record again (a move, a change of
+    // state or of a value): a dialog sets which editors may be used.
+    virtual void RefreshEditorStates();
 
     // The buttons.
     virtual void priorClick();
@@ -150,7 +175,16 @@ protected:
     // Reads a lookup's list again (after a row was added to it) and shows
     // the bound record's key in it.
     void reloadLookup(QStringView field);
+    // The lookup's "新增": while the record is being edited, the dialog class
+    // in mode 1 with the caption; a saved row's key goes into the field and
+    // the list is read again. The key, or 0 when nothing was added.
+    qint64 addToLookup(QStringView field, const QString &dialogClass, const QString &caption);
     [[nodiscard]] QFormLayout *form() const { return m_form; }
+    // A line that cannot be changed on this record: read-only, disabled and
+    // in the button colour; else editable in the window colour.
+    static void setLocked(QLineEdit *edit, bool locked);
+    // The pages of rows that name one; nullptr when none does.
+    [[nodiscard]] QTabWidget *pages() const { return m_pages; }
     // Connects a signal to a command of the dialog: its errors end at the
     // command boundary.
     template<typename Sender, typename Signal, typename Work>
@@ -175,6 +209,10 @@ private:
         db::DataSet *list = nullptr;
     };
     void buildForm();
+    // The form a row goes into: the page it names (made on first use) or
+    // the form above the pages.
+    QFormLayout *formFor(const Field &field);
+    QWidget *choiceEditor(const Field &field);
     [[nodiscard]] const Row *row(QStringView fieldOrLabel) const;
     void chainEnterOrder();
     void showPictures();
@@ -188,6 +226,7 @@ private:
     QWidget *m_panel1;
     QWidget *m_panel2;
     QFormLayout *m_form;
+    QTabWidget *m_pages = nullptr;
     QList<Row> m_rows;
     bool m_closing = false;
     bool m_keepOpen = false;

@@ -1,6 +1,7 @@
 #include "app/core/grid/FilterCondition.h"
 
 #include "platform/db/Decimal.h"
+#include "platform/db/LikePattern.h"
 
 namespace {
 
@@ -34,11 +35,17 @@ QString literal(const FilterCondition &c)
     return quoted(c.value);
 }
 
-QString likeText(const QString &value)
+// A LIKE pattern around the value as typed, whose "%" and "_" match
+// themselves: they are escaped (and so is the escape character) where the
+// value has them.
+QString likeText(const QString &name, const QString &before, const QString &value, const QString &after)
 {
     QString v = value;
     v.replace(u'\'', QStringLiteral("''"));
-    return v;
+    const bool escape = v.contains(u'%') || v.contains(u'_');
+    if (escape)
+        v = db::LikePattern::escaped(v);
+    return name + QStringLiteral(" LIKE '") + before + v + after + u'\'' + (escape ? QStringLiteral(" ESCAPE '\\'") : QString());
 }
 
 } // namespace
@@ -52,10 +59,8 @@ const QStringList &FilterCondition::comparisonNames()
     return names;
 }
 
-QList<int> FilterCondition::comparisonsFor(db::FieldType type, bool lookup)
+QList<int> FilterCondition::comparisonsFor(db::FieldType type)
 {
-    if (lookup)
-        return {Equal, NotEqual};
     switch (type) {
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -96,15 +101,13 @@ QString FilterCondition::filterText(const QList<FilterCondition> &conditions)
 {
     QString text;
     for (qsizetype i = 0; i < conditions.size(); ++i) {
-        const FilterCondition &c = conditions.at(i);
+        FilterCondition c = conditions.at(i);
         if (i > 0)
             text += c.connective == And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+        // A lookup field compares its key field with the key of the name chosen.
         if (c.lookup) {
-            FilterCondition key = c;
-            key.value = c.keyValue;
-            text += c.keyFieldName + (c.comparison == NotEqual ? QStringLiteral(" <> ") : QStringLiteral(" = "))
-                    + literal(key);
-            continue;
+            c.fieldName = c.keyFieldName;
+            c.value = c.keyValue;
         }
         const QString &name = c.fieldName;
         switch (c.comparison) {
@@ -114,12 +117,12 @@ QString FilterCondition::filterText(const QList<FilterCondition> &conditions)
         case GreaterOrEqual: text += name + QStringLiteral(" >= ") + literal(c); break;
         case Less: text += name + QStringLiteral(" < ") + literal(c); break;
         case LessOrEqual: text += name + QStringLiteral(" <= ") + literal(c); break;
-        case BeginsWith: text += name + QStringLiteral(" LIKE '") + likeText(c.value) + QStringLiteral("%'"); break;
-        case NotBeginsWith: text += QStringLiteral(" NOT ") + name + QStringLiteral(" LIKE '") + likeText(c.value) + QStringLiteral("%'"); break;
-        case EndsWith: text += name + QStringLiteral(" LIKE '%") + likeText(c.value) + u'\''; break;
-        case NotEndsWith: text += QStringLiteral(" NOT ") + name + QStringLiteral(" LIKE '%") + likeText(c.value) + u'\''; break;
-        case Contains: text += name + QStringLiteral(" LIKE '%") + likeText(c.value) + QStringLiteral("%'"); break;
-        case NotContains: text += QStringLiteral(" NOT ") + name + QStringLiteral(" LIKE '%") + likeText(c.value) + QStringLiteral("%'"); break;
+        case BeginsWith: text += likeText(name, {}, c.value, QStringLiteral("%")); break;
+        case NotBeginsWith: text += QStringLiteral(" NOT ") + likeText(name, {}, c.value, QStringLiteral("%")); break;
+        case EndsWith: text += likeText(name, QStringLiteral("%"), c.value, {}); break;
+        case NotEndsWith: text += QStringLiteral(" NOT ") + likeText(name, QStringLiteral("%"), c.value, {}); break;
+        case Contains: text += likeText(name, QStringLiteral("%"), c.value, QStringLiteral("%")); break;
+        case NotContains: text += QStringLiteral(" NOT ") + likeText(name, QStringLiteral("%"), c.value, QStringLiteral("%")); break;
         }
     }
     return text.trimmed();

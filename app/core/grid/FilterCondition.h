@@ -38,12 +38,14 @@ struct FilterCondition
     // The names "等于" ... "不包含", in their order.
     [[nodiscard]] static const QStringList &comparisonNames();
     // The comparisons a field of this type offers, in their order (none for
-    // binary fields); a lookup field offers "等于" and "不等于".
-    [[nodiscard]] static QList<int> comparisonsFor(db::FieldType type, bool lookup);
+    // binary fields); a lookup field offers those of its key's type.
+    [[nodiscard]] static QList<int> comparisonsFor(db::FieldType type);
 
     // The data set's filter expression for the conditions, joined in order by
     // " AND " / " OR " without parentheses. Quoted values have their quotes
     // doubled; a value that is not a number stays quoted on a number field,
-    // so the data set refuses it as a conversion error.
+    // so the data set refuses it as a conversion error. "%", "_" and "\" of
+    // a value compared by LIKE match themselves. A lookup field compares its
+    // key field with the key chosen, by the comparison chosen.
     [[nodiscard]] static QString filterText(const QList<FilterCondition> &conditions);
 };

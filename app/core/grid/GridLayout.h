@@ -10,7 +10,8 @@ struct GridColumn;
 
 // The column layout of every data grid, kept per Windows user in the registry
 // stand-in: key "Software\Microsoft\Quindal\GridSave\" + the grid's layout
-// name (its window's class name and its own name), the value "最后更新时间"
+// name (its window's class, the named containers between and its own
+// name), the value "最后更新时间"
 // and one value per column, "0000", "0001", ..., of 13 fields joined by "@",
 // each trimmed and padded with blanks to its width:
 //   field name 12, width 4, visible "T"/"F" 2, title 80, footer field 12,

@@ -6,8 +6,31 @@
 #include "platform/grid/DelegateRegistry.h"
 #include "platform/grid/GridProxyModel.h"
 
+namespace {
+
+// The money kind's own delegate (exact decimal editing), which draws the
+// cells of money columns that are no currency and edits them all.
+grid::DelegateRegistry::Factory &plainFactory()
+{
+    static grid::DelegateRegistry::Factory factory;
+    return factory;
+}
+
+// Every grid of the program draws its currency columns as money cells.
+[[maybe_unused]] const bool installed = [] {
+    plainFactory() = grid::DelegateRegistry::factory(grid::ColumnKind::Money);
+    grid::DelegateRegistry::setFactory(grid::ColumnKind::Money, [](QObject *parent) -> QAbstractItemDelegate * {
+        if (auto *g = qobject_cast<grid::DataGrid *>(parent))
+            return new MoneyCellDelegate(g);
+        return plainFactory() ? plainFactory()(parent) : nullptr;
+    });
+    return true;
+}();
+
+} // namespace
+
 MoneyCellDelegate::MoneyCellDelegate(grid::DataGrid *grid)
-    : QStyledItemDelegate(grid), m_grid(grid), m_plain(grid::DelegateRegistry::create(grid::ColumnKind::Money, this))
+    : QStyledItemDelegate(grid), m_grid(grid), m_plain(plainFactory() ? plainFactory()(this) : nullptr)
 {
     if (!m_plain)
         m_plain = new QStyledItemDelegate(this);

@@ -31,8 +31,9 @@ public:
     // The money cell of one column, as drawn.
     [[nodiscard]] TEhCurrencyEdit cellFor(int column, const QStyleOptionViewItem &option) const;
 
-    // Switches money drawing on for the grid (its money columns use this
-    // delegate); returns the delegate, owned by the grid.
+    // Every grid of the program gets one for its money columns through the
+    // delegate registry when it lays them out. install() gives a grid a new
+    // one in its place; the delegate is owned by the grid.
     static MoneyCellDelegate *install(grid::DataGrid &grid);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;

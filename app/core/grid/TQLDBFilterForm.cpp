@@ -103,7 +103,7 @@ void TQLDBFilterForm::selectField(int index)
     }
     const FieldChoice &f = m_fields.at(index);
     m_comparison->clear();
-    for (int c : FilterCondition::comparisonsFor(f.type, f.lookup))
+    for (int c : FilterCondition::comparisonsFor(f.lookup ? f.keyType : f.type))
         m_comparison->addItem(FilterCondition::comparisonNames().at(c), c);
     m_comparison->setEnabled(m_comparison->count() > 0);
     const bool text = f.type == db::FieldType::Char || f.type == db::FieldType::VarChar || f.type == db::FieldType::TextBlob;

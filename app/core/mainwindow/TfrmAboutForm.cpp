@@ -17,6 +17,7 @@ TfrmAboutForm::TfrmAboutForm(QWidget *owner) : QDialog(owner)
                                QStringLiteral("发布日期：") + QStringLiteral(TARVO_RELEASE_DATE)};
     for (const QString &line : lines) {
         auto *label = new QLabel(line, this);
+        label->setTextFormat(Qt::PlainText); // the title is a name from the database
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(label);
     }

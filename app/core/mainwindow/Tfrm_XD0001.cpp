@@ -33,6 +33,7 @@
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "app/core/mainwindow/WindowOpener.h"
 #include "app/core/startup/AppStartup.h"
+#include "app/core/startup/ApplicationSetup.h"
 #include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -42,6 +43,8 @@
 namespace {
 
 using Button = ui::DialogService::Button;
+
+const QColor kPlainBackground(0x80, 0x80, 0x80);
 using Icon = ui::DialogService::Icon;
 
 bool askYesNo(const QString &text, const QString &caption)
@@ -85,7 +88,8 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
 {
     setObjectName(QStringLiteral("frm_XD0001"));
     setWindowTitle(QStringLiteral("Tessaly"));
-    m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+    setWindowIcon(ApplicationSetup::programIcon()); // the child windows show it too
+    m_mdiArea->setBackground(kPlainBackground);
     m_tabs->setObjectName(QStringLiteral("MIDTab"));
     m_tabs->setShape(QTabBar::RoundedSouth);
     m_tabs->setExpanding(false);
@@ -117,6 +121,7 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
     const int widths[] = {250, 220, 50};
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(this);
+        m_panels[i]->setTextFormat(Qt::PlainText); // names from the database, shown as typed
         m_panels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(m_panels[i], i == 2 ? 1 : 0);
     }
@@ -137,7 +142,7 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
     // No notification area (a plain window manager, a terminal session) is
     // no reason to stop: the program runs without the icon.
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+        m_tray = new QSystemTrayIcon(ApplicationSetup::programIcon(), this);
         m_tray->setToolTip(QStringLiteral("Corvane软件"));
         m_tray->show();
     }
@@ -493,10 +498,14 @@ void Tfrm_XD0001::runModal(const QString &className, int id)
 
 void Tfrm_XD0001::runCommand(const QString &name, int id)
 {
-    if (const OwnCommand *c = ownCommand(name))
-        c->run(*this, id);
-    else
+    if (const OwnCommand *c = ownCommand(name)) {
+        // The window commands need child windows, whatever state the menu
+        // that asked was left in.
+        if (!c->needsChildren || !m_mdiArea->subWindowList().isEmpty())
+            c->run(*this, id);
+    } else {
         CommandRegistry::instance().run(name, id);
+    }
 }
 
 bool Tfrm_XD0001::AdminPrompt(const QString &caption, const QString &refusal)
@@ -511,21 +520,21 @@ bool Tfrm_XD0001::AdminPrompt(const QString &caption, const QString &refusal)
 
 void Tfrm_XD0001::LoadBackground()
 {
-    bool found = false;
     QByteArray picture;
     const bool read = CommandBoundary::run([&] {
+        // The newest picture in use, should several be marked.
         Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
-                                QStringLiteral("select PIC from BAS_BGPIC where ISUSE=1"), {}, [&](db::Statement &row) {
-                                    if (!found)
-                                        picture = row.value(0).toByteArray();
-                                    found = true;
-                                });
+                                QStringLiteral("select first 1 PIC from BAS_BGPIC where ISUSE=1 order by PICID desc"), {},
+                                [&](db::Statement &row) { picture = row.value(0).toByteArray(); });
     });
-    if (!read || !found)
+    if (!read)
         return;
+    // No picture in use: the plain grey of a new start.
     QPixmap tile;
     if (tile.loadFromData(picture, "JPEG"))
         m_mdiArea->setBackground(QBrush(tile));
+    else
+        m_mdiArea->setBackground(kPlainBackground);
 }
 
 // ---- closing

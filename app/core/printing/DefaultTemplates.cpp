@@ -8,10 +8,12 @@ namespace {
 using report::Item;
 
 constexpr double kRowHeight = 6;
-constexpr double kMinColumn = 14;
+constexpr double kMillimetresPerPixel = 25.4 / 96;
+constexpr int kDefaultWidth = 80; // pixels, a column of the report default
 
 enum class ColumnKind { Text, Integer, Quantity, Price, Amount };
 
+// What the first values of a column are; Text when they are no numbers.
 ColumnKind kindOf(const report::DataSource &data, int column, const QString &name)
 {
     for (int r = 0; r < std::min(data.rowCount(), 20); ++r) {
@@ -66,6 +68,15 @@ QString quoted(const QString &name)
     return u'[' + n + u']';
 }
 
+report::HAlign horizontal(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight)
+        return report::HAlign::Right;
+    if (a & Qt::AlignHCenter)
+        return report::HAlign::Center;
+    return report::HAlign::Left;
+}
+
 } // namespace
 
 QString defaultReportTitle(int reportType, const QString &caption)
@@ -75,34 +86,31 @@ QString defaultReportTitle(int reportType, const QString &caption)
     return caption;
 }
 
-report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
-                                       const ReportDecimals &decimals)
+report::Template defaultGridTemplate(const QString &title, const QList<PrintColumn> &allColumns,
+                                     const report::DataSource &data)
 {
     report::Template t;
     t.name = title;
     t.font = report::FontSpec{QStringLiteral("SimSun"), 9};
 
-    struct Column
-    {
-        QString name;
-        ColumnKind kind;
-    };
-    QList<Column> columns;
-    const int billIdColumn = data.columnIndex(u"单据ID");
-    for (int c = 0; c < data.columnCount(); ++c) {
-        const QString name = data.columnName(c);
-        if (name.endsWith(QStringLiteral("ID"), Qt::CaseInsensitive))
+    QList<PrintColumn> columns;
+    double natural = 0; // millimetres at the screen's widths
+    for (const PrintColumn &c : allColumns) {
+        if (!c.visible)
             continue;
-        columns.append({name, kindOf(data, c, name)});
+        columns.append(c);
+        natural += std::max(1, c.width) * kMillimetresPerPixel;
     }
-    double printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
-    if (columns.size() * kMinColumn > printable) {
-        t.page.landscape = true;
-        printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
-    }
-    const double width = columns.isEmpty() ? printable : std::max(kMinColumn, printable / columns.size());
-    if (columns.size() * width > printable)
+    const auto printableWidth = [&t] { return t.page.pageWidth() - t.page.marginLeft - t.page.marginRight; };
+    t.page.landscape = natural > printableWidth();
+    const double printable = printableWidth();
+    // Every column keeps its share of the screen's width and together they
+    // fill the page, so none runs off its edge; texts wrap in their column.
+    const double scale = natural > 0 ? printable / natural : 1;
+    if (scale < 0.55)
         t.font.size = 7;
+    else if (scale < 0.75)
+        t.font.size = 8;
 
     // Title: the company and the report's title.
     t.title = report::Band{18, {}};
@@ -118,68 +126,46 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
     heading.font = report::FontSpec{QString(), 12, true};
     t.title->items.append(heading);
 
-    // Column captions on every page, the rows below them.
+    // Column titles on every page, the rows below them, the totals last.
     t.pageHeader = report::Band{kRowHeight, {}};
     t.detail = report::Band{kRowHeight, {}};
-    QString totals;
+    report::Band totals{kRowHeight, {}};
+    bool anyTotal = false;
+    double x = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
-        const Column &c = columns[i];
-        const double x = i * width;
-        Item caption = cell(Item::Kind::Text, c.name, x, width);
+        const PrintColumn &c = columns[i];
+        const double width = i + 1 == columns.size() ? printable - x : std::max(1, c.width) * kMillimetresPerPixel * scale;
+        Item caption = cell(Item::Kind::Text, c.title.isEmpty() ? c.field : c.title, x, width);
         caption.align = report::HAlign::Center;
         caption.font = report::FontSpec{QString(), 0, true};
+        caption.wordWrap = caption.canGrow = true;
         t.pageHeader->items.append(caption);
-        Item value = cell(Item::Kind::Field, c.name, x, width);
-        switch (c.kind) {
-        case ColumnKind::Text:
-            value.wordWrap = value.canGrow = true;
-            break;
-        case ColumnKind::Integer:
-            value.align = report::HAlign::Right;
-            break;
-        case ColumnKind::Quantity:
-            value.align = report::HAlign::Right;
-            value.format = numberFormat(decimals.quantity);
-            break;
-        case ColumnKind::Price:
-            value.align = report::HAlign::Right;
-            value.format = numberFormat(decimals.price);
-            break;
-        case ColumnKind::Amount:
-            value.align = report::HAlign::Right;
-            value.format = numberFormat(decimals.amount);
-            break;
-        }
-        t.detail->items.append(value);
-    }
 
-    // Totals of quantities and amounts, per bill and for the whole.
-    auto totalsBand = [&](const QString &label) {
-        report::Band band{kRowHeight, {}};
-        bool any = false;
-        for (qsizetype i = 0; i < columns.size(); ++i) {
-            const Column &c = columns[i];
-            if (c.kind != ColumnKind::Quantity && c.kind != ColumnKind::Amount)
-                continue;
-            Item sum = cell(Item::Kind::Expression, QStringLiteral("Sum(%1)").arg(quoted(c.name)), i * width, width);
+        Item value = cell(Item::Kind::Field, c.field, x, width);
+        const int source = data.columnIndex(c.field);
+        const bool number = source >= 0 && kindOf(data, source, c.field) != ColumnKind::Text;
+        value.align = c.alignment ? horizontal(c.alignment) : (number ? report::HAlign::Right : report::HAlign::Left);
+        value.format = c.displayFormat;
+        value.wordWrap = value.canGrow = true;
+        t.detail->items.append(value);
+
+        if (c.footerSum) {
+            Item sum = cell(Item::Kind::Expression, QStringLiteral("Sum(%1)").arg(quoted(c.field)), x, width);
             sum.align = report::HAlign::Right;
-            sum.format = numberFormat(c.kind == ColumnKind::Quantity ? decimals.quantity : decimals.amount);
-            band.items.append(sum);
-            any = true;
+            sum.format = c.displayFormat;
+            totals.items.append(sum);
+            anyTotal = true;
         }
-        if (!any)
-            return std::optional<report::Band>();
-        band.items.prepend(cell(Item::Kind::Text, label, 0, width));
-        return std::optional<report::Band>(band);
-    };
-    if (billIdColumn >= 0) {
-        report::Group bill;
-        bill.expression = quoted(data.columnName(billIdColumn));
-        bill.newPage = true;
-        bill.footer = totalsBand(QStringLiteral("合计"));
-        t.groups.append(bill);
-    } else {
-        t.summary = totalsBand(QStringLiteral("合计"));
+        x += width;
+    }
+    if (anyTotal) {
+        // "合计" stands in the first column when that one has no total.
+        if (!columns.isEmpty() && !columns.first().footerSum) {
+            Item label = cell(Item::Kind::Text, QStringLiteral("合计"), 0, t.detail->items.first().width);
+            label.font = report::FontSpec{QString(), 0, true};
+            totals.items.prepend(label);
+        }
+        t.summary = totals;
     }
 
     t.pageFooter = report::Band{8, {}};
@@ -188,5 +174,48 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
     pages.border = false;
     pages.align = report::HAlign::Center;
     t.pageFooter->items.append(pages);
+    return t;
+}
+
+report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
+                                       const ReportDecimals &decimals)
+{
+    QList<PrintColumn> columns;
+    for (int c = 0; c < data.columnCount(); ++c) {
+        const QString name = data.columnName(c);
+        if (name.endsWith(QStringLiteral("ID"), Qt::CaseInsensitive))
+            continue;
+        PrintColumn column;
+        column.title = column.field = name;
+        column.width = kDefaultWidth;
+        switch (kindOf(data, c, name)) {
+        case ColumnKind::Text:
+        case ColumnKind::Integer:
+            break;
+        case ColumnKind::Quantity:
+            column.displayFormat = numberFormat(decimals.quantity);
+            column.footerSum = true;
+            break;
+        case ColumnKind::Price:
+            column.displayFormat = numberFormat(decimals.price);
+            break;
+        case ColumnKind::Amount:
+            column.displayFormat = numberFormat(decimals.amount);
+            column.footerSum = true;
+            break;
+        }
+        columns.append(column);
+    }
+    report::Template t = defaultGridTemplate(title, columns, data);
+
+    // Several bills: each on its own page with its own total.
+    const int billIdColumn = data.columnIndex(u"单据ID");
+    if (billIdColumn >= 0) {
+        report::Group bill;
+        bill.expression = quoted(data.columnName(billIdColumn));
+        bill.newPage = true;
+        bill.footer = std::exchange(t.summary, std::nullopt);
+        t.groups.append(bill);
+    }
     return t;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/core/printing/PrintColumn.h"
 #include "platform/report/Template.h"
 
+#include <QList>
 #include <QString>
 
 namespace report {
@@ -16,13 +18,23 @@ struct ReportDecimals
     int amount = 2;
 };
 
-// The layout a window prints with while its template is empty: the title
-// and the company, one column per field of the data set (the lines of a
-// print view, a list's rows or a report's result), totals of the quantity
-// and amount columns, page numbers. Rows of several bills (a "单据ID"
-// column) are grouped by bill, each bill on its own page with its total.
-// Number columns are told by the values of the first rows; columns whose
-// names end in "ID" are left out.
+// The layout of a grid's printout while its template is empty: the company
+// and the title, then the visible columns in their order with their titles,
+// widths in proportion to the screen's and together as wide as the page
+// (landscape when the columns are wider than a portrait page, a smaller font
+// when they must shrink much), texts wrapped, numbers right-aligned in the
+// column's display format, a total under each column whose footer sums, page
+// numbers. A column whose alignment is not given is right-aligned when its
+// first values are numbers.
+[[nodiscard]] report::Template defaultGridTemplate(const QString &title, const QList<PrintColumn> &columns,
+                                                   const report::DataSource &data);
+
+// The layout a window prints with while its template is empty and no grid
+// describes its rows: one column per field of the data set (the lines of a
+// print view or a report's result), totals of the quantity and amount
+// columns. Rows of several bills (a "单据ID" column) are grouped by bill, each
+// bill on its own page with its total. Number columns are told by the values
+// of the first rows; columns whose names end in "ID" are left out.
 [[nodiscard]] report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
                                                      const ReportDecimals &decimals = {});
 

@@ -72,23 +72,20 @@ QHash<QString, db::Value> ReportVariables()
     return vars;
 }
 
-bool EnsureDefaultTemplate(const QString &windowName, const QString &reportType)
+QString DefaultTemplateName() { return QStringLiteral("标准样式1"); }
+
+QStringList TemplateNames(const QString &windowName, const QString &reportType)
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (!dm || !dm->isAccountSetOpen())
-        return false;
-    try {
-        ReportTemplateStore store(dm->dbDemo(), reportType.trimmed().toInt(), windowName);
-        if (!store.list().isEmpty())
-            return false;
-        const QString name = QStringLiteral("标准样式1");
-        store.insert(name, {});
-        store.setDefault(name);
-        return true;
-    } catch (const db::DbError &e) {
-        qWarning("EnsureDefaultTemplate: %s", e.what());
-        return false;
-    }
+        return {};
+    ReportTemplateStore store(dm->dbDemo(), reportType.trimmed().toInt(), windowName);
+    QStringList names;
+    for (const ReportTemplateRow &row : store.list())
+        names.append(row.name);
+    if (names.isEmpty())
+        names.append(DefaultTemplateName());
+    return names;
 }
 
 bool PrintWithTemplate(const QString &windowName, const QString &reportType, int mode, const QString &dataSetAlias,
@@ -119,6 +116,11 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
     for (const ReportTemplateRow &r : manager.templates())
         if (r.name.toUpper() == templateName.toUpper())
             row = r;
+    // A window that has no template yet prints with the default made in memory.
+    if (!row && manager.templates().isEmpty()
+        && (templateName.isEmpty() || templateName.compare(DefaultTemplateName(), Qt::CaseInsensitive) == 0)) {
+        row = ReportTemplateRow{type, windowName, DefaultTemplateName(), true, {}, false};
+    }
     if (!row) {
         AppMessageBox(QStringLiteral("没有可用的报表文件"), QStringLiteral("提示"));
         return false;
@@ -143,8 +145,8 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
         return manager.render(again);
     };
     // "Excel" writes the rows of the print as a workbook, named after the template.
-    previewOptions.exportRows = [&dataSet, title = tmpl->name](QWidget *parent) {
-        SaveRowsAsExcel(parent, ReportRowSnapshot(dataSet, title), title);
+    previewOptions.exportRows = [&dataSet, &options, title = tmpl->name](QWidget *parent) {
+        SaveRowsAsExcel(parent, ReportRowSnapshot(dataSet, title, options.columns), title);
     };
     TPreviewForm preview(std::move(rendered), previewOptions, options.parent);
     preview.exec();

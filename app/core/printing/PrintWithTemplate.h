@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include "app/core/printing/PrintColumn.h"
 #include "platform/db/Value.h"
 
 class QPrinter;
@@ -21,6 +24,10 @@ struct PrintOptions
     // Title of the default layout of a template nobody has designed yet; bill
     // types take their edit-page title.
     QString caption;
+    // The columns of the caller's grid as shown: the default layout prints
+    // these (DefaultTemplates) and the preview's "Excel" takes their titles.
+    // Empty: one column per field of the data set.
+    QList<PrintColumn> columns;
     // Mode 2 and the preview's "打印": print here without the print dialog
     // (a printer chosen before, or PDF output in tests).
     QPrinter *printer = nullptr;
@@ -33,19 +40,23 @@ struct PrintOptions
 // report type and the window's name (compared in upper case); dataSet is
 // registered under dataSetAlias (callers pass "数据字段") and must stay
 // unchanged during the call. Modes 1 to 3 with no template of that name show
-// "没有可用的报表文件". A template whose document is empty prints with the
+// "没有可用的报表文件"; a window without any template prints, previews and
+// designs DefaultTemplateName() in memory, and its designer's save stores it
+// as the window's default. A template whose document is empty prints with the
 // default layout of the data set (DefaultTemplates). Returns true when the
 // mode's work was done (previewed, printed, saved, managed).
 bool PrintWithTemplate(const QString &windowName, const QString &reportType, int mode, const QString &dataSetAlias,
                        const report::DataSource &dataSet, const QString &templateName,
                        const PrintOptions &options = {});
 
-// Gives a window that has no print template of the type its first one,
-// "标准样式1", as its default, with an empty document: it prints with the
-// default layout of the data set it is given. Windows call it before they
-// list their templates, so that printing works before anyone designs one.
-// True when a template was added; a database error is logged, not shown.
-bool EnsureDefaultTemplate(const QString &windowName, const QString &reportType);
+// "标准样式1": the template a window without templates prints with, made in
+// memory from the default layout until someone designs it.
+[[nodiscard]] QString DefaultTemplateName();
+
+// The names a window's template chooser offers: its templates of the report
+// type, the default first, or DefaultTemplateName() alone when it has none.
+// Reads REPORT and writes nothing; throws db::DbError.
+[[nodiscard]] QStringList TemplateNames(const QString &windowName, const QString &reportType);
 
 // The report variables of the open account set: "公司名称", "公司地址",
 // "公司电话", "公司传真" (and "地址", "电话", "传真") from the options

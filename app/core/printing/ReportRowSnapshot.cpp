@@ -23,7 +23,8 @@ QString cellText(const db::Value &value)
 
 } // namespace
 
-grid::GridSnapshot ReportRowSnapshot(const report::DataSource &rows, const QString &title)
+grid::GridSnapshot ReportRowSnapshot(const report::DataSource &rows, const QString &title,
+                                     const QList<PrintColumn> &shown)
 {
     grid::GridSnapshot snapshot;
     snapshot.title = title;
@@ -31,6 +32,9 @@ grid::GridSnapshot ReportRowSnapshot(const report::DataSource &rows, const QStri
     for (int c = 0; c < columns; ++c) {
         grid::GridSnapshot::Column column;
         column.title = rows.columnName(c);
+        for (const PrintColumn &p : shown)
+            if (p.field.compare(column.title, Qt::CaseInsensitive) == 0 && !p.title.isEmpty())
+                column.title = p.title;
         // A column is numeric when every value it holds is a number.
         bool numeric = rows.rowCount() > 0;
         bool seen = false;

@@ -20,6 +20,7 @@ struct ReportTemplateRow
     QString name;          // RPTNAME
     bool isDefault = false;
     QByteArray document;   // ACRPTDOC, byte for byte
+    bool stored = true;    // false: the default of a window without templates, in memory only
 };
 
 // The print templates of one window and report type in REPORT, read and

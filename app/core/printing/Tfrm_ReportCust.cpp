@@ -130,8 +130,10 @@ std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplate
     }
     if (t->isEmpty()) {
         const report::MemoryDataSource none;
-        t = defaultReportTemplate(defaultReportTitle(m_type, m_options.caption), m_data ? *m_data : none,
-                                  decimalsOfLogin());
+        const report::DataSource &rows = m_data ? *m_data : none;
+        const QString title = defaultReportTitle(m_type, m_options.caption);
+        t = m_options.columns.isEmpty() ? defaultReportTemplate(title, rows, decimalsOfLogin())
+                                        : defaultGridTemplate(title, m_options.columns, rows);
         t->dataSet = m_alias;
     }
     if (t->name.isEmpty())
@@ -156,7 +158,15 @@ bool Tfrm_ReportCust::design(const ReportTemplateRow &row)
     report::ReportDesigner designer(*t, m_data ? m_data->columnNames() : QStringList(), m_variables.keys(), this);
     bool saved = false;
     designer.setSaveHandler([&](const QByteArray &bytes) {
-        saved = CommandBoundary::run([&] { m_store->setDocument(row, bytes); });
+        saved = CommandBoundary::run([&] {
+            // The default of a window without templates is stored when first saved.
+            if (row.stored || m_store->exists(row.name)) {
+                m_store->setDocument(row, bytes);
+            } else {
+                m_store->insert(row.name, bytes);
+                m_store->setDefault(row.name);
+            }
+        });
         return saved;
     });
     designer.exec();

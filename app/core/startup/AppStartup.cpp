@@ -1,5 +1,8 @@
 #include "app/core/startup/AppStartup.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <memory>
 
 #include "app/core/bases/CommandBoundary.h"
@@ -13,6 +16,7 @@
 #include "app/core/startup/Tfrm_Base0004.h"
 #include "app/core/startup/Tfrm_Base0011.h"
 #include "app/core/startup/Tfrm_ZDManager.h"
+#include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/win/MachineInfo.h"
 #include "platform/win/ProgramFolder.h"
@@ -24,12 +28,26 @@ db::ConnectionString listOn(const QString &server)
     return db::ConnectionString::parse(server.trimmed() + QStringLiteral("/5078:") + QLatin1String(db::ConnectionString::ListAlias));
 }
 
-bool tryConnect(const db::ConnectionString &target)
+// Why the list of account sets could not be opened, as the operator reads it.
+QString failureReason(const db::ConnectionString &target, const db::DbError &e)
+{
+    if (target.isEmbedded()) {
+        const QString file = QDir::toNativeSeparators(target.clientTarget());
+        if (!QFileInfo::exists(target.clientTarget()))
+            return QStringLiteral("账套列表文件“%1”不存在。").arg(file);
+        return QStringLiteral("账套列表文件“%1”无法打开：%2").arg(file, e.message());
+    }
+    return QStringLiteral("无法连接数据库服务器“%1”：%2").arg(target.server(), e.message());
+}
+
+// Connects the list; on a failure `reason` says why.
+bool tryConnect(const db::ConnectionString &target, QString &reason)
 {
     try {
         appContext().dataModule()->connectCatalogue(target);
         return true;
     } catch (const db::DbError &e) {
+        reason = failureReason(target, e);
         qInfo("The list of account sets is not reachable at %s: %s", qPrintable(target.text()),
               qPrintable(e.message()));
         return false;
@@ -66,9 +84,10 @@ db::ConnectionString AppStartup::ConnectAccountList()
     return listOn(ConnectIni::serverName());
 }
 
-db::ConnectionString AppStartup::ShowConnectionWizard(const db::ConnectionString &current)
+db::ConnectionString AppStartup::ShowConnectionWizard(const db::ConnectionString &current, const QString &failure)
 {
     Tfrm_Base0004 wizard;
+    wizard.setFailure(failure);
     if (wizard.exec() != QDialog::Accepted)
         return current;
     return listOn(wizard.serverName());
@@ -76,20 +95,23 @@ db::ConnectionString AppStartup::ShowConnectionWizard(const db::ConnectionString
 
 bool AppStartup::DataModuleCreate(const QString &parameter)
 {
+    db::Attachment::setConnectTimeout(ConnectIni::connectTimeout());
     bool connected = false;
+    QString reason;
     if (parameter.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
         connected = tryConnect(db::ConnectionString::parse(QStringLiteral("127.0.0.1/5078:") + win::ProgramFolder::path()
-                                                           + QStringLiteral("/Data/zdset.fdb")));
+                                                           + QStringLiteral("/Data/zdset.fdb")),
+                               reason);
     } else {
         db::ConnectionString target = ConnectAccountList();
-        connected = tryConnect(target);
+        connected = tryConnect(target, reason);
         for (int wizard = 0; !connected && wizard < 2; ++wizard) {
-            target = ShowConnectionWizard(target);
-            connected = tryConnect(target);
+            target = ShowConnectionWizard(target, reason);
+            connected = tryConnect(target, reason);
         }
     }
     if (!connected) {
-        AppMessageBox(QStringLiteral("连接数据库出错,程序将会终止."), QStringLiteral("出错"));
+        AppMessageBox(QStringLiteral("连接数据库出错,程序将会终止.") + QStringLiteral("\n\n") + reason, QStringLiteral("出错"));
         return false;
     }
     OpenAccountSet(QStringLiteral("1"));

@@ -15,14 +15,17 @@ struct AppStartup
     // case) takes "Data/zdset.fdb" of the program folder on the database
     // server of this computer. Otherwise the server of "INIFile\Connect.Ini"
     // is tried, then the connection wizard at most twice; when all fail,
-    // "连接数据库出错,程序将会终止." and false. False also when the operator
+    // "连接数据库出错,程序将会终止." with the reason, and false. Attaches wait
+    // ConnectIni::connectTimeout() seconds for a server. False also when the operator
     // ends the program in the account-set choice.
     static bool DataModuleCreate(const QString &parameter);
 
     // The list of account sets on the server named in "INIFile\Connect.Ini".
     [[nodiscard]] static db::ConnectionString ConnectAccountList();
-    // The wizard: the typed server's list of account sets on OK, else current.
-    [[nodiscard]] static db::ConnectionString ShowConnectionWizard(const db::ConnectionString &current);
+    // The wizard, telling why the last attempt failed: the typed server's
+    // list of account sets on OK, else current.
+    [[nodiscard]] static db::ConnectionString ShowConnectionWizard(const db::ConnectionString &current,
+                                                                   const QString &failure = {});
 
     // "1" start-up, "3" open again: a new login record, the account-set
     // choice (cancel ends the program), the options, the main window's

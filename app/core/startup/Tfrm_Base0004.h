@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 
 // "连接向导": asks for the database server of the account-set list when the
 // configured one cannot be reached. OK writes the name, as typed, to
@@ -16,6 +17,10 @@ public:
     [[nodiscard]] QComboBox *edtServerName() const { return m_server; }
     // The server name as typed.
     [[nodiscard]] QString serverName() const;
+    // Why the last connection failed, shown above the server box (nothing
+    // when empty).
+    void setFailure(const QString &reason);
+    [[nodiscard]] QLabel *lblFailure() const { return m_failure; }
 
     // The computers of the network neighbourhood. Linux has no such
     // enumeration: the list stays empty and the name is typed.
@@ -28,4 +33,5 @@ protected:
 
 private:
     QComboBox *m_server;
+    QLabel *m_failure;
 };

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -13,9 +14,11 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/startup/OperatorPassword.h"
 #include "platform/db/Statement.h"
+#include "platform/win/ProgramFolder.h"
 
 Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_picture(new QLabel(this)),
       m_name(new QComboBox(this)),
       m_password(new QLineEdit(this))
 {
@@ -25,6 +28,14 @@ Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
     m_password->setObjectName(QStringLiteral("edtPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     m_name->setMinimumWidth(180);
+    m_picture->setObjectName(QStringLiteral("imgBackground"));
+    m_picture->setAlignment(Qt::AlignCenter);
+    if (const auto path = win::ProgramFolder::resolve(u"INIFile\\login.jpg")) {
+        const QPixmap picture(*path);
+        if (!picture.isNull())
+            m_picture->setPixmap(picture.width() > 400 ? picture.scaledToWidth(400, Qt::SmoothTransformation) : picture);
+    }
+    m_picture->setVisible(!m_picture->pixmap().isNull());
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("用户名"), m_name);
@@ -38,6 +49,7 @@ Tfrm_Base0011::Tfrm_Base0011(QWidget *owner)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_picture);
     layout->addLayout(form);
     layout->addWidget(buttons);
 

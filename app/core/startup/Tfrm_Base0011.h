@@ -4,11 +4,13 @@
 #include <QList>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 // "登录系统": the operator picks his name and types his password. Only the
 // names are loaded; the typed password is checked in the database for the
-// chosen operator alone.
+// chosen operator alone. The picture "INIFile\login.jpg" of the program
+// folder heads the dialog (a firm may put its own there).
 class Tfrm_Base0011 : public QDialog
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ public:
     explicit Tfrm_Base0011(QWidget *owner = nullptr);
 
     [[nodiscard]] QComboBox *cbName() const { return m_name; }
+    [[nodiscard]] QLabel *imgBackground() const { return m_picture; }
     [[nodiscard]] QLineEdit *edtPassword() const { return m_password; }
     // The operator chosen (after OK).
     [[nodiscard]] Operator chosenOperator() const;
@@ -36,6 +39,7 @@ public:
 private:
     void loadOperators();
 
+    QLabel *m_picture;
     QComboBox *m_name;
     QLineEdit *m_password;
     QList<Operator> m_operators;

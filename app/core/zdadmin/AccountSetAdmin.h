@@ -64,7 +64,8 @@ struct AccountSetAdmin
     static void restore(const db::ConnectionString &database, const db::Credentials &credentials,
                         const QString &backupFile, bool replace, const db::Services::Progress &progress = {});
     // Whether something lies at the place: a file for the embedded engine, a
-    // database that the server opens otherwise.
+    // database that the server opens otherwise (false also when the server
+    // cannot be reached: never a reason to remove anything).
     [[nodiscard]] static bool databaseExists(const db::ConnectionString &database);
     // Removes a database this program made and that failed half way; a file
     // the engine no longer opens is deleted when it is local. Never throws.

@@ -109,6 +109,7 @@ Tfrm_Back::Tfrm_Back(QWidget *owner, int id)
     setObjectName(QStringLiteral("frm_Back"));
     setWindowTitle(id == 2 ? QStringLiteral("数据恢复") : QStringLiteral("数据备份"));
     m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setTextFormat(Qt::PlainText);
     m_animation->setObjectName(QStringLiteral("animation"));
     m_animation->setRange(0, 0);
     m_animation->setTextVisible(false);
@@ -126,14 +127,20 @@ Tfrm_Back::Tfrm_Back(QWidget *owner, int id)
 
 Tfrm_Back::~Tfrm_Back() = default;
 
-void Tfrm_Back::showEvent(QShowEvent *event)
+int Tfrm_Back::exec()
 {
-    QDialog::showEvent(event);
-    if (m_started || (m_mode != 1 && m_mode != 2))
-        return;
-    m_started = true;
-    QMetaObject::invokeMethod(
-        this, [this] { m_mode == 1 ? BackupAccountSet() : RestoreAccountSet(); }, Qt::QueuedConnection);
+    // The file is asked for before the window shows, so no empty window
+    // stands behind the file dialog; the window shows while the service runs.
+    if (!m_started && (m_mode == 1 || m_mode == 2)) {
+        m_started = true;
+        return (m_mode == 1 ? BackupAccountSet() : RestoreAccountSet()) ? Accepted : Rejected;
+    }
+    return QDialog::exec();
+}
+
+QWidget *Tfrm_Back::fileDialogParent() const
+{
+    return isVisible() ? const_cast<Tfrm_Back *>(this) : (parentWidget() ? parentWidget() : appContext().mainWidget());
 }
 
 QString Tfrm_Back::defaultBackupFile()
@@ -152,8 +159,10 @@ void Tfrm_Back::startWork(const QString &status)
     m_status->setText(status);
     m_animation->show();
     m_log->clear();
-    if (!isVisible())
+    if (!isVisible()) {
+        setModal(true);
         show();
+    }
 }
 
 void Tfrm_Back::endWork()
@@ -166,7 +175,7 @@ void Tfrm_Back::endWork()
 bool Tfrm_Back::BackupAccountSet()
 {
     setWindowTitle(QStringLiteral("数据备份"));
-    const QString file = ui::dialogs().saveFileName(this, QString(), BackupFilter, defaultBackupFile(),
+    const QString file = ui::dialogs().saveFileName(fileDialogParent(), QString(), BackupFilter, defaultBackupFile(),
                                                     QStringLiteral("fbk"));
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (file.isEmpty() || !dm->isAccountSetOpen()) {
@@ -191,7 +200,7 @@ bool Tfrm_Back::BackupAccountSet()
 bool Tfrm_Back::RestoreAccountSet()
 {
     setWindowTitle(QStringLiteral("数据恢复"));
-    const QString file = ui::dialogs().openFileName(this, QString(), BackupFilter, defaultBackupFile());
+    const QString file = ui::dialogs().openFileName(fileDialogParent(), QString(), BackupFilter, defaultBackupFile());
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (file.isEmpty() || !dm->isAccountSetOpen()) {
         done(QDialog::Rejected);

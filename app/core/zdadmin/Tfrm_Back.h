@@ -18,7 +18,8 @@ class Tfrm_Back : public QDialog
 {
     Q_OBJECT
 public:
-    // id 1 backs up, 2 restores as soon as the window shows; 0 waits for a call.
+    // id 1 backs up, 2 restores when the window is run (exec()); 0 waits for a
+    // call.
     Tfrm_Back(QWidget *owner, int id);
     ~Tfrm_Back() override;
 
@@ -29,15 +30,17 @@ public:
     // closed meanwhile and opened again afterwards. True on success.
     bool RestoreAccountSet();
 
+    // With id 1 or 2: asks for the file, then shows while the service runs.
+    int exec() override;
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     // The account-set code and today's date in the "DataBack" folder.
     [[nodiscard]] static QString defaultBackupFile();
+    [[nodiscard]] QWidget *fileDialogParent() const;
     void startWork(const QString &status);
     void endWork();
 

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,6 +23,9 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
 
 #include "app/core/admin/OptionControls.h"
 #include "app/core/bases/CommandBoundary.h"
@@ -485,9 +489,18 @@ void Tfrm_NewZD::makeAccountSet(const db::ConnectionString &database)
     addProgress(25);
     const QString backup = AccountSetAdmin::templateBackup();
     const db::Credentials credentials = AccountSetAdmin::credentials();
-    if (!m_job->run([database, credentials, backup](const db::Services::Progress &progress) {
-            AccountSetAdmin::restore(database, credentials, backup, false, progress);
-        }))
+    // The restore only creates: its line "created database" tells that the
+    // database is this run's own (an existing one makes it fail before that).
+    auto created = std::make_shared<std::atomic_bool>(false);
+    const bool restored = m_job->run([database, credentials, backup, created](const db::Services::Progress &progress) {
+        AccountSetAdmin::restore(database, credentials, backup, false, [&progress, &created](const QString &line) {
+            if (line.contains(QLatin1String("created database")))
+                *created = true;
+            progress(line);
+        });
+    });
+    m_createdDatabase = *created;
+    if (!restored)
         throw *m_job->error();
     addProgress(25);
 
@@ -513,13 +526,19 @@ bool Tfrm_NewZD::createAccountSet()
     {
         WaitCursor wait;
         // An existing database is never restored over: the restore only
-        // creates, and only what this wizard made is removed again.
-        const bool existed = AccountSetAdmin::databaseExists(database);
+        // creates, and only what this wizard made in this run is removed
+        // again. A file of this computer that was not there before is ours;
+        // on a server only the restore's own word counts, since a failed
+        // attach (an unreachable server) does not mean that none exists.
+        const bool fileWasThere = database.isEmbedded() && QFileInfo::exists(database.clientTarget());
+        m_createdDatabase = false;
         try {
             makeAccountSet(database);
             made = true;
         } catch (const db::DbError &e) {
-            if (!existed)
+            const bool ours = m_createdDatabase
+                              || (database.isEmbedded() && !fileWasThere && QFileInfo::exists(database.clientTarget()));
+            if (ours)
                 AccountSetAdmin::removeDatabase(database);
             m_creating->hide();
             m_progress->setValue(0);

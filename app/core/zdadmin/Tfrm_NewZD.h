@@ -113,4 +113,5 @@ private:
     bool m_fromChoice = false;
     bool m_initialised = false;
     bool m_busy = false;
+    bool m_createdDatabase = false; // the restore of this run created the database
 };

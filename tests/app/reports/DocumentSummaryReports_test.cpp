@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/core/bases/NullableDateEdit.h"
+#include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/datamodule/AppContext.h"
@@ -45,7 +46,7 @@ const ReportDescriptor &recordOf(const char *className)
 }
 
 // Blanks collapsed and the escape clause of LIKE taken out: what remains
-// must read as the statement of the Part.
+// must read as the report's statement.
 QString normalised(QString sql)
 {
     sql.remove(QStringLiteral(" escape '\\'"));
@@ -97,15 +98,7 @@ protected:
 
     static bool find(Tfrm_BaseQry &w)
     {
-        bool ended = false, ok = false;
-        auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool succeeded) {
-            ended = true;
-            ok = succeeded;
-        });
-        w.act_find->trigger();
-        testsupport::waitUntil([&] { return ended; }, 60000);
-        QObject::disconnect(c);
-        return ended && ok;
+        return apptest::RunReportFind(w, 60000);
     }
 
     // The partner name -> amount of a summary by partner.
@@ -168,10 +161,10 @@ protected:
 
 } // namespace
 
-// The statements as the Part writes them, with the values written in. The
+// Each report's statement as written out below, with the values written in. The
 // goods summaries name the lines' D.GOODSID in their goods clauses (a bare
 // GOODSID is ambiguous beside the goods table).
-TEST_F(SummaryReportsTest, StatementsReadAsThePartWritesThem)
+TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
 {
     const QString byPartnerHead = QStringLiteral(
         "Select M.TraderID As \"厂商ID\", C.name as \"厂商名称\",c.code as \"厂商编号\", Sum(D.GoodsAmt) As \"进货金额\"  "

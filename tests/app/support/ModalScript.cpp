@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,10 @@ void ModalScript::poll()
     if (m_acting)
         return;
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible())
+    if (!dialog || !dialog->isVisible() || qobject_cast<QProgressDialog *>(dialog) || m_inStep.contains(dialog))
         return;
     if (!m_steps.isEmpty() && m_steps.first().name == dialog->objectName()) {
-        m_unexpectedTicks = 0;
+        m_unexpected = nullptr;
         Step step = m_steps.takeFirst();
         m_acting = true;
         // Queued, so that the step runs outside this timer's event: a nested
@@ -43,23 +44,28 @@ void ModalScript::poll()
             this,
             [this, step, target = QPointer<QDialog>(dialog)] {
                 m_acting = false;
-                if (target)
-                    step.action(target);
+                if (!target)
+                    return;
+                m_inStep.append(target);
+                step.action(target);
+                m_inStep.removeAll(target);
+                m_inStep.removeIf([](const QPointer<QDialog> &d) { return d.isNull(); });
             },
             Qt::QueuedConnection);
         return;
     }
-    // Give a dialog that opens while the previous step still runs a moment.
+    // Give a dialog that opens while the previous step still runs, or a
+    // window that shows while it works (a backup), time.
     if (m_unexpected != dialog) {
         m_unexpected = dialog;
-        m_unexpectedTicks = 0;
+        m_unexpectedSince.start();
     }
-    if (++m_unexpectedTicks < 200)
+    if (m_unexpectedSince.elapsed() < 30000)
         return;
     ADD_FAILURE() << "Unexpected modal dialog " << dialog->objectName().toStdString() << " ("
                   << dialog->windowTitle().toStdString() << "), next step: "
                   << (m_steps.isEmpty() ? std::string("none") : m_steps.first().name.toStdString());
-    m_unexpectedTicks = 0;
+    m_unexpected = nullptr;
     dialog->reject();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -17,7 +18,9 @@ namespace apptest {
 // that object name to come to the front, then acts on it. Steps run from the
 // event loop, so a step may open the next dialog (a nested modal loop) and
 // the following step acts on that one. A modal dialog that no step expects is
-// a test failure and is rejected, so nothing ever waits for a click.
+// a test failure and is rejected, so nothing ever waits for a click. A
+// dialog whose step still runs (an attach behind a busy box keeps the event
+// loop turning) gets no further step meanwhile; busy boxes are no steps.
 class ModalScript : public QObject
 {
     Q_OBJECT
@@ -40,8 +43,9 @@ private:
     };
     QList<Step> m_steps;
     QTimer m_timer;
+    QList<QPointer<QDialog>> m_inStep; // dialogs whose step is running
     QPointer<QDialog> m_unexpected;
-    int m_unexpectedTicks = 0;
+    QElapsedTimer m_unexpectedSince;
     bool m_acting = false;
 };
 

@@ -98,7 +98,7 @@ TEST(Attachment, DISABLED_TerminatedWithAnOpenDatabase)
     Transaction tr(t.db);
     tr.execute("insert into t values(1)");
     std::raise(SIGTERM);
-    QThread::sleep(15);
+    QThread::sleep(120);
     std::exit(7); // still alive: the signal was swallowed
 }
 
@@ -110,8 +110,9 @@ TEST(Attachment, SigtermEndsTheProcessAfterTheDatabasesAreClosed)
     clock.start();
     QByteArray output;
     const int result = testsupport::runHelperTest(QStringLiteral("Attachment.DISABLED_TerminatedWithAnOpenDatabase"), env,
-                                                  40000, &output);
+                                                  90000, &output);
     EXPECT_NE(result, 7) << output.toStdString();
     EXPECT_EQ(result, -1) << output.toStdString(); // ended by the signal
-    EXPECT_LT(clock.elapsed(), 14000);
+    // Well before the helper's own sleep ends: the signal, not a timeout, ended it.
+    EXPECT_LT(clock.elapsed(), 75000);
 }

@@ -15,6 +15,7 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QNetworkInterface>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
@@ -117,6 +118,27 @@ TEST(FirebirdServer, TheListAliasIsTheProgramFoldersDatabase)
     a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:xddata")));
     Transaction tr(a, TransactionOptions::read());
     EXPECT_TRUE(tr.selectValue("select mon$database_name from mon$database").toString().endsWith("Data/zdset.fdb"));
+}
+
+// A machine that runs the tests exposes no database with the default
+// password: a server the script starts takes connections on the loopback
+// interface only.
+TEST(FirebirdServer, ListensOnTheLoopbackInterfaceOnly)
+{
+    QHostAddress outside;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+            outside = address;
+    if (outside.isNull())
+        GTEST_SKIP() << "this machine has no address besides the loopback";
+    QTemporaryDir build;
+    const int port = freePort();
+    ASSERT_EQ(runScript(QStringLiteral("start"), build.path(), port), 0);
+    EXPECT_TRUE(answers(port));
+    QTcpSocket s;
+    s.connectToHost(outside, quint16(port));
+    EXPECT_FALSE(s.waitForConnected(2000)) << outside.toString().toStdString();
+    ASSERT_EQ(runScript(QStringLiteral("stop"), build.path(), port), 0);
 }
 
 TEST(FirebirdServer, AServerThatStopsIsReportedAsALostConnection)

@@ -311,6 +311,20 @@ TEST(DataGridTest, LayoutHooksAndNameFollowTheWindow)
     DataGrid g(&window);
     g.setObjectName(QStringLiteral("DBGridEh1"));
     EXPECT_EQ(g.layoutName(), QStringLiteral("QWidgetDBGridEh1"));
+
+    // Two grids of one window never share a layout: the named containers
+    // between the window and the grid are part of the name, and unnamed
+    // grids are told apart by their place.
+    QWidget listPage(&window), editPage(&window), unnamedPanel(&window);
+    listPage.setObjectName(QStringLiteral("pgList"));
+    editPage.setObjectName(QStringLiteral("pgEdit"));
+    DataGrid inList(&listPage), inEdit(&editPage), first(&unnamedPanel), second(&unnamedPanel);
+    inList.setObjectName(QStringLiteral("DBGridEh2"));
+    inEdit.setObjectName(QStringLiteral("DBGridEh2"));
+    EXPECT_EQ(inList.layoutName(), QStringLiteral("QWidgetpgList.DBGridEh2"));
+    EXPECT_EQ(inEdit.layoutName(), QStringLiteral("QWidgetpgEdit.DBGridEh2"));
+    EXPECT_EQ(first.layoutName(), QStringLiteral("QWidgetDataGrid1"));
+    EXPECT_EQ(second.layoutName(), QStringLiteral("QWidgetDataGrid2"));
     int saved = 0, restored = 0;
     DataGrid::setLayoutHooks([&](DataGrid &) { ++saved; }, [&](DataGrid &) { ++restored; });
     g.setRestoreLayoutOnShow(true);

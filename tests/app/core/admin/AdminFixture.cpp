@@ -17,6 +17,11 @@ void type(QLineEdit *edit, const QString &text)
     Q_EMIT edit->textEdited(text);
 }
 
+bool locked(QLineEdit *edit)
+{
+    return edit->isReadOnly() && !edit->isEnabled();
+}
+
 void AdminFixture::SetUp()
 {
     AppFixture::SetUp();

@@ -10,6 +10,8 @@ namespace admintest {
 
 // Types into an edit as the operator does (the edit reports textEdited).
 void type(QLineEdit *edit, const QString &text);
+// True when the edit is locked the way the dialog base locks one: read-only and disabled.
+bool locked(QLineEdit *edit);
 
 // The data module connected to a fresh copy of the ready account set and its
 // list, and the login record of the administrator (OPID 1), without the

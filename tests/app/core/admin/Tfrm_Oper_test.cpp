@@ -1,29 +1,27 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "AdminFixture.h"
 #include "app/core/admin/OperatorLimits.h"
 #include "app/core/admin/Tfrm_Oper.h"
 #include "app/core/admin/Tfrm_operAddtion.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/printing/GridPrintRows.h"
+#include "app/core/printing/ReportRowSnapshot.h"
+#include "app/core/printing/TPreviewForm.h"
 #include "app/core/startup/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridSnapshot.h"
+#include "platform/report/RenderedReport.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
+using admintest::locked;
 using admintest::type;
 using testsupport::onModal;
-
-namespace {
-
-bool locked(QLineEdit *edit)
-{
-    return edit->isReadOnly() && !edit->isEnabled();
-}
-
-} // namespace
 
 class OperTest : public admintest::AdminFixture
 {
@@ -160,4 +158,53 @@ TEST_F(OperTest, ThePricePasswordMatchesItsHashAndUpgradesClearText)
     EXPECT_TRUE(OperatorPassword::checkPrice(*dataModule, 5, QStringLiteral("pp")));
     EXPECT_FALSE(OperatorPassword::checkPrice(*dataModule, 5, QStringLiteral("p")));
     EXPECT_FALSE(OperatorPassword::checkPrice(*dataModule, 99, QStringLiteral("0")));
+}
+
+// The list prints what its grid shows: the visible columns under their
+// titles, in the grid's order, within the page; never a hidden field. Opening
+// and printing write no template.
+TEST_F(OperTest, PrintsTheVisibleColumnsUnderTheirTitlesAndNoPasswordHash)
+{
+    const QString hash = OperatorPassword::hash(QStringLiteral("pw"), 1000);
+    execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=?, DESCRIPT=?, ISUSE=1 where OPID=5"), {hash, hash});
+    list = std::make_unique<Tfrm_Oper>();
+    EXPECT_EQ(list->dbRptName->currentText(), QStringLiteral("标准样式1"));
+
+    bool previewed = false;
+    onModal<TPreviewForm>([&](TPreviewForm *form) {
+        previewed = true;
+        const report::RenderedReport &r = form->report();
+        ASSERT_GT(r.pageCount(), 0);
+        const QString text = r.pageText(0);
+        qsizetype at = 0;
+        for (const char *title : {"代码", "姓名", "停用标志", "资料查看范围", "资料编辑范围", "指定单价认证密码"}) {
+            const qsizetype found = text.indexOf(QString::fromUtf8(title), at);
+            EXPECT_GE(found, at) << title << " in grid order\n" << text.toStdString();
+            at = qMax(at, found);
+        }
+        for (const char *shown : {"张三", "C01", "√", "******"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown << "\n" << text.toStdString();
+        for (const char *hidden : {"pbkdf2$", "OPPASSWORD", "DESCRIPT", "OPCODE", "OPID"})
+            EXPECT_FALSE(text.contains(QString::fromUtf8(hidden))) << hidden << "\n" << text.toStdString();
+        // Nothing runs off the page.
+        for (const report::PageOp &op : r.page(0))
+            EXPECT_LE(op.rect.right(), r.pageSize().width() + 0.01) << op.text.toStdString();
+        form->button(QStringLiteral("关闭"))->click();
+    });
+    list->PrintList(1);
+    EXPECT_TRUE(previewed);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
+
+    // The preview's "Excel" takes the same columns and titles.
+    GridPrintRows rows(*list->DBGridEh1);
+    const grid::GridSnapshot sheet = ReportRowSnapshot(rows, list->windowTitle(), rows.columns());
+    QStringList titles;
+    for (const grid::GridSnapshot::Column &c : sheet.columns)
+        titles << c.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("代码"), QStringLiteral("姓名"), QStringLiteral("停用标志"),
+                                   QStringLiteral("资料查看范围"), QStringLiteral("资料编辑范围"),
+                                   QStringLiteral("指定单价认证密码")}));
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        for (int c = 0; c < sheet.columnCount(); ++c)
+            EXPECT_FALSE(sheet.cell(r, c).contains(u"pbkdf2$"));
 }

@@ -37,6 +37,10 @@ TEST_F(SqlMonitorTest, RecordsStatementsOnlyWhileStarted)
 
     const QString memo = memoAfter(monitor);
     EXPECT_TRUE(memo.contains(QStringLiteral("select 'while started' from BAS_OPTER where OPID=?  [1]"))) << memo.toStdString();
+    // Each statement once, as it runs; no event words of the data layer.
+    EXPECT_EQ(memo.count(QStringLiteral("while started")), 1) << memo.toStdString();
+    for (const char *word : {"Prepare", "Execute", "Fetch", "Commit", "Rollback", "transaction", "Connect"})
+        EXPECT_FALSE(memo.contains(QLatin1String(word), Qt::CaseInsensitive)) << word << "\n" << memo.toStdString();
     EXPECT_FALSE(memo.contains(QStringLiteral("before start")));
     EXPECT_FALSE(memo.contains(QStringLiteral("after stop")));
 

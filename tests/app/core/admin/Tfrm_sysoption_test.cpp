@@ -131,7 +131,8 @@ TEST_F(SysOptionTest, ATabThatDidNotLoadIsNeitherEditableNorWritten)
     setOption(QStringLiteral("PriceTrack"), QStringLiteral("x"));
     setOption(QStringLiteral("SalOnlyOrder"), QStringLiteral("1"));
     setOption(QStringLiteral("StartNum"), QStringLiteral("300"));
-    dialogs.expectMessage(Button::Ok, QStringLiteral("'x' is not a valid integer value"));
+    // The message is Chinese and names the option.
+    dialogs.expectMessage(Button::Ok, QStringLiteral("选项PriceTrack的值“x”不是有效的整数。"));
     Tfrm_sysoption w;
     w.show();
     EXPECT_FALSE(w.tabs()->widget(1)->isEnabled());

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/core/bases/AppError.h"
+#include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/datamodule/AppContext.h"
@@ -90,15 +91,7 @@ protected:
     // Runs a find and waits for its end; true when it brought its rows.
     static bool find(Tfrm_BaseQry &w)
     {
-        bool ended = false, ok = false;
-        auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool succeeded) {
-            ended = true;
-            ok = succeeded;
-        });
-        w.act_find->trigger();
-        testsupport::waitUntil([&] { return ended; }, 30000);
-        QObject::disconnect(c);
-        return ended && ok;
+        return apptest::RunReportFind(w, 30000);
     }
 
     int logged(const QString &window, const QString &operation)

@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +21,7 @@
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
+#include "app/core/grid/MoneyCellDelegate.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/grid/TFrmSetColumn.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
@@ -68,6 +71,25 @@ public:
 
 TARVO_REGISTER_WINDOW(Tfrm_TestDepot)
 TARVO_REGISTER_WINDOW(Tfrm_TestDepotAddtion)
+
+// A list with an amount drawn as a money cell.
+constexpr Tfrm_Baseabc::Column kAmountColumns[] = {
+    {u"CODE", u"仓库代号"},
+    {u"AMOUNT", u"金额", grid::ColumnKind::Money, grid::FooterType::Sum, 160, nullptr, true}};
+constexpr Tfrm_Baseabc::Descriptor kAmountList{
+    u"SELECT STOREID, CODE, cast(STOREID * 1.5 as numeric(18,2)) as AMOUNT FROM BAS_DEPOT", nullptr, nullptr, u"code",
+    u"2001", kAmountColumns, nullptr};
+
+class Tfrm_TestAmounts : public Tfrm_Baseabc
+{
+    Q_OBJECT
+public:
+    Tfrm_TestAmounts(QWidget *owner, int) : Tfrm_Baseabc(owner, kAmountList)
+    {
+        setWindowTitle(QStringLiteral("仓库金额"));
+        InitWindow();
+    }
+};
 
 const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
 
@@ -125,6 +147,11 @@ TEST_F(ListBaseTest, WithoutARightTheWindowIsRefused)
     // The window opener ends the opening silently.
     EXPECT_EQ(mainWindow->OpenMDIChild(QStringLiteral("Tfrm_TestDepot"), mainWindow.get(), 0, QStringLiteral("仓库资料")), nullptr);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+    // Opening a list writes no template, refused or not.
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
+    grant(all());
+    open();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
 }
 
 TEST_F(ListBaseTest, OnlyFindLeavesFindAndRefresh)
@@ -481,6 +508,28 @@ TEST_F(ListBaseTest, FilterDialogHonoursTheConditionAndCancelShowsEveryRow)
 
     TQLDBFilterDialog none;
     EXPECT_THROW(none.Execute(), AppError);
+}
+
+TEST_F(ListBaseTest, ACurrencyColumnIsDrawnAsAMoneyCell)
+{
+    grant(all());
+    Tfrm_TestAmounts w(nullptr, 0);
+    w.resize(400, 300);
+    w.show();
+    QApplication::processEvents();
+    const int amount = w.DBGridEh1->findColumn(QStringLiteral("AMOUNT"));
+    ASSERT_GE(amount, 0);
+    EXPECT_NE(qobject_cast<MoneyCellDelegate *>(w.DBGridEh1->itemDelegateForColumn(amount)), nullptr);
+    EXPECT_EQ(qobject_cast<MoneyCellDelegate *>(w.DBGridEh1->itemDelegateForColumn(w.DBGridEh1->findColumn(QStringLiteral("CODE")))),
+              nullptr);
+    // The red line at the decimal point shows in the drawn grid.
+    const QImage image = w.DBGridEh1->viewport()->grab().toImage();
+    const int x0 = w.DBGridEh1->columnViewportPosition(amount);
+    bool red = false;
+    for (int y = 0; y < image.height() && !red; ++y)
+        for (int x = x0; x < x0 + w.DBGridEh1->columnWidth(amount) && x < image.width() && !red; ++x)
+            red = image.pixelColor(x, y) == QColor(Qt::red);
+    EXPECT_TRUE(red);
 }
 
 #include "Tfrm_Baseabc_test.moc"

@@ -61,6 +61,19 @@ TEST(FilterConditionTest, TextOfOneConditionByComparisonAndType)
              return c;
          }(),
          "TRADERID <> 12"},
+        // A lookup compares its key by the comparison chosen.
+        {[] {
+             auto c = lookup(FilterCondition::GreaterOrEqual, QStringLiteral("12"));
+             c.type = FieldType::Integer;
+             return c;
+         }(),
+         "TRADERID >= 12"},
+        // "%" and "_" as typed match themselves.
+        {cond(0, FilterCondition::Contains, name, FieldType::VarChar, QStringLiteral("50%")),
+         "NAME LIKE '%50\\%%' ESCAPE '\\'"},
+        {cond(0, FilterCondition::BeginsWith, name, FieldType::VarChar, QStringLiteral("A_1\\")),
+         "NAME LIKE 'A\\_1\\\\%' ESCAPE '\\'"},
+        {cond(0, FilterCondition::Contains, name, FieldType::VarChar, QStringLiteral("C:\\x")), "NAME LIKE '%C:\\x%'"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FilterCondition::filterText({c.c}), QString::fromUtf8(c.expected)) << c.expected;
@@ -94,10 +107,9 @@ TEST(FilterConditionTest, ListLinesAndOfferedComparisons)
     EXPECT_EQ(c.listText(false), QStringLiteral("或者 品名 包含 扳手 。"));
     EXPECT_EQ(c.entryText(), QStringLiteral("1;10;扳手"));
 
-    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Numeric, false).size(), 6);
-    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Date, false).size(), 6);
-    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Boolean, false), QList<int>({0, 1}));
-    EXPECT_TRUE(FilterCondition::comparisonsFor(FieldType::Blob, false).isEmpty());
-    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::VarChar, false).size(), 12);
-    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::VarChar, true), QList<int>({0, 1}));
+    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Numeric).size(), 6);
+    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Date).size(), 6);
+    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::Boolean), QList<int>({0, 1}));
+    EXPECT_TRUE(FilterCondition::comparisonsFor(FieldType::Blob).isEmpty());
+    EXPECT_EQ(FilterCondition::comparisonsFor(FieldType::VarChar).size(), 12);
 }

@@ -55,11 +55,12 @@ TEST_F(FilterDialogTest, LookupConditionsFilterTheKeyWithTheirOwnComparisonAndKe
     grid.setSourceModel(&model);
 
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) {
-        // Only the visible columns are offered.
+        // Only the visible columns are offered; the lookup column offers what
+        // its key's type (an integer) allows.
         EXPECT_EQ(f->fieldBox()->count(), 2);
         f->selectField(1);
-        EXPECT_EQ(f->comparisonBox()->count(), 2);
-        choose(f->comparisonBox(), QStringLiteral("不等于"));
+        EXPECT_EQ(f->comparisonBox()->count(), 6);
+        choose(f->comparisonBox(), QStringLiteral("大于"));
         choose(f->lookupValue(), QStringLiteral("一号仓"));
         f->addCondition();
         choose(f->comparisonBox(), QStringLiteral("不等于"));
@@ -68,7 +69,7 @@ TEST_F(FilterDialogTest, LookupConditionsFilterTheKeyWithTheirOwnComparisonAndKe
         f->accept();
     });
     ShowFilterDialog(&list, &grid);
-    EXPECT_EQ(list.filter(), QStringLiteral("STOREID <> 901 AND STOREID <> 902"));
+    EXPECT_EQ(list.filter(), QStringLiteral("STOREID > 901 AND STOREID <> 902"));
     list.fetchAll();
     ASSERT_EQ(list.rowCount(), 1);
     EXPECT_EQ(list.value(0, list.fieldIndex(u"CODE")).toString(), QStringLiteral("W3"));
@@ -76,7 +77,37 @@ TEST_F(FilterDialogTest, LookupConditionsFilterTheKeyWithTheirOwnComparisonAndKe
     // "取消" leaves the filter as it was.
     onModal<TQLDBFilterForm>([](TQLDBFilterForm *f) { f->reject(); });
     ShowFilterDialog(&list, &grid);
-    EXPECT_EQ(list.filter(), QStringLiteral("STOREID <> 901 AND STOREID <> 902"));
+    EXPECT_EQ(list.filter(), QStringLiteral("STOREID > 901 AND STOREID <> 902"));
+}
+
+TEST_F(FilterDialogTest, ContainsAndBeginsWithMatchPercentAndUnderscoreAsTyped)
+{
+    for (const auto &[id, code, name] : {std::tuple{904, "W4", "5%仓"}, {905, "W5", "50仓"}, {906, "A_1", "甲"}, {907, "AB1", "乙"}})
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (?, ?, ?)"),
+                       {id, QString::fromUtf8(code), QString::fromUtf8(name)});
+    db::DataSet list(dataModule->dbDemo());
+    list.setSelectSql(QStringLiteral("select CODE, NAME from BAS_DEPOT where STOREID >= 904 order by STOREID"));
+    list.open();
+    db::DataSetModel model(&list);
+    grid::DataGrid grid;
+    grid.setSourceModel(&model);
+    const auto codesFor = [&](int field, const QString &comparison, const QString &value) {
+        onModal<TQLDBFilterForm>([&](TQLDBFilterForm *f) {
+            f->selectField(field);
+            choose(f->comparisonBox(), comparison);
+            f->textValue()->setText(value);
+            f->addCondition();
+            f->accept();
+        });
+        ShowFilterDialog(&list, &grid);
+        list.fetchAll();
+        QStringList codes;
+        for (int r = 0; r < list.rowCount(); ++r)
+            codes << list.value(r, 0).toString();
+        return codes;
+    };
+    EXPECT_EQ(codesFor(1, QStringLiteral("包含"), QStringLiteral("5%")), QStringList{QStringLiteral("W4")});
+    EXPECT_EQ(codesFor(0, QStringLiteral("始于"), QStringLiteral("A_")), QStringList{QStringLiteral("A_1")});
 }
 
 TEST(FilterFormTest, DatesAndFlagsTakeTheirEditorsValues)

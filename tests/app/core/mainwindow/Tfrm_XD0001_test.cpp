@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include "app/core/datamodule/AppContext.h"
@@ -131,7 +133,8 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltYetStayInTheMenuDisabled)
                                         [](QWidget *owner, int) { return new QWidget(owner); });
     mainWindow->mainMenu()->menu(QStringLiteral("基本资料"))->aboutToShow();
     EXPECT_TRUE(entry(u"地区资料")->isEnabled());
-    EXPECT_FALSE(entry(u"自定义选项")->isEnabled());
+    mainWindow->mainMenu()->menu(QStringLiteral("销售采购"))->aboutToShow();
+    EXPECT_FALSE(entry(u"销售订单")->isEnabled());
     EXPECT_TRUE(entry(u"更换操作员")->isEnabled());
     EXPECT_FALSE(entry(u"全部最小化")->isEnabled());
 }
@@ -259,6 +262,31 @@ TEST_F(MainWindowTest, TheBackgroundPictureInUseIsTiledBehindTheChildWindows)
                        {dataModule->GetNewKey(QString(), QStringLiteral("BAS_BGPIC")), QStringLiteral("蓝"), jpeg.data()});
     mainWindow->LoadBackground();
     EXPECT_EQ(mainWindow->mdiArea()->background().texture().size(), QSize(16, 8));
+}
+
+// Names from the database are text: markup in an account-set name shows as
+// typed, not bold.
+TEST_F(MainWindowTest, AnAccountSetNameWithMarkupShowsItsCharacters)
+{
+    execList(QStringLiteral("update TBL_ZD set ZDNAME=?"), {QStringLiteral("<b>x</b>")});
+    ASSERT_TRUE(startAndLogIn());
+    const QString shown = QStringLiteral("账套名称:<b>x</b>");
+    EXPECT_EQ(mainWindow->statusPanel(0), shown);
+    for (QLabel *panel : mainWindow->statusBar()->findChildren<QLabel *>()) {
+        if (panel->text() != shown)
+            continue;
+        EXPECT_EQ(panel->textFormat(), Qt::PlainText);
+        EXPECT_GE(panel->sizeHint().width(), panel->fontMetrics().horizontalAdvance(shown));
+    }
+}
+
+// The window commands do nothing without child windows, whatever the menu.
+TEST_F(MainWindowTest, WindowCommandsWithoutChildWindowsDoNothing)
+{
+    ASSERT_TRUE(startAndLogIn());
+    for (const char *command : {"TileHorizontal", "TileVertical", "ArrangeIcons", "MinimizeAll", "CloseChild"})
+        mainWindow->runMenuEntry(QStringLiteral("cmd:") + QLatin1String(command));
+    EXPECT_TRUE(mainWindow->mdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheClockShowsDateTimeAndWeekday)

@@ -23,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridSnapshot.h"
 #include "platform/report/PreviewWidget.h"
+#include "platform/report/ReportDesigner.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/TemplateFormat.h"
 #include "support/ModalDriver.h"
@@ -87,10 +88,10 @@ protected:
 
 TEST_F(PrintWithTemplateTest, NoTemplateOfThatNameShowsTheMessageInPreviewAndPrint)
 {
-    addTemplate(QStringLiteral("frm_Other"), QStringLiteral("标准样式1"));
+    addTemplate(QStringLiteral("frm_Other"), QStringLiteral("送货单"));
     for (int mode : {1, 2}) {
         dialogs.expectMessage(Button::Ok, QStringLiteral("没有可用的报表文件"), QStringLiteral("提示"));
-        EXPECT_FALSE(PrintWithTemplate(kWindow, QStringLiteral("14"), mode, kAlias, rows, QStringLiteral("标准样式1")));
+        EXPECT_FALSE(PrintWithTemplate(kWindow, QStringLiteral("14"), mode, kAlias, rows, QStringLiteral("送货单")));
     }
 }
 
@@ -353,18 +354,29 @@ TEST(ReportRowSnapshotTest, ShowsEachFieldAsAGridColumn)
     EXPECT_EQ(snapshot.cell(1, 3), u"急");
 }
 
-TEST_F(PrintWithTemplateTest, AWindowWithoutTemplatesGetsADefaultOneThatPrints)
+// A window without templates prints the default made in memory and writes
+// nothing; designing it stores it as the window's default.
+TEST_F(PrintWithTemplateTest, AWindowWithoutTemplatesPrintsTheDefaultFromMemoryUntilItIsDesigned)
 {
-    EXPECT_TRUE(EnsureDefaultTemplate(kWindow, QStringLiteral("14")));
-    EXPECT_FALSE(EnsureDefaultTemplate(QStringLiteral("FRM_SALECH"), QStringLiteral("14")));
-    EXPECT_EQ(names(kWindow), QStringList{QStringLiteral("标准样式1")});
-    EXPECT_EQ(isDefault(kWindow, QStringLiteral("标准样式1")), 1);
+    EXPECT_EQ(TemplateNames(kWindow, QStringLiteral("14")), QStringList{DefaultTemplateName()});
     rows.addRow({QStringLiteral("XS1"), db::Decimal(5)});
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(programFile(QStringLiteral("list.pdf")));
     PrintOptions options;
     options.printer = &printer;
-    EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, rows, QStringLiteral("标准样式1"), options));
+    EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, rows, DefaultTemplateName(), options));
     EXPECT_GT(QFileInfo(programFile(QStringLiteral("list.pdf"))).size(), 0);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
+
+    testsupport::onModal<report::ReportDesigner>([](report::ReportDesigner *d) {
+        d->save();
+        d->accept();
+    });
+    EXPECT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 3, kAlias, rows, DefaultTemplateName(), options));
+    EXPECT_EQ(names(kWindow), QStringList{DefaultTemplateName()});
+    EXPECT_EQ(isDefault(kWindow, DefaultTemplateName()), 1);
+    EXPECT_FALSE(queryAccountSet(QStringLiteral("select ACRPTDOC from REPORT where WINDOWSNAME=?"), {kWindow})
+                     .toByteArray()
+                     .isEmpty());
 }

@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -181,15 +183,43 @@ TEST_F(AppStartupTest, AnUnreachableServerRunsTheWizardTwiceAndEnds)
         ini.writeString(u"CONNECT_PARAMS", u"Server_NAME", QStringLiteral("nohost.invalid"));
         ASSERT_TRUE(ini.save());
     }
-    QString shownServer;
+    QString shownServer, shownFailure;
     driver->on(Wizard, [&](QDialog *d) {
         shownServer = static_cast<Tfrm_Base0004 *>(d)->serverName();
+        shownFailure = static_cast<Tfrm_Base0004 *>(d)->lblFailure()->text();
         d->accept();
     }).on(Wizard, cancel());
-    dialogs.expectMessage(Button::Ok, QStringLiteral("连接数据库出错,程序将会终止."), QStringLiteral("出错"));
+    dialogs.expectMessage(Button::Ok, {}, QStringLiteral("出错"));
     EXPECT_FALSE(AppStartup::DataModuleCreate(QString()));
     EXPECT_EQ(shownServer, QStringLiteral("nohost.invalid"));
     EXPECT_FALSE(dataModule->zdData().isOpen());
+    // The wizard and the last message tell why: the server and the engine's reason.
+    EXPECT_TRUE(shownFailure.startsWith(QStringLiteral("无法连接数据库服务器“nohost.invalid”："))) << shownFailure.toStdString();
+    const QString said = dialogs.messageTexts().value(0);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("连接数据库出错,程序将会终止.\n\n无法连接数据库服务器“nohost.invalid”："))) << said.toStdString();
+    EXPECT_GT(said.size(), QStringLiteral("连接数据库出错,程序将会终止.\n\n无法连接数据库服务器“nohost.invalid”：").size());
+}
+
+TEST_F(AppStartupTest, AMissingOrBrokenListFileIsNamedWithWhatIsWrong)
+{
+    const QString list = programFile(QStringLiteral("Data/zdset.fdb"));
+    for (const bool broken : {false, true}) {
+        QFile::remove(list);
+        if (broken) {
+            QFile f(list);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        }
+        driver->on(Wizard, cancel()).on(Wizard, cancel());
+        dialogs.reset();
+        dialogs.expectMessage(Button::Ok, {}, QStringLiteral("出错"));
+        EXPECT_FALSE(AppStartup::DataModuleCreate(QString()));
+        const QString said = dialogs.messageTexts().value(0);
+        const QString file = QDir::toNativeSeparators(list);
+        EXPECT_TRUE(said.contains(broken ? QStringLiteral("账套列表文件“%1”无法打开：").arg(file)
+                                         : QStringLiteral("账套列表文件“%1”不存在。").arg(file)))
+            << said.toStdString();
+    }
 }
 
 TEST_F(AppStartupTest, AMissingConnectionFileOpensTheWizardOnLocalhostAndConfirmingItWritesTheFile)
@@ -206,4 +236,19 @@ TEST_F(AppStartupTest, AMissingConnectionFileOpensTheWizardOnLocalhostAndConfirm
     EXPECT_EQ(shownServer, QStringLiteral("Localhost"));
     EXPECT_TRUE(dataModule->zdData().isOpen());
     EXPECT_EQ(win::IniFile(ini).readString(u"CONNECT_PARAMS", u"Server_NAME"), QStringLiteral("Localhost"));
+}
+
+TEST_F(AppStartupTest, TheWizardTellsWhenItCannotSaveTheServerName)
+{
+    const QString ini = programFile(QStringLiteral("INIFile/Connect.Ini"));
+    ASSERT_TRUE(QFile::remove(ini));
+    ASSERT_TRUE(QDir().mkpath(ini)); // a folder where the file belongs: it cannot be written
+    Tfrm_Base0004 wizard;
+    wizard.show();
+    wizard.edtServerName()->setEditText(QStringLiteral("shop-pc"));
+    dialogs.expectMessage(Button::Ok, {}, QStringLiteral("连接向导"));
+    wizard.accept();
+    EXPECT_TRUE(dialogs.messageTexts().value(0).startsWith(QStringLiteral("服务器名没有保存")))
+        << dialogs.messageTexts().value(0).toStdString();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
 }

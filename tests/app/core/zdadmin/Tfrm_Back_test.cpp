@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -166,6 +167,31 @@ TEST_F(Tfrm_BackTest, TheMainMenuBacksUpAndRestoresThroughTheWindow)
     mainWindow->mainMenu()->action(QStringLiteral("数据恢复"))->trigger();
     EXPECT_EQ(caption, QStringLiteral("数据恢复"));
     EXPECT_EQ(markers(), 1);
+}
+
+// The file comes first: no empty window stands behind the file dialog.
+TEST_F(Tfrm_BackTest, TheBackupAsksForTheFileBeforeItsWindowShows)
+{
+    ASSERT_TRUE(startAndLogIn());
+    struct Watching : testsupport::ScriptedDialogs
+    {
+        QString saveFileName(QWidget *parent, const QString &caption, const QString &filter, const QString &initialPath,
+                             const QString &defaultSuffix, int *filterIndex) override
+        {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                windowShown = windowShown || (qobject_cast<Tfrm_Back *>(w) && w->isVisible());
+            return ScriptedDialogs::saveFileName(parent, caption, filter, initialPath, defaultSuffix, filterIndex);
+        }
+        bool windowShown = false;
+    } watching;
+    ui::DialogService *previous = ui::setDialogService(&watching);
+    const QString backup = programFile(QStringLiteral("DataBack/first.fbk"));
+    watching.expectSaveFile(backup).expectMessage(Button::Ok, QStringLiteral("数据备份成功!"));
+    mainWindow->mainMenu()->action(QStringLiteral("数据备份"))->trigger();
+    ui::setDialogService(previous);
+    EXPECT_FALSE(watching.windowShown);
+    EXPECT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(watching.pendingCount(), 0);
 }
 
 TEST_F(Tfrm_BackTest, ACancelledFileDialogDoesNothing)

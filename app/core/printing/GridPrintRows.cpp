@@ -1,0 +1,53 @@
+#include "app/core/printing/GridPrintRows.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
+
+namespace {
+
+// A flag prints as the tick the grid shows: "√" for yes, nothing for no.
+const QString kFlagFormat = QStringLiteral("√;√;''");
+
+} // namespace
+
+GridPrintRows::GridPrintRows(grid::DataGrid &grid) : m_grid(grid)
+{
+    grid.fetchAllRows();
+    const db::DataSet *ds = grid.dataSet();
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const grid::GridColumn &g = grid.column(c);
+        if (!g.visible)
+            continue;
+        const int field = ds ? ds->fieldIndex(g.fieldName) : -1;
+        PrintColumn p;
+        p.title = g.shownTitle();
+        p.field = g.fieldName;
+        p.width = g.width;
+        p.alignment = g.alignment;
+        p.displayFormat = g.displayFormat;
+        if (g.kind == grid::ColumnKind::Check)
+            p.displayFormat = kFlagFormat;
+        else if (p.displayFormat.isEmpty() && field >= 0)
+            p.displayFormat = ds->field(field).displayFormat;
+        p.footerSum = g.footerType == grid::FooterType::Sum;
+        m_columns.append(p);
+        m_fields.append(g.fieldName);
+        m_gridColumns.append(c);
+        m_dataSetFields.append(field);
+    }
+    const grid::GridProxyModel *proxy = grid.proxy();
+    for (int r = 0; r < proxy->rowCount(); ++r)
+        if (proxy->rowKind(r) == grid::GridProxyModel::RowKind::Data)
+            m_rows.append(r);
+}
+
+db::Value GridPrintRows::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_fields.size())
+        return {};
+    const grid::GridProxyModel *proxy = m_grid.proxy();
+    const int shown = m_rows[row];
+    if (const db::DataSet *ds = m_grid.dataSet(); ds && m_dataSetFields[column] >= 0)
+        return ds->value(proxy->sourceRow(shown), m_dataSetFields[column]);
+    return db::Value::fromVariant(proxy->value(shown, m_gridColumns[column]));
+}

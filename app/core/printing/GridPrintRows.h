@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include "app/core/printing/PrintColumn.h"
+#include "platform/report/DataSource.h"
+
+namespace grid {
+class DataGrid;
+}
+
+// The rows of a grid as it shows them, for printing: the data rows in the
+// grid's order and filter (group rows left out) and only the fields of its
+// visible columns, so a field the grid hides (a password hash) is never
+// printed or exported. Values are the typed values of the grid's data set
+// (numbers stay numbers for formats and totals); a grid over another model
+// gives its texts. Every row is read when it is made; the grid must stay
+// unchanged while it is used.
+class GridPrintRows : public report::DataSource
+{
+public:
+    explicit GridPrintRows(grid::DataGrid &grid);
+
+    // The visible columns as the grid shows them, in its order: titles,
+    // widths, alignment, display formats (a flag column as "√"), footer sums.
+    [[nodiscard]] const QList<PrintColumn> &columns() const { return m_columns; }
+
+    [[nodiscard]] int rowCount() const override { return int(m_rows.size()); }
+    [[nodiscard]] int columnCount() const override { return int(m_fields.size()); }
+    [[nodiscard]] QString columnName(int column) const override { return m_fields.value(column); }
+    [[nodiscard]] db::Value value(int row, int column) const override;
+
+private:
+    grid::DataGrid &m_grid;
+    QList<PrintColumn> m_columns;
+    QStringList m_fields;
+    QList<int> m_gridColumns;   // the grid column of each field
+    QList<int> m_dataSetFields; // the data set's field of each, -1 when none
+    QList<int> m_rows;          // the grid's rows that hold data
+};

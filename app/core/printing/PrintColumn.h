@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <Qt>
+
+// One column of a printout as the window's grid shows it: what the default
+// layout of a list, a bill or a report is made from (DefaultTemplates), and
+// the captions of the preview's "Excel".
+struct PrintColumn
+{
+    QString title;             // the column's title as shown
+    QString field;             // the field of the print's rows it shows
+    int width = 80;            // its width on screen, pixels
+    Qt::Alignment alignment{}; // empty: numbers right, the rest left
+    QString displayFormat;     // number or date format (db::DisplayFormat); empty: the value as it is
+    bool footerSum = false;    // a total under the column
+    bool visible = true;       // a hidden column is never printed
+};

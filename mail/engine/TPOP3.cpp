@@ -1,0 +1,570 @@
+#include "mail/engine/TPOP3.h"
+
+#include "mail/engine/EncodedWord.h"
+#include "mail/engine/HeaderFunctions.h"
+#include "mail/engine/MailNotice.h"
+#include "mail/engine/MailSource.h"
+#include "mail/engine/MailTransferSink.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
+#include "mail/engine/TMimeMessage.h"
+#include "mail/engine/TextFunctions.h"
+#include "platform/win/Gbk.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <cstring>
+
+namespace mail {
+namespace {
+
+using Bar = MailTransferSink::Bar;
+
+bool startsWithOk(QByteArrayView bytes)
+{
+    return bytes.size() >= 3 && bytes[0] == '+' && (bytes[1] == 'O' || bytes[1] == 'o')
+        && (bytes[2] == 'K' || bytes[2] == 'k');
+}
+
+// Whether bytes may still become "+OK" when more arrive.
+bool mayBecomeOk(QByteArrayView bytes)
+{
+    static const char kOk[] = "+OK";
+    for (qsizetype i = 0; i < bytes.size() && i < 3; ++i)
+        if (QChar::fromLatin1(bytes[i]).toUpper() != QLatin1Char(kOk[i]))
+            return false;
+    return true;
+}
+
+bool isDotPending(const char *buffer, int pending)
+{
+    return pending >= 3 && buffer[0] == '.' && buffer[1] == '\r';
+}
+
+bool endsAtDotLine(const QList<QByteArray> &lines)
+{
+    return !lines.isEmpty() && lines.last() == ".";
+}
+
+// A size in kilobytes: "#,0.#" (one decimal at most), or "#,#" (whole).
+QString kilobytes(double kb, bool whole)
+{
+    const QLocale c = QLocale::c();
+    if (whole)
+        return c.toString(qRound64(kb));
+    QString text = c.toString(kb, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text;
+}
+
+QStringList uidLines(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(u'\n'))
+        if (const QString uid = line.trimmed(); !uid.isEmpty())
+            out.append(uid);
+    return out;
+}
+
+bool hasExtension(const QString &name, std::initializer_list<const char *> extensions)
+{
+    const QString lower = name.toLower();
+    for (const char *extension : extensions)
+        if (lower.endsWith(QLatin1String(extension)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TPOP3::TPOP3(Pop3Snapshot snapshot, MailTransferSink &sink)
+    : MailProtocolClient(sink, "POP3"), m_snapshot(std::move(snapshot))
+{
+}
+
+TPOP3::~TPOP3()
+{
+    Quit();
+}
+
+void TPOP3::error(const QString &interactiveText)
+{
+    if (!m_snapshot.background && !m_quiet)
+        m_sink.errorLine(interactiveText);
+}
+
+void TPOP3::timedOut(const QString &interactiveText)
+{
+    if (m_quiet)
+        ;
+    else if (m_snapshot.background)
+        m_sink.receiveError(-3, m_snapshot.account);
+    else
+        m_sink.errorLine(interactiveText);
+    m_socket.close();
+}
+
+// One read split into lines (without their ends) appended to lines; the
+// bytes after the last line end wait in the buffer for the next read.
+bool TPOP3::readChunk(QList<QByteArray> &lines, qint64 *bytesRead)
+{
+    if (!m_socket.isConnected())
+        return false;
+    qint64 n = -2;
+    while (n == -2) {
+        switch (m_socket.waitReadable(std::max(1, int(m_snapshot.replyTimeout / kReplyStep)), kReplyStep)) {
+        case MailSocket::Wait::Ready:
+            break;
+        case MailSocket::Wait::Closed:
+            error(QStringLiteral("连接终断"));
+            return false;
+        case MailSocket::Wait::TimedOut:
+            timedOut(QStringLiteral("等待应答超时,可能是网络或服务器忙"));
+            return false;
+        case MailSocket::Wait::Cancelled:
+            return false;
+        }
+        n = m_socket.read(m_buffer + m_pending, kBufferSize - m_pending);
+    }
+    if (n <= 0) {
+        if (m_pending == 0)
+            timedOut(QStringLiteral("读取数据超时,可能是网络或服务器忙"));
+        else
+            error(QStringLiteral("连接终断"));
+        m_socket.close();
+        return false;
+    }
+    if (bytesRead)
+        *bytesRead = n;
+    const int size = m_pending + int(n);
+    if (lines.isEmpty()) {
+        // A reply's status may come a byte at a time.
+        if (size < 3 && mayBecomeOk(QByteArrayView(m_buffer, size))) {
+            m_pending = size;
+            return true;
+        }
+        if (!startsWithOk(QByteArrayView(m_buffer, size))) {
+            error(QStringLiteral("错误: ") + win::Gbk::toUnicode(QByteArrayView(m_buffer, size).trimmed()));
+            m_pending = 0;
+            return false;
+        }
+    }
+    int start = 0;
+    for (int i = 0; i < size; ++i) {
+        const char c = m_buffer[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 == size)
+            break; // a CR LF may be split between two reads
+        lines.append(QByteArray(m_buffer + start, i - start));
+        if (c == '\r' && m_buffer[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    m_pending = size - start;
+    if (m_pending >= kBufferSize) {
+        lines.append(QByteArray(m_buffer, m_pending));
+        m_pending = 0;
+    } else if (m_pending > 0 && start > 0) {
+        std::memmove(m_buffer, m_buffer + start, size_t(m_pending));
+    }
+    return true;
+}
+
+// The pending bytes become a last line; the status line goes when asked;
+// the terminating "." line and what follows it go; byte-stuffing is undone.
+void TPOP3::finishLines(QList<QByteArray> &lines, bool dropStatusLine)
+{
+    if (m_pending > 0)
+        lines.append(QByteArray(m_buffer, m_pending));
+    m_pending = 0;
+    if (dropStatusLine && !lines.isEmpty())
+        lines.removeFirst();
+    CutAtDotLine(lines);
+    for (QByteArray &line : lines)
+        if (line.startsWith('.'))
+            line.remove(0, 1);
+}
+
+bool TPOP3::readReply(int minimumLines, QList<QByteArray> *lines)
+{
+    if (!m_socket.isConnected())
+        return false;
+    QList<QByteArray> scratch;
+    QList<QByteArray> &out = lines ? *lines : scratch;
+    out.clear();
+    m_pending = 0;
+    while (out.size() < minimumLines && !endsAtDotLine(out) && !isDotPending(m_buffer, m_pending))
+        if (!readChunk(out) || isCancelled())
+            return false;
+    if (!out.isEmpty())
+        logReply(out.first());
+    finishLines(out, false);
+    return true;
+}
+
+void TPOP3::Quit()
+{
+    if (!m_socket.isConnected())
+        return;
+    if (sendCommand("QUIT\r\n"))
+        m_socket.waitReadable(std::max(1, int(std::chrono::milliseconds(2000) / kReplyStep)), kReplyStep);
+    m_socket.close();
+}
+
+int TPOP3::Login()
+{
+    if (!m_snapshot.background && (m_snapshot.password.isEmpty() || m_snapshot.user.isEmpty()))
+        return -2;
+    if (!connectTo(m_snapshot.host, m_snapshot.port, m_snapshot.connectTimeout)) {
+        if (!isCancelled())
+            error(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
+        return -1;
+    }
+    if (!readReply(1))
+        return -1;
+    m_sink.status(QStringLiteral("连接服务器成功"));
+    if (!sendCommand("USER " + win::Gbk::fromUnicode(m_snapshot.user) + "\r\n") || !readReply(1))
+        return -1;
+    m_sink.status(QStringLiteral("验证密码"));
+    if (!sendCommand("PASS " + win::Gbk::fromUnicode(m_snapshot.password) + "\r\n", true))
+        return -1;
+    if (readReply(1))
+        return 0;
+    if (isCancelled() || !m_socket.isConnected())
+        return -1;
+    Quit();
+    if (m_snapshot.background)
+        m_sink.receiveError(-2, m_snapshot.account);
+    else
+        m_sink.errorLine(QStringLiteral("收邮件密码错误"));
+    return -2;
+}
+
+bool TPOP3::statAndUidl(QList<Entry> &entries)
+{
+    entries.clear();
+    QList<QByteArray> lines;
+    m_sink.status(QStringLiteral("STAT..."));
+    if (!sendCommand("STAT\r\n") || !readReply(1, &lines) || lines.isEmpty())
+        return false;
+    const QList<QByteArray> words = SplitToList(lines.first(), " ");
+    m_messageCount = std::max(0, words.size() > 1 ? words[1].toInt() : 0);
+    m_sink.counter(QStringLiteral("服务器上共有 ") + QString::number(m_messageCount) + QStringLiteral(" 个邮件备份"));
+    m_sink.status(QStringLiteral("UIDL..."));
+    if (!sendCommand("UIDL\r\n") || !readReply(m_messageCount + 2, &lines))
+        return false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = SplitToList(lines[i], " ");
+        if (parts.size() >= 2 && parts[0].toInt() > 0)
+            entries.append(Entry{parts[0].toInt(), QString::fromLatin1(parts[1]).trimmed(), 0});
+    }
+    return true;
+}
+
+bool TPOP3::listSizes(QList<Entry> &entries)
+{
+    m_sink.status(QStringLiteral("LIST..."));
+    QList<QByteArray> lines;
+    m_quiet = true;
+    const bool read = sendCommand("LIST\r\n") && readReply(m_messageCount + 2, &lines);
+    m_quiet = false;
+    if (!read)
+        return false;
+    QHash<int, qint64> sizes;
+    qint64 all = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = SplitToList(lines[i], " ");
+        if (parts.size() >= 2) {
+            const qint64 size = std::max<qint64>(0, parts[1].toLongLong());
+            sizes.insert(parts[0].toInt(), size);
+            all += size;
+        }
+    }
+    for (Entry &entry : entries)
+        entry.size = sizes.value(entry.number);
+    if (!m_snapshot.background)
+        m_sink.errorLine(QStringLiteral("服务器上共有 ") + QString::number(m_messageCount) + QStringLiteral(" 个邮件备份 ")
+                         + kilobytes(double(all) / 1048576.0, false) + u'M');
+    return true;
+}
+
+void TPOP3::filterUids(QList<Entry> &entries, const QStringList &receiveUids, bool onlyListed,
+                       const QStringList &deleteUids, QList<int> *deleteList)
+{
+    if (deleteList)
+        deleteList->clear();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const QString &uid = entries[i].uid;
+        if (deleteList && deleteUids.contains(uid))
+            deleteList->append(entries[i].number);
+        if (m_snapshot.knownUids.contains(uid) || (onlyListed && !receiveUids.contains(uid)))
+            entries.removeAt(i);
+    }
+}
+
+QString TPOP3::routeFor(const QString &address) const
+{
+    for (const QString &route : m_snapshot.routes) {
+        QString from, path;
+        if (SplitNameValue(route, from, path) && from.trimmed().compare(address, Qt::CaseInsensitive) == 0
+            && !TMailBox::FolderOf(m_snapshot.mailRoot, path.trimmed()).isEmpty())
+            return path.trimmed();
+    }
+    return m_snapshot.inboxPath();
+}
+
+bool TPOP3::IsJunk(const TMailMessage &message, const QStringList &rules)
+{
+    for (const QString &rule : rules) {
+        const qsizetype colon = rule.indexOf(u':');
+        if (colon < 0)
+            continue;
+        const QStringView kind = QStringView(rule).first(colon);
+        const QString value = rule.mid(colon + 1);
+        if (value.trimmed().isEmpty())
+            continue;
+        if (kind == u"发件人是") {
+            if (value.compare(message.fromAddress(), Qt::CaseInsensitive) == 0
+                || value.compare(message.fromName(), Qt::CaseInsensitive) == 0)
+                return true;
+        } else if (kind == u"邮件主题含有") {
+            if (message.subject().contains(value, Qt::CaseInsensitive))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool TPOP3::HasExecutablePart(const TMailMessage &message)
+{
+    if (message.HtmlPart()) {
+        const auto &related = message.relatedParts();
+        for (size_t i = 1; i < related.size(); ++i)
+            if (hasExtension(related[i]->fileName(), {".exe", ".com", ".bat", ".pif", ".dll", ".ocx", ".scr"}))
+                return true;
+    }
+    for (const auto &part : message.attachments())
+        if (hasExtension(part->fileName(), {".pif", ".scr", ".com", ".bat"}))
+            return true;
+    return false;
+}
+
+// Reads a multi-line reply into lines; each read of a message moves both
+// progress bars, and the status names the message once its subject has come
+// (looked for in its first 100 lines).
+bool TPOP3::readToDotLine(QList<QByteArray> &lines, qint64 size)
+{
+    qint64 done = 0;
+    bool named = size <= 0;
+    while (!endsAtDotLine(lines) && !isDotPending(m_buffer, m_pending)) {
+        qint64 read = 0;
+        if (!readChunk(lines, &read) || isCancelled())
+            return false;
+        if (!named) {
+            const qsizetype last = std::min<qsizetype>(lines.size(), 100) - 1;
+            const qsizetype headerEnd = lines.indexOf(QByteArray());
+            const QByteArray subject = FindHeaderValue(lines, 1, headerEnd > 0 ? std::min(headerEnd, last) : last,
+                                                       "Subject:", true);
+            if (!subject.isEmpty() || headerEnd > 0 || last >= 99) {
+                named = true;
+                m_sink.status(QStringLiteral("正在收取：") + DecodeHeaderText(Trimmed(subject)) + u'('
+                              + kilobytes(double(size) / 1024.0, false) + QStringLiteral("K)"));
+            }
+        }
+        if (size > 0) {
+            done += read;
+            m_totalDone += read;
+            m_sink.progress(Bar::Message, std::min(done, size), size);
+            m_sink.progress(Bar::Total, std::min(m_totalDone, m_total), m_total);
+        }
+    }
+    finishLines(lines, true);
+    return true;
+}
+
+TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
+{
+    if (!sendCommand("RETR " + QByteArray::number(entry.number) + "\r\n"))
+        return Fetched::Failed;
+    m_sink.progress(Bar::Message, 0, entry.size);
+    QList<QByteArray> lines;
+    m_pending = 0;
+    if (!readToDotLine(lines, std::max<qint64>(entry.size, 1)) || lines.isEmpty())
+        return Fetched::Failed;
+
+    auto message = std::make_unique<TMailMessage>();
+    message->setSaved(false);
+    message->setRawLines(lines);
+    lines.clear();
+    message->Parse(false);
+    message->setUid(entry.uid);
+
+    if (IsJunk(*message, m_snapshot.junkRules)) {
+        deleteList.append(entry.number);
+        return Fetched::Dropped;
+    }
+    if (m_snapshot.autoDelVirus && HasExecutablePart(*message)) {
+        deleteList.append(entry.number);
+        m_sink.receiveError(-4, m_snapshot.account + u'\\' + message->subject());
+        return Fetched::Dropped;
+    }
+    const QString boxPath = routeFor(message->fromAddress());
+    if (!message->SaveToBox(TMailBox::FolderOf(m_snapshot.mailRoot, boxPath)))
+        return Fetched::Failed;
+    m_sink.hostNotice(MailNotice::Received(*message, m_snapshot.cacheFolder));
+    message->clearSource();
+    m_sink.messageStored(StoredMessage{boxPath, message->file(), entry.uid, message->size(),
+                                       !message->attachments().empty()});
+    return Fetched::Stored;
+}
+
+void TPOP3::deleteMessages(const QList<int> &numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    m_sink.counter(QStringLiteral("删除备份和垃圾邮件，共 ") + QString::number(numbers.size()) + QStringLiteral(" 项"));
+    m_sink.progress(Bar::Total, 0, numbers.size());
+    qint64 done = 0;
+    for (int number : numbers) {
+        // "DELE n" without a blank before CR LF (RFC 1939): servers refuse
+        // anything after the number.
+        m_sink.status(QStringLiteral("DELE ") + QString::number(number));
+        if (isCancelled() || !sendCommand("DELE " + QByteArray::number(number) + "\r\n") || !readReply(1))
+            return;
+        m_sink.progress(Bar::Total, ++done, numbers.size());
+    }
+}
+
+int TPOP3::Receive(const QString &receiveUidText, bool onlyListed, const QString &deleteUidText)
+{
+    const int login = Login();
+    if (login < 0)
+        return login;
+    m_sink.status(QStringLiteral("认证成功"));
+    int result = -1;
+    QList<Entry> entries;
+    if (statAndUidl(entries)) {
+        const QList<Entry> all = entries;
+        QList<int> deleteList;
+        filterUids(entries, uidLines(receiveUidText), onlyListed, uidLines(deleteUidText), &deleteList);
+        result = 0;
+        bool failed = false;
+        QList<int> received;
+        if (!entries.isEmpty()) {
+            if (!listSizes(entries))
+                for (Entry &entry : entries)
+                    entry.size = 0;
+            m_total = 0;
+            for (const Entry &entry : std::as_const(entries))
+                m_total += entry.size;
+            m_totalDone = 0;
+            m_sink.status(QStringLiteral("开始收邮件"));
+            m_sink.progress(Bar::Total, 0, m_total);
+            const QString head = QStringLiteral("共 ") + QString::number(entries.size()) + QStringLiteral(" 件(")
+                + kilobytes(double(m_total / 1024), false) + QStringLiteral("K),还剩 ");
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                m_sink.counter(head + QString::number(entries.size() - i) + QStringLiteral(" 件"));
+                const Fetched fetched = receiveMessage(entries[i], deleteList);
+                if (fetched == Fetched::Failed) {
+                    failed = true;
+                    if (!isCancelled())
+                        result = -1;
+                    break;
+                }
+                if (fetched == Fetched::Stored) {
+                    ++result;
+                    received.append(entries[i].number);
+                }
+                if (!m_socket.isConnected()) {
+                    result = -1;
+                    break;
+                }
+                if (isCancelled())
+                    break;
+            }
+        }
+        if (!failed) {
+            m_sink.saveIndex(m_snapshot.inboxPath());
+            if (m_snapshot.delAfterRead) {
+                for (const Entry &entry : all)
+                    if ((received.contains(entry.number) || m_snapshot.knownUids.contains(entry.uid))
+                        && !deleteList.contains(entry.number))
+                        deleteList.append(entry.number);
+            }
+            if (!isCancelled())
+                deleteMessages(deleteList);
+        }
+    }
+    Quit();
+    m_sink.progress(Bar::Total, 1, 1);
+    return result;
+}
+
+bool TPOP3::fetchHeader(const Entry &entry, MailHeaderRow &row)
+{
+    if (!sendCommand("TOP " + QByteArray::number(entry.number) + " 0\r\n"))
+        return false;
+    QList<QByteArray> lines;
+    m_pending = 0;
+    if (!readToDotLine(lines, 0))
+        return false;
+    if (lines.isEmpty())
+        return true;
+    TMailMessage message;
+    message.setRawLines(lines);
+    message.ParseHeader();
+    row.from = message.fromName() == message.fromAddress() || message.fromName().isEmpty()
+        ? message.fromAddress()
+        : message.fromName() + u'<' + message.fromAddress() + u'>';
+    row.subject = message.subject();
+    row.date = message.date();
+    row.junk = IsJunk(message, m_snapshot.junkRules);
+    return true;
+}
+
+int TPOP3::ListHeaders(bool newOnly)
+{
+    const int login = Login();
+    if (login < 0)
+        return login;
+    m_sink.status(QStringLiteral("认证成功"));
+    QList<Entry> entries;
+    if (!statAndUidl(entries)) {
+        Quit();
+        return -1;
+    }
+    if (newOnly)
+        filterUids(entries, {}, false, {}, nullptr);
+    int result = 0;
+    if (!entries.isEmpty()) {
+        listSizes(entries);
+        m_sink.progress(Bar::Total, 0, entries.size());
+        m_sink.clearHeaderRows();
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            m_sink.counter(QStringLiteral("共 ") + QString::number(entries.size()) + QStringLiteral(" 件,还剩 ")
+                           + QString::number(entries.size() - i) + QStringLiteral(" 件"));
+            m_sink.progress(Bar::Total, i + 1, entries.size());
+            if (isCancelled() || !m_socket.isConnected())
+                break;
+            MailHeaderRow row;
+            if (!fetchHeader(entries[i], row)) {
+                result = -1;
+                break;
+            }
+            m_sink.status(QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 件：") + row.subject);
+            row.markedNew = newOnly && !row.junk;
+            row.size = entries[i].size;
+            row.sizeText = kilobytes(double(row.size) / 1024.0, row.size >= 1024) + u'K';
+            row.uid = entries[i].uid;
+            m_sink.headerRow(row);
+        }
+    }
+    m_sink.progress(Bar::Total, 1, 1);
+    Quit();
+    return result;
+}
+
+} // namespace mail

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "mail/engine/MailProtocolClient.h"
+#include "mail/engine/Pop3Snapshot.h"
+
+namespace mail {
+
+class TMailMessage;
+struct MailHeaderRow;
+
+// One POP3 connection of one account (RFC 1939), on blocking sockets, run on
+// the thread that calls it. It logs in with USER and PASS, learns the
+// server's messages by UIDL, skips those the account holds already, filters
+// junk and virus mail, routes each message by its sender to a box, writes it
+// as a new message file and reports it (with the host notice) to its sink,
+// and deletes messages on the server. It touches no box and no setting: what
+// it needs of the account is its snapshot.
+//
+// An interactive run reports errors as lines of the progress window's list;
+// a background run reports a refused password (-2), a time-out (-3) and
+// deleted virus mail (-4) as receive errors. Deleted virus mail is reported
+// as a receive error in both.
+class TPOP3 : public MailProtocolClient
+{
+public:
+    // One UIDL entry.
+    struct Entry
+    {
+        int number = 0;
+        QString uid;
+        qint64 size = 0;
+    };
+
+    TPOP3(Pop3Snapshot snapshot, MailTransferSink &sink);
+    ~TPOP3();
+
+    // 0 logged in, -1 connection or protocol failure, -2 refused login (or,
+    // interactively, no user or password: nothing is connected).
+    int Login();
+    // Sends "QUIT" when connected, waits briefly for its reply (the server
+    // commits deletions then), closes.
+    void Quit();
+    // A receive run. receiveUids and deleteUids hold one UID a line; with
+    // onlyListed only the listed messages are fetched. The count of stored
+    // messages, -1 or -2.
+    int Receive(const QString &receiveUids = {}, bool onlyListed = false, const QString &deleteUids = {});
+    // Reports the header of each message on the server (with newOnly, of
+    // those the account does not hold) as header rows; 0, -1 or -2.
+    int ListHeaders(bool newOnly);
+
+    // Whether a rule ("发件人是:…" or "邮件主题含有:…") marks the message
+    // as junk; rules of another kind, without ":" or with an empty value are
+    // ignored.
+    [[nodiscard]] static bool IsJunk(const TMailMessage &message, const QStringList &rules);
+    // The virus test of a parsed message: a related part of its HTML page
+    // that is a program, or an attachment named .pif, .scr, .com or .bat.
+    [[nodiscard]] static bool HasExecutablePart(const TMailMessage &message);
+
+    static constexpr std::chrono::milliseconds kReplyStep{30};
+    static constexpr int kBufferSize = 8192;
+
+private:
+    bool readChunk(QList<QByteArray> &lines, qint64 *bytesRead = nullptr);
+    bool readReply(int minimumLines, QList<QByteArray> *lines = nullptr);
+    bool readToDotLine(QList<QByteArray> &lines, qint64 size);
+    void finishLines(QList<QByteArray> &lines, bool dropStatusLine);
+    bool statAndUidl(QList<Entry> &entries);
+    bool listSizes(QList<Entry> &entries);
+    void filterUids(QList<Entry> &entries, const QStringList &receiveUids, bool onlyListed,
+                    const QStringList &deleteUids, QList<int> *deleteList);
+    enum class Fetched { Failed, Stored, Dropped }; // dropped: junk or virus mail
+    Fetched receiveMessage(const Entry &entry, QList<int> &deleteList);
+    bool fetchHeader(const Entry &entry, MailHeaderRow &row);
+    void deleteMessages(const QList<int> &numbers);
+    void timedOut(const QString &interactiveText);
+    void error(const QString &interactiveText);
+    [[nodiscard]] QString routeFor(const QString &address) const;
+
+    Pop3Snapshot m_snapshot;
+    char m_buffer[kBufferSize];
+    int m_pending = 0;
+    int m_messageCount = 0;
+    bool m_quiet = false; // LIST reports no failure
+    qint64 m_totalDone = 0;
+    qint64 m_total = 0;
+};
+
+} // namespace mail

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include "app/core/printing/DefaultTemplates.h"
+#include "platform/db/Decimal.h"
+#include "platform/report/DataSource.h"
+
+namespace {
+
+PrintColumn column(const char *field, const char *title, int width, bool sum = false, const char *format = "")
+{
+    PrintColumn c;
+    c.field = QString::fromUtf8(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    c.footerSum = sum;
+    c.displayFormat = QString::fromUtf8(format);
+    return c;
+}
+
+double right(const report::Band &band)
+{
+    double r = 0;
+    for (const report::Item &it : band.items)
+        r = std::max(r, it.x + it.width);
+    return r;
+}
+
+} // namespace
+
+TEST(DefaultGridTemplateTest, VisibleColumnsFillThePageWithTheirTitlesFormatsAndTotals)
+{
+    report::MemoryDataSource rows({QStringLiteral("CODE"), QStringLiteral("NAME"), QStringLiteral("QTY"),
+                                   QStringLiteral("SECRET")});
+    rows.addRow({QStringLiteral("A1"), QStringLiteral("扳手"), db::Decimal::fromString(QStringLiteral("2.5")),
+                 QStringLiteral("x")});
+    PrintColumn hidden = column("SECRET", "密", 80);
+    hidden.visible = false;
+    const QList<PrintColumn> columns = {column("CODE", "代号", 60), column("NAME", "名称", 120),
+                                        column("QTY", "数量", 60, true, "#,##0.00"), hidden};
+    const report::Template t = defaultGridTemplate(QStringLiteral("货品"), columns, rows);
+    const double printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
+    EXPECT_FALSE(t.page.landscape);
+    ASSERT_EQ(t.pageHeader->items.size(), 3);
+    EXPECT_EQ(t.pageHeader->items[1].text, QStringLiteral("名称"));
+    EXPECT_NEAR(right(*t.detail), printable, 0.01);
+    // Widths keep the screen's proportions.
+    EXPECT_NEAR(t.detail->items[1].width, 2 * t.detail->items[0].width, 0.01);
+    const report::Item &qty = t.detail->items[2];
+    EXPECT_EQ(qty.field, QStringLiteral("QTY"));
+    EXPECT_EQ(qty.align, report::HAlign::Right);
+    EXPECT_EQ(qty.format, QStringLiteral("#,##0.00"));
+    EXPECT_EQ(t.detail->items[1].align, report::HAlign::Left);
+    EXPECT_TRUE(t.detail->items[1].wordWrap && t.detail->items[1].canGrow);
+    // A total under the summed column only, "合计" in the first.
+    ASSERT_TRUE(t.summary);
+    ASSERT_EQ(t.summary->items.size(), 2);
+    EXPECT_EQ(t.summary->items[0].text, QStringLiteral("合计"));
+    EXPECT_EQ(t.summary->items[1].expression, QStringLiteral("Sum([QTY])"));
+}
+
+TEST(DefaultGridTemplateTest, ColumnsWiderThanAPortraitPageTurnItAndNeverPassItsEdge)
+{
+    report::MemoryDataSource rows;
+    QList<PrintColumn> columns;
+    for (int i = 0; i < 30; ++i)
+        columns << column(QStringLiteral("F%1").arg(i).toUtf8().constData(), "列", 100);
+    const report::Template t = defaultGridTemplate(QStringLiteral("宽表"), columns, rows);
+    EXPECT_TRUE(t.page.landscape);
+    EXPECT_LT(t.font.size, 9);
+    const double printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
+    EXPECT_LE(right(*t.pageHeader), printable + 0.01);
+    EXPECT_LE(right(*t.detail), printable + 0.01);
+    EXPECT_FALSE(t.summary);
+}

@@ -1,0 +1,238 @@
+// The compose window: what a save stores, what a send leaves behind
+// (contact records, log rows, statuses), the refusals that write nothing,
+// the status texts and the gateway login.
+#include <gtest/gtest.h>
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QTimeEdit>
+
+#include "SmsFixture.h"
+#include "app/messaging/SmsConnectPanel.h"
+#include "app/messaging/SmsStatus.h"
+#include "app/messaging/Tfrm_loginsms.h"
+#include "app/messaging/Tfrm_sendsms.h"
+#include "platform/sms/SmsSdk.h"
+#include "support/SmppTestGateway.h"
+
+using apptest::SmsFixture;
+using testsupport::SmppTestGateway;
+
+namespace {
+
+const QString kTwo1 = QStringLiteral("13800000001");
+const QString kTwo2 = QStringLiteral("13900000002");
+
+class SendSmsTest : public SmsFixture
+{
+protected:
+    // A compose window with the two recipients and the text.
+    void fill(Tfrm_sendsms &window, const QString &text = QStringLiteral("你好'啊"))
+    {
+        window.newMessage();
+        window.DBMemo2->setPlainText(text);
+        window.addRecipient(kTwo1, QStringLiteral("张三"));
+        window.addRecipient(kTwo2);
+    }
+    void setSign()
+    {
+        execAccountSet(QStringLiteral("insert into SMS_SIGN (OPID, SIGNNAME, SERVERNO, SUBSERVERNO) values "
+                                      "(1, 'ACME', '1065', '88')"));
+    }
+};
+
+TEST_F(SendSmsTest, SaveStoresADraftWithTheSignatureAndASecondSaveMovesItToANewKey)
+{
+    setSign();
+    Tfrm_sendsms window;
+    fill(window);
+    ASSERT_TRUE(window.act_saveExecute());
+    const int first = window.messageId();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {first}).toInt(), 3);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select USERCOUNT from SMS_BOX where ID=?"), {first}).toInt(), 2);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select SENDNO from SMS_BOX where ID=?"), {first}).toString(),
+              QStringLiteral("106588"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select MESSAGETEXT from SMS_BOX where ID=?"), {first}).toString(),
+              QStringLiteral("你好'啊\r\n[ACME]"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOXDETAIL where ID=? and STATUS='未发送'"), {first}), 2);
+    EXPECT_FALSE(window.isEditing());
+
+    // Signed already: not signed again.
+    ASSERT_TRUE(window.act_saveExecute());
+    const int second = window.messageId();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX where ID=?"), {first}), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOXDETAIL where ID=?"), {second}), 2);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select MESSAGETEXT from SMS_BOX where ID=?"), {second}).toString(),
+              QStringLiteral("你好'啊\r\n[ACME]"));
+}
+
+TEST_F(SendSmsTest, ALongNameIsCutToItsColumnAndNoSignatureGivesAnEmptySendNo)
+{
+    Tfrm_sendsms window;
+    window.newMessage();
+    window.DBMemo2->setPlainText(QStringLiteral("到货通知"));
+    window.addRecipient(kTwo1, QString(32, QChar(u'名')));
+    ASSERT_TRUE(window.act_saveExecute());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from SMS_BOXDETAIL where ID=?"), {window.messageId()})
+                  .toString(),
+              QString(16, QChar(u'名')));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select coalesce(SENDNO,'') from SMS_BOX where ID=?"),
+                              {window.messageId()})
+                  .toString(),
+              QString());
+}
+
+TEST_F(SendSmsTest, RefusalsWriteNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Tfrm_sendsms &)> prepare;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no recipient", [](Tfrm_sendsms &w) { w.DBMemo2->setPlainText(QStringLiteral("x")); },
+         QStringLiteral("发送列表不能为空!")},
+        {"no text", [](Tfrm_sendsms &w) { w.addRecipient(kTwo1); }, QStringLiteral("短信内容不能为空")},
+        {"past time",
+         [](Tfrm_sendsms &w) {
+             w.addRecipient(kTwo1);
+             w.DBMemo2->setPlainText(QStringLiteral("x"));
+             w.chkTimer->setChecked(true);
+             w.dtpDate->setDate(QDate::currentDate().addDays(-1));
+         },
+         QStringLiteral("定时时间不能小于当前时间请调整!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tfrm_sendsms window;
+        window.newMessage();
+        c.prepare(window);
+        dialogs.expectMessage(ui::DialogService::Ok, c.message);
+        window.act_sendExecute();
+        EXPECT_EQ(window.messageId(), 0);
+    }
+    Tfrm_sendsms window;
+    window.newMessage();
+    window.Edit2->setText(QStringLiteral("1380000000"));
+    dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("手机号码至少为11位!"));
+    window.btnAddClick();
+    EXPECT_TRUE(window.recipients().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_SENDLOG")), 0);
+}
+
+TEST_F(SendSmsTest, SendingLogsEveryRecipientAndRecordsContactsForTheAcceptedOnes)
+{
+    SmppTestGateway gateway({QStringLiteral("--refuse=") + kTwo2});
+    ASSERT_TRUE(gateway.isListening());
+    ASSERT_EQ(connectGateway(gateway.server()), 0);
+    Tfrm_sendsms window;
+    fill(window);
+    window.act_sendExecute();
+    const int id = window.messageId();
+    ASSERT_NE(id, 0);
+
+    ASSERT_TRUE(gateway.waitFor(QStringLiteral("submit"), 2));
+    const auto submits = gateway.events(QStringLiteral("submit"));
+    EXPECT_EQ(submits.at(0).value(QStringLiteral("source")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(submits.at(0).value(QStringLiteral("text")).toString(), QStringLiteral("你好'啊"));
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_SENDLOG where OPID=1")), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_SENDLOG where MSG=?"), {QStringLiteral("你好'啊")}), 2);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 1);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC where LINKFSID=21 and LINKKINDID=11 and "
+                                   "TRADERID=0 and EMPID=1 and MAILORTEL=? and LINKMAN=?"),
+                    {kTwo1, QStringLiteral("张三")}),
+              1);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {id}).toInt(), 1);
+    const int firstId =
+        queryAccountSet(QStringLiteral("select MSGID from SMS_SENDLOG where RECNO=?"), {kTwo1}).toInt();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select SMGID from SMS_BOX where ID=?"), {id}).toInt(), firstId);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select STATUS from SMS_BOXDETAIL where ID=? and MOVENO=?"),
+                              {id, kTwo2})
+                  .toString(),
+              QStringLiteral("号码不支持"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select STATUSID from SMS_BOXDETAIL where ID=? and MOVENO=?"),
+                              {id, kTwo1})
+                  .toInt(),
+              0);
+    EXPECT_EQ(window.statusText(), QStringLiteral("本次短信全部发送完毕"));
+}
+
+TEST_F(SendSmsTest, AMessageNobodyAcceptedStaysADraft)
+{
+    SmppTestGateway gateway({QStringLiteral("--refuse=") + kTwo1, QStringLiteral("--refuse=") + kTwo2});
+    ASSERT_TRUE(gateway.isListening());
+    ASSERT_EQ(connectGateway(gateway.server()), 0);
+    Tfrm_sendsms window;
+    fill(window);
+    window.act_sendExecute();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {window.messageId()}).toInt(),
+              3);
+    EXPECT_NE(window.statusText(), QStringLiteral("本次短信全部发送完毕"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_SENDLOG")), 2);
+}
+
+TEST(SmsStatusText, Codes)
+{
+    EXPECT_EQ(SmsStatusText(-3, 42), QStringLiteral("此短信不存在,短信id为:42"));
+    EXPECT_EQ(SmsStatusText(2, 42), QStringLiteral(" 提交失败"));
+    EXPECT_EQ(SmsStatusText(6, 42), QStringLiteral("号码不支持"));
+    EXPECT_EQ(SmsStatusText(10, 42), QStringLiteral("发送成功"));
+    EXPECT_EQ(SmsStatusText(8, 42), QString());
+    EXPECT_EQ(SmsStatusText(9, 42), QString());
+}
+
+TEST(SmsConnectPanel, ResultLabels)
+{
+    const std::pair<int, QString> cases[] = {{0, QStringLiteral("连接成功")},
+                                             {-1, QStringLiteral("连接服务器失败")},
+                                             {-2, QStringLiteral("连接服务器超时")},
+                                             {-3, QStringLiteral("登录失败，帐号有误")},
+                                             {-4, QStringLiteral("该账号在别处登录")},
+                                             {-5, QString()}};
+    for (const auto &[result, text] : cases)
+        EXPECT_EQ(SmsConnectPanel::ConnectResultText(result), text) << result;
+}
+
+TEST_F(SendSmsTest, TheLoginWindowConnectsToTheSettingAndDisconnectsWhenClosed)
+{
+    SmppTestGateway gateway({QStringLiteral("--password=secret")});
+    ASSERT_TRUE(gateway.isListening());
+    auto *login = new Tfrm_loginsms(nullptr, 0);
+    login->GroupBox1->setServer(QString::fromLatin1(gateway.server()));
+    login->GroupBox1->edtPassword->setText(QStringLiteral("wrong"));
+    login->GroupBox1->btnConnect->click();
+    EXPECT_EQ(login->GroupBox1->lblResult->text(), QStringLiteral("登录失败，帐号有误"));
+    login->GroupBox1->edtPassword->setText(QStringLiteral("secret"));
+    login->GroupBox1->btnConnect->click();
+    EXPECT_EQ(login->GroupBox1->lblResult->text(), QStringLiteral("连接成功"));
+    EXPECT_EQ(login->GroupBox1->btnConnect->text(), QStringLiteral("断开"));
+    EXPECT_EQ(Sms_KYSms(), -2); // connected: the gateway lacks the vendor command
+    login->GroupBox1->btnConnect->click();
+    EXPECT_EQ(login->GroupBox1->lblResult->text(), QStringLiteral("已经断开"));
+    EXPECT_EQ(Sms_KYSms(), -1);
+
+    login->GroupBox1->btnConnect->click();
+    ASSERT_EQ(login->GroupBox1->lblResult->text(), QStringLiteral("连接成功"));
+    login->close();
+    delete login;
+    EXPECT_EQ(Sms_KYSms(), -1);
+
+    login = new Tfrm_loginsms(nullptr, 0);
+    login->GroupBox1->edtCorpId->setText(QStringLiteral("ACME"));
+    dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("'ACME' 不是有效的整数"));
+    login->GroupBox1->btnConnect->click();
+    EXPECT_EQ(login->GroupBox1->btnConnect->text(), QStringLiteral("连接"));
+    delete login;
+}
+
+} // namespace

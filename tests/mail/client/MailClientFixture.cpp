@@ -1,0 +1,66 @@
+#include "MailClientFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QWidget>
+#include <QApplication>
+
+#include "mail/client/MailModuleState.h"
+
+void MailClientFixture::SetUp()
+{
+    ProgramFolderFixture::SetUp();
+    m_previousCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+}
+
+void MailClientFixture::TearDown()
+{
+    MailModuleState::Stop();
+    if (m_previousCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", m_previousCache);
+    ProgramFolderFixture::TearDown();
+}
+
+MailModuleState &MailClientFixture::startModule()
+{
+    MailModuleState::Start();
+    return *MailModuleState::instance();
+}
+
+void MailClientFixture::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray MailClientFixture::readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void MailClientFixture::provideEditorLibrary()
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral(TARVO_PROGRAM_DIR "/libScrivane.so"), programFile("libScrivane.so")));
+}
+
+void MailClientFixture::pressKey(QWidget *widget, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+void MailClientFixture::typeText(QWidget *widget, const QString &text)
+{
+    for (QChar c : text)
+        pressKey(widget, c.isLetter() ? Qt::Key_A : Qt::Key_unknown, QString(c));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "support/ProgramFolderFixture.h"
+
+class QWidget;
+struct MailModuleState;
+
+// A fresh program folder with scripted dialogs, and the mail library's module
+// state started on it by startModule() (stopped at the end of the test). The
+// user's cache location points into a temporary folder of the test.
+class MailClientFixture : public testsupport::ProgramFolderFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the module as InitVelloq does; the state.
+    MailModuleState &startModule();
+
+    static void writeFile(const QString &path, const QByteArray &bytes);
+    [[nodiscard]] static QByteArray readFile(const QString &path);
+    // A key pressed and released in widget; with text, the characters typed.
+    static void pressKey(QWidget *widget, int key, const QString &text = {});
+    static void typeText(QWidget *widget, const QString &text);
+    // The HTML editor library made reachable from the program folder.
+    void provideEditorLibrary();
+
+private:
+    QTemporaryDir m_cache;
+    QByteArray m_previousCache;
+};

@@ -1,0 +1,87 @@
+#include "ScriptedPeer.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+void ScriptedPeer::Connection::send(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t n = ::send(m_fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        bytes = bytes.sliced(n);
+    }
+}
+
+QByteArray ScriptedPeer::Connection::readLine(int timeoutMs)
+{
+    for (;;) {
+        const qsizetype nl = m_pending.indexOf('\n');
+        if (nl >= 0) {
+            const QByteArray line = m_pending.left(nl + 1);
+            m_pending.remove(0, nl + 1);
+            return line;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0)
+            return {};
+        char buffer[65536];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return {};
+        m_pending.append(buffer, n);
+    }
+}
+
+QByteArray ScriptedPeer::Connection::readAll(int timeoutMs)
+{
+    QByteArray all = std::exchange(m_pending, {});
+    for (;;) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0)
+            return all;
+        char buffer[65536];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return all;
+        all.append(buffer, n);
+    }
+}
+
+ScriptedPeer::ScriptedPeer(std::function<void(Connection &)> script)
+{
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(m_listener, 4);
+    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
+    m_port = ntohs(address.sin_port);
+    m_thread = std::thread([this, script = std::move(script)] {
+        pollfd p{m_listener, POLLIN, 0};
+        if (::poll(&p, 1, 30000) <= 0)
+            return;
+        const int fd = ::accept(m_listener, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        Connection connection(fd);
+        script(connection);
+        ::close(fd);
+    });
+}
+
+ScriptedPeer::~ScriptedPeer()
+{
+    join();
+    ::close(m_listener);
+}
+
+void ScriptedPeer::join()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}

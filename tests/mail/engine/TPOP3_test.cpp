@@ -1,0 +1,301 @@
+#include "mail/engine/TPOP3.h"
+
+#include "mail/engine/MailBoxApplier.h"
+#include "mail/engine/MailNotice.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
+#include "mail/engine/TPostMail.h"
+
+#include "DovecotTestPeer.h"
+#include "RecordingSink.h"
+#include "ScriptedPeer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mail;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray kM1 = "From: a@example.com\nTo: sales@example.com\nSubject: m1\n\nfirst\n.hidden\nlast\n";
+const QByteArray kM2 = "From: spam@example.com\nTo: sales@example.com\nSubject: cheap pills\n\nbuy\n";
+const QByteArray kM3 = "From: Boss <boss@example.com>\nTo: sales@example.com\nSubject: m3\n\nsee me\n";
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TPOP3Test : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_boxes = std::make_unique<TAllBoxList>(m_root.path()); }
+
+    Pop3Snapshot snapshot(quint16 port, const QString &account = QStringLiteral("acct")) const
+    {
+        Pop3Snapshot s;
+        s.account = account;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = port;
+        s.user = QStringLiteral("sales");
+        s.password = QStringLiteral("s3cret");
+        s.junkRules = QStringList{QStringLiteral("邮件主题含有:PILLS")};
+        s.routes = QStringList{QStringLiteral("boss@example.com=acct\\收件箱\\老板")};
+        s.knownUids = Pop3Snapshot::AccountUids(*m_boxes, account);
+        s.mailRoot = m_root.path();
+        s.cacheFolder = m_cache.path();
+        s.replyTimeout = 20s;
+        return s;
+    }
+
+    bool startDovecot(DovecotTestPeer &peer, std::initializer_list<QByteArray> messages)
+    {
+        int n = 0;
+        for (const QByteArray &m : messages)
+            peer.deliver(QStringLiteral("%1.m%1").arg(++n), m);
+        return peer.start();
+    }
+
+    // A run with the box applier behind the recording sink.
+    int receive(const Pop3Snapshot &s, RecordingSink *out = nullptr)
+    {
+        MailBoxApplier applier(*m_boxes, 0);
+        RecordingSink sink(&applier);
+        TPOP3 pop(s, sink);
+        const int result = pop.Receive();
+        if (out)
+            *out = sink;
+        return result;
+    }
+
+    QString boxFile(const QString &relative) const { return m_root.filePath(relative); }
+
+    QTemporaryDir m_root;
+    QTemporaryDir m_cache;
+    std::unique_ptr<TAllBoxList> m_boxes;
+};
+
+TEST_F(TPOP3Test, ReceiveStoresRoutesFiltersJunkAndSkipsKnownMailOnTheRerun)
+{
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1, kM2, kM3}));
+    RecordingSink sink;
+
+    EXPECT_EQ(receive(snapshot(peer.port()), &sink), 2) << sink.errors.join(u'\n').toStdString();
+
+    EXPECT_TRUE(fileBytes(boxFile(QStringLiteral("acct/收件箱/1.eml"))).contains("\r\nfirst\r\n.hidden\r\nlast\r\n"));
+    EXPECT_TRUE(QFile::exists(boxFile(QStringLiteral("acct/收件箱/老板/1.eml"))));
+    TMailBox *inbox = m_boxes->GetBox(QStringLiteral("acct\\收件箱"));
+    ASSERT_EQ(inbox->count(), 1);
+    EXPECT_EQ(inbox->MessageAt(0)->uid(), QStringLiteral("1"));
+    EXPECT_EQ(m_boxes->GetBox(QStringLiteral("acct\\收件箱\\老板"))->MessageAt(0)->uid(), QStringLiteral("3"));
+    EXPECT_FALSE(inbox->isDirty()); // its index was saved
+    EXPECT_TRUE(fileBytes(boxFile(QStringLiteral("acct/收件箱/Mail.ini"))).contains("ID=1"));
+    EXPECT_EQ(sink.notices.size(), 2u);
+    EXPECT_EQ(peer.messageCount(), 2);
+
+    EXPECT_EQ(receive(snapshot(peer.port())), 0);
+    const QStringList sessions = peer.logouts(2);
+    ASSERT_EQ(sessions.size(), 2);
+    EXPECT_TRUE(sessions[1].contains(QLatin1String("retr=0/"))) << sessions[1].toStdString();
+}
+
+TEST_F(TPOP3Test, DelAfterReadEmptiesTheMaildir)
+{
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1, kM2, kM3}));
+    Pop3Snapshot s = snapshot(peer.port());
+    s.delAfterRead = true;
+
+    EXPECT_EQ(receive(s), 2);
+    peer.logouts(1);
+    EXPECT_EQ(peer.messageCount(), 0);
+}
+
+TEST_F(TPOP3Test, WrongPasswordGivesMinusTwo)
+{
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1}));
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        Pop3Snapshot s = snapshot(peer.port());
+        s.password = QStringLiteral("wrong");
+        s.background = background;
+        RecordingSink sink;
+        EXPECT_EQ(receive(s, &sink), -2);
+        if (background) {
+            ASSERT_EQ(sink.receiveErrors.size(), 1);
+            EXPECT_EQ(sink.receiveErrors[0], std::make_pair(-2, QStringLiteral("acct")));
+            EXPECT_TRUE(sink.errors.isEmpty());
+        } else {
+            EXPECT_TRUE(sink.errors.contains(QStringLiteral("收邮件密码错误")));
+            EXPECT_TRUE(sink.receiveErrors.isEmpty());
+        }
+    }
+    EXPECT_EQ(peer.messageCount(), 1);
+}
+
+TEST_F(TPOP3Test, CancelDuringRetrDeletesNothing)
+{
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1, kM2, kM3}));
+    Pop3Snapshot s = snapshot(peer.port());
+    s.delAfterRead = true;
+    RecordingSink sink;
+    TPOP3 pop(s, sink);
+    sink.onProgress = [&pop](MailTransferSink::Bar bar, qint64, qint64) {
+        if (bar == MailTransferSink::Bar::Message)
+            pop.Cancel();
+    };
+
+    EXPECT_EQ(pop.Receive(), 0);
+    EXPECT_TRUE(sink.stored.isEmpty());
+    EXPECT_EQ(peer.messageCount(), 3);
+}
+
+TEST_F(TPOP3Test, AutoDelVirusDeletesScrButKeepsExe)
+{
+    QTemporaryDir files;
+    auto withAttachment = [&files](const QString &subject, const QString &name) {
+        const QString path = files.filePath(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("MZ\x90");
+        f.close();
+        TPostMail post;
+        post.fromAddress = QStringLiteral("x@example.com");
+        post.to = QStringList{QStringLiteral("sales@example.com")};
+        post.subject = subject;
+        post.textBody = QStringLiteral("see attached");
+        post.attachments = QStringList{path};
+        EXPECT_TRUE(post.Build());
+        return post.source();
+    };
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {withAttachment(QStringLiteral("virus"), QStringLiteral("x.scr")),
+                                    withAttachment(QStringLiteral("tool"), QStringLiteral("setup.exe"))}));
+    Pop3Snapshot s = snapshot(peer.port());
+    s.autoDelVirus = true;
+    RecordingSink sink;
+
+    EXPECT_EQ(receive(s, &sink), 1);
+    ASSERT_EQ(sink.receiveErrors.size(), 1);
+    EXPECT_EQ(sink.receiveErrors[0], std::make_pair(-4, QStringLiteral("acct\\virus")));
+    ASSERT_EQ(sink.stored.size(), 1);
+    EXPECT_EQ(m_boxes->GetBox(QStringLiteral("acct\\收件箱"))->MessageAt(0)->subject(), QStringLiteral("tool"));
+    peer.logouts(1);
+    EXPECT_EQ(peer.messageCount(), 1);
+}
+
+// A POP3 server over numbered messages whose UIDs are "1", "2", ...; each
+// reply goes out in one piece, or a byte at a time.
+void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, bool byteByByte = false,
+               const QByteArray &ok = "+OK")
+{
+    auto send = [&](const QByteArray &bytes) {
+        if (!byteByByte)
+            return c.send(bytes);
+        for (char b : bytes)
+            c.send(QByteArrayView(&b, 1));
+    };
+    send(ok + " ready\r\n");
+    for (;;) {
+        const QByteArray line = c.readLine().trimmed();
+        const QList<QByteArray> words = line.split(' ');
+        const QByteArray verb = words[0].toUpper();
+        const int n = words.size() > 1 ? words[1].toInt() : 0;
+        if (line.isEmpty() || verb == "QUIT") {
+            send(ok + " bye\r\n");
+            return;
+        } else if (verb == "STAT") {
+            send(ok + ' ' + QByteArray::number(messages.size()) + " 0\r\n");
+        } else if (verb == "UIDL" || verb == "LIST") {
+            QByteArray reply = ok + "\r\n";
+            for (int i = 0; i < messages.size(); ++i)
+                reply += QByteArray::number(i + 1) + ' '
+                    + (verb == "UIDL" ? QByteArray::number(i + 1) : QByteArray::number(messages[i].size())) + "\r\n";
+            send(reply + ".\r\n");
+        } else if ((verb == "RETR" || verb == "TOP") && n >= 1 && n <= messages.size()) {
+            send(ok + "\r\n" + messages[n - 1] + ".\r\n");
+        } else {
+            send(ok + "\r\n");
+        }
+    }
+}
+
+TEST_F(TPOP3Test, ScriptedLowerCaseOkAndByteByByteRepliesParseTheSame)
+{
+    const QByteArray message = "From: a@example.com\r\nSubject: s\r\n\r\nbody\r\n..dot\r\n";
+    struct Case { const char *ok; bool byteByByte; };
+    for (const Case &c : {Case{"+ok", false}, Case{"+OK", true}}) {
+        SCOPED_TRACE(c.ok);
+        ScriptedPeer peer([&](ScriptedPeer::Connection &conn) { servePop3(conn, {message}, c.byteByByte, c.ok); });
+        RecordingSink sink;
+        TPOP3 pop(snapshot(peer.port(), c.byteByByte ? QStringLiteral("bytes") : QStringLiteral("lower")), sink);
+        EXPECT_EQ(pop.Receive(), 1) << sink.errors.join(u'\n').toStdString();
+        ASSERT_EQ(sink.stored.size(), 1);
+        EXPECT_EQ(fileBytes(sink.stored[0].file), "From: a@example.com\r\nSubject: s\r\n\r\nbody\r\n.dot\r\n");
+    }
+}
+
+TEST_F(TPOP3Test, ScriptedSilenceGivesMinusOneAndATimeOutNoticeInTheBackground)
+{
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background);
+        ScriptedPeer peer([](ScriptedPeer::Connection &c) {
+            c.send("+OK ready\r\n");
+            c.readLine();
+            c.readAll(3000); // silent after USER
+        });
+        Pop3Snapshot s = snapshot(peer.port());
+        s.background = background;
+        s.replyTimeout = 300ms;
+        RecordingSink sink;
+        TPOP3 pop(s, sink);
+        EXPECT_EQ(pop.Receive(), -1);
+        if (background) {
+            ASSERT_EQ(sink.receiveErrors.size(), 1);
+            EXPECT_EQ(sink.receiveErrors[0], std::make_pair(-3, QStringLiteral("acct")));
+        } else {
+            EXPECT_TRUE(sink.errors.contains(QStringLiteral("等待应答超时,可能是网络或服务器忙")));
+        }
+    }
+}
+
+TEST_F(TPOP3Test, ScriptedTwoAccountsWithTheSameUidEachFetchTheirMessage)
+{
+    for (const QString &account : {QStringLiteral("one"), QStringLiteral("two")}) {
+        SCOPED_TRACE(account.toStdString());
+        const QByteArray message = "From: a@example.com\r\nSubject: " + account.toLatin1() + "\r\n\r\nx\r\n";
+        ScriptedPeer peer([&](ScriptedPeer::Connection &c) { servePop3(c, {message}); });
+        EXPECT_EQ(receive(snapshot(peer.port(), account)), 1);
+        TMailBox *inbox = m_boxes->GetBox(account + QStringLiteral("\\收件箱"));
+        ASSERT_EQ(inbox->count(), 1);
+        EXPECT_EQ(inbox->MessageAt(0)->uid(), QStringLiteral("1"));
+    }
+}
+
+TEST_F(TPOP3Test, ListHeadersReportsEveryMessageWithJunkMarked)
+{
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1, kM2, kM3}));
+    RecordingSink sink;
+    TPOP3 pop(snapshot(peer.port()), sink);
+
+    EXPECT_EQ(pop.ListHeaders(true), 0);
+    ASSERT_EQ(sink.rows.size(), 3);
+    EXPECT_EQ(sink.rows[1].subject, QStringLiteral("cheap pills"));
+    EXPECT_TRUE(sink.rows[1].junk);
+    EXPECT_FALSE(sink.rows[1].markedNew);
+    EXPECT_EQ(sink.rows[2].from, QStringLiteral("Boss<boss@example.com>"));
+    EXPECT_EQ(sink.rows[2].uid, QStringLiteral("3"));
+    EXPECT_TRUE(sink.rows[0].markedNew);
+    EXPECT_EQ(peer.messageCount(), 3);
+}
+
+} // namespace
