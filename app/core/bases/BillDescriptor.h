@@ -84,6 +84,23 @@ struct FindField
     const char16_t *choicesSql = nullptr;
 };
 
+// Lines copied from approved bills of another type ("增加明细" opens the
+// picker of source lines): `select` lists the lines still open, with the
+// source's BILLID, ITEMNO and GOODSID among its columns and "?" bound to the
+// master fields named in `params`; each line chosen becomes a line of the
+// bill naming its source (REFERBILLTYPE, REFERBILLID, REFERITEMNO), with the
+// columns of `copies` ("QUANTITY=LEFTQTY;PRICE=PRICE") copied after the
+// goods' own defaults.
+struct SourceLines
+{
+    int sourceType = 0;
+    const char16_t *caption = nullptr;
+    const char16_t *select = nullptr;
+    const char16_t *params = nullptr;
+    std::span<const ListColumn> columns{};
+    const char16_t *copies = nullptr;
+};
+
 struct Descriptor
 {
     int billType = 0;
@@ -108,6 +125,7 @@ struct Descriptor
     // the option ZeroOnhand is "0"); the text follows "料号[" + code.
     const char16_t *stockShortText = nullptr;
     std::span<const FindField> find{};
+    SourceLines source{};
     // The print view's columns that belong to the bill, not to a line.
     const char16_t *printHeaderFields = nullptr;
 

@@ -15,12 +15,15 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/BillFindPanel.h"
+#include "app/core/bases/BillLines.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/GoodsFinderHook.h"
 #include "app/core/bases/LookupCellDelegate.h"
+#include "app/core/bases/PositionalSelect.h"
 #include "app/core/bases/StandardActions.h"
+#include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -127,6 +130,11 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     act_company = make(QStringLiteral("查看往来单位"), {}, "act_company");
     act_commfind = make(QStringLiteral("通用查找"), {}, "act_commfind");
     act_ref = make(QStringLiteral("刷新"), QKeySequence(Qt::Key_F9), "act_ref");
+    EditCut1 = make(QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), "EditCut1");
+    EditCopy1 = make(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), "EditCopy1");
+    EditPaste1 = make(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V), "EditPaste1");
+    for (int op : {0, 1, 2})
+        onCommand(QList<QAction *>{EditCut1, EditCopy1, EditPaste1}[op], &QAction::triggered, [this, op] { clipboard(op); });
     act_addDetail->setEnabled(false);
     act_DelDetail->setEnabled(false);
     act_findDetail->setEnabled(false);
@@ -313,7 +321,7 @@ void Tfrm_MasterDetail2::buildLines()
     DBGridEh1->setSortOnTitleClick(false);
     DBGridEh1->setReadOnly(true);
     auto *pmDetail = new QMenu(this);
-    pmDetail->addActions({act_addDetail, act_DelDetail, act_viewWare, act_findDetail});
+    pmDetail->addActions({act_addDetail, act_DelDetail, act_viewWare, act_findDetail, EditCopy1, EditCut1, EditPaste1});
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this, pmDetail](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
@@ -365,8 +373,9 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     if (info.Seek == 0)
         list += QStringLiteral(" and opid=%1").arg(info.OpId);
     list += text(m_descriptor.listOrder);
-    setListSql(list, QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + table
-                         + QStringLiteral(" a where a.billid = :BILLID"));
+    const QString oneBill = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ")
+                            + table + QStringLiteral(" a where a.billid = :BILLID");
+    setListSql(list, oneBill);
 
     openLists();
     if (FindPanel)
@@ -384,7 +393,14 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
                               QStringLiteral("OPNAME"));
     qryMaster->addLookupField(QStringLiteral("CHECKORID_NAME"), QStringLiteral("CHECKORID"), QRYoplist,
                               QStringLiteral("OPID"), QStringLiteral("OPNAME"));
-    qryMaster->setSelectSql(list);
+    // The statements come from the select's columns; a window opened on one
+    // bill never reads the list.
+    if (billId != 0) {
+        qryMaster->setSelectSql(oneBill);
+        qryMaster->setParam(QStringLiteral("BILLID"), billId);
+    } else {
+        qryMaster->setSelectSql(list);
+    }
     qryMaster->generateStatements(table, {QStringLiteral("BILLID")});
     qryDetail->generateStatements(type.linesTableText(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
     SetNumberFormats();
@@ -497,6 +513,24 @@ void Tfrm_MasterDetail2::loadLines()
 }
 
 void Tfrm_MasterDetail2::setLinesWritable(bool on) { DBGridEh1->setReadOnly(!on); }
+
+void Tfrm_MasterDetail2::clipboard(int operation)
+{
+    QWidget *focused = focusWidget();
+    if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
+        if (operation == 0)
+            edit->cut();
+        else if (operation == 1)
+            edit->copy();
+        else
+            edit->paste();
+    } else if (auto *grid = qobject_cast<grid::DataGrid *>(focused)) {
+        if (operation == 2)
+            grid->paste();
+        else
+            grid->copySelection();
+    }
+}
 
 void Tfrm_MasterDetail2::ShowBillState()
 {
@@ -619,43 +653,7 @@ void Tfrm_MasterDetail2::dateChanged()
                                                                              BillType.toInt(), QDateTime(date, QTime())));
 }
 
-void Tfrm_MasterDetail2::goodsChanged(db::DataSet &line)
-{
-    const db::Value goods = line.value(u"GOODSID");
-    QList<db::Value> info(8);
-    if (!goods.isNull()) {
-        Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
-                                QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.UNITID, w.UINT2, u1.NAME, "
-                                               "u2.NAME from BAS_WAREINF w left join BAS_UNIT u1 on u1.UNITID = "
-                                               "w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where w.GOODSID=?"),
-                                {goods}, [&](db::Statement &row) {
-                                    for (int i = 0; i < 8; ++i)
-                                        info[i] = row.value(i);
-                                });
-    }
-    const char16_t *fields[] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR",
-                                u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME"};
-    for (int i = 0; i < 8; ++i)
-        line.setValue(fields[i], info[i]);
-    if (goods.isNull())
-        return;
-    if (m_descriptor.stockDefaultPrice && line.isNull(u"PRICE")) {
-        const db::Value store = qryMaster->value(u"STOREID");
-        line.setValue(u"PRICE", appContext().dataModule()->SelectValue(
-                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
-                                    {goods, store.isNull() ? db::Value(0) : store}));
-    }
-    if (m_descriptor.quantity == bill::QuantityRule::Packages) {
-        if (line.isNull(u"MODQTY"))
-            line.setValue(u"MODQTY", 1);
-        if (line.isNull(u"PAKAGEQTY"))
-            line.setValue(u"PAKAGEQTY", 0);
-        if (line.isNull(u"D_PAKAGE"))
-            line.setValue(u"D_PAKAGE", 0);
-    } else if (line.isNull(u"QUANTITY")) {
-        line.setValue(u"QUANTITY", 1);
-    }
-}
+void Tfrm_MasterDetail2::goodsChanged(db::DataSet &line) { BillLines::fillGoods(m_descriptor, *qryMaster, line); }
 
 QString Tfrm_MasterDetail2::BuildFindSQL(const QString &, QList<db::Value> &values)
 {
@@ -674,16 +672,9 @@ void Tfrm_MasterDetail2::act_findExecute()
 {
     Tfrm_baseDanJu::act_findExecute();
     QList<db::Value> values;
-    QString sql = BuildFindSQL(m_descriptor.type().linesTableText(), values);
+    const QString sql = BuildFindSQL(m_descriptor.type().linesTableText(), values);
     qryMaster->close();
-    // The data set binds named parameters.
-    for (int i = 0, at = 0; i < values.size(); ++i) {
-        at = sql.indexOf(u'?', at);
-        const QString name = QStringLiteral("F%1").arg(i);
-        sql.replace(at, 1, u':' + name);
-        qryMaster->setParam(name, values[i]);
-    }
-    qryMaster->setSelectSql(sql);
+    SetSelectWithValues(*qryMaster, sql, values);
     qryMaster->open();
     logAction(act_find);
 }
@@ -752,47 +743,7 @@ void Tfrm_MasterDetail2::prepareSave()
     if (qryMaster->isNull(u"BillKind"))
         qryMaster->setValue(u"BillKind", BillKind.toInt());
     qryMaster->setValue(u"BillState", int(bsSaved));
-    const QStringList zeros = text(m_descriptor.lineZeroFields).split(u';', Qt::SkipEmptyParts);
-    const QString fromMaster = text(m_descriptor.lineFromMaster);
-    const db::Value masterValue = fromMaster.isEmpty() ? db::Value() : qryMaster->value(fromMaster);
-    const bool sums = qryDetail->fieldIndex(u"AMOUNT") >= 0 && qryMaster->fieldIndex(u"AMOUNT") >= 0;
-    db::Decimal sum;
-    qryDetail->fetchAll();
-    const db::Value id = qryMaster->value(u"BILLID");
-    const int amountField = qryDetail->fieldIndex(u"AMOUNT");
-    for (int row = 0; row < qryDetail->rowCount(); ++row) {
-        // What the line must hold; only a line that differs is written.
-        QList<QPair<QString, db::Value>> wanted;
-        auto want = [&](const QString &field, const db::Value &value) {
-            const int f = qryDetail->fieldIndex(field);
-            if (f >= 0 && !(qryDetail->value(row, f) == value))
-                wanted.append({field, value});
-        };
-        for (const QString &f : zeros) {
-            const int i = qryDetail->fieldIndex(f);
-            if (i >= 0 && qryDetail->value(row, i).isNull())
-                wanted.append({f, db::Value(0)});
-        }
-        if (!fromMaster.isEmpty())
-            want(fromMaster, masterValue);
-        want(QStringLiteral("BILLID"), id);
-        want(QStringLiteral("ITEMNO"), row + 1);
-        if (!wanted.isEmpty()) {
-            qryDetail->setRecNo(row);
-            qryDetail->edit();
-            for (const auto &[field, value] : wanted)
-                qryDetail->setValue(field, value);
-            qryDetail->post();
-        }
-        if (sums && !qryDetail->value(row, amountField).isNull())
-            sum += qryDetail->value(row, amountField).toDecimal();
-    }
-    if (sums)
-        qryMaster->setValue(u"AMOUNT", sum);
-    for (const QString &f : text(m_descriptor.masterZeroFields).split(u';', Qt::SkipEmptyParts)) {
-        if (qryMaster->fieldIndex(f) >= 0 && qryMaster->isNull(f))
-            qryMaster->setValue(f, 0);
-    }
+    BillLines::prepareForSave(m_descriptor, *qryMaster, *qryDetail);
 }
 
 void Tfrm_MasterDetail2::approvedMeanwhile()
@@ -902,43 +853,11 @@ bool Tfrm_MasterDetail2::checkStock()
 {
     if (!m_descriptor.stockShortText)
         return true;
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    if (dm->ReadOption(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
+    if (appContext().dataModule()->ReadOption(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
         return true;
-    struct Need
-    {
-        db::Value goods, store;
-        QString code;
-        db::Decimal quantity;
-    };
-    QList<Need> needs;
-    const db::Value billStore = qryMaster->value(u"STOREID");
-    qryDetail->fetchAll();
-    for (int row = 0; row < qryDetail->rowCount(); ++row) {
-        const db::Value goods = qryDetail->value(row, qryDetail->fieldIndex(u"GOODSID"));
-        if (goods.isNull())
-            continue;
-        db::Value store = qryDetail->value(row, qryDetail->fieldIndex(u"STOREID"));
-        if (store.isNull() || store.toInt() == 0)
-            store = billStore;
-        const db::Value qty = qryDetail->value(row, qryDetail->fieldIndex(u"QUANTITY"));
-        auto it = std::find_if(needs.begin(), needs.end(), [&](const Need &n) {
-            return n.goods.toInt() == goods.toInt() && n.store.toInt() == store.toInt();
-        });
-        if (it == needs.end()) {
-            needs.append({goods, store, qryDetail->value(row, qryDetail->fieldIndex(u"F_WARECODE")).toString(), {}});
-            it = needs.end() - 1;
-        }
-        if (!qty.isNull())
-            it->quantity += qty.toDecimal();
-    }
-    for (const Need &n : needs) {
-        const db::Value stock = dm->SelectValue(
-            QStringLiteral("select Quantity from BAS_ONDEPOT where Goodsid=? and storeid=?"), {n.goods, n.store});
-        if (n.quantity > (stock.isNull() ? db::Decimal() : stock.toDecimal())) {
-            AppMessageBox(QStringLiteral("料号[") + n.code + text(m_descriptor.stockShortText));
-            return false;
-        }
+    if (const std::optional<QString> code = BillLines::stockShortage(*qryMaster, *qryDetail)) {
+        AppMessageBox(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
+        return false;
     }
     return true;
 }
@@ -999,8 +918,38 @@ void Tfrm_MasterDetail2::act_addDetailExecute()
         return;
     if (!qryDetail->isActive())
         qryDetail->open();
+    if (m_descriptor.source.select) {
+        PickSourceLines();
+        return;
+    }
     qryDetail->append();
     DBGridEh1->setFocus();
+}
+
+void Tfrm_MasterDetail2::PickSourceLines()
+{
+    const bill::SourceLines &source = m_descriptor.source;
+    QList<db::Value> params;
+    for (const QString &f : text(source.params).split(u';', Qt::SkipEmptyParts))
+        params << qryMaster->value(f);
+    Tfrm_BillLineSelect picker(this, source, params);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    db::DataSet &from = *picker.lines();
+    QList<QPair<QString, QString>> copies;
+    for (const QString &c : text(source.copies).split(u';', Qt::SkipEmptyParts))
+        copies.append({c.section(u'=', 0, 0).trimmed(), c.section(u'=', 1).trimmed()});
+    auto sourceValue = [&from](int row, const QString &column) { return from.value(row, from.fieldIndex(column)); };
+    for (int row : picker.chosenRows()) {
+        qryDetail->append();
+        qryDetail->setValue(u"GOODSID", sourceValue(row, QStringLiteral("GOODSID")));
+        for (const auto &[field, column] : std::as_const(copies))
+            qryDetail->setValue(field, sourceValue(row, column));
+        qryDetail->setValue(u"REFERBILLTYPE", source.sourceType);
+        qryDetail->setValue(u"REFERBILLID", sourceValue(row, QStringLiteral("BILLID")));
+        qryDetail->setValue(u"REFERITEMNO", sourceValue(row, QStringLiteral("ITEMNO")));
+        qryDetail->post();
+    }
 }
 
 void Tfrm_MasterDetail2::act_DelDetailExecute()

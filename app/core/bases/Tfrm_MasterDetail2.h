@@ -57,6 +57,7 @@ public:
     QLineEdit *DBEditEh1;                    // remark
     BillFindPanel *FindPanel; // above the list, when the bill has find boxes
     QAction *act_addDetail, *act_DelDetail, *act_findDetail, *act_viewWare, *act_company, *act_commfind, *act_ref;
+    QAction *EditCut1, *EditCopy1, *EditPaste1;
 
     [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
     // The box of a header lookup of the descriptor, by field.
@@ -87,6 +88,9 @@ public:
     void act_checkExecute() override;
     void act_unCheckExecute() override;
     virtual void act_addDetailExecute();
+    // The picker of the descriptor's source lines; each line chosen is
+    // appended naming its source.
+    void PickSourceLines();
     virtual void act_DelDetailExecute();
     virtual void act_refExecute();
 
@@ -119,6 +123,8 @@ private:
     [[nodiscard]] int billId() const;
     [[nodiscard]] QString masterTable() const;
     void setLinesWritable(bool on);
+    // Cut (0), copy (1) or paste (2) on the focused edit or grid.
+    void clipboard(int operation);
 
     const bill::Descriptor &m_descriptor;
     grid::DataBinder *m_binder;

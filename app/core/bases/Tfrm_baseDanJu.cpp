@@ -236,6 +236,9 @@ void Tfrm_baseDanJu::FilterToBill(int billId)
 {
     if (billId == 0 || EditState == esEdit || EditState == esInsert)
         return;
+    if (qryMaster->isActive() && qryMaster->selectSql() == m_oneBillSql
+        && qryMaster->param(QStringLiteral("BILLID")).toInt() == billId)
+        return;
     qryMaster->close();
     // Read by its key, not looked for among the bills listed: a drill-down
     // may name a bill older than the list's first page.

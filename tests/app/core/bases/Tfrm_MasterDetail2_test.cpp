@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QPushButton>
+
+#include "app/core/bases/AppError.h"
 
 #include "app/trade/BillFixture.h"
 #include "platform/ui/DialogService.h"
@@ -81,4 +84,20 @@ TEST_F(MasterDetail2Test, ANewNumberIsDrawnOnlyWhenTheDateOfAnUnsavedBillChanges
     w->act_Edit->trigger();
     w->qryMaster->setValue(u"BILLDATE", QDate(2026, 2, 6));
     EXPECT_EQ(w->qryMaster->value(u"billcode").toString(), dated);
+}
+
+TEST_F(MasterDetail2Test, TheRightsOnTheBillTypeRefuseTheWindowOrHideWhatIsNotGranted)
+{
+    addOperator(3, QStringLiteral("C3"), QStringLiteral("查询员"));
+    loginAs(3, QStringLiteral("C3"), QStringLiteral("查询员"));
+    EXPECT_THROW(open("Tfrm_DepotOtherIn"), AppError);
+    execAccountSet(QStringLiteral("insert into BAS_RIGHT (RIGHTID, OPERID, MODID, ACT_FIND) select 1, 3, MODID, 1 from "
+                                  "BAS_MODNAME where IDMARK=22"));
+    auto w = open("Tfrm_DepotOtherIn");
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->act_find->isVisible());
+    EXPECT_TRUE(w->act_next->isEnabled());
+    for (QAction *a : {w->act_add, w->act_Edit, w->act_delete, w->act_check, w->act_print, w->actexportExcel})
+        EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_FALSE(w->btnReportManage->isVisibleTo(w.get()));
 }
