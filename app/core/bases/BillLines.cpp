@@ -34,7 +34,7 @@ void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet 
     if (goods.isNull())
         return;
     if (descriptor.stockDefaultPrice && line.isNull(u"PRICE")) {
-        const db::Value store = master.value(u"STOREID");
+        const db::Value store = master.fieldIndex(u"STOREID") >= 0 ? master.value(u"STOREID") : db::Value();
         line.setValue(u"PRICE", appContext().dataModule()->SelectValue(
                                     QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
                                     {goods, store.isNull() ? db::Value(0) : store}));

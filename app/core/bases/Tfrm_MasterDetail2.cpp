@@ -524,11 +524,11 @@ void Tfrm_MasterDetail2::clipboard(int operation)
             edit->copy();
         else
             edit->paste();
-    } else if (auto *grid = qobject_cast<grid::DataGrid *>(focused)) {
+    } else if (auto *view = qobject_cast<grid::DataGrid *>(focused)) {
         if (operation == 2)
-            grid->paste();
+            view->paste();
         else
-            grid->copySelection();
+            view->copySelection();
     }
 }
 
