@@ -7,9 +7,16 @@
 //   DataSet      our data set: open() and fetchAll(), the rows kept;
 //   DataSetRead  the same, then every value of every row read as a typed value.
 //
-// Each run prints its ratio to Raw and to QtIbase. The goal: DataSet within
-// 1.3 times Raw and no slower than QtIbase; DataSetRead no slower than
-// QtIbase, which reads every value too.
+// Each run prints its ratio to Raw and to QtIbase. The goal: DataSet and
+// DataSetRead within 1.3 times Raw and no slower than QtIbase, which reads
+// every value too. The embedded engine works in the calling thread, so the
+// same ratios are also printed for that thread's CPU time (cpu_ratio_...):
+// on a busy machine they stay steady where the wall-clock ones wander.
+//
+// Memory: the data set runs print the heap bytes its rows take (row_bytes,
+// measured with mallinfo2 from before the data set to after the last read)
+// beside the bytes of the raw message buffers they came from (raw_bytes: one
+// output message a row, as Raw fetches them) and their ratio (goal: at most 2).
 //
 // The raw variant includes firebird/Interface.h here on purpose: it is the
 // baseline the layer is measured against.
@@ -26,10 +33,12 @@
 #include <QtSql/QSqlRecord>
 
 #include <firebird/Interface.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -46,6 +55,8 @@ struct Fixture
     QTemporaryDir dir;
     QString path;
     std::map<std::string, double> secondsPerRun;
+    std::map<std::string, double> cpuSecondsPerRun;
+    double messageBytes = 0; // one output message of the select, as Raw fetches it
 
     Fixture()
     {
@@ -70,17 +81,47 @@ Fixture &fixture()
     return f;
 }
 
-void report(benchmark::State &state, const char *name, Clock::duration total, int runs, long long rows)
+// Times `run` (one fetch of the table; it returns the rows it read) over the
+// benchmark's iterations, after one run that is not timed: every variant
+// starts with the engine's page cache as warm as the others.
+double threadCpuSeconds()
 {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+template<typename Run>
+void measure(benchmark::State &state, const char *name, Run run)
+{
+    run();
+    Clock::duration total{};
+    double cpuTotal = 0;
+    int runs = 0;
+    long long rows = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double cpu0 = threadCpuSeconds();
+        rows = run();
+        cpuTotal += threadCpuSeconds() - cpu0;
+        total += Clock::now() - t0;
+        ++runs;
+    }
     Fixture &f = fixture();
     const double perRun = std::chrono::duration<double>(total).count() / runs;
+    const double cpuPerRun = cpuTotal / runs;
     f.secondsPerRun[name] = perRun;
+    f.cpuSecondsPerRun[name] = cpuPerRun;
     state.counters["rows"] = double(rows);
     state.counters["ms_per_run"] = perRun * 1e3;
-    if (f.secondsPerRun.count("Raw") && std::strcmp(name, "Raw") != 0)
-        state.counters["ratio_to_raw"] = perRun / f.secondsPerRun["Raw"];
-    if (f.secondsPerRun.count("QtIbase") && std::strcmp(name, "QtIbase") != 0)
-        state.counters["ratio_to_qt"] = perRun / f.secondsPerRun["QtIbase"];
+    const auto ratioTo = [&](const char *baseline, const char *suffix) {
+        if (!f.secondsPerRun.count(baseline) || std::strcmp(name, baseline) == 0)
+            return;
+        state.counters[std::string("ratio_to_") + suffix] = perRun / f.secondsPerRun[baseline];
+        state.counters[std::string("cpu_ratio_to_") + suffix] = cpuPerRun / f.cpuSecondsPerRun[baseline];
+    };
+    ratioTo("Raw", "raw");
+    ratioTo("QtIbase", "qt");
 }
 
 // ---- Raw -------------------------------------------------------------------
@@ -108,11 +149,7 @@ void BM_Raw(benchmark::State &state)
     IProvider *provider = master->getDispatcher();
     IAttachment *att = provider->attachDatabase(&st, path.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
     check(st);
-    Clock::duration total{};
-    int runs = 0;
-    long long rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    measure(state, "Raw", [&] {
         ITransaction *tra = att->startTransaction(&st, 0, nullptr);
         IStatement *stmt = att->prepare(&st, tra, 0, kSelect, 3, IStatement::PREPARE_PREFETCH_METADATA);
         check(st);
@@ -125,10 +162,11 @@ void BM_Raw(benchmark::State &state)
             nullOffset[i] = meta->getNullOffset(&st, i);
         }
         std::vector<unsigned char> buffer(meta->getMessageLength(&st));
+        fixture().messageBytes = double(buffer.size());
         IResultSet *rs = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
         check(st);
         long long sum = 0;
-        rows = 0;
+        long long rows = 0;
         while (rs->fetchNext(&st, buffer.data()) == IStatus::RESULT_OK) {
             ++rows;
             for (unsigned i = 0; i < n; ++i) {
@@ -152,23 +190,18 @@ void BM_Raw(benchmark::State &state)
         stmt->free(&st);
         tra->commit(&st);
         check(st);
-        total += Clock::now() - t0;
-        ++runs;
-    }
+        return rows;
+    });
     att->detach(&st);
     dpb->dispose();
     provider->release();
     st.dispose();
-    report(state, "Raw", total, runs, rows);
 }
 
 // ---- Qt's driver ----------------------------------------------------------------
 
 void BM_QtIbase(benchmark::State &state)
 {
-    Clock::duration total{};
-    int runs = 0;
-    long long rows = 0;
     {
         QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench"));
         qdb.setDatabaseName(fixture().path);
@@ -178,14 +211,13 @@ void BM_QtIbase(benchmark::State &state)
             state.SkipWithError("QIBASE does not open the database");
             return;
         }
-        for (auto _ : state) {
-            const auto t0 = Clock::now();
+        measure(state, "QtIbase", [&] {
             qdb.transaction();
             QSqlQuery q(qdb);
             q.setForwardOnly(true);
             q.exec(QString::fromLatin1(kSelect));
             const int n = q.record().count();
-            rows = 0;
+            long long rows = 0;
             long long sum = 0;
             while (q.next()) {
                 ++rows;
@@ -195,26 +227,29 @@ void BM_QtIbase(benchmark::State &state)
             benchmark::DoNotOptimize(sum);
             q.finish();
             qdb.commit();
-            total += Clock::now() - t0;
-            ++runs;
-        }
+            return rows;
+        });
         qdb.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-    report(state, "QtIbase", total, runs, rows);
 }
 
 // ---- The data set --------------------------------------------------------------
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 void dataSet(benchmark::State &state, bool readValues, const char *name)
 {
     db::Attachment a;
     a.open(db::ConnectionString::parse(fixture().path));
-    Clock::duration total{};
-    int runs = 0;
+    size_t rowBytes = 0;
     long long rows = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
+    measure(state, name, [&] {
+        const size_t heapBefore = heapInUse();
         db::DataSet ds(a);
         ds.useOwnTransaction(db::TransactionOptions::read());
         ds.setSelectSql(QString::fromLatin1(kSelect));
@@ -230,11 +265,16 @@ void dataSet(benchmark::State &state, bool readValues, const char *name)
             }
             benchmark::DoNotOptimize(sum);
         }
+        rowBytes = heapInUse() - heapBefore;
         ds.transaction().commit();
-        total += Clock::now() - t0;
-        ++runs;
+        return rows;
+    });
+    state.counters["row_bytes"] = double(rowBytes);
+    const double rawBytes = fixture().messageBytes * double(rows);
+    if (rawBytes > 0) {
+        state.counters["raw_bytes"] = rawBytes;
+        state.counters["bytes_to_raw"] = double(rowBytes) / rawBytes;
     }
-    report(state, name, total, runs, rows);
 }
 
 void BM_DataSet(benchmark::State &state) { dataSet(state, false, "DataSet"); }

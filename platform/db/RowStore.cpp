@@ -31,8 +31,9 @@ unsigned char *RowStore::allocate(size_t bytes)
 {
     bytes = (bytes + 7) & ~size_t(7);
     if (bytes > m_capacity - m_used) {
+        // pack() writes every byte it reads back: no zeroing first.
         const size_t size = std::max(bytes, ChunkSize);
-        m_chunks.push_back(std::make_unique<unsigned char[]>(size));
+        m_chunks.push_back(std::make_unique_for_overwrite<unsigned char[]>(size));
         m_used = 0;
         m_capacity = size;
     }

@@ -3,6 +3,8 @@
 #include "platform/db/FbApi_p.h"
 #include "platform/db/Trace.h"
 
+#include <QThread>
+
 namespace db {
 
 // The start block of one service action.
@@ -61,6 +63,23 @@ void readLines(Firebird::IService *svc, const Services::Progress &progress)
     }
 }
 
+// Waits until the service has really ended. Its output can end before its
+// last step: a restore brings the new database online after its last line,
+// and an attach in that moment finds it shut down.
+void waitUntilDone(Firebird::IService *svc)
+{
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char buffer[64];
+    for (int i = 0; i < 6000; ++i) {
+        fb::Status st;
+        svc->query(&st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+        st.check();
+        if (buffer[0] != isc_info_svc_running || isc_portable_integer(buffer + 1, 4) == 0)
+            return;
+        QThread::msleep(10);
+    }
+}
+
 } // namespace
 
 Services::Services(const ConnectionString &database, const Credentials &credentials)
@@ -90,6 +109,7 @@ void Services::run(const QString &action, const std::function<void(ServiceReques
         svc->start(&st, request.length(), request.buffer());
         st.check();
         readLines(svc, progress);
+        waitUntilDone(svc);
     } catch (const DbError &e) {
         Trace::emitEvent(TraceEvent::Kind::Error, e.message());
         fb::Status ignored;

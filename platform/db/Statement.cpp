@@ -155,7 +155,7 @@ Value decodeData(const FieldLayout &f, const unsigned char *p, const BlobReader 
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, p, sizeof ts);
-        return QDateTime(fb::decodeDate(ts.timestamp_date), fb::decodeTime(ts.timestamp_time));
+        return Value(fb::decodeDate(ts.timestamp_date), fb::decodeTime(ts.timestamp_time));
     }
     case SQL_BLOB: {
         ISC_QUAD id;
@@ -439,8 +439,7 @@ void Statement::Private::buildInput(Firebird::ITransaction *tr)
             break;
         }
         case Value::Type::DateTime: {
-            const QDateTime &dt = *v.get<QDateTime>();
-            ISC_TIMESTAMP ts{fb::encodeDate(dt.date()), fb::encodeTime(dt.time())};
+            ISC_TIMESTAMP ts{fb::encodeDate(v.toDate()), fb::encodeTime(v.toTime())};
             std::memcpy(p, &ts, sizeof ts);
             break;
         }

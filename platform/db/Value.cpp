@@ -197,7 +197,12 @@ QString Value::toString() const
     case Type::Bytes: return QString::fromUtf8(*get<QByteArray>());
     case Type::Date: return get<QDate>()->toString(DateFormat);
     case Type::Time: return get<QTime>()->toString(TimeFormat);
-    case Type::DateTime: return get<QDateTime>()->toString(DateTimeFormat);
+    case Type::DateTime: {
+        const Stamp &s = *get<Stamp>();
+        if (!s.date.isValid() || !s.time.isValid())
+            return toDateTime().toString(DateTimeFormat);
+        return s.date.toString(DateFormat) + u' ' + s.time.toString(TimeFormat);
+    }
     }
     return {};
 }
@@ -214,7 +219,7 @@ QDate Value::toDate() const
     switch (type()) {
     case Type::Null: return {};
     case Type::Date: return *get<QDate>();
-    case Type::DateTime: return get<QDateTime>()->date();
+    case Type::DateTime: return get<Stamp>()->date;
     case Type::Text:
     case Type::Bytes: return parseDateTime(toString()).date();
     default: conversionError(toString(), "DATE");
@@ -226,7 +231,7 @@ QTime Value::toTime() const
     switch (type()) {
     case Type::Null: return {};
     case Type::Time: return *get<QTime>();
-    case Type::DateTime: return get<QDateTime>()->time();
+    case Type::DateTime: return get<Stamp>()->time;
     case Type::Text:
     case Type::Bytes: {
         const QString t = toString().trimmed();
@@ -246,7 +251,7 @@ QDateTime Value::toDateTime() const
     switch (type()) {
     case Type::Null: return {};
     case Type::Date: return get<QDate>()->startOfDay();
-    case Type::DateTime: return *get<QDateTime>();
+    case Type::DateTime: return QDateTime(get<Stamp>()->date, get<Stamp>()->time);
     case Type::Text:
     case Type::Bytes: return parseDateTime(toString());
     default: conversionError(toString(), "TIMESTAMP");
@@ -265,7 +270,7 @@ QVariant Value::toVariant() const
     case Type::Bytes: return *get<QByteArray>();
     case Type::Date: return *get<QDate>();
     case Type::Time: return *get<QTime>();
-    case Type::DateTime: return *get<QDateTime>();
+    case Type::DateTime: return toDateTime();
     }
     return {};
 }
@@ -287,7 +292,7 @@ Value Value::convertedTo(FieldType target, int scale) const
     case FieldType::Blob: return toByteArray();
     case FieldType::Date: return toDate();
     case FieldType::Time: return toTime();
-    case FieldType::Timestamp: return toDateTime();
+    case FieldType::Timestamp: return type() == Type::DateTime ? *this : Value(toDateTime());
     case FieldType::Boolean: return toBool();
     case FieldType::Unknown: break;
     }
@@ -309,9 +314,16 @@ std::optional<int> Value::compare(const Value &x, const Value &y, bool caseInsen
     }
     const auto temporal = [](const Value &v) { return v.type() == Type::Date || v.type() == Type::DateTime; };
     if (temporal(x) && temporal(y)) {
-        const QDateTime a = x.toDateTime();
-        const QDateTime b = y.toDateTime();
-        return (a > b) - (a < b);
+        // As the database orders them: by date, then by time of day (a date
+        // is its midnight).
+        const auto parts = [](const Value &v) {
+            return v.type() == Type::Date ? Stamp{*v.get<QDate>(), QTime(0, 0)} : *v.get<Stamp>();
+        };
+        const Stamp a = parts(x);
+        const Stamp b = parts(y);
+        if (a.date != b.date)
+            return a.date < b.date ? -1 : 1;
+        return (a.time > b.time) - (a.time < b.time);
     }
     if (x.type() == Type::Time && y.type() == Type::Time) {
         const QTime a = *x.get<QTime>();

@@ -50,7 +50,10 @@ public:
     Value(const QByteArray &b) : m_v(b) {}
     Value(QDate d) : m_v(d) {}
     Value(QTime t) : m_v(t) {}
-    Value(const QDateTime &dt) : m_v(dt) {}
+    // A date-time is kept as its date and time of day (a local QDateTime
+    // gives its own); toDateTime() gives it back in local time.
+    Value(const QDateTime &dt) : m_v(Stamp{dt.date(), dt.time()}) {}
+    Value(QDate date, QTime time) : m_v(Stamp{date, time}) {}
 
     // A QVariant as a Value; an invalid or null QVariant gives Null.
     static Value fromVariant(const QVariant &v);
@@ -92,9 +95,17 @@ public:
     [[nodiscard]] const T *get() const { return std::get_if<T>(&m_v); }
 
 private:
-    std::variant<std::monostate, bool, qint64, Decimal, double, QString, QByteArray, QDate, QTime,
-                 QDateTime>
-        m_v;
+    // A date-time as the database keeps it: a date and a time of day, no zone.
+    // The local QDateTime is made only when asked for (toDateTime()), since
+    // making one looks the time zone up each time.
+    struct Stamp
+    {
+        QDate date;
+        QTime time;
+        friend bool operator==(const Stamp &, const Stamp &) = default;
+    };
+
+    std::variant<std::monostate, bool, qint64, Decimal, double, QString, QByteArray, QDate, QTime, Stamp> m_v;
 };
 
 } // namespace db

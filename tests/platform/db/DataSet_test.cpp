@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
+
 using namespace db;
 
 namespace {
@@ -299,4 +302,90 @@ TEST_F(DataSetTest, DataSetsShareATransaction)
     EXPECT_EQ(b->value(u"name").toString(), "by a");
     shared.rollback();
     EXPECT_EQ(dbValue("select name from goods where id = 1").toString(), "name 1");
+}
+
+namespace {
+
+// Every column type of the account-set database (and a text blob), with the
+// extremes each holds; the rows are read back as the data set keeps them.
+constexpr qint64 Int64Max = std::numeric_limits<qint64>::max();
+constexpr qint64 Int64Min = std::numeric_limits<qint64>::min();
+
+const char *const TypedColumns[] = {"S", "I", "B", "Q6", "M4", "SM", "D", "F", "C", "V", "DT", "TM", "TS", "BIN", "MEMO"};
+
+QList<Value> typedRow(int n)
+{
+    switch (n) {
+    case 0:
+        return {qint64(-32768), qint64(2147483647), Int64Min, Decimal::fromUnits(Int64Max, 6),
+                Decimal::fromUnits(Int64Min, 4), Decimal::fromString(u"-327.68"), 0.1, 1.5, QStringLiteral("五金"),
+                QStringLiteral("五金工具 O'Neil ￥"), QDate(1, 1, 1), QTime(23, 59, 59, 999),
+                QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 125)), QByteArray("\x00\xff\x10 ", 4),
+                QStringLiteral("联系记录\n第二行")};
+    case 1:
+        return {qint64(32767), qint64(-2147483647 - 1), Int64Max, Decimal::fromUnits(Int64Min, 6),
+                Decimal::fromUnits(Int64Max, 4), Decimal::fromString(u"0.01"), -1e300, -0.25, QString(), QString(),
+                QDate(9999, 12, 31), QTime(0, 0), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)),
+                QByteArray(), QString()};
+    case 2:
+        return {qint64(0), qint64(0), qint64(0), Decimal::fromString(u"-0.000001"), Decimal::fromString(u"0.0001"),
+                Decimal::fromString(u"1.00"), 0.0, 0.0, QStringLiteral("ab"), QStringLiteral("Latin only"),
+                QDate(1858, 11, 17), QTime(12, 0, 0, 1), QDateTime(QDate(1858, 11, 17), QTime(0, 0)),
+                QByteArray(70000, 'x'), QStringLiteral("简体")};
+    default:
+        return QList<Value>(std::size(TypedColumns)); // all NULL
+    }
+}
+
+// The same type, value, text, variant and local date-time.
+void expectSameValue(const Value &got, const Value &want, const QString &where)
+{
+    EXPECT_EQ(got.type(), want.type()) << where.toStdString();
+    EXPECT_TRUE(got == want) << where.toStdString() << ": " << got.toString().toStdString();
+    EXPECT_EQ(got.toString(), want.toString()) << where.toStdString();
+    EXPECT_EQ(got.toVariant(), want.toVariant()) << where.toStdString();
+    if (want.type() == Value::Type::DateTime) {
+        EXPECT_EQ(got.toDateTime(), want.toDateTime()) << where.toStdString();
+        EXPECT_EQ(got.toDateTime().timeSpec(), Qt::LocalTime) << where.toStdString();
+    }
+}
+
+} // namespace
+
+TEST(DataSetReads, EveryTypeComesBackUnchangedFromTheKeptRows)
+{
+    TempDatabase t{"create table typed(id integer not null primary key, s smallint, i integer, b bigint,"
+                   " q6 numeric(18,6), m4 numeric(18,4), sm numeric(4,2), d double precision, f float,"
+                   " c char(6), v varchar(40), dt date, tm time, ts timestamp, bin blob sub_type 0,"
+                   " memo blob sub_type 1)"};
+    constexpr int Rows = 4;
+    {
+        Transaction tr(t.db);
+        Statement ins(tr, "insert into typed values(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        for (int r = 0; r < Rows; ++r) {
+            const QList<Value> row = typedRow(r);
+            ins.bind(0, r);
+            for (int c = 0; c < row.size(); ++c)
+                ins.bind(c + 1, row[c]);
+            ins.execute();
+        }
+        tr.commit();
+    }
+
+    DataSet ds(t.db);
+    ds.setSelectSql("select s, i, b, q6, m4, sm, d, f, c, v, dt, tm, ts, bin, memo from typed order by id");
+    ds.open();
+    ASSERT_EQ(ds.rowCount(), Rows);
+    for (int r = 0; r < Rows; ++r) {
+        const QList<Value> want = typedRow(r);
+        ds.setRecNo(r);
+        for (int c = 0; c < ds.fieldCount(); ++c) {
+            const QString where = QStringLiteral("row %1 %2").arg(r).arg(QLatin1String(TypedColumns[c]));
+            expectSameValue(ds.value(r, c), want[c], where);
+            expectSameValue(ds.value(QString::fromLatin1(TypedColumns[c])), want[c], where + QStringLiteral(" by name"));
+        }
+    }
+    // The texts went through the database's GBK: two bytes a Chinese character.
+    Transaction tr(t.db, TransactionOptions::read());
+    EXPECT_EQ(tr.selectValue("select octet_length(v) from typed where id = 0").toInt(), 18);
 }
