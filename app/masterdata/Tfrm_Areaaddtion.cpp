@@ -32,6 +32,7 @@ Tfrm_Areaaddtion::Tfrm_Areaaddtion(QWidget *owner, int) : TreeNodeDialog(owner, 
         const int key = qryAreaList->fieldIndex(KeyFieldName);
         cbParent->setList(list, qMax(key, 0), qMax(qryAreaList->fieldIndex(u"NAME"), 0));
         cbParent->setListColumns({qryAreaList->fieldIndex(u"NAME"), qryAreaList->fieldIndex(u"CODE")});
+        cbParent->setSeekColumn(qryAreaList->fieldIndex(u"CODE"));
     });
     cbParent->addButton()->hide();
     cbParent->editButton()->hide();

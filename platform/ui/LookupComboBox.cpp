@@ -139,6 +139,29 @@ void LookupComboBox::showPopup()
     m_popup->move(below);
     m_popup->show();
     m_view->setFocus();
+    if (m_seekColumn >= 0 && m_list) {
+        // Seeking works on the current column: start on the chosen row.
+        int row = 0;
+        for (int r = 0; r < m_filter->rowCount(); ++r)
+            if (m_key.isValid() && m_filter->index(r, m_keyColumn).data(Qt::EditRole).toString() == m_key.toString()) {
+                row = r;
+                break;
+            }
+        m_view->setCurrentIndex(m_filter->index(row, m_seekColumn));
+    }
+}
+
+void LookupComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (m_seekColumn >= 0 && isEnabled() && !text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (!isPopupVisible())
+            showPopup();
+        m_view->keyboardSearch(text);
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void LookupComboBox::hidePopup()

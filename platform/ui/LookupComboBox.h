@@ -29,6 +29,9 @@ public:
     [[nodiscard]] QAbstractItemModel *list() const { return m_list; }
     // The list columns shown in the drop-down (all when empty).
     void setListColumns(const QList<int> &columns);
+    // Typed letters seek the row whose text in this list column begins with
+    // them (the drop-down opens on the row found; Enter takes it); -1: off.
+    void setSeekColumn(int column) { m_seekColumn = column; }
 
     // The key of the chosen row; an invalid QVariant for none.
     [[nodiscard]] QVariant key() const { return m_key; }
@@ -55,6 +58,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void choose(const QModelIndex &proxyIndex);
@@ -63,6 +67,7 @@ private:
     QPointer<QAbstractItemModel> m_list;
     int m_keyColumn = 0;
     int m_displayColumn = 0;
+    int m_seekColumn = -1;
     QVariant m_key;
     QWidget *m_popup;
     QLineEdit *m_search;

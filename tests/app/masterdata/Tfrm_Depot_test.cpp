@@ -1,4 +1,7 @@
+#include <QComboBox>
 #include <QLineEdit>
+
+#include "app/core/grid/TQLDBFilterForm.h"
 
 #include "app/core/admin/AdminFixture.h"
 #include "app/masterdata/Tfrm_Depot.h"
@@ -31,4 +34,33 @@ TEST_F(DepotTest, AWarehouseNeedsCodeAndNameAndSaveAndNewStartsAgainAtTheCode)
     list.act_addExecute();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select NAME from BAS_DEPOT where CODE='W01'")).toString(),
               QStringLiteral("主仓"));
+}
+
+TEST_F(DepotTest, FindMatchesWildcardsAndQuotesAsTyped)
+{
+    for (const auto &[id, code, name] : {std::tuple{911, "P1", "5%仓"}, {912, "P2", "50仓"}, {913, "P3", "东_库"},
+                                         {914, "P4", "东西库"}, {915, "P5", "O'Neil仓"}})
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (?, ?, ?)"),
+                       {id, QString::fromUtf8(code), QString::fromUtf8(name)});
+    Tfrm_Depot list;
+    const auto codesFound = [&](const QString &typed) {
+        onModal<TQLDBFilterForm>([&](TQLDBFilterForm *f) {
+            f->selectField(f->fieldBox()->findText(QStringLiteral("仓库名称")));
+            auto *comparison = f->comparisonBox();
+            comparison->setCurrentIndex(comparison->findText(QStringLiteral("包含")));
+            f->textValue()->setText(typed);
+            f->addCondition();
+            f->accept();
+        });
+        list.act_find->trigger();
+        list.viewFDB->fetchAll();
+        QStringList codes;
+        for (int r = 0; r < list.viewFDB->rowCount(); ++r)
+            codes << list.viewFDB->value(r, list.viewFDB->fieldIndex(u"CODE")).toString();
+        codes.sort();
+        return codes;
+    };
+    EXPECT_EQ(codesFound(QStringLiteral("%")), QStringList{QStringLiteral("P1")});
+    EXPECT_EQ(codesFound(QStringLiteral("_")), QStringList{QStringLiteral("P3")});
+    EXPECT_EQ(codesFound(QStringLiteral("O'N")), QStringList{QStringLiteral("P5")});
 }

@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <tuple>
+
 #include "platform/ui/LookupComboBox.h"
 
 namespace {
@@ -80,4 +82,30 @@ TEST(LookupComboBox, EnterInTheSearchLineTakesTheFirstRowLeft)
     EXPECT_EQ(chosen.at(0).toString(), QStringLiteral("2"));
     EXPECT_EQ(box.currentText(), QStringLiteral("电器"));
     EXPECT_FALSE(box.isPopupVisible());
+}
+
+// A box that seeks by code: typed letters find the row whose code begins
+// with them, letter after letter, and Enter takes it.
+TEST(LookupComboBox, TypingSeeksByTheSeekColumn)
+{
+    QStandardItemModel list(0, 3);
+    for (const auto &[key, name, code] : {std::tuple{"1", "华东", "HD"}, {"2", "华北", "HB"}, {"3", "东北", "DB"}})
+        list.appendRow({new QStandardItem(QString::fromLatin1(key)), new QStandardItem(QString::fromUtf8(name)),
+                        new QStandardItem(QString::fromLatin1(code))});
+    ui::LookupComboBox box;
+    box.setList(&list, 0, 1);
+    box.setSeekColumn(2);
+    QVariantList chosen;
+    QObject::connect(&box, &ui::LookupComboBox::keyChosen, [&](const QVariant &k) { chosen << k; });
+    for (const char *letter : {"h", "b"}) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(letter));
+        QApplication::sendEvent(&box, &typed);
+    }
+    EXPECT_TRUE(box.isPopupVisible());
+    auto *view = box.findChild<QTableView *>();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).toString(), QStringLiteral("2"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("华北"));
 }
