@@ -149,18 +149,26 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         value.wordWrap = value.canGrow = true;
         t.detail->items.append(value);
 
-        if (c.footerSum) {
-            Item sum = cell(Item::Kind::Expression, QStringLiteral("Sum(%1)").arg(quoted(c.field)), x, width);
-            sum.align = report::HAlign::Right;
-            sum.format = c.displayFormat;
-            totals.items.append(sum);
+        if (c.footerSum || c.footerCount) {
+            Item total = cell(Item::Kind::Expression,
+                              c.footerSum ? QStringLiteral("Sum(%1)").arg(quoted(c.field)) : QStringLiteral("Count()"), x,
+                              width);
+            total.align = report::HAlign::Right;
+            total.format = c.footerText.isEmpty() && c.footerSum ? c.displayFormat : c.footerText;
+            totals.items.append(total);
+            anyTotal = true;
+        } else if (!c.footerText.isEmpty()) {
+            Item fixed = cell(Item::Kind::Text, c.footerText, x, width);
+            fixed.align = report::HAlign::Right;
+            totals.items.append(fixed);
             anyTotal = true;
         }
         x += width;
     }
     if (anyTotal) {
-        // "合计" stands in the first column when that one has no total.
-        if (!columns.isEmpty() && !columns.first().footerSum) {
+        // "合计" stands in the first column when that one has no footer.
+        const PrintColumn &first = columns.first();
+        if (!first.footerSum && !first.footerCount && first.footerText.isEmpty()) {
             Item label = cell(Item::Kind::Text, QStringLiteral("合计"), 0, t.detail->items.first().width);
             label.font = report::FontSpec{QString(), 0, true};
             totals.items.prepend(label);
