@@ -213,6 +213,7 @@ void Tfrm_Baseabc::setUpGrid()
         g.width = c.width > 0 ? c.width : 80;
         g.displayFormat = text(c.format);
         g.isCurrency = c.currency;
+        g.visible = c.visible;
         if (c.currency)
             g.kind = grid::ColumnKind::Money;
         columns << g;
