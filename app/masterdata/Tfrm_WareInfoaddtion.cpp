@@ -65,7 +65,7 @@ constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_WAREINF", u"GOODSID", kF
                                                   u"select * from bas_wareinf where 1<>1"};
 
 enum Page { BasicPage = 0 };
-constexpr int kSpecifications = 20;
+constexpr int kSizes = 20;
 constexpr int kColours = 21;
 constexpr int kDefaultCostMethod = 3;
 
@@ -107,7 +107,7 @@ Tfrm_WareInfoaddtion::Tfrm_WareInfoaddtion(QWidget *owner, int)
     names->setCurrentIndex(-1);
 
     if (m_zipper == QLatin1Char('1')) {
-        placeEditor(u"SPECS", optionLookup(kSpecifications, QStringLiteral("SPECS"), QStringLiteral("规格资料")));
+        placeEditor(u"SPECS", optionLookup(kSizes, QStringLiteral("SPECS"), QStringLiteral("规格资料")));
         auto *colours = new QComboBox;
         colours->setEditable(true);
         colours->setInsertPolicy(QComboBox::NoInsert);

@@ -20,7 +20,7 @@ class LookupComboBox;
 // ratio of the option `rate`, and the type, unit and second unit of the goods
 // last saved with "保存新增&N" in this dialog. With the trade option
 // `isZipper` "0" pieces per kilogram and piece weight compute each other;
-// with "1" the specification is chosen from its option list and the colour
+// with "1" the size (规格) is chosen from its option list and the colour
 // typed or picked from the colour names.
 class Tfrm_WareInfoaddtion : public Tfrm_baseabcAddtion
 {
@@ -53,7 +53,7 @@ private:
     bool codeRefused();
     void piecesEdited();
     void weightLeft();
-    // A lookup over the names of an option kind (20 specifications, 21
+    // A lookup over the names of an option kind (20 sizes (规格), 21
     // colours), keyed by the name, whose "新增" adds an option of the kind.
     ui::LookupComboBox *optionLookup(int kind, const QString &field, const QString &caption);
     void addOption(int kind, const QString &field, const QString &caption, ui::LookupComboBox *box);

@@ -12,7 +12,7 @@ class DbError;
 
 // Bulk creation of goods: one goods row edited here is saved under the code
 // prefix + body + suffix, and "料号个数" − 1 further goods are inserted with
-// the same name, specification, pieces per kilogram, cost method, unit and
+// the same name, size (规格), pieces per kilogram, cost method, unit and
 // type under the codes whose body counts on from it (prefix + 8 + suffix
 // after 007). With the box ticked each colour is the last digits of its
 // body. The run stops at the first goods the database refuses, naming its

@@ -57,7 +57,7 @@ constexpr std::array<bill::ListColumn, 9> listColumns(const char16_t *storeTitle
 }
 
 // The find boxes: the two lookups by name, the dates, the goods of the
-// lines (name, specification and colour anywhere or at the beginning; the
+// lines (name, size (规格) and colour anywhere or at the beginning; the
 // code at its beginning), the state and the number's beginning.
 constexpr std::array<bill::FindField, 10> findFields(const char16_t *storeLabel, const char16_t *secondLabel,
                                                      const char16_t *secondClause, const char16_t *secondChoices,

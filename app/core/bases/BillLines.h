@@ -18,7 +18,7 @@ class BillLines
 {
 public:
     // After the goods of the line being edited changed: its code, name,
-    // specification, colour and units; the default price when it has none;
+    // size (规格), colour and units; the default price when it has none;
     // a starting quantity (1 loose, no packages).
     static void fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line);
 

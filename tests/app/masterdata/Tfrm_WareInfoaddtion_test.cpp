@@ -276,7 +276,7 @@ TEST_F(GoodsDialogTest, AColourAddedFromTheLookupIsStoredUnderItsKindAndNamesThe
     ShowAddDialog(kDialog, 1, QStringLiteral("新增料号"));
     EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from BAS_DATALIB where NAME='天蓝'")).toInt(), 21);
 
-    // Under the trade option "1" the specification is the option lookup and
+    // Under the trade option "1" the size (规格) is the option lookup and
     // the colour a drop-down of the colour names.
     setOption(QStringLiteral("isZipper"), QStringLiteral("1"));
     onModal<Tfrm_WareInfoaddtion>([&](Tfrm_WareInfoaddtion *d) {
