@@ -1,7 +1,5 @@
 #include "app/masterdata/Tfrm_EmployeeAddtion.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -65,20 +63,6 @@ bool within(const QWidget *editor, const QWidget *control)
 Tfrm_EmployeeAddtion::Tfrm_EmployeeAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog)
 {
     setObjectName(QStringLiteral("frm_EmployeeAddtion"));
-    // Seen before the general Enter rule, which watches the application too.
-    qApp->installEventFilter(this);
-}
-
-bool Tfrm_EmployeeAddtion::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        auto *control = qobject_cast<QWidget *>(watched);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
-            && control && isAncestorOf(control) && enterFrom(control))
-            return true;
-    }
-    return Tfrm_baseabcAddtion::eventFilter(watched, event);
 }
 
 bool Tfrm_EmployeeAddtion::enterFrom(QWidget *control)

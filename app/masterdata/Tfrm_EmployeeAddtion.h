@@ -15,11 +15,10 @@ public:
     void DataAfterInsert(db::DataSet &dataSet) override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter in the control: true when it moved by the dialog's own path.
+    bool enterFrom(QWidget *control) override;
 
 private:
-    // Enter in the control: true when it moved by the dialog's own path.
-    bool enterFrom(QWidget *control);
     // Shows the page and focuses the field's editor on it.
     void focusOnPage(int page, QStringView field);
 };

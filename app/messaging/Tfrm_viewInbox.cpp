@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/CommandRegistry.h"
 #include "app/messaging/SmsBoxSql.h"
 #include "platform/db/DataSet.h"
 
@@ -77,3 +79,10 @@ void ViewReceivedSms(const QString &sql, int mode, const QHash<QString, db::Valu
     viewer.exec();
     qryUnRead.close();
 }
+
+// The main window's arrival popup shows the one message it announced, if it
+// is still the operator's and unread.
+TARVO_REGISTER_COMMAND(ViewArrivedSms, [](int smsId) {
+    ViewReceivedSms(kSmsBoxSelect + QStringLiteral("(kind=7) and opid=:OPID and a.id=:ID order by sendtime desc "), 1,
+                    {{QStringLiteral("OPID"), appContext().logInfo().OpId}, {QStringLiteral("ID"), smsId}});
+})

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ui/LookupComboBox.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -22,6 +23,41 @@ struct DataBinder::Binding
     QList<QPointer<QWidget>> controls; // one, or the radio buttons
     QList<QVariant> values;            // of the radio buttons
 };
+
+namespace {
+
+// A line's text for a value: numbers as exact decimals without trailing
+// zeros ("10", not "10.000000").
+QString lineText(const db::Value &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.type() == db::Value::Type::Decimal)
+        return value.toDecimal().normalized().toString();
+    return value.toString();
+}
+
+// The start of a number typed into a line, before its first digit.
+bool isNumberStart(const QString &text)
+{
+    static const QRegularExpression start(QStringLiteral("^[-+]?\\.?$"));
+    return !text.isEmpty() && start.match(text).hasMatch();
+}
+
+// Whether a line already shows the value: the same text, or for a number
+// any text that reads as it ("2." or "2.50" while 2.5 is being typed).
+bool shows(const QString &text, const db::Value &value)
+{
+    if (value.isNull())
+        return text.isEmpty() || isNumberStart(text);
+    if (value.type() == db::Value::Type::Decimal || value.type() == db::Value::Type::Int) {
+        const std::optional<db::Decimal> typed = db::Decimal::parse(text);
+        return typed && *typed == value.toDecimal();
+    }
+    return text == value.toString();
+}
+
+} // namespace
 
 DataBinder::DataBinder(QObject *parent) : QObject(parent) {}
 
@@ -132,10 +168,12 @@ void DataBinder::show(Binding &b)
 {
     m_showing = true;
     QVariant v;
+    db::Value raw;
     bool usable = false;
     if (m_dataSet && m_dataSet->state() != db::DataSet::State::Inactive && m_dataSet->fieldIndex(b.field) >= 0
         && (!m_dataSet->isEmpty() || isEditing())) {
-        v = m_dataSet->value(b.field).toVariant();
+        raw = m_dataSet->value(b.field);
+        v = raw.toVariant();
         usable = !m_dataSet->field(m_dataSet->fieldIndex(b.field)).readOnly;
     }
     for (const QPointer<QWidget> &p : std::as_const(b.controls)) {
@@ -144,8 +182,8 @@ void DataBinder::show(Binding &b)
             continue;
         control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
-            if (e->text() != v.toString() || v.isNull())
-                e->setText(v.isNull() ? QString() : v.toString());
+            if (!shows(e->text(), raw))
+                e->setText(lineText(raw));
         } else if (auto *e = qobject_cast<QPlainTextEdit *>(control)) {
             if (e->toPlainText() != v.toString())
                 e->setPlainText(v.toString());
@@ -186,13 +224,23 @@ void DataBinder::write(const Binding &b, const QVariant &value)
 {
     if (!m_dataSet || m_dataSet->state() == db::DataSet::State::Inactive)
         return;
+    const int field = m_dataSet->fieldIndex(b.field);
     try {
-        if (!isEditing() && !m_dataSet->edit()) {
+        // A read-only field takes nothing from its controls.
+        if ((field >= 0 && m_dataSet->field(field).readOnly) || (!isEditing() && !m_dataSet->edit())) {
             refresh();
             return;
         }
         m_showing = true;
-        m_dataSet->setValue(b.field, db::Value::fromVariant(value));
+        try {
+            m_dataSet->setValue(b.field, db::Value::fromVariant(value));
+        } catch (const db::DbError &) {
+            // A number on its way ("-", "."), or none: the field is empty.
+            const QString typed = value.toString();
+            if (!qobject_cast<QLineEdit *>(b.controls.value(0)) || !(typed.isEmpty() || isNumberStart(typed)))
+                throw;
+            m_dataSet->setValue(b.field, db::Value());
+        }
         m_showing = false;
     } catch (const db::DbError &) {
         // A value the field does not take: the control shows the field again.

@@ -526,7 +526,7 @@ QString DataGrid::footerText(int column) const
         return sr >= 0 && sc >= 0 ? m_source->index(sr, sc).data(Qt::DisplayRole).toString() : QString();
     }
     case FooterType::Count:
-        return GridProxyModel::formatNumber(footerValue(column), col.footerValue);
+        return GridProxyModel::formatNumber(footerValue(column), GridProxyModel::countFormat(col.footerValue));
     case FooterType::Sum:
     case FooterType::Average:
         return GridProxyModel::formatNumber(footerValue(column),

@@ -94,6 +94,34 @@ QString GridProxyModel::formatNumber(const db::Decimal &value, const QString &fo
     return db::DisplayFormat::formatNumber(value, format);
 }
 
+QString GridProxyModel::countFormat(const QString &format)
+{
+    if (format.contains(u';'))
+        return format; // its own sections say how zero shows
+    qsizetype lastDigit = -1;
+    QChar quote;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'0') {
+            return format; // a zero shows already
+        } else if (c == u'.') {
+            break;
+        } else if (c == u'#') {
+            lastDigit = i;
+        }
+    }
+    if (lastDigit < 0)
+        return format; // a caption, or the plain number
+    QString zero = format;
+    zero[lastDigit] = u'0';
+    return format + QStringLiteral(";;") + zero;
+}
+
 void GridProxyModel::setSourceModel(QAbstractItemModel *source)
 {
     beginResetModel();
@@ -411,7 +439,7 @@ QString GridProxyModel::summaryText(const GroupSummary &s, int first, int count)
     if (s.type == FooterType::StaticText)
         return s.format;
     if (s.type == FooterType::Count)
-        return formatNumber(db::Decimal(count), s.format);
+        return formatNumber(db::Decimal(count), countFormat(s.format));
     const int sc = sourceColumnOf(s.fieldName);
     if (sc < 0)
         return {};

@@ -90,6 +90,10 @@ public:
 
     // A number format applied to a value (db::DisplayFormat).
     [[nodiscard]] static QString formatNumber(const db::Decimal &value, const QString &format);
+    // The format a count shows in: a count is never blank, so a format whose
+    // digits are all "#" gains a zero section with its last digit a "0"
+    // ("共##.##条" shows no rows as "共0条", not "共条").
+    [[nodiscard]] static QString countFormat(const QString &format);
     // The average of `count` values summing to `sum`, to four more places.
     [[nodiscard]] static db::Decimal average(const db::Decimal &sum, int count);
     // Decimal of a model value: Decimal, integers, doubles and number texts.

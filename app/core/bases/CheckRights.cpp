@@ -46,6 +46,39 @@ std::optional<ModuleRights> ModuleRights::read(const QString &moduleCode)
     return rights;
 }
 
+RightsTargets StandardRightsTargets(const QWidget *window, QWidget *printSetButton)
+{
+    static const struct
+    {
+        ModuleRights::Flag flag;
+        const char *names;
+    } kMap[] = {
+        {ModuleRights::Add, "act_add"},
+        {ModuleRights::Edit, "act_Edit"},
+        {ModuleRights::Save, "act_Save"},
+        {ModuleRights::Find, "act_find"},
+        {ModuleRights::Delete, "act_delete"},
+        {ModuleRights::Check, "act_check"},
+        {ModuleRights::Uncheck, "act_unCheck"},
+        {ModuleRights::Print, "act_print;act_priew"},
+        {ModuleRights::Export, "actExportWord;actExportTxt;actExportExcel;actExporthtm"},
+        {ModuleRights::Set, "act_Set"},
+    };
+    RightsTargets t;
+    const QList<QAction *> actions = window->actions();
+    for (const auto &row : kMap) {
+        for (const QString &name : QString::fromLatin1(row.names).split(u';')) {
+            for (QAction *a : actions) {
+                if (a->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                    t.actions[size_t(row.flag)] << a;
+            }
+        }
+    }
+    if (printSetButton)
+        t.widgets[ModuleRights::PrintSet] = {printSetButton};
+    return t;
+}
+
 QString NoRightsText() { return QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！"); }
 
 void CheckRights(const QString &moduleCode, const RightsTargets &targets, const QList<ModuleRights::Flag> &required)

@@ -37,6 +37,13 @@ struct RightsTargets
     std::array<QList<QWidget *>, ModuleRights::FlagCount> widgets;
 };
 
+// The window's own actions that each flag governs, found by their object
+// names (compared without case): act_add, act_Edit, act_Save, act_find,
+// act_delete, act_check, act_unCheck, act_print and act_priew, the four
+// exports (actExportExcel, actExportWord, actExporthtm, actExportTxt) and
+// act_Set; the template box's design button goes with the print-set flag.
+[[nodiscard]] RightsTargets StandardRightsTargets(const QWidget *window, QWidget *printSetButton);
+
 // The rights check windows run when they open: throws AppError with
 // "你没有权限访问该功能模块，请与系统管理员联系！" when the operator has no row
 // for the module or none of its flags; otherwise hides and disables what

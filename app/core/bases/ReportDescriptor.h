@@ -25,6 +25,10 @@
 // Fields name the result's columns as the statement names them (matched
 // without case) with their titles, visibility and number class; the grid
 // shows `columns`, or every visible field in order when there are none.
+//
+// A grouped record (Base::Grouped, run by Tfrm_baseQry2) adds the group
+// field with its group-row and group-footer summaries, and the bill window
+// its rows open.
 struct ReportDescriptor
 {
     // The flat grid (Tfrm_BaseQry) or the grouped one.
@@ -85,6 +89,37 @@ struct ReportDescriptor
         int width = 0; // 0: 100 pixels
     };
 
+    // A summary of the grouped grid: in each group's row after the group's
+    // text, or in its footer row under the field's column. A count counts
+    // the group's rows; formats as the grid's ("共有##条交易记录",
+    // "进货总金额:0.##", "合计").
+    enum class Place { GroupRow, GroupFooter };
+    struct Summary
+    {
+        Place place = Place::GroupRow;
+        const char16_t *field = nullptr;
+        grid::FooterType kind = grid::FooterType::Sum;
+        const char16_t *format = nullptr;
+    };
+
+    // The grouped grid's groups: by the text of one field (a hidden column
+    // with its title), ordered by that text, the rows of each in the order
+    // of the query, each group with a row and a footer row.
+    struct Grouping
+    {
+        const char16_t *field = nullptr; // "Comm"
+        const char16_t *title = nullptr; // "往来单位编号"
+        std::span<const Summary> summaries{};
+    };
+
+    // The bill window "查看单据信息" opens on the current row's BILLID, by
+    // class name through the window opener, under its caption.
+    struct BillWindow
+    {
+        const char16_t *className = nullptr; // "Tfrm_PurJH"
+        const char16_t *caption = nullptr;   // "采购进货单"
+    };
+
     const char16_t *className = nullptr; // "Tfrm_repPurJHSum"
     // The caption designed into the window: what the entry's log row names
     // before the opener gives the window the menu caption.
@@ -96,5 +131,9 @@ struct ReportDescriptor
     const char16_t *head = nullptr;
     const char16_t *tail = nullptr;
     std::span<const Field> fields{};
+    // The grid's columns with the view footer; none: every visible field.
     std::span<const Column> columns{};
+    // Grouped base only.
+    Grouping grouping{};
+    BillWindow bill{};
 };

@@ -36,6 +36,43 @@ QString literalOf(const db::Value &v)
     }
 }
 
+// A typed text's "?": the server would describe a bare one as the column it
+// is compared with and refuse a longer text (a pattern around a whole name, a
+// pasted name) though the find is sound; bound at this width it never is.
+const QString kTextParameter = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(db::LikePattern::MaxPatternLength);
+
+// The text with each "?" outside quotes that has a value replaced by what
+// `replace` makes of that value.
+template<typename Replace>
+QString replaceParameters(const QString &sql, const QList<db::Value> &values, Replace replace)
+{
+    QString out;
+    out.reserve(sql.size() + 24 * values.size());
+    qsizetype next = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar(); // a doubled quote closes and opens again
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?' && next < values.size()) {
+            out += replace(values[next++]);
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// The clause with the "?" of each text value given the text's width.
+QString withTextWidths(const QString &clause, const QList<db::Value> &values)
+{
+    return replaceParameters(clause, values, [](const db::Value &v) {
+        return v.type() == db::Value::Type::Text ? kTextParameter : QStringLiteral("?");
+    });
+}
+
 } // namespace
 
 ReportQuery ReportQuery::build(const ReportDescriptor &record, const QList<Input> &inputs)
@@ -52,13 +89,21 @@ ReportQuery ReportQuery::build(const ReportDescriptor &record, const QList<Input
         const bool first = !in.first.isNull();
         const bool second = c.name2 && !in.second.isNull();
         const ReportDescriptor::Clause &cl = c.clause;
-        if (first && (second || !c.name2))
-            q.append(text(cl.both), second ? QList<db::Value>{bound(in.first, cl.bind), bound(in.second, cl.bind)}
-                                           : QList<db::Value>{bound(in.first, cl.bind)});
-        else if (first)
-            q.append(text(cl.first), {bound(in.first, cl.bind)});
-        else if (second)
-            q.append(text(cl.last), {bound(in.second, cl.bind)});
+        const char16_t *clause = nullptr;
+        QList<db::Value> values;
+        if (first && (second || !c.name2)) {
+            clause = cl.both;
+            values = second ? QList<db::Value>{bound(in.first, cl.bind), bound(in.second, cl.bind)}
+                            : QList<db::Value>{bound(in.first, cl.bind)};
+        } else if (first) {
+            clause = cl.first;
+            values = {bound(in.first, cl.bind)};
+        } else if (second) {
+            clause = cl.last;
+            values = {bound(in.second, cl.bind)};
+        }
+        if (clause)
+            q.append(withTextWidths(text(clause), values), values);
     }
     q.append(text(record.tail));
     return q;
@@ -72,25 +117,7 @@ void ReportQuery::append(const QString &text, const QList<db::Value> &values)
 
 QString ReportQuery::literal() const
 {
-    QString out;
-    out.reserve(m_sql.size() + 16 * m_values.size());
-    qsizetype next = 0;
-    QChar quote;
-    for (const QChar c : m_sql) {
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar(); // a doubled quote closes and opens again
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-            out += c;
-        } else if (c == u'?' && next < m_values.size()) {
-            out += literalOf(m_values[next++]);
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    QString sql = m_sql;
+    sql.replace(kTextParameter, QStringLiteral("?"));
+    return replaceParameters(sql, m_values, literalOf);
 }

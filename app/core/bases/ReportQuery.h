@@ -27,7 +27,9 @@ public:
     ReportQuery(QString sql, QList<db::Value> values) : m_sql(std::move(sql)), m_values(std::move(values)) {}
 
     // The head, the clause of each filled condition in the record's order,
-    // the tail. inputs follow record.conditions; missing ones are empty.
+    // the tail. inputs follow record.conditions; missing ones are empty. A
+    // typed text binds as CAST(? AS VARCHAR(n)), wide enough for any name or
+    // pattern, rather than at the width of the column it meets.
     [[nodiscard]] static ReportQuery build(const ReportDescriptor &record, const QList<Input> &inputs);
 
     [[nodiscard]] const QString &sql() const { return m_sql; }
@@ -36,7 +38,7 @@ public:
 
     // The text with each "?" outside quotes replaced by its value: text in
     // single quotes with quotes doubled, dates as 'yyyy-MM-dd', numbers as
-    // they read, null as NULL.
+    // they read, null as NULL. The widths given to typed texts are left out.
     [[nodiscard]] QString literal() const;
 
 private:

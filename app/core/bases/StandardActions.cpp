@@ -71,3 +71,16 @@ QAction *MakeStandardAction(QWidget *window, const char *objectName)
     }
     return MakeWindowAction(window, QString::fromLatin1(objectName), QKeySequence(), objectName);
 }
+
+QAction *MenuItemFor(QAction *action, const QString &caption, QWidget *window)
+{
+    auto *item = new QAction(caption, window);
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    auto follow = [item, action] {
+        item->setEnabled(action->isEnabled());
+        item->setVisible(action->isVisible());
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    follow();
+    return item;
+}

@@ -16,3 +16,7 @@ QAction *MakeWindowAction(QWidget *window, const QString &caption, const QKeySeq
 // windows always have), made with MakeWindowAction. An unknown name gives an
 // action captioned with the name.
 QAction *MakeStandardAction(QWidget *window, const char *objectName);
+
+// A menu item captioned apart from its action ("修改" for "编辑", "查找……"):
+// it triggers the action and follows its rights and state (shown, enabled).
+QAction *MenuItemFor(QAction *action, const QString &caption, QWidget *window);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include "app/core/bases/ReportQueryJob.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/StandardActions.h"
+#include "app/core/bases/Tfrm_baseQry2.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -34,6 +36,7 @@
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataGrid.h"
@@ -65,9 +68,8 @@ int decimalsOf(Record::Number n)
     return 0;
 }
 
-const Record::Field *fieldOf(const Record &r, const char16_t *name)
+const Record::Field *fieldOf(const Record &r, const QString &wanted)
 {
-    const QString wanted = text(name);
     for (const Record::Field &f : r.fields)
         if (wanted.compare(text(f.name), Qt::CaseInsensitive) == 0)
             return &f;
@@ -78,7 +80,8 @@ const Record::Field *fieldOf(const Record &r, const char16_t *name)
 
 Tfrm_BaseQry *Tfrm_BaseQry::create(QWidget *owner, const ReportDescriptor &record)
 {
-    auto *w = new Tfrm_BaseQry(owner, record);
+    Tfrm_BaseQry *w = record.base == ReportDescriptor::Base::Grouped ? new Tfrm_baseQry2(owner, record)
+                                                                      : new Tfrm_BaseQry(owner, record);
     try {
         w->InitWindow();
     } catch (...) {
@@ -112,6 +115,9 @@ Tfrm_BaseQry::Tfrm_BaseQry(QWidget *owner, const ReportDescriptor &record) : QWi
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0)); // cream
     setPalette(p);
+    QFont f(QStringLiteral("宋体"));
+    f.setPixelSize(12);
+    setFont(f);
 
     qryComm = new ReportResult(this);
     qryComm->setObjectName(QStringLiteral("qryComm"));
@@ -380,7 +386,7 @@ void Tfrm_BaseQry::InitWindow()
                 columns << column(f);
     } else {
         for (const Record::Column &c : m_record.columns) {
-            const Record::Field *f = fieldOf(m_record, c.field);
+            const Record::Field *f = fieldOf(m_record, text(c.field));
             grid::GridColumn g = f ? column(*f) : column(Record::Field{c.field});
             if (c.width > 0)
                 g.width = c.width;
@@ -388,6 +394,12 @@ void Tfrm_BaseQry::InitWindow()
             g.footerValue = c.footerText ? text(c.footerText) : qryComm->displayFormat(g.fieldName);
             columns << g;
         }
+    }
+    // A grouped grid's group field: a hidden column under its title.
+    if (m_record.grouping.field) {
+        grid::GridColumn g = column(Record::Field{m_record.grouping.field, m_record.grouping.title});
+        g.visible = false;
+        columns.prepend(g);
     }
     DBGridEh1->setColumns(columns);
     DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) {
@@ -542,6 +554,18 @@ void Tfrm_BaseQry::PrintReport(int mode)
     PrintOptions options;
     options.canExport = actexportExcel->isVisible();
     options.caption = windowTitle();
+    // A template nobody has designed yet prints the grid's visible columns
+    // as they show, with their footers, over the whole result; a quantity or
+    // an amount without a footer of its own is totalled on paper.
+    options.columns = GridPrintRows::columnsOf(*DBGridEh1);
+    for (PrintColumn &c : options.columns) {
+        if (c.displayFormat.isEmpty())
+            c.displayFormat = qryComm->displayFormat(c.field);
+        const Record::Field *f = fieldOf(m_record, c.field);
+        if (f && (f->number == Record::Number::Quantity || f->number == Record::Number::Amount) && !c.footerCount
+            && c.footerText.isEmpty())
+            c.footerSum = true;
+    }
     options.printer = printer;
     options.parent = this;
     PrintWithTemplate(objectName(), ReportCode, mode, QStringLiteral("数据字段"), qryComm->rows(),

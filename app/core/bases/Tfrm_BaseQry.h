@@ -56,9 +56,9 @@ public:
     Tfrm_BaseQry(QWidget *owner, const ReportDescriptor &record);
     ~Tfrm_BaseQry() override;
 
-    // The window of a record with its entry run (InitWindow). A refused
-    // entry has told the operator why and throws AppError; the window is
-    // gone then.
+    // The window of a record with its entry run (InitWindow): a grouped
+    // record makes a Tfrm_baseQry2. A refused entry has told the operator why
+    // and throws AppError; the window is gone then.
     [[nodiscard]] static Tfrm_BaseQry *create(QWidget *owner, const ReportDescriptor &record);
 
     // Registers every record as a window class; returns true for a static.

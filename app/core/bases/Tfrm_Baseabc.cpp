@@ -131,19 +131,7 @@ void Tfrm_Baseabc::buildActions()
     onCommand(act_print, &QAction::triggered, [this] { PrintList(2); });
     connect(act_close, &QAction::triggered, this, &QWidget::close);
 
-    // A menu item captioned apart from its action ("查找……"), following the
-    // action's rights (shown, enabled).
-    auto menuItem = [this](QAction *action, const QString &caption) {
-        auto *item = new QAction(caption, this);
-        connect(item, &QAction::triggered, action, &QAction::trigger);
-        auto follow = [item, action] {
-            item->setEnabled(action->isEnabled());
-            item->setVisible(action->isVisible());
-        };
-        connect(action, &QAction::changed, item, follow);
-        follow();
-        return item;
-    };
+    auto menuItem = [this](QAction *action, const QString &caption) { return MenuItemFor(action, caption, this); };
     PopupMenu1 = new QMenu(this);
     PopupMenu1->addActions({act_add, act_Edit, act_delete, act_print, act_priew});
     PopupMenu1->addAction(menuItem(act_find, QStringLiteral("查找……")));
@@ -225,6 +213,7 @@ void Tfrm_Baseabc::setUpGrid()
         g.width = c.width > 0 ? c.width : 80;
         g.displayFormat = text(c.format);
         g.isCurrency = c.currency;
+        g.visible = c.visible;
         if (c.currency)
             g.kind = grid::ColumnKind::Money;
         columns << g;
@@ -250,22 +239,7 @@ void Tfrm_Baseabc::loadTemplates()
         dbRptName->setCurrentIndex(0);
 }
 
-void Tfrm_Baseabc::CheckRights()
-{
-    RightsTargets t;
-    t.actions[ModuleRights::Add] = {act_add};
-    t.actions[ModuleRights::Edit] = {act_Edit};
-    t.actions[ModuleRights::Save] = {act_Save};
-    t.actions[ModuleRights::Find] = {act_find};
-    t.actions[ModuleRights::Delete] = {act_delete};
-    t.actions[ModuleRights::Check] = {act_check};
-    t.actions[ModuleRights::Uncheck] = {act_unCheck};
-    t.actions[ModuleRights::Print] = {act_print, act_priew};
-    t.widgets[ModuleRights::PrintSet] = {btnReportManage};
-    t.actions[ModuleRights::Export] = {actExportWord, actExportTxt, actExportExcel, actExporthtm};
-    t.actions[ModuleRights::Set] = {act_Set};
-    ::CheckRights(ModuleCode, t);
-}
+void Tfrm_Baseabc::CheckRights() { ::CheckRights(ModuleCode, StandardRightsTargets(this, btnReportManage)); }
 
 void Tfrm_Baseabc::PrintList(int mode)
 {

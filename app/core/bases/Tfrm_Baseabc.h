@@ -61,6 +61,7 @@ public:
         int width = 0;                   // 0: 80 pixels
         const char16_t *format = nullptr;
         bool currency = false;           // an amount drawn as a money cell
+        bool visible = true;             // false: offered by the column chooser only
     };
     struct Descriptor
     {

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -84,7 +85,23 @@ Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner, const Descriptor &descr
     onCommand(btnCancelClose, &QPushButton::clicked, [this] { cancelCloseClick(); });
     onCommand(btnSaveNew, &QPushButton::clicked, [this] { saveNewClick(); });
     ui::EnterMovesOn::install(this);
+    // Seen before the general Enter rule, which watches the application too.
+    qApp->installEventFilter(this);
     buildForm();
+}
+
+bool Tfrm_baseabcAddtion::enterFrom(QWidget *) { return false; }
+
+bool Tfrm_baseabcAddtion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *control = qobject_cast<QWidget *>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && key->modifiers() == Qt::NoModifier
+            && control && isAncestorOf(control) && enterFrom(control))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_baseabcAddtion::buildForm()
@@ -292,14 +309,21 @@ void Tfrm_baseabcAddtion::reloadLookup(QStringView field)
 
 qint64 Tfrm_baseabcAddtion::addToLookup(QStringView field, const QString &dialogClass, const QString &caption)
 {
+    return addToLookup(field, [&] { return ShowAddDialog(dialogClass, 1, caption); });
+}
+
+qint64 Tfrm_baseabcAddtion::addToLookup(QStringView field, const std::function<qint64()> &add)
+{
     if (!isEditing())
         return 0;
     if (auto *box = editor<ui::LookupComboBox>(field))
         box->hidePopup();
-    const qint64 key = ShowAddDialog(dialogClass, 1, caption);
+    const qint64 key = add();
     if (key == 0)
         return 0;
     reloadLookup(field);
+    if (!isEditing())
+        return 0;
     m_dataSet->setValue(field.toString(), db::Value(key));
     m_binder->refresh();
     return key;

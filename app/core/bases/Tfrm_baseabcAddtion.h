@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 #include "app/core/bases/CommandBoundary.h"
@@ -179,10 +180,17 @@ protected:
     // in mode 1 with the caption; a saved row's key goes into the field and
     // the list is read again. The key, or 0 when nothing was added.
     qint64 addToLookup(QStringView field, const QString &dialogClass, const QString &caption);
+    // The same with a dialog the caller runs: `add` returns the saved key
+    // (0 none).
+    qint64 addToLookup(QStringView field, const std::function<qint64()> &add);
     [[nodiscard]] QFormLayout *form() const { return m_form; }
     // A line that cannot be changed on this record: read-only, disabled and
     // in the button colour; else editable in the window colour.
     static void setLocked(QLineEdit *edit, bool locked);
+    // Enter pressed in a control of the dialog (or inside one), before the
+    // general rule moves on: true when the dialog moved by a path of its own.
+    virtual bool enterFrom(QWidget *control);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The pages of rows that name one; nullptr when none does.
     [[nodiscard]] QTabWidget *pages() const { return m_pages; }
     // Connects a signal to a command of the dialog: its errors end at the

@@ -26,9 +26,12 @@ const Entry kRtf{u"RTF文件 (*.rtf)|*.RTF", Format::Rtf};
 const Entry kXls{u"EXCEL电子表格文件(*.xls)|*.XLS", Format::Xls};
 
 // Asks for the file (the format's filter, the proposed name in the user's
-// documents folder) and writes it through `write`; a failure is told.
+// documents folder) and writes it through `write`; a failure is told. With
+// `replacing`, the file written is the chosen name with its extension
+// replaced by that one.
 template<typename Write>
-bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entries, Write write)
+bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entries, Write write,
+          const QString &replacing = {})
 {
     QStringList filters;
     for (const Entry &e : entries)
@@ -39,7 +42,12 @@ bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entri
     if (name.isEmpty())
         return false;
     const Format format = entries.value(qBound(1, chosen, int(entries.size())) - 1).format;
-    const QString path = ExportFileName(name, grid::GridExporter::extension(format));
+    QString path = ExportFileName(name, grid::GridExporter::extension(format));
+    if (!replacing.isEmpty()) {
+        const QFileInfo chosenFile(name);
+        const QString suffix = chosenFile.suffix();
+        path = (suffix.isEmpty() ? name : name.chopped(suffix.size() + 1)) + u'.' + replacing;
+    }
     // The dialog asked about the name as chosen; a file under the name with
     // its extension added is not replaced without the same question.
     if (path != name && QFileInfo::exists(path)
@@ -56,13 +64,14 @@ bool save(QWidget *parent, const QString &defaultName, const QList<Entry> &entri
     return false;
 }
 
-bool save(grid::DataGrid *grid, const QString &defaultName, const QList<Entry> &entries)
+bool save(grid::DataGrid *grid, const QString &defaultName, const QList<Entry> &entries, const QString &replacing = {})
 {
     if (!grid)
         return false;
-    return save(grid->window(), defaultName, entries, [grid](grid::GridExportJob &job, const QString &path, Format format) {
-        return job.run(*grid, path, format);
-    });
+    return save(
+        grid->window(), defaultName, entries,
+        [grid](grid::GridExportJob &job, const QString &path, Format format) { return job.run(*grid, path, format); },
+        replacing);
 }
 
 } // namespace
@@ -100,6 +109,14 @@ bool SaveGridAsText(grid::DataGrid *grid, const QString &defaultName) { return s
 bool SaveGridAsHtml(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kHtml}); }
 bool SaveGridAsWord(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kRtf}); }
 bool SaveGridAsExcel(grid::DataGrid *grid, const QString &defaultName) { return save(grid, defaultName, {kXls}); }
+
+bool SaveGridReplacingExtension(grid::DataGrid *grid, const QString &proposedName, grid::GridExporter::Format format)
+{
+    const Entry entry = format == Format::Xls ? kXls : format == Format::Html ? kHtml : kText;
+    const QString written = format == Format::Xls ? QStringLiteral("xls") : format == Format::Html ? QStringLiteral("html")
+                                                                                                  : QStringLiteral("txt");
+    return save(grid, proposedName, {entry}, written);
+}
 
 bool SaveRowsAsExcel(QWidget *parent, grid::GridSnapshot rows, const QString &defaultName)
 {

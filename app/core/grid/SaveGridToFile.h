@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/grid/GridExporter.h"
+
 class QWidget;
 
 namespace grid {
@@ -23,6 +25,11 @@ bool SaveGridAsText(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsHtml(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsWord(grid::DataGrid *grid, const QString &defaultName);
 bool SaveGridAsExcel(grid::DataGrid *grid, const QString &defaultName);
+// The exports of the grouped report grid: the dialog proposes proposedName
+// (the caption with ".xls", ".htm" or ".txt"); the file written is the
+// chosen name with its extension replaced by ".xls", ".html" or ".txt"
+// (Xls, Html, Text), every group and row as the grid shows them.
+bool SaveGridReplacingExtension(grid::DataGrid *grid, const QString &proposedName, grid::GridExporter::Format format);
 // The same for texts taken before, such as the rows of a print.
 bool SaveRowsAsExcel(QWidget *parent, grid::GridSnapshot rows, const QString &defaultName);
 

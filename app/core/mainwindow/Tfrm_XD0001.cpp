@@ -27,6 +27,7 @@
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/mainwindow/MailSmsNotices.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/TfrmAboutForm.h"
 #include "app/core/mainwindow/VelloqApi.h"
@@ -84,7 +85,8 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
       m_tabs(new QTabBar(this)),
       m_opener(new WindowOpener(m_mdiArea, m_tabs, this)),
       m_menu(new MainMenu(menuBar(), this)),
-      m_clock(new QTimer(this))
+      m_clock(new QTimer(this)),
+      m_blink(new QTimer(this))
 {
     setObjectName(QStringLiteral("frm_XD0001"));
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -146,7 +148,15 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
         m_tray->setToolTip(QStringLiteral("Corvane软件"));
         m_tray->show();
     }
+    m_blinkIcons = {ApplicationSetup::programIcon(), style()->standardIcon(QStyle::SP_MessageBoxInformation)};
+    m_blink->setInterval(400);
+    connect(m_blink, &QTimer::timeout, this, [this] {
+        m_blinkIndex = (m_blinkIndex + 1) % int(m_blinkIcons.size());
+        if (m_tray)
+            m_tray->setIcon(m_blinkIcons.at(m_blinkIndex));
+    });
 
+    m_notices = new MailSmsNotices(*this);
     appContext().setMainWindow(this);
     InitMainWindow();
 }
@@ -154,6 +164,7 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
 Tfrm_XD0001::~Tfrm_XD0001()
 {
     m_clock->stop();
+    m_blink->stop();
     if (m_tray) {
         m_tray->hide();
         delete m_tray;
@@ -191,6 +202,24 @@ QSize Tfrm_XD0001::defaultChildSize() const
     if (m_wideScreen)
         return {795, 495};
     return {m_mdiArea->width() - 5, 552 - 3 * statusBar()->sizeHint().height()};
+}
+
+void Tfrm_XD0001::BlinkTrayIcon(bool on)
+{
+    if (on) {
+        if (!m_blink->isActive())
+            m_blink->start();
+        return;
+    }
+    m_blink->stop();
+    m_blinkIndex = 0;
+    if (m_tray)
+        m_tray->setIcon(m_blinkIcons.constFirst());
+}
+
+bool Tfrm_XD0001::isTrayBlinking() const
+{
+    return m_blink->isActive();
 }
 
 void Tfrm_XD0001::setStatusPanel(int index, const QString &text)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 
 #include <array>
@@ -11,6 +13,7 @@
 #include "platform/win/WindowHandle.h"
 #include "platform/win/WindowRegistration.h"
 
+class MailSmsNotices;
 class MainMenu;
 class QLabel;
 class QMdiArea;
@@ -42,6 +45,12 @@ public:
     [[nodiscard]] WindowOpener *opener() const { return m_opener; }
     // nullptr where the desktop has no notification area.
     [[nodiscard]] QSystemTrayIcon *trayIcon() const { return m_tray; }
+    // On: the notification-area icon cycles through its images every 400 ms
+    // (an SMS waits); off: it stops and shows the program's icon again.
+    void BlinkTrayIcon(bool on);
+    [[nodiscard]] bool isTrayBlinking() const;
+    // The handlers of the mail and SMS notices.
+    [[nodiscard]] MailSmsNotices *notices() const { return m_notices; }
 
     // Status bar panels: 0 account set, 1 operator, 2 clock.
     void setStatusPanel(int index, const QString &text);
@@ -102,6 +111,10 @@ private:
     std::array<QLabel *, 3> m_panels{};
     QTimer *m_clock;
     QSystemTrayIcon *m_tray = nullptr;
+    QTimer *m_blink;
+    QList<QIcon> m_blinkIcons;
+    int m_blinkIndex = 0;
+    MailSmsNotices *m_notices = nullptr;
     bool m_wideScreen = false;
     QHash<quint32, MessageHandler> m_messageHandlers;
 };

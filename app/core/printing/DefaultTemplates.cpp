@@ -149,18 +149,26 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         value.wordWrap = value.canGrow = true;
         t.detail->items.append(value);
 
-        if (c.footerSum) {
-            Item sum = cell(Item::Kind::Expression, QStringLiteral("Sum(%1)").arg(quoted(c.field)), x, width);
-            sum.align = report::HAlign::Right;
-            sum.format = c.displayFormat;
-            totals.items.append(sum);
+        if (c.footerSum || c.footerCount) {
+            Item total = cell(Item::Kind::Expression,
+                              c.footerSum ? QStringLiteral("Sum(%1)").arg(quoted(c.field)) : QStringLiteral("Count()"), x,
+                              width);
+            total.align = report::HAlign::Right;
+            total.format = c.footerText.isEmpty() && c.footerSum ? c.displayFormat : c.footerText;
+            totals.items.append(total);
+            anyTotal = true;
+        } else if (!c.footerText.isEmpty()) {
+            Item fixed = cell(Item::Kind::Text, c.footerText, x, width);
+            fixed.align = report::HAlign::Right;
+            totals.items.append(fixed);
             anyTotal = true;
         }
         x += width;
     }
     if (anyTotal) {
-        // "合计" stands in the first column when that one has no total.
-        if (!columns.isEmpty() && !columns.first().footerSum) {
+        // "合计" stands in the first column when that one has no footer.
+        const PrintColumn &first = columns.first();
+        if (!first.footerSum && !first.footerCount && first.footerText.isEmpty()) {
             Item label = cell(Item::Kind::Text, QStringLiteral("合计"), 0, t.detail->items.first().width);
             label.font = report::FontSpec{QString(), 0, true};
             totals.items.prepend(label);
@@ -177,13 +185,17 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
     return t;
 }
 
-report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
-                                       const ReportDecimals &decimals)
+namespace {
+
+// One column per field of the data set, but those named in `leaveOut` and
+// keys ("...ID"); quantities and amounts with a total.
+QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecimals &decimals,
+                               const QStringList &leaveOut = {})
 {
     QList<PrintColumn> columns;
     for (int c = 0; c < data.columnCount(); ++c) {
         const QString name = data.columnName(c);
-        if (name.endsWith(QStringLiteral("ID"), Qt::CaseInsensitive))
+        if (name.endsWith(QStringLiteral("ID"), Qt::CaseInsensitive) || leaveOut.contains(name, Qt::CaseInsensitive))
             continue;
         PrintColumn column;
         column.title = column.field = name;
@@ -206,16 +218,68 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
         }
         columns.append(column);
     }
-    report::Template t = defaultGridTemplate(title, columns, data);
+    return columns;
+}
 
-    // Several bills: each on its own page with its own total.
+// Rows of several bills (a "单据ID" column): each bill on its own page, its
+// total under its lines.
+void groupByBill(report::Template &t, const report::DataSource &data)
+{
     const int billIdColumn = data.columnIndex(u"单据ID");
-    if (billIdColumn >= 0) {
-        report::Group bill;
-        bill.expression = quoted(data.columnName(billIdColumn));
-        bill.newPage = true;
-        bill.footer = std::exchange(t.summary, std::nullopt);
-        t.groups.append(bill);
+    if (billIdColumn < 0)
+        return;
+    report::Group bill;
+    bill.expression = quoted(data.columnName(billIdColumn));
+    bill.newPage = true;
+    bill.footer = std::exchange(t.summary, std::nullopt);
+    t.groups.append(bill);
+}
+
+} // namespace
+
+report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
+                                       const ReportDecimals &decimals)
+{
+    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals), data);
+    groupByBill(t, data);
+    return t;
+}
+
+report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
+                                     const report::DataSource &data, const ReportDecimals &decimals)
+{
+    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, headerFields), data);
+    groupByBill(t, data);
+    if (t.groups.isEmpty())
+        return t;
+    // The header: "label：value", three to a row.
+    const double printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
+    const double width = printable / 3;
+    report::Band header{0, {}};
+    int i = 0;
+    for (const QString &field : headerFields) {
+        const int c = data.columnIndex(field);
+        if (c < 0)
+            continue;
+        const ColumnKind kind = kindOf(data, c, field);
+        const double x = (i % 3) * width;
+        const double y = (i / 3) * kRowHeight;
+        Item label = cell(Item::Kind::Text, field + QStringLiteral("："), x, width * 0.35);
+        Item value = cell(Item::Kind::Field, field, x + width * 0.35, width * 0.65);
+        if (kind == ColumnKind::Quantity)
+            value.format = numberFormat(decimals.quantity);
+        else if (kind == ColumnKind::Price)
+            value.format = numberFormat(decimals.price);
+        else if (kind == ColumnKind::Amount)
+            value.format = numberFormat(decimals.amount);
+        for (Item *it : {&label, &value}) {
+            it->y = y;
+            it->border = false;
+            header.items.append(*it);
+        }
+        ++i;
     }
+    header.height = ((i + 2) / 3) * kRowHeight + 2;
+    t.groups.first().header = header;
     return t;
 }

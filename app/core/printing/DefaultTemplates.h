@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace report {
 class DataSource;
@@ -37,6 +38,14 @@ struct ReportDecimals
 // of the first rows; columns whose names end in "ID" are left out.
 [[nodiscard]] report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
                                                      const ReportDecimals &decimals = {});
+
+// The layout of one bill's print rows (a print view: one row per line, the
+// bill's own fields repeated on each): the header fields once above the
+// lines of each bill, the other fields as line columns as the report
+// default has them, totals of line columns only, so a header amount is
+// never added up over the lines.
+[[nodiscard]] report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
+                                                   const report::DataSource &data, const ReportDecimals &decimals = {});
 
 // The title of a default layout for a report type: a bill type's edit-page
 // title, else the given caption.

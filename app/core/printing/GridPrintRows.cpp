@@ -10,12 +10,11 @@ const QString kFlagFormat = QStringLiteral("√;√;''");
 
 } // namespace
 
-GridPrintRows::GridPrintRows(grid::DataGrid &grid) : m_grid(grid)
+QList<PrintColumn> GridPrintRows::columnsOf(const grid::DataGrid &grid)
 {
-    grid.fetchAllRows();
     const db::DataSet *ds = grid.dataSet();
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const grid::GridColumn &g = grid.column(c);
+    QList<PrintColumn> columns;
+    for (const grid::GridColumn &g : grid.columns()) {
         if (!g.visible)
             continue;
         const int field = ds ? ds->fieldIndex(g.fieldName) : -1;
@@ -29,11 +28,38 @@ GridPrintRows::GridPrintRows(grid::DataGrid &grid) : m_grid(grid)
             p.displayFormat = kFlagFormat;
         else if (p.displayFormat.isEmpty() && field >= 0)
             p.displayFormat = ds->field(field).displayFormat;
-        p.footerSum = g.footerType == grid::FooterType::Sum;
-        m_columns.append(p);
+        switch (g.footerType) {
+        case grid::FooterType::Sum:
+            p.footerSum = true;
+            p.footerText = g.footerValue; // its own number format, when it has one
+            break;
+        case grid::FooterType::Count:
+            p.footerCount = true;
+            p.footerText = grid::GridProxyModel::countFormat(g.footerValue);
+            break;
+        case grid::FooterType::StaticText:
+            p.footerText = g.footerValue;
+            break;
+        default:
+            break;
+        }
+        columns.append(p);
+    }
+    return columns;
+}
+
+GridPrintRows::GridPrintRows(grid::DataGrid &grid) : m_grid(grid)
+{
+    grid.fetchAllRows();
+    m_columns = columnsOf(grid);
+    const db::DataSet *ds = grid.dataSet();
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const grid::GridColumn &g = grid.column(c);
+        if (!g.visible)
+            continue;
         m_fields.append(g.fieldName);
         m_gridColumns.append(c);
-        m_dataSetFields.append(field);
+        m_dataSetFields.append(ds ? ds->fieldIndex(g.fieldName) : -1);
     }
     const grid::GridProxyModel *proxy = grid.proxy();
     for (int r = 0; r < proxy->rowCount(); ++r)

@@ -23,8 +23,11 @@ public:
     explicit GridPrintRows(grid::DataGrid &grid);
 
     // The visible columns as the grid shows them, in its order: titles,
-    // widths, alignment, display formats (a flag column as "√"), footer sums.
+    // widths, alignment, display formats (a flag column as "√"), footers.
     [[nodiscard]] const QList<PrintColumn> &columns() const { return m_columns; }
+    // The same without reading the rows: what a default layout prints of
+    // another data set with these fields (a report's whole result).
+    [[nodiscard]] static QList<PrintColumn> columnsOf(const grid::DataGrid &grid);
 
     [[nodiscard]] int rowCount() const override { return int(m_rows.size()); }
     [[nodiscard]] int columnCount() const override { return int(m_fields.size()); }

@@ -13,6 +13,10 @@ struct PrintColumn
     int width = 80;            // its width on screen, pixels
     Qt::Alignment alignment{}; // empty: numbers right, the rest left
     QString displayFormat;     // number or date format (db::DisplayFormat); empty: the value as it is
-    bool footerSum = false;    // a total under the column
+    bool footerSum = false;    // a total under the column, in footerText or else displayFormat
+    // Else under the column: the number of rows in the format footerText
+    // ("共##.##条"), or footerText as it stands ("合计:").
+    bool footerCount = false;
+    QString footerText;
     bool visible = true;       // a hidden column is never printed
 };

@@ -28,6 +28,9 @@ struct PrintOptions
     // these (DefaultTemplates) and the preview's "Excel" takes their titles.
     // Empty: one column per field of the data set.
     QList<PrintColumn> columns;
+    // A bill's print rows: the fields of the bill itself, shown once above
+    // its lines (DefaultTemplates' bill layout) in place of columns.
+    QStringList headerFields;
     // Mode 2 and the preview's "打印": print here without the print dialog
     // (a printer chosen before, or PDF output in tests).
     QPrinter *printer = nullptr;

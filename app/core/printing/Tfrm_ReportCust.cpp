@@ -132,8 +132,11 @@ std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplate
         const report::MemoryDataSource none;
         const report::DataSource &rows = m_data ? *m_data : none;
         const QString title = defaultReportTitle(m_type, m_options.caption);
-        t = m_options.columns.isEmpty() ? defaultReportTemplate(title, rows, decimalsOfLogin())
-                                        : defaultGridTemplate(title, m_options.columns, rows);
+        if (!m_options.headerFields.isEmpty())
+            t = defaultBillTemplate(title, m_options.headerFields, rows, decimalsOfLogin());
+        else
+            t = m_options.columns.isEmpty() ? defaultReportTemplate(title, rows, decimalsOfLogin())
+                                            : defaultGridTemplate(title, m_options.columns, rows);
         t->dataSet = m_alias;
     }
     if (t->name.isEmpty())

@@ -31,7 +31,6 @@
 #include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
 
-using apptest::AppFixture;
 using DS = ui::DialogService;
 
 namespace {
@@ -77,20 +76,9 @@ void setState(Tfrm_BaseQry &w, int index)
     box->setCurrentIndex(index);
 }
 
-class SummaryReportsTest : public AppFixture
+class SummaryReportsTest : public apptest::ReportFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
-        TLogInfo &log = appContext().logInfo();
-        log.OpId = 1;
-        log.QtyDecimal = 3;
-        log.PriceDecimal = 2;
-        log.AmountDecimal = 2;
-    }
-
     std::unique_ptr<Tfrm_BaseQry> open(const char *className)
     {
         return std::unique_ptr<Tfrm_BaseQry>(Tfrm_BaseQry::create(nullptr, recordOf(className)));
@@ -292,6 +280,12 @@ TEST_F(SummaryReportsTest, TypedQuotesAndPercentsMatchThemselves)
     setText(*w, "cbTrader", QStringLiteral("50%"));
     ASSERT_TRUE(find(*w));
     EXPECT_EQ(amounts(*w, "进货金额").keys(), QStringList{QStringLiteral("A50%B")});
+    // Texts far longer than the names they meet find nothing, without an error.
+    for (const char *box : {"cbTrader", "cbDepot", "cbWare", "edtGoods1"}) {
+        setText(*w, box, QString(300, u'长'));
+        EXPECT_TRUE(find(*w)) << box << dialogs.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(w->qryComm->recordCount(), 0) << box;
+    }
 }
 
 TEST_F(SummaryReportsTest, ReceiptAndReturnSummariesSumTheirBills)
@@ -339,6 +333,22 @@ TEST_F(SummaryReportsTest, TheGoodsSummaryFormatsByTheLoginDecimalsAndCountsAndS
     const int g01 = w->qryComm->value(0, w->qryComm->fieldIndex(u"货号")).toString() == QLatin1String("G01") ? 0 : 1;
     EXPECT_EQ(w->qryComm->displayText(g01, w->qryComm->fieldIndex(u"QUANTITY")), QStringLiteral("11.05"));
     EXPECT_EQ(w->qryComm->displayText(g01, w->qryComm->fieldIndex(u"GOODSAMT")), QStringLiteral("110.5"));
+
+    // The default print of a fresh account set: the grid's columns with their
+    // titles and footers, the hidden id left out; REPORT stays empty.
+    EXPECT_EQ(w->dbRptName->currentText(), QStringLiteral("标准样式1"));
+    const QString page = apptest::PreviewText(*w);
+    for (const char *s : {"货号", "品名", "单位", "数量", "金额", "G01", "螺丝刀", "共2条", "24.45", "177.5"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("货品ID")));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT where RPTTYPE=7002")).toInt(), 0);
+
+    // No rows: the count still shows its number.
+    setText(*w, "cbWare", QStringLiteral("无此货品"));
+    ASSERT_TRUE(find(*w));
+    w->DBGridEh1->fetchAllRows();
+    EXPECT_EQ(w->DBGridEh1->footerText(code), QStringLiteral("共0条"));
+    EXPECT_TRUE(apptest::PreviewText(*w).contains(QStringLiteral("共0条")));
 }
 
 // Each report's statement runs: with every box empty, and with every box
@@ -434,13 +444,7 @@ TEST_F(SummaryReportsTest, PreviewAndPrintUseTheWindowsTemplatesWithItsRows)
     auto w = open("Tfrm_repPurJHSum");
     ASSERT_TRUE(find(*w));
     ASSERT_GE(w->dbRptName->count(), 1); // the default layout of a fresh account set
-    QString page;
-    testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
-        for (int i = 0; i < form->report().pageCount(); ++i)
-            page += form->report().pageText(i);
-        form->reject();
-    });
-    w->act_priew->trigger();
+    const QString page = apptest::PreviewText(*w);
     for (const char *s : {"O'Brien", "A50%B", "A500B", "150.5", "177.5"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
 

@@ -147,6 +147,35 @@ TEST(DataGridTest, FooterSumsEveryRowOfALazyModel)
     EXPECT_EQ(g.footerText(0), QStringLiteral("合计"));
 }
 
+// A count is never blank: with no row left it shows 0 where its digits go.
+TEST(DataGridTest, ACountShowsZeroWhenNoRowIsLeft)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("CODE", FooterType::Count, "共##.##条"), col("AMOUNT")});
+    g.setFooterVisible(true);
+    g.setSourceModel(m);
+    waitForFooters(g);
+    EXPECT_EQ(g.footerText(0), QStringLiteral("共5条"));
+    g.proxy()->setFilterTexts({QStringLiteral("nothing"), QString()});
+    waitForFooters(g);
+    EXPECT_EQ(g.footerText(0), QStringLiteral("共0条"));
+
+    const struct
+    {
+        const char *format;
+        int count;
+        const char *shown;
+    } cases[] = {{"共##.##条", 0, "共0条"}, {"共##.##条", 12, "共12条"}, {"#,##0", 0, "0"},
+                 {"'#'##", 0, "#0"},        {"合计", 0, "合计"},          {"##;;无", 0, "无"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(grid::GridProxyModel::formatNumber(dec(QByteArray::number(c.count).constData()),
+                                                     grid::GridProxyModel::countFormat(QString::fromUtf8(c.format))),
+                  QString::fromUtf8(c.shown))
+            << c.format << " " << c.count;
+    delete m;
+}
+
 TEST(DataGridTest, TitleClickSortsAndReverses)
 {
     QStandardItemModel *m = lines(qApp);

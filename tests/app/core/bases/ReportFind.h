@@ -4,6 +4,13 @@
 #include <QObject>
 
 #include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/printing/TPreviewForm.h"
+#include "app/support/AppFixture.h"
+#include "platform/report/RenderedReport.h"
+#include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
 
 namespace apptest {
@@ -21,5 +28,49 @@ inline bool RunReportFind(Tfrm_BaseQry &w, int timeoutMs)
     QObject::disconnect(c);
     return ended && ok;
 }
+
+// The text of every page the window's "打印预览" shows.
+inline QString PreviewText(Tfrm_BaseQry &w)
+{
+    QString text;
+    testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
+        for (int i = 0; i < form->report().pageCount(); ++i)
+            text += form->report().pageText(i);
+        form->reject();
+    });
+    w.act_priew->trigger();
+    return text;
+}
+
+// Report windows on the ready account set, operator 1, quantities with 3
+// decimals, prices and amounts with 2; report id 9901 is the tests' own.
+class ReportFixture : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+        TLogInfo &log = appContext().logInfo();
+        log.OpId = 1;
+        log.QtyDecimal = 3;
+        log.PriceDecimal = 2;
+        log.AmountDecimal = 2;
+    }
+
+    // Report 9901 with the operator's flags find, print, print set, export,
+    // set ("1,0,0,0,0"); no rights row for "".
+    void grantTestReport(const QString &flags)
+    {
+        if (queryAccountSet(QStringLiteral("select count(*) from BAS_MODNAME where MODID=9901")).toInt() == 0)
+            execAccountSet(QStringLiteral("insert into BAS_MODNAME (MODID, PARENTID, NAME, IDMARK, ISUSE, ISVISIBLE) "
+                                          "values (9901, 1, '测试报表', 9901, 1, 1)"));
+        execAccountSet(QStringLiteral("delete from BAS_RIGHT where RIGHTID=1 and OPERID=1 and MODID=9901"));
+        if (!flags.isEmpty())
+            execAccountSet(QStringLiteral("insert into BAS_RIGHT (RIGHTID, OPERID, MODID, ACT_FIND, ACT_PRINT, "
+                                          "ACT_PRINTSET, ACT_EXPORT, ACT_SET) values (1, 1, 9901, ")
+                           + flags + u')');
+    }
+};
 
 } // namespace apptest

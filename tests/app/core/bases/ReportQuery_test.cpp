@@ -35,7 +35,8 @@ TEST(ReportQuery, EmptyConditionsGiveHeadThenTail)
 }
 
 // Each filled condition adds its clause in the record's order and binds its
-// value: LIKE patterns keep the operator's "%", "_" and "\" as characters.
+// value: LIKE patterns keep the operator's "%", "_" and "\" as characters;
+// a typed text ("T" below) binds as CAST(? AS VARCHAR(4000)), a date as it is.
 TEST(ReportQuery, ClausesBindTheirValues)
 {
     struct Case
@@ -46,22 +47,26 @@ TEST(ReportQuery, ClausesBindTheirValues)
     };
     const QDate d1(2024, 3, 1), d2(2024, 3, 31);
     const Case cases[] = {
-        {{text("张")}, " and NAME like ? escape '\\'", {QStringLiteral("%张%")}},
-        {{text("50%_\\")}, " and NAME like ? escape '\\'", {QStringLiteral("%50\\%\\_\\\\%")}},
-        {{{}, text("A1")}, " and CODE like ? escape '\\'", {QStringLiteral("A1%")}},
+        {{text("张")}, " and NAME like T escape '\\'", {QStringLiteral("%张%")}},
+        {{text("50%_\\")}, " and NAME like T escape '\\'", {QStringLiteral("%50\\%\\_\\\\%")}},
+        {{{}, text("A1")}, " and CODE like T escape '\\'", {QStringLiteral("A1%")}},
         {{{}, {}, {d1, d2}}, " and D>=? and D<=?", {d1, d2}},
         {{{}, {}, {d1, {}}}, " and D>=?", {d1}},
         {{{}, {}, {{}, d2}}, " and D<=?", {d2}},
         {{{}, {}, {}, {{}, {}, 0}}, " and S=0", {}},
         {{{}, {}, {}, {{}, {}, 1}}, "", {}}, // an item without a clause adds nothing
-        {{{}, {}, {}, {}, text(" ")}, " and W=?", {QStringLiteral(" ")}}, // a blank counts as filled
-        {{text("x"), {}, {}, {}, text("'")}, " and NAME like ? escape '\\' and W=?", {QStringLiteral("%x%"), QStringLiteral("'")}},
+        {{{}, {}, {}, {}, text(" ")}, " and W=T", {QStringLiteral(" ")}}, // a blank counts as filled
+        {{text("x"), {}, {}, {}, text("'")}, " and NAME like T escape '\\' and W=T", {QStringLiteral("%x%"), QStringLiteral("'")}},
     };
     for (const Case &c : cases) {
         const ReportQuery q = ReportQuery::build(kRecord, c.inputs);
-        EXPECT_EQ(q.sql(), QStringLiteral("select 1 from T where 1=1") + QString::fromUtf8(c.sql) + QStringLiteral(" group by 1"));
+        const QString clauses = QString::fromUtf8(c.sql).replace(u'T', QStringLiteral("CAST(? AS VARCHAR(4000))"));
+        EXPECT_EQ(q.sql(), QStringLiteral("select 1 from T where 1=1") + clauses + QStringLiteral(" group by 1"));
         EXPECT_EQ(q.values(), c.values) << c.sql;
     }
+    // Read back, the widths are left out.
+    EXPECT_EQ(ReportQuery::build(kRecord, {text("O'B")}).literal(),
+              QStringLiteral("select 1 from T where 1=1 and NAME like '%O''B%' escape '\\' group by 1"));
 }
 
 TEST(ReportQuery, LiteralWritesValuesInWithQuotesDoubled)

@@ -21,7 +21,6 @@
 #include "platform/win/Registry.h"
 #include "support/WaitUntil.h"
 
-using apptest::AppFixture;
 using DS = ui::DialogService;
 using R = ReportDescriptor;
 
@@ -57,31 +56,19 @@ constexpr R kSlow{.className = u"Tfrm_repTestSlow",
 
 const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
 
-class ReportBaseTest : public AppFixture
+class ReportBaseTest : public apptest::ReportFixture
 {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
-        appContext().logInfo().OpId = 1;
-        execAccountSet(QStringLiteral("insert into BAS_MODNAME (MODID, PARENTID, NAME, IDMARK, ISUSE, ISVISIBLE) "
-                                      "values (9901, 1, '测试报表', 9901, 1, 1)"));
+        ReportFixture::SetUp();
         for (int i = 1; i <= 3; ++i)
             execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (?, ?, ?)"),
                            {900 + i, QStringLiteral("W%1").arg(i), QStringLiteral("%1号仓").arg(i)});
         grant(QStringLiteral("1,1,1,1,1"));
     }
 
-    // The report flags find, print, print set, export, set (no row for "").
-    void grant(const QString &flags)
-    {
-        execAccountSet(QStringLiteral("delete from BAS_RIGHT where RIGHTID=1 and OPERID=1 and MODID=9901"));
-        if (!flags.isEmpty())
-            execAccountSet(QStringLiteral("insert into BAS_RIGHT (RIGHTID, OPERID, MODID, ACT_FIND, ACT_PRINT, ACT_PRINTSET, "
-                                          "ACT_EXPORT, ACT_SET) values (1, 1, 9901, ")
-                           + flags + u')');
-    }
+    void grant(const QString &flags) { grantTestReport(flags); }
 
     std::unique_ptr<Tfrm_BaseQry> open(const R &record = kDepots)
     {
@@ -146,6 +133,8 @@ TEST_F(ReportBaseTest, EntryLogsTheDesignedCaptionAndAFindLogsUnderTheCaption)
 {
     auto w = open();
     EXPECT_EQ(w->objectName(), QStringLiteral("frm_repTestDepots"));
+    EXPECT_EQ(w->font().family(), QStringLiteral("宋体"));
+    EXPECT_EQ(w->font().pixelSize(), 12);
     EXPECT_EQ(logged(QStringLiteral("仓库测试报表"), QStringLiteral("进入仓库测试报表")), 1);
     EXPECT_FALSE(w->qryComm->isActive());
     auto *names = qobject_cast<QComboBox *>(w->condition(QStringLiteral("cbName")));

@@ -3,6 +3,7 @@
 #include "app/core/printing/DefaultTemplates.h"
 #include "platform/db/Decimal.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/Renderer.h"
 
 namespace {
 
@@ -71,4 +72,31 @@ TEST(DefaultGridTemplateTest, ColumnsWiderThanAPortraitPageTurnItAndNeverPassIts
     EXPECT_LE(right(*t.pageHeader), printable + 0.01);
     EXPECT_LE(right(*t.detail), printable + 0.01);
     EXPECT_FALSE(t.summary);
+}
+
+TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
+{
+    auto dec = [](const char *v) { return db::Value(db::Decimal::fromString(QString::fromLatin1(v))); };
+    report::MemoryDataSource rows({QStringLiteral("单据ID"), QStringLiteral("序号"), QStringLiteral("单号"),
+                                   QStringLiteral("本次现收"), QStringLiteral("品名"), QStringLiteral("数量"),
+                                   QStringLiteral("单价"), QStringLiteral("金额")});
+    rows.addRow({7, 1, QStringLiteral("XC0001"), dec("100"), QStringLiteral("螺丝"), dec("2"), dec("1.5"), dec("3")});
+    rows.addRow({7, 2, QStringLiteral("XC0001"), dec("100"), QStringLiteral("垫圈"), dec("3"), dec("2"), dec("6")});
+    rows.addRow({7, 3, QStringLiteral("XC0001"), dec("100"), QStringLiteral("弹垫"), dec("5"), dec("0.2"), dec("1")});
+    report::Template t = defaultBillTemplate(QStringLiteral("销售出货单"),
+                                             {QStringLiteral("单号"), QStringLiteral("本次现收")}, rows);
+    t.dataSet = QStringLiteral("数据字段");
+    // Every line column, none of the header's.
+    QStringList fields;
+    for (const report::Item &it : t.detail->items)
+        fields << it.field;
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("数量"),
+                                   QStringLiteral("单价"), QStringLiteral("金额")}));
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const QString page = renderer.render().pageText(0);
+    EXPECT_EQ(page.count(QStringLiteral("XC0001")), 1) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("100.00"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("300"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("10.00"))) << page.toStdString();
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <span>
+
+#include "app/core/bases/BillDescriptor.h"
+#include "platform/db/Value.h"
+
+// The find panel of a bill list: one box per find field of the descriptor,
+// and the conditions of the boxes filled, with their values in order.
+class BillFindPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    BillFindPanel(std::span<const bill::FindField> fields, const QString &linesTable, QWidget *parent = nullptr);
+
+    // Fills the drop-downs from their selects.
+    void loadChoices();
+    // The clauses of the filled boxes, in order; values takes the bound
+    // values of their "?".
+    [[nodiscard]] QString conditions(QList<db::Value> &values) const;
+    // The box of a field, by label.
+    [[nodiscard]] QWidget *box(const QString &label) const;
+
+private:
+    std::span<const bill::FindField> m_fields;
+    QString m_linesTable;
+    QList<QWidget *> m_boxes;
+};

@@ -1,0 +1,135 @@
+#include "app/core/bases/BillLines.h"
+
+#include <QList>
+#include <QPair>
+
+#include <algorithm>
+
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Statement.h"
+
+using bill::text;
+
+void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line)
+{
+    const db::Value goods = line.value(u"GOODSID");
+    QList<db::Value> info(8);
+    if (!goods.isNull()) {
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
+                                QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.UNITID, w.UINT2, u1.NAME, "
+                                               "u2.NAME from BAS_WAREINF w left join BAS_UNIT u1 on u1.UNITID = "
+                                               "w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where w.GOODSID=?"),
+                                {goods}, [&](db::Statement &row) {
+                                    for (int i = 0; i < 8; ++i)
+                                        info[i] = row.value(i);
+                                });
+    }
+    const char16_t *fields[] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR",
+                                u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME"};
+    for (int i = 0; i < 8; ++i)
+        line.setValue(fields[i], info[i]);
+    if (goods.isNull())
+        return;
+    if (descriptor.stockDefaultPrice && line.isNull(u"PRICE")) {
+        const db::Value store = master.fieldIndex(u"STOREID") >= 0 ? master.value(u"STOREID") : db::Value();
+        line.setValue(u"PRICE", appContext().dataModule()->SelectValue(
+                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
+                                    {goods, store.isNull() ? db::Value(0) : store}));
+    }
+    if (descriptor.quantity == bill::QuantityRule::Packages) {
+        if (line.isNull(u"MODQTY"))
+            line.setValue(u"MODQTY", 1);
+        if (line.isNull(u"PAKAGEQTY"))
+            line.setValue(u"PAKAGEQTY", 0);
+        if (line.isNull(u"D_PAKAGE"))
+            line.setValue(u"D_PAKAGE", 0);
+    } else if (line.isNull(u"QUANTITY")) {
+        line.setValue(u"QUANTITY", 1);
+    }}
+
+void BillLines::prepareForSave(const bill::Descriptor &descriptor, db::DataSet &master, db::DataSet &lines)
+{
+    const QStringList zeros = text(descriptor.lineZeroFields).split(u';', Qt::SkipEmptyParts);
+    const QString fromMaster = text(descriptor.lineFromMaster);
+    const db::Value masterValue = fromMaster.isEmpty() ? db::Value() : master.value(fromMaster);
+    const bool sums = lines.fieldIndex(u"AMOUNT") >= 0 && master.fieldIndex(u"AMOUNT") >= 0;
+    db::Decimal sum;
+    lines.fetchAll();
+    const db::Value id = master.value(u"BILLID");
+    const int amountField = lines.fieldIndex(u"AMOUNT");
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        // What the line must hold; only a line that differs is written.
+        QList<QPair<QString, db::Value>> wanted;
+        auto want = [&](const QString &field, const db::Value &value) {
+            const int f = lines.fieldIndex(field);
+            if (f >= 0 && !(lines.value(row, f) == value))
+                wanted.append({field, value});
+        };
+        for (const QString &f : zeros) {
+            const int i = lines.fieldIndex(f);
+            if (i >= 0 && lines.value(row, i).isNull())
+                wanted.append({f, db::Value(0)});
+        }
+        if (!fromMaster.isEmpty())
+            want(fromMaster, masterValue);
+        want(QStringLiteral("BILLID"), id);
+        want(QStringLiteral("ITEMNO"), row + 1);
+        if (!wanted.isEmpty()) {
+            lines.setRecNo(row);
+            lines.edit();
+            for (const auto &[field, value] : wanted)
+                lines.setValue(field, value);
+            lines.post();
+        }
+        if (sums && !lines.value(row, amountField).isNull())
+            sum += lines.value(row, amountField).toDecimal();
+    }
+    if (sums)
+        master.setValue(u"AMOUNT", sum);
+    for (const QString &f : text(descriptor.masterZeroFields).split(u';', Qt::SkipEmptyParts)) {
+        if (master.fieldIndex(f) >= 0 && master.isNull(f))
+            master.setValue(f, 0);
+    }
+}
+
+std::optional<QString> BillLines::stockShortage(const db::DataSet &master, db::DataSet &lines)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    struct Need
+    {
+        db::Value goods, store;
+        QString code;
+        db::Decimal quantity;
+    };
+    QList<Need> needs;
+    const db::Value billStore = master.value(u"STOREID");
+    lines.fetchAll();
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const db::Value goods = lines.value(row, lines.fieldIndex(u"GOODSID"));
+        if (goods.isNull())
+            continue;
+        db::Value store = lines.value(row, lines.fieldIndex(u"STOREID"));
+        if (store.isNull() || store.toInt() == 0)
+            store = billStore;
+        const db::Value qty = lines.value(row, lines.fieldIndex(u"QUANTITY"));
+        auto it = std::find_if(needs.begin(), needs.end(), [&](const Need &n) {
+            return n.goods.toInt() == goods.toInt() && n.store.toInt() == store.toInt();
+        });
+        if (it == needs.end()) {
+            needs.append({goods, store, lines.value(row, lines.fieldIndex(u"F_WARECODE")).toString(), {}});
+            it = needs.end() - 1;
+        }
+        if (!qty.isNull())
+            it->quantity += qty.toDecimal();
+    }
+    for (const Need &n : needs) {
+        const db::Value stock = dm->SelectValue(
+            QStringLiteral("select Quantity from BAS_ONDEPOT where Goodsid=? and storeid=?"), {n.goods, n.store});
+        if (n.quantity > (stock.isNull() ? db::Decimal() : stock.toDecimal()))
+            return n.code;
+    }
+    return std::nullopt;
+}

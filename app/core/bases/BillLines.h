@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "app/core/bases/BillDescriptor.h"
+
+namespace db {
+class DataSet;
+}
+
+// The rules of a bill's lines as the descriptor gives them, over the master
+// and line data sets of a bill window: what a line takes from its goods,
+// what a save writes into the lines and the master, and whether the stock
+// on hand covers the lines.
+class BillLines
+{
+public:
+    // After the goods of the line being edited changed: its code, name,
+    // size (规格), colour and units; the default price when it has none;
+    // a starting quantity (1 loose, no packages).
+    static void fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line);
+
+    // Before a save: every line numbered from 1 in grid order, given the
+    // bill's key, the master field the descriptor names and 0 in its empty
+    // zero fields (only lines that differ are written); the master's total
+    // of the line amounts and 0 in its empty zero fields. The master is being
+    // edited.
+    static void prepareForSave(const bill::Descriptor &descriptor, db::DataSet &master, db::DataSet &lines);
+
+    // The code of the first goods whose lines in one warehouse (the line's,
+    // else the bill's) together need more than the stock on hand there; a
+    // goods without a stock row has none. nullopt when the stock covers all.
+    [[nodiscard]] static std::optional<QString> stockShortage(const db::DataSet &master, db::DataSet &lines);
+};

@@ -1,0 +1,72 @@
+#include "app/core/bases/FieldRules.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/Decimal.h"
+
+namespace {
+
+bool isEditing(const db::DataSet &ds)
+{
+    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
+}
+
+db::Decimal orZero(const db::DataSet &ds, const QString &field)
+{
+    const db::Value v = ds.value(field);
+    return v.isNull() ? db::Decimal() : v.toDecimal();
+}
+
+} // namespace
+
+FieldRules::FieldRules(db::DataSet *dataSet, QObject *parent) : QObject(parent), m_dataSet(dataSet)
+{
+    connect(dataSet, &db::DataSet::valueChanged, this, [this](int, int field) { changed(field); });
+}
+
+void FieldRules::on(const QString &fields, Handler handler)
+{
+    for (const QString &f : fields.split(u';', Qt::SkipEmptyParts))
+        m_handlers[f.trimmed().toUpper()].append(handler);
+}
+
+void FieldRules::changed(int field)
+{
+    if (!m_dataSet || !isEditing(*m_dataSet) || field < 0 || field >= m_dataSet->fieldCount())
+        return;
+    const QString name = m_dataSet->field(field).name.toUpper();
+    const auto it = m_handlers.constFind(name);
+    if (it == m_handlers.constEnd() || m_running.contains(name))
+        return;
+    m_running.insert(name);
+    try {
+        for (const Handler &h : *it)
+            h(*m_dataSet);
+    } catch (...) {
+        m_running.remove(name);
+        throw;
+    }
+    m_running.remove(name);
+}
+
+void FieldRules::addPackageQuantity()
+{
+    on(QStringLiteral("D_PAKAGE;PAKAGEQTY;MODQTY"), [](db::DataSet &ds) {
+        for (const char16_t *f : {u"D_PAKAGE", u"PAKAGEQTY", u"MODQTY"}) {
+            if (ds.isNull(f))
+                ds.setValue(f, db::Decimal());
+        }
+        ds.setValue(u"QUANTITY", orZero(ds, QStringLiteral("D_PAKAGE")) * orZero(ds, QStringLiteral("PAKAGEQTY"))
+                                     + orZero(ds, QStringLiteral("MODQTY")));
+    });
+}
+
+void FieldRules::addAmount(const QString &amountField, const QString &priceField, const QString &quantityField)
+{
+    on(priceField + u';' + quantityField, [=](db::DataSet &ds) {
+        const db::Value price = ds.value(priceField);
+        if (price.isNull())
+            ds.setValue(amountField, db::Value());
+        else
+            ds.setValue(amountField, (price.toDecimal() * orZero(ds, quantityField)).rounded(4));
+    });
+}

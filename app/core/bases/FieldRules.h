@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace db {
+class DataSet;
+}
+
+// Rules that follow a change of a field of the record being edited: any
+// number of handlers per field, run in the order they were added, whenever
+// the field's value is set (by the operator or by another rule). A rule
+// that sets the field it follows does not run itself again.
+//
+// The couplings every bill shares are written once here: the quantity of
+// packages, the amount of price × quantity.
+class FieldRules : public QObject
+{
+    Q_OBJECT
+public:
+    using Handler = std::function<void(db::DataSet &)>;
+
+    explicit FieldRules(db::DataSet *dataSet, QObject *parent = nullptr);
+
+    // Adds a handler to each of the fields (names without case; ";" apart).
+    void on(const QString &fields, Handler handler);
+
+    // QUANTITY := D_PAKAGE × PAKAGEQTY + MODQTY, the three empty ones
+    // becoming 0, whenever one of them changes.
+    void addPackageQuantity();
+    // AMOUNT := PRICE × QUANTITY rounded to 4 places (empty while the price
+    // is empty), whenever the price or the quantity changes.
+    void addAmount(const QString &amountField = QStringLiteral("AMOUNT"),
+                   const QString &priceField = QStringLiteral("PRICE"),
+                   const QString &quantityField = QStringLiteral("QUANTITY"));
+
+private:
+    void changed(int field);
+
+    QPointer<db::DataSet> m_dataSet;
+    QHash<QString, QList<Handler>> m_handlers; // by field name in upper case
+    QSet<QString> m_running;
+};

@@ -1,0 +1,49 @@
+#include "app/core/bases/LookupCellDelegate.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/ui/LookupComboBox.h"
+
+LookupCellDelegate::LookupCellDelegate(QObject *parent, ListFactory list)
+    : QStyledItemDelegate(parent), m_factory(std::move(list))
+{
+}
+
+db::DataSet *LookupCellDelegate::list() const
+{
+    if (!m_list) {
+        m_list = m_factory();
+        m_model = new db::DataSetModel(m_list, const_cast<LookupCellDelegate *>(this));
+    }
+    return m_list;
+}
+
+QWidget *LookupCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    (void)list();
+    auto *box = new ui::LookupComboBox(parent);
+    box->setList(m_model, 0, 1);
+    QList<int> shown;
+    for (int c = 1; c < m_model->columnCount(); ++c)
+        shown << c;
+    box->setListColumns(shown);
+    connect(box, &ui::LookupComboBox::keyChosen, this, [this, box] {
+        auto *self = const_cast<LookupCellDelegate *>(this);
+        Q_EMIT self->commitData(box);
+        Q_EMIT self->closeEditor(box, QAbstractItemDelegate::EditNextItem);
+    });
+    return box;
+}
+
+void LookupCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    auto *box = static_cast<ui::LookupComboBox *>(editor);
+    box->setEditText(index.data(Qt::DisplayRole).toString());
+}
+
+void LookupCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const
+{
+    const QVariant key = static_cast<ui::LookupComboBox *>(editor)->key();
+    if (key.isValid() && !key.isNull() && m_chosen)
+        m_chosen(key);
+}

@@ -1,0 +1,978 @@
+// The master/detail bill base: edit page, lines, and the bill's life cycle
+// (new, save, approve, unapprove, edit, delete, cancel) in one class, as its
+// steps share the bill's state and transaction.
+#include "app/core/bases/Tfrm_MasterDetail2.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/core/bases/BillFindPanel.h"
+#include "app/core/bases/BillLines.h"
+#include "app/core/bases/DialogOpeners.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/FieldRules.h"
+#include "app/core/bases/GoodsFinderHook.h"
+#include "app/core/bases/LookupCellDelegate.h"
+#include "app/core/bases/PositionalSelect.h"
+#include "app/core/bases/StandardActions.h"
+#include "app/core/bases/Tfrm_BillLineSelect.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/GridLayout.h"
+#include "app/core/grid/TQLDBFilterDialog.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataBinder.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
+
+using bill::text;
+
+namespace {
+
+// The goods columns every line reads with its row.
+constexpr const char16_t *kLinesSelect =
+    u"select d.*, w.CODE as F_WARECODE, w.NAME as F_WARENAME, w.SPECS as F_WARESPEC, w.COLOR as F_WARECOLOR, "
+    u"w.UNITID, w.UINT2, u1.NAME as UNITNAME, u2.NAME as UNIT2NAME from %1 d "
+    u"left join BAS_WAREINF w on w.GOODSID = d.GOODSID left join BAS_UNIT u1 on u1.UNITID = w.UNITID "
+    u"left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where d.BILLID = :BILLID order by d.ITEMNO";
+
+constexpr const char16_t *kGoodsList = u"select GOODSID, CODE, NAME, SPECS, COLOR from BAS_WAREINF order by CODE";
+
+int decimalsOf(bill::Decimals d)
+{
+    const TLogInfo &info = appContext().logInfo();
+    switch (d) {
+    case bill::Decimals::Quantity: return info.QtyDecimal;
+    case bill::Decimals::Price: return info.PriceDecimal;
+    case bill::Decimals::Amount: return info.AmountDecimal;
+    case bill::Decimals::None: break;
+    }
+    return -1;
+}
+
+bool editing(const db::DataSet &ds)
+{
+    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
+}
+
+QString withoutColon(const QString &label)
+{
+    QString s = label.trimmed();
+    while (s.endsWith(u':') || s.endsWith(u'：'))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &descriptor)
+    : Tfrm_baseDanJu(owner), m_descriptor(descriptor)
+{
+    const ::BillType &type = descriptor.type();
+    setWindowTitle(type.captionText());
+    BillType = QString::number(type.number);
+    LogKeyField = QStringLiteral("billcode");
+    BillTable = type.billTableText();
+    BillKind = QString::number(type.kind);
+    ReportSql = QStringLiteral("select * from %1 where \"单据ID\" = ?%2")
+                    .arg(type.printViewText(), type.printOrdered ? QStringLiteral(" order by \"序号\"") : QString());
+    ReportHeaderFields = text(descriptor.printHeaderFields).split(u';', Qt::SkipEmptyParts);
+
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    qryDetail = new db::DataSet(dm->dbDemo(), this);
+    qryDetail->setObjectName(QStringLiteral("qryDetail"));
+    // Master and lines are written in one transaction.
+    qryDetail->setTransaction(&tsMaster());
+    qryDetail->setCachedUpdates(true);
+    qryDetail->setSelectSql(QString::fromUtf16(kLinesSelect).arg(type.linesTableText()));
+    m_linesModel = new db::DataSetModel(qryDetail, this);
+    qryDepetList = new db::DataSet(dm->dbDemo(), this);
+    qryDepetList->setSelectSql(QStringLiteral(
+        "select DEPARTMENTID, NAME, CODE, CLOSED, UPFLAG, OPID from BAS_DEPT order by code, strlen(code)"));
+    qryEmpList = new db::DataSet(dm->dbDemo(), this);
+    qryEmpList->setSelectSql(
+        QStringLiteral("select EMPID, NAME, CODE, DEPARTMENTID from BAS_EMP order by code, strlen(code)"));
+    QRYoplist = new db::DataSet(dm->dbDemo(), this);
+    QRYoplist->setSelectSql(QStringLiteral("select OPID, OPNAME from BAS_OPTER"));
+    for (const bill::Lookup &l : descriptor.lookups) {
+        auto *list = new db::DataSet(dm->dbDemo(), this);
+        list->setSelectSql(text(l.listSql));
+        m_lookupLists << list;
+    }
+
+    m_lineRules = new FieldRules(qryDetail, this);
+    m_masterRules = new FieldRules(qryMaster, this);
+    m_binder = new grid::DataBinder(this);
+
+    auto make = [this](const QString &caption, const QKeySequence &key, const char *name) {
+        return MakeWindowAction(this, caption, key, name);
+    };
+    act_addDetail = make(QStringLiteral("增加明细"), QKeySequence(Qt::SHIFT | Qt::Key_Insert), "act_addDetail");
+    act_DelDetail = make(QStringLiteral("删除明细"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), "act_DelDetail");
+    act_findDetail = make(QStringLiteral("查找货品……"), QKeySequence(Qt::SHIFT | Qt::Key_F1), "act_findDetail");
+    act_viewWare = make(QStringLiteral("查看料号及库存"), {}, "act_viewWare");
+    act_company = make(QStringLiteral("查看往来单位"), {}, "act_company");
+    act_commfind = make(QStringLiteral("通用查找"), {}, "act_commfind");
+    act_ref = make(QStringLiteral("刷新"), QKeySequence(Qt::Key_F9), "act_ref");
+    EditCut1 = make(QStringLiteral("剪切"), QKeySequence(Qt::CTRL | Qt::Key_X), "EditCut1");
+    EditCopy1 = make(QStringLiteral("复制"), QKeySequence(Qt::CTRL | Qt::Key_C), "EditCopy1");
+    EditPaste1 = make(QStringLiteral("粘贴"), QKeySequence(Qt::CTRL | Qt::Key_V), "EditPaste1");
+    for (int op : {0, 1, 2})
+        onCommand(QList<QAction *>{EditCut1, EditCopy1, EditPaste1}[op], &QAction::triggered, [this, op] { clipboard(op); });
+    act_addDetail->setEnabled(false);
+    act_DelDetail->setEnabled(false);
+    act_findDetail->setEnabled(false);
+    onCommand(act_addDetail, &QAction::triggered, [this] { act_addDetailExecute(); });
+    onCommand(act_DelDetail, &QAction::triggered, [this] { act_DelDetailExecute(); });
+    onCommand(act_ref, &QAction::triggered, [this] { act_refExecute(); });
+    onCommand(act_findDetail, &QAction::triggered, [this] {
+        if (!editing(*qryMaster) || !GoodsFinderHook::isRegistered())
+            return;
+        GoodsFinderHook::ShowGoodsFinder({this, qryDetail, BillType.toInt(),
+                                          {QStringLiteral("QUANTITY"), QStringLiteral("price"), QStringLiteral("D_PAKAGE"),
+                                           QStringLiteral("PAKAGEQTY"), QStringLiteral("MODQTY")}});
+    });
+    onCommand(act_viewWare, &QAction::triggered, [this] {
+        // The goods dialog comes with the goods files; until then nothing opens.
+        if (qryDetail->isActive() && !qryDetail->isEmpty() && !qryDetail->isNull(u"goodsid")
+            && WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_WareInfoaddtion")))
+            ShowTraderCard(QStringLiteral("Tfrm_WareInfoaddtion"), qryDetail->value(u"goodsid"),
+                           QStringLiteral("料号资料查看"), QStringLiteral("GOODSID"));
+    });
+    onCommand(act_commfind, &QAction::triggered, [this] {
+        if (act_find->isEnabled())
+            ShowFilterDialog(qryMaster, DBGridEh2);
+    });
+
+    buildEditPage();
+    buildLines();
+    FindPanel = nullptr;
+    if (!descriptor.find.empty()) {
+        FindPanel = new BillFindPanel(descriptor.find, type.linesTableText(), TabSheet1);
+        static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, FindPanel);
+    }
+
+    qryMaster->setAfterInsert([this](db::DataSet &) { newBillDefaults(); });
+    qryMaster->setAfterScroll([this](db::DataSet &) {
+        loadLines();
+        ShowBillState();
+    });
+    qryMaster->setAfterOpen([this](db::DataSet &) { loadLines(); });
+    qryMaster->setBeforeEdit([this](db::DataSet &) {
+        if (m_quietEdit)
+            return true;
+        if (!mayEdit())
+            return false;
+        logBill(QStringLiteral("编辑"), currentBillCode());
+        return true;
+    });
+    m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
+    // An employee chosen brings his department.
+    m_masterRules->on(QStringLiteral("EMPID"), [this](db::DataSet &m) {
+        const db::Value emp = m.value(u"EMPID");
+        if (!emp.isNull())
+            m.setValue(u"DEPARTMENTID", qryEmpList->lookup(QStringLiteral("EMPID"), {emp}, QStringLiteral("DEPARTMENTID")));
+    });
+    connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet2); });
+}
+
+Tfrm_MasterDetail2::~Tfrm_MasterDetail2() = default;
+
+void Tfrm_MasterDetail2::buildEditPage()
+{
+    Panel2 = new QWidget(TabSheet2);
+    Label6 = new QLabel(m_descriptor.type().titleText(), Panel2);
+    QFont big = Label6->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    Label6->setFont(big);
+    Label6->setAlignment(Qt::AlignCenter);
+    lbMark = new QLabel(Panel2);
+    lbMark->setStyleSheet(QStringLiteral("color: red; font-weight: bold; border: 2px solid red; border-radius: 8px;"));
+    lbMark->hide();
+    edtBillCode = new QLineEdit(Panel2);
+    edtBillCode->setObjectName(QStringLiteral("edtBillCode"));
+    edtDate = new QDateEdit(Panel2);
+    edtDate->setObjectName(QStringLiteral("edtDate"));
+    edtDate->setCalendarPopup(true);
+    edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    edtDate->setFocusPolicy(Qt::ClickFocus);
+    m_binder->setDataSet(qryMaster);
+    m_binder->bind(edtBillCode, QStringLiteral("billcode"));
+    m_binder->bind(edtDate, QStringLiteral("BILLDATE"));
+
+    auto *head = new QGridLayout(Panel2);
+    head->addWidget(Label6, 0, 0, 1, 6);
+    head->addWidget(lbMark, 0, 6);
+    head->addWidget(new QLabel(QStringLiteral("单号"), Panel2), 1, 0);
+    head->addWidget(edtBillCode, 1, 1);
+    head->addWidget(new QLabel(QStringLiteral("日 期"), Panel2), 1, 2);
+    head->addWidget(edtDate, 1, 3);
+    int col = 0;
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
+        const bill::Lookup &l = m_descriptor.lookups[i];
+        auto *box = new ui::LookupComboBox(Panel2);
+        box->setObjectName(text(l.field));
+        auto *model = new db::DataSetModel(m_lookupLists[i], this);
+        box->setList(model, 0, 1);
+        head->addWidget(new QLabel(text(l.label), Panel2), 2, col++);
+        head->addWidget(box, 2, col++);
+        m_binder->bind(box, text(l.field));
+        m_lookupBoxes << qMakePair(text(l.field), box);
+        if (l.dialogClass) {
+            onCommand(box, &ui::LookupComboBox::addRequested, [this, &l, box, i] {
+                if (!editing(*qryMaster))
+                    return;
+                box->hidePopup();
+                const qint64 key = ShowAddDialog(text(l.dialogClass), 1, text(l.dialogCaption));
+                if (key == 0)
+                    return;
+                m_lookupLists[i]->close();
+                m_lookupLists[i]->open();
+                box->reload();
+                qryMaster->setValue(text(l.field), db::Value(key));
+            });
+        }
+    }
+
+    Panel4 = new QWidget(TabSheet2);
+    auto lookup = [this](db::DataSet *list, const QString &field) {
+        auto *box = new ui::LookupComboBox(Panel4);
+        box->setObjectName(field);
+        box->setList(new db::DataSetModel(list, this), 0, 1);
+        m_binder->bind(box, field);
+        return box;
+    };
+    DBLookupComboboxEh1 = lookup(qryDepetList, QStringLiteral("DEPARTMENTID"));
+    DBLookupComboboxEh2 = lookup(qryEmpList, QStringLiteral("EMPID"));
+    DBLookupComboboxEh3 = lookup(QRYoplist, QStringLiteral("OPID"));
+    DBLookupComboboxEh4 = lookup(QRYoplist, QStringLiteral("CHECKORID"));
+    DBLookupComboboxEh3->setEnabled(false);
+    DBLookupComboboxEh4->setEnabled(false);
+    DBLookupComboboxEh3->setFocusPolicy(Qt::NoFocus);
+    DBLookupComboboxEh4->setFocusPolicy(Qt::NoFocus);
+    DBEditEh1 = new QLineEdit(Panel4);
+    DBEditEh1->setObjectName(QStringLiteral("REMARK"));
+    m_binder->bind(DBEditEh1, QStringLiteral("REMARK"));
+    // Enter in the remark saves the bill.
+    onCommand(DBEditEh1, &QLineEdit::returnPressed, [this] {
+        if (act_Save->isEnabled())
+            act_SaveExecute();
+    });
+    auto addDialog = [this](ui::LookupComboBox *box, db::DataSet *list, const QString &dialogClass,
+                            const QString &caption, const QString &field) {
+        onCommand(box, &ui::LookupComboBox::addRequested, [=, this] {
+            if (!editing(*qryMaster))
+                return;
+            box->hidePopup();
+            const qint64 key = ShowAddDialog(dialogClass, 1, caption);
+            if (key == 0)
+                return;
+            list->close();
+            list->open();
+            box->reload();
+            qryMaster->setValue(field, db::Value(key));
+        });
+    };
+    addDialog(DBLookupComboboxEh1, qryDepetList, QStringLiteral("Tfrm_DeptAddtion"), QStringLiteral("部门资料"),
+              QStringLiteral("DEPARTMENTID"));
+    addDialog(DBLookupComboboxEh2, qryEmpList, QStringLiteral("Tfrm_EmployeeAddtion"), QStringLiteral("员工资料"),
+              QStringLiteral("EMPID"));
+
+    auto *foot = new QGridLayout(Panel4);
+    foot->addWidget(new QLabel(text(m_descriptor.departmentLabel), Panel4), 0, 0);
+    foot->addWidget(DBLookupComboboxEh1, 0, 1);
+    foot->addWidget(new QLabel(text(m_descriptor.employeeLabel), Panel4), 0, 2);
+    foot->addWidget(DBLookupComboboxEh2, 0, 3);
+    foot->addWidget(new QLabel(QStringLiteral("制单人"), Panel4), 0, 4);
+    foot->addWidget(DBLookupComboboxEh3, 0, 5);
+    foot->addWidget(new QLabel(QStringLiteral("审核人"), Panel4), 0, 6);
+    foot->addWidget(DBLookupComboboxEh4, 0, 7);
+    foot->addWidget(new QLabel(QStringLiteral("备注"), Panel4), 1, 0);
+    foot->addWidget(DBEditEh1, 1, 1, 1, 7);
+
+    DBGridEh1 = new grid::DataGrid(TabSheet2);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    auto *page = new QVBoxLayout(TabSheet2);
+    page->setContentsMargins(2, 2, 2, 2);
+    page->addWidget(Panel2);
+    page->addWidget(DBGridEh1, 1);
+    page->addWidget(Panel4);
+}
+
+void Tfrm_MasterDetail2::buildLines()
+{
+    DBGridEh1->setSortOnTitleClick(false);
+    DBGridEh1->setReadOnly(true);
+    auto *pmDetail = new QMenu(this);
+    pmDetail->addActions({act_addDetail, act_DelDetail, act_viewWare, act_findDetail, EditCopy1, EditCut1, EditPaste1});
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this, pmDetail](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+
+    // A new line belongs to the bill and comes last.
+    qryDetail->setAfterInsert([this](db::DataSet &line) {
+        line.setValue(u"BILLID", billId());
+        line.setValue(u"ITEMNO", line.rowCount());
+    });
+    m_lineRules->on(QStringLiteral("GOODSID"), [this](db::DataSet &line) { goodsChanged(line); });
+    if (m_descriptor.quantity == bill::QuantityRule::Packages)
+        m_lineRules->addPackageQuantity();
+    m_lineRules->addAmount();
+}
+
+ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
+{
+    for (const auto &[name, box] : m_lookupBoxes)
+        if (name.compare(field, Qt::CaseInsensitive) == 0)
+            return box;
+    return nullptr;
+}
+
+void Tfrm_MasterDetail2::openLists()
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    for (db::DataSet *list : {qryDepetList, qryEmpList, QRYoplist})
+        dm->OpenSQL(*list, list->selectSql());
+    for (db::DataSet *list : std::as_const(m_lookupLists))
+        dm->OpenSQL(*list, list->selectSql());
+}
+
+void Tfrm_MasterDetail2::InitWindow(int billId)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    const TLogInfo &info = appContext().logInfo();
+    const ::BillType &type = m_descriptor.type();
+    const QString table = masterTable();
+    QString list = QStringLiteral("select ");
+    if (!info.StartNum.trimmed().isEmpty() && info.StartNum.trimmed().toInt() > 0)
+        list += QStringLiteral("first %1 ").arg(info.StartNum.trimmed().toInt());
+    list += text(m_descriptor.masterColumns) + QStringLiteral(" from ") + table + QStringLiteral(" a where a.billid>0");
+    // Where a bill and its return share the table, each lists its own kind.
+    const auto sharing = std::count_if(kBillTypes.begin(), kBillTypes.end(), [&](const ::BillType &t) {
+        return t.billTableText().compare(type.billTableText(), Qt::CaseInsensitive) == 0;
+    });
+    if (type.kind != 0 && sharing > 1)
+        list += QStringLiteral(" and a.BILLKIND=%1").arg(type.kind);
+    if (info.Seek == 0)
+        list += QStringLiteral(" and opid=%1").arg(info.OpId);
+    list += text(m_descriptor.listOrder);
+    const QString oneBill = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ")
+                            + table + QStringLiteral(" a where a.billid = :BILLID");
+    setListSql(list, oneBill);
+
+    openLists();
+    if (FindPanel)
+        FindPanel->loadChoices();
+    // The list shows the names the lookups choose.
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
+        const QString f = text(m_descriptor.lookups[i].field);
+        qryMaster->addLookupField(f + QStringLiteral("_NAME"), f, m_lookupLists[i], f, QStringLiteral("NAME"));
+    }
+    qryMaster->addLookupField(QStringLiteral("DEPARTMENTID_NAME"), QStringLiteral("DEPARTMENTID"), qryDepetList,
+                              QStringLiteral("DEPARTMENTID"), QStringLiteral("NAME"));
+    qryMaster->addLookupField(QStringLiteral("EMPID_NAME"), QStringLiteral("EMPID"), qryEmpList,
+                              QStringLiteral("EMPID"), QStringLiteral("NAME"));
+    qryMaster->addLookupField(QStringLiteral("OPID_NAME"), QStringLiteral("OPID"), QRYoplist, QStringLiteral("OPID"),
+                              QStringLiteral("OPNAME"));
+    qryMaster->addLookupField(QStringLiteral("CHECKORID_NAME"), QStringLiteral("CHECKORID"), QRYoplist,
+                              QStringLiteral("OPID"), QStringLiteral("OPNAME"));
+    // The statements come from the select's columns; a window opened on one
+    // bill never reads the list.
+    if (billId != 0) {
+        qryMaster->setSelectSql(oneBill);
+        qryMaster->setParam(QStringLiteral("BILLID"), billId);
+    } else {
+        qryMaster->setSelectSql(list);
+    }
+    qryMaster->generateStatements(table, {QStringLiteral("BILLID")});
+    qryDetail->generateStatements(type.linesTableText(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
+    SetNumberFormats();
+
+    QList<grid::GridColumn> columns;
+    for (const bill::ListColumn &c : m_descriptor.listColumns) {
+        grid::GridColumn g;
+        g.fieldName = text(c.field);
+        if (qryMaster->fieldIndex(QString(g.fieldName + QStringLiteral("_NAME"))) >= 0)
+            g.fieldName += QStringLiteral("_NAME");
+        g.title = text(c.title);
+        g.width = c.width;
+        g.footerType = c.footer;
+        if (c.decimals != bill::Decimals::None)
+            g.displayFormat = DecimalFormat(decimalsOf(c.decimals));
+        columns << g;
+    }
+    DBGridEh2->setSourceModel(nullptr);
+    DBGridEh2->setColumns(columns);
+    DBGridEh2->setFooterVisible(true);
+
+    QList<grid::GridColumn> lines;
+    for (const bill::LineColumn &c : m_descriptor.lineColumns) {
+        grid::GridColumn g;
+        g.fieldName = text(c.field);
+        g.title = text(c.title);
+        g.kind = c.kind;
+        g.width = c.width;
+        g.readOnly = c.readOnly;
+        if (c.decimals != bill::Decimals::None)
+            g.displayFormat = DecimalFormat(decimalsOf(c.decimals));
+        if (c.footerSum)
+            g.footerType = grid::FooterType::Sum;
+        lines << g;
+    }
+    if (!lines.isEmpty() && lines.size() > 1) {
+        // The footer names the sums under the goods' name.
+        for (grid::GridColumn &g : lines) {
+            if (g.fieldName.compare(QStringLiteral("F_WARENAME"), Qt::CaseInsensitive) == 0) {
+                g.footerType = grid::FooterType::StaticText;
+                g.footerValue = QStringLiteral("合计：");
+            }
+        }
+    }
+    DBGridEh1->setSourceModel(m_linesModel);
+    DBGridEh1->setColumns(lines);
+    DBGridEh1->setFooterVisible(true);
+    auto *goods = new LookupCellDelegate(this, [this] {
+        auto *list = new db::DataSet(appContext().dataModule()->dbDemo(), this);
+        appContext().dataModule()->OpenSQL(*list, QString::fromUtf16(kGoodsList));
+        return list;
+    });
+    goods->setOnChosen([this](const QVariant &key) {
+        if (!editing(*qryDetail))
+            qryDetail->edit();
+        qryDetail->setValue(u"GOODSID", db::Value::fromVariant(key));
+    });
+    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
+        const QString f = DBGridEh1->column(i).fieldName;
+        if (f.compare(QStringLiteral("F_WARECODE"), Qt::CaseInsensitive) == 0
+            || f.compare(QStringLiteral("F_WARENAME"), Qt::CaseInsensitive) == 0) {
+            grid::GridColumn g = DBGridEh1->column(i);
+            g.readOnly = false;
+            g.alwaysShowEditButton = true;
+            DBGridEh1->setColumn(i, g);
+            DBGridEh1->setItemDelegateForColumn(i, goods);
+        }
+    }
+
+    DetailLimit = dm->ReadOption(QStringLiteral("DetailRecordNum")).toInt();
+    edtDate->setEnabled(dm->ReadOption(QStringLiteral("NotAllowDateModify")) != QLatin1String("1"));
+    edtBillCode->setEnabled(dm->ReadOption(QStringLiteral("NotAllowModiCode")) != QLatin1String("1"));
+
+    Tfrm_baseDanJu::InitWindow(billId);
+    RestoreGridLayout(*DBGridEh1);
+    RestoreGridLayout(*DBGridEh2);
+    loadLines();
+    ShowBillState();
+}
+
+QString Tfrm_MasterDetail2::masterTable() const { return BillTable.toUpper(); }
+
+int Tfrm_MasterDetail2::billId() const
+{
+    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !editing(*qryMaster)))
+        return 0;
+    return qryMaster->value(u"BILLID").toInt();
+}
+
+void Tfrm_MasterDetail2::SetNumberFormats()
+{
+    for (const bill::LineColumn &c : m_descriptor.lineColumns) {
+        if (c.decimals != bill::Decimals::None && qryDetail->fieldIndex(text(c.field)) >= 0)
+            qryDetail->setDisplayFormat(text(c.field), DecimalFormat(decimalsOf(c.decimals)));
+    }
+    if (qryMaster->fieldIndex(u"AMOUNT") >= 0)
+        qryMaster->setDisplayFormat(QStringLiteral("AMOUNT"), DecimalFormat(appContext().logInfo().AmountDecimal));
+}
+
+void Tfrm_MasterDetail2::loadLines()
+{
+    if (editing(*qryMaster) && qryMaster->state() == db::DataSet::State::Edit)
+        return; // the lines being edited stay
+    const int id = billId();
+    if (qryDetail->isActive() && qryDetail->param(QStringLiteral("BILLID")).toInt() == id && !qryDetail->hasPendingUpdates())
+        return;
+    qryDetail->close();
+    qryDetail->setParam(QStringLiteral("BILLID"), id);
+    qryDetail->open();
+}
+
+void Tfrm_MasterDetail2::setLinesWritable(bool on) { DBGridEh1->setReadOnly(!on); }
+
+void Tfrm_MasterDetail2::clipboard(int operation)
+{
+    QWidget *focused = focusWidget();
+    if (auto *edit = qobject_cast<QLineEdit *>(focused)) {
+        if (operation == 0)
+            edit->cut();
+        else if (operation == 1)
+            edit->copy();
+        else
+            edit->paste();
+    } else if (auto *view = qobject_cast<grid::DataGrid *>(focused)) {
+        if (operation == 2)
+            view->paste();
+        else
+            view->copySelection();
+    }
+}
+
+void Tfrm_MasterDetail2::ShowBillState()
+{
+    switch (qryMaster->state()) {
+    case db::DataSet::State::Browse: {
+        if (qryMaster->isEmpty()) {
+            lbMark->hide();
+            return;
+        }
+        const db::Value state = qryMaster->value(u"BILLSTATE");
+        const int s = state.isNull() ? -1 : state.toInt();
+        if (s == bsSaved || s == bsChecked) {
+            lbMark->setText(s == bsSaved ? QStringLiteral("已保存") : QStringLiteral("已审核"));
+            lbMark->show();
+            Panel2->setEnabled(s == bsSaved);
+            Panel4->setEnabled(s == bsSaved);
+            setLinesWritable(false);
+        } else if (s == bsVoid) {
+            lbMark->setText(QStringLiteral("已作废"));
+            lbMark->show();
+        } else {
+            lbMark->hide();
+        }
+        break;
+    }
+    case db::DataSet::State::Edit:
+    case db::DataSet::State::Insert:
+        lbMark->hide();
+        Panel2->setEnabled(true);
+        Panel4->setEnabled(true);
+        setLinesWritable(true);
+        break;
+    case db::DataSet::State::Inactive: break;
+    }
+}
+
+void Tfrm_MasterDetail2::RefreshActionStates()
+{
+    Tfrm_baseDanJu::RefreshActionStates();
+    ShowBillState();
+    for (QAction *a : {act_addDetail, act_DelDetail})
+        a->setEnabled(act_Save->isEnabled());
+    act_findDetail->setEnabled(act_Save->isEnabled() && GoodsFinderHook::isRegistered());
+    act_viewWare->setEnabled(act_find->isEnabled());
+    act_company->setEnabled(act_find->isEnabled());
+}
+
+bool Tfrm_MasterDetail2::IsStillUnapproved()
+{
+    const db::Value state = appContext().dataModule()->SelectValue(
+        QStringLiteral("select billstate from %1 where billid=?").arg(masterTable()), {billId()});
+    return state.toString() == QLatin1String("0");
+}
+
+bool Tfrm_MasterDetail2::ValidateBill()
+{
+    for (const bill::Lookup &l : m_descriptor.lookups) {
+        if (!l.required || !qryMaster->isNull(text(l.field)))
+            continue;
+        ui::LookupComboBox *box = lookupBox(text(l.field));
+        TryFocus(box);
+        AppMessageBox(withoutColon(text(l.label)) + QStringLiteral("不能为空"));
+        return false;
+    }
+    return Tfrm_baseDanJu::ValidateBill();
+}
+
+bool Tfrm_MasterDetail2::mayEdit()
+{
+    const TLogInfo &info = appContext().logInfo();
+    const QString canEdit = appContext()
+                                .dataModule()
+                                ->SelectValue(QStringLiteral("select canedit from bas_opter where opid=?"), {info.OpId})
+                                .toString();
+    if (canEdit.left(1) == QLatin1String("1") || !hasBill() || qryMaster->value(u"opid").toInt() == info.OpId)
+        return true;
+    AppMessageBox(QStringLiteral("因您的编辑范围所限，您不能编辑该记录！"));
+    return false;
+}
+
+void Tfrm_MasterDetail2::refreshBill()
+{
+    if (hasBill() && qryMaster->state() == db::DataSet::State::Browse)
+        qryMaster->refresh();
+    ShowBillState();
+}
+
+void Tfrm_MasterDetail2::newBillDefaults()
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    const TLogInfo &info = appContext().logInfo();
+    if (qryMaster->isNull(u"BILLID"))
+        qryMaster->setValue(u"BILLID", dm->GetNewKey(QStringLiteral("fin_fun0021"), BillTable));
+    m_numberDate = QDate::currentDate();
+    qryMaster->setValue(u"billcode", dm->GetBillCode(info.ShopId, BillType.toInt(), QDateTime::currentDateTime()));
+    qryMaster->setValue(u"opid", info.OpId);
+    qryMaster->setValue(u"shopid", int(info.ShopId));
+    qryMaster->setValue(u"billdate", m_numberDate);
+    DataAfterInsert();
+    qryDetail->close();
+    qryDetail->setParam(QStringLiteral("BILLID"), qryMaster->value(u"BILLID"));
+    qryDetail->open();
+    PageControl1->setCurrentWidget(TabSheet2);
+}
+
+// A new number only when the date of an unsaved bill really changes: the
+// number's series follows the date, a saved bill keeps its number.
+void Tfrm_MasterDetail2::dateChanged()
+{
+    if (qryMaster->state() != db::DataSet::State::Insert)
+        return;
+    const db::Value v = qryMaster->value(u"BILLDATE");
+    if (v.isNull())
+        return;
+    const QDate date = v.toDate();
+    if (date == m_numberDate)
+        return;
+    m_numberDate = date;
+    qryMaster->setValue(u"billcode", appContext().dataModule()->GetBillCode(appContext().logInfo().ShopId,
+                                                                             BillType.toInt(), QDateTime(date, QTime())));
+}
+
+void Tfrm_MasterDetail2::goodsChanged(db::DataSet &line) { BillLines::fillGoods(m_descriptor, *qryMaster, line); }
+
+QString Tfrm_MasterDetail2::BuildFindSQL(const QString &, QList<db::Value> &values)
+{
+    QString sql = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
+                  + QStringLiteral(" a where a.billid>0");
+    if (FindPanel)
+        sql += FindPanel->conditions(values);
+    if (appContext().logInfo().Seek == 0) {
+        sql += QStringLiteral(" and opid=?");
+        values << appContext().logInfo().OpId;
+    }
+    return sql + text(m_descriptor.listOrder);
+}
+
+void Tfrm_MasterDetail2::act_findExecute()
+{
+    Tfrm_baseDanJu::act_findExecute();
+    QList<db::Value> values;
+    const QString sql = BuildFindSQL(m_descriptor.type().linesTableText(), values);
+    qryMaster->close();
+    SetSelectWithValues(*qryMaster, sql, values);
+    qryMaster->open();
+    logAction(act_find);
+}
+
+void Tfrm_MasterDetail2::act_addExecute()
+{
+    Tfrm_baseDanJu::act_addExecute();
+    setLinesWritable(true);
+    if (!m_lookupBoxes.isEmpty())
+        TryFocus(m_lookupBoxes.first().second);
+}
+
+void Tfrm_MasterDetail2::act_EditExecute()
+{
+    if (!hasBill())
+        return;
+    refreshBill();
+    if (qryMaster->value(u"BillState").toInt() == bsChecked) {
+        AppMessageBox(QStringLiteral("此单据已经审核不能修改！"));
+        return;
+    }
+    Tfrm_baseDanJu::act_EditExecute();
+    if (qryMaster->state() == db::DataSet::State::Edit) {
+        setLinesWritable(true);
+        PageControl1->setCurrentWidget(TabSheet2);
+        if (!m_lookupBoxes.isEmpty())
+            TryFocus(m_lookupBoxes.first().second);
+    }
+}
+
+void Tfrm_MasterDetail2::act_deleteExecute()
+{
+    if (!hasBill())
+        return;
+    refreshBill();
+    if (qryMaster->value(u"BillState").toInt() == bsChecked) {
+        AppMessageBox(QStringLiteral("此单据已经审核不能删除！"));
+        return;
+    }
+    if (!mayEdit())
+        return;
+    Tfrm_baseDanJu::act_deleteExecute();
+}
+
+void Tfrm_MasterDetail2::act_CancelExecute()
+{
+    const QString code = currentBillCode();
+    if (CancelWithConfirm(*qryMaster) != RecordResult::Done)
+        return;
+    logBill(QStringLiteral("取消"), code);
+    qryDetail->cancelUpdates();
+    loadLines();
+    ShowBillState();
+    TryFocus(dbRptName);
+}
+
+void Tfrm_MasterDetail2::prepareSave()
+{
+    if (editing(*qryDetail))
+        qryDetail->post();
+    if (qryMaster->state() == db::DataSet::State::Browse) {
+        m_quietEdit = true;
+        qryMaster->edit();
+        m_quietEdit = false;
+    }
+    if (qryMaster->isNull(u"BillKind"))
+        qryMaster->setValue(u"BillKind", BillKind.toInt());
+    qryMaster->setValue(u"BillState", int(bsSaved));
+    BillLines::prepareForSave(m_descriptor, *qryMaster, *qryDetail);
+}
+
+void Tfrm_MasterDetail2::approvedMeanwhile()
+{
+    AppMessageBox(QStringLiteral("该单据已经被另一个用户核准，不能保存。"), QStringLiteral("操作提示"));
+    const bool wasInsert = qryMaster->state() == db::DataSet::State::Insert;
+    qryMaster->cancel();
+    qryMaster->cancelUpdates();
+    qryDetail->cancelUpdates();
+    if (!wasInsert && hasBill())
+        qryMaster->refresh();
+    qryDetail->close();
+    loadLines();
+    ShowBillState();
+}
+
+void Tfrm_MasterDetail2::act_SaveExecute()
+{
+    if (!editing(*qryMaster))
+        return;
+    if (editing(*qryDetail))
+        qryDetail->post();
+    qryDetail->fetchAll();
+    if (qryDetail->rowCount() == 0) {
+        AppMessageBox(QStringLiteral("明细数据为空不能保存！"));
+        return;
+    }
+    prepareSave();
+    if (!ValidateBill())
+        return;
+    TryFocus(edtBillCode);
+    static const QStringList unlimited = {QStringLiteral("frm_DepotChek"), QStringLiteral("frm_SalePrice"),
+                                          QStringLiteral("frm_PurPrice")};
+    if (DetailLimit != 0 && qryDetail->rowCount() > DetailLimit && !unlimited.contains(objectName())) {
+        AppMessageBox(QStringLiteral("单据明细记录条数大于规定的记条录数，\r规定记录条数是:") + QString::number(DetailLimit));
+        return;
+    }
+    const int id = billId();
+    const QString code = qryMaster->value(u"billcode").toString();
+    db::Transaction &tr = tsMaster();
+    tr.start();
+    try {
+        // The bill's row stays locked from this check to the commit, so an
+        // approval elsewhere either came before (and is seen) or waits.
+        const db::Value state = tr.selectValue(
+            QStringLiteral("select billstate from %1 where billid=? with lock").arg(masterTable()), {id});
+        if (!state.isNull() && state.toInt() != bsSaved) {
+            tr.rollback();
+            approvedMeanwhile();
+            return;
+        }
+        m_quietEdit = true;
+        qryMaster->post();
+        m_quietEdit = false;
+        qryMaster->applyUpdates();
+        qryDetail->applyUpdates();
+        tr.commit();
+    } catch (const db::DbError &e) {
+        m_quietEdit = false;
+        try {
+            if (tr.isActive())
+                tr.rollback();
+        } catch (const db::DbError &) {
+        }
+        // Nothing of the bill was written: it stays open as the operator
+        // left it, to be corrected and saved again.
+        if (qryMaster->state() == db::DataSet::State::Browse && hasBill()) {
+            m_quietEdit = true;
+            qryMaster->edit();
+            m_quietEdit = false;
+        }
+        DbErrorPresenter::show(e);
+        return;
+    }
+    logBill(QStringLiteral("保存"), code);
+    ShowBillState();
+}
+
+bool Tfrm_MasterDetail2::changeState(int from, int to, const db::Value &checker)
+{
+    db::Transaction &tr = tsMaster();
+    tr.start();
+    qint64 changed = 0;
+    try {
+        changed = tr.execute(
+            QStringLiteral("update %1 set BILLSTATE=?, CHECKORID=? where BILLID=? and BILLSTATE=?").arg(masterTable()),
+            {to, checker, billId(), from});
+        tr.commit();
+    } catch (...) {
+        try {
+            if (tr.isActive())
+                tr.rollback();
+        } catch (const db::DbError &) {
+        }
+        throw;
+    }
+    qryMaster->refresh();
+    ShowBillState();
+    return changed > 0;
+}
+
+bool Tfrm_MasterDetail2::CheckBeforeApprove() { return checkStock(); }
+
+// Each goods and warehouse of the bill, all its lines together, against the
+// stock on hand there; a goods without a stock row has none.
+bool Tfrm_MasterDetail2::checkStock()
+{
+    if (!m_descriptor.stockShortText)
+        return true;
+    if (appContext().dataModule()->ReadOption(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
+        return true;
+    if (const std::optional<QString> code = BillLines::stockShortage(*qryMaster, *qryDetail)) {
+        AppMessageBox(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
+        return false;
+    }
+    return true;
+}
+
+void Tfrm_MasterDetail2::act_checkExecute()
+{
+    Tfrm_baseDanJu::act_checkExecute(); // logged also when refused
+    if (!hasBill())
+        return;
+    refreshBill();
+    if (qryMaster->value(u"BILLSTATE").toInt() == bsChecked) {
+        AppMessageBox(QStringLiteral("此单据已经核准,不能再进行核准！"));
+        return;
+    }
+    const TLogInfo &info = appContext().logInfo();
+    if (appContext().dataModule()->ReadOption(QStringLiteral("CheckorIsSame")) == QLatin1String("0")
+        && qryMaster->value(u"opid").toInt() == info.OpId) {
+        AppMessageBox(QStringLiteral("制单与核准不允许是同一人，不能进行核准操作！"));
+        return;
+    }
+    if (!CheckBeforeApprove())
+        return;
+    moveState(bsSaved, bsChecked, info.OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
+}
+
+void Tfrm_MasterDetail2::act_unCheckExecute()
+{
+    if (!hasBill())
+        return;
+    refreshBill();
+    if (qryMaster->value(u"BILLSTATE").toInt() == bsSaved) {
+        AppMessageBox(QStringLiteral("此单据是保存状态不能进行反核准！"));
+        return;
+    }
+    if (moveState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！")))
+        Tfrm_baseDanJu::act_unCheckExecute(); // logged only when done
+}
+
+bool Tfrm_MasterDetail2::moveState(int from, int to, const db::Value &checker, const QString &refusal)
+{
+    if (!mayEdit())
+        return false;
+    PageControl1->setCurrentWidget(TabSheet2);
+    const QString code = currentBillCode();
+    logBill(QStringLiteral("编辑"), code);
+    if (!changeState(from, to, checker)) {
+        // Another workstation moved the bill meanwhile.
+        AppMessageBox(refusal);
+        return false;
+    }
+    logBill(QStringLiteral("保存"), code);
+    return true;
+}
+
+void Tfrm_MasterDetail2::act_addDetailExecute()
+{
+    if (!editing(*qryMaster))
+        return;
+    if (!qryDetail->isActive())
+        qryDetail->open();
+    if (m_descriptor.source.select) {
+        PickSourceLines();
+        return;
+    }
+    qryDetail->append();
+    DBGridEh1->setFocus();
+}
+
+void Tfrm_MasterDetail2::PickSourceLines()
+{
+    const bill::SourceLines &source = m_descriptor.source;
+    QList<db::Value> params;
+    for (const QString &f : text(source.params).split(u';', Qt::SkipEmptyParts))
+        params << qryMaster->value(f);
+    Tfrm_BillLineSelect picker(this, source, params);
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    db::DataSet &from = *picker.lines();
+    QList<QPair<QString, QString>> copies;
+    for (const QString &c : text(source.copies).split(u';', Qt::SkipEmptyParts))
+        copies.append({c.section(u'=', 0, 0).trimmed(), c.section(u'=', 1).trimmed()});
+    auto sourceValue = [&from](int row, const QString &column) { return from.value(row, from.fieldIndex(column)); };
+    for (int row : picker.chosenRows()) {
+        qryDetail->append();
+        qryDetail->setValue(u"GOODSID", sourceValue(row, QStringLiteral("GOODSID")));
+        for (const auto &[field, column] : std::as_const(copies))
+            qryDetail->setValue(field, sourceValue(row, column));
+        qryDetail->setValue(u"REFERBILLTYPE", source.sourceType);
+        qryDetail->setValue(u"REFERBILLID", sourceValue(row, QStringLiteral("BILLID")));
+        qryDetail->setValue(u"REFERITEMNO", sourceValue(row, QStringLiteral("ITEMNO")));
+        qryDetail->post();
+    }
+}
+
+void Tfrm_MasterDetail2::act_DelDetailExecute()
+{
+    if (!qryDetail->isActive())
+        qryDetail->open();
+    if (!qryDetail->isEmpty())
+        qryDetail->deleteRecord();
+}
+
+void Tfrm_MasterDetail2::act_refExecute()
+{
+    if (EditState != esBrowse)
+        return;
+    reloadList();
+}
+
+void Tfrm_MasterDetail2::CloseData()
+{
+    for (db::DataSet *ds : {qryEmpList, qryDepetList, QRYoplist, qryDetail})
+        ds->close();
+    for (db::DataSet *ds : std::as_const(m_lookupLists))
+        ds->close();
+    SaveGridLayout(*DBGridEh1);
+    Tfrm_baseDanJu::CloseData();
+}

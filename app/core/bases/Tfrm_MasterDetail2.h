@@ -1,0 +1,137 @@
+#pragma once
+
+#include <QDate>
+
+#include "app/core/bases/BillDescriptor.h"
+#include "app/core/bases/Tfrm_baseDanJu.h"
+#include "platform/db/Value.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class BillFindPanel;
+class FieldRules;
+
+namespace grid {
+class DataBinder;
+}
+namespace ui {
+class LookupComboBox;
+}
+
+// The base of every bill with lines, driven by the bill's descriptor: the
+// header (title, state mark, number, date, the bill's lookups), the lines
+// grid with its footer sums and field rules, the footer (department,
+// employee, maker, approver, remark); a new bill's key, number and defaults;
+// saving master and lines whole in one transaction, refused when another
+// workstation approved the bill meanwhile; approving and unapproving as one
+// conditional statement each; the refusals to edit or delete an approved
+// bill; the operator's edit range; the state mark.
+//
+// The database posts stock when a bill's state changes; the window only
+// writes BILLSTATE and CHECKORID.
+class Tfrm_MasterDetail2 : public Tfrm_baseDanJu
+{
+    Q_OBJECT
+public:
+    Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &descriptor);
+    ~Tfrm_MasterDetail2() override;
+
+    int DetailLimit = 0;
+
+    db::DataSet *qryDetail;
+    db::DataSet *qryDepetList;
+    db::DataSet *qryEmpList;
+    db::DataSet *QRYoplist;
+    grid::DataGrid *DBGridEh1; // the lines
+    QLabel *Label6;            // the title of the edit page
+    QLabel *lbMark;            // the state mark
+    QLineEdit *edtBillCode;
+    QDateEdit *edtDate;
+    QWidget *Panel2;           // header
+    QWidget *Panel4;           // footer
+    ui::LookupComboBox *DBLookupComboboxEh1; // department
+    ui::LookupComboBox *DBLookupComboboxEh2; // employee
+    ui::LookupComboBox *DBLookupComboboxEh3; // maker
+    ui::LookupComboBox *DBLookupComboboxEh4; // approver
+    QLineEdit *DBEditEh1;                    // remark
+    BillFindPanel *FindPanel; // above the list, when the bill has find boxes
+    QAction *act_addDetail, *act_DelDetail, *act_findDetail, *act_viewWare, *act_company, *act_commfind, *act_ref;
+    QAction *EditCut1, *EditCopy1, *EditPaste1;
+
+    [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
+    // The box of a header lookup of the descriptor, by field.
+    [[nodiscard]] ui::LookupComboBox *lookupBox(QStringView field) const;
+    [[nodiscard]] FieldRules &lineRules() const { return *m_lineRules; }
+
+    // Virtual operations added to the document window's.
+    virtual void SetNumberFormats();
+    virtual void ShowBillState();
+    virtual bool IsStillUnapproved();
+    // The checks of an approval after the base's own (stock); false stops it.
+    virtual bool CheckBeforeApprove();
+    // The list's select from the find panel (no "first": every bill that
+    // matches); values takes the bound values of its "?".
+    virtual QString BuildFindSQL(const QString &detailTable, QList<db::Value> &values);
+
+    void RefreshActionStates() override;
+    bool ValidateBill() override;
+    void InitWindow(int billId) override;
+    void CloseData() override;
+
+    void act_findExecute() override;
+    void act_addExecute() override;
+    void act_EditExecute() override;
+    void act_CancelExecute() override;
+    void act_SaveExecute() override;
+    void act_deleteExecute() override;
+    void act_checkExecute() override;
+    void act_unCheckExecute() override;
+    virtual void act_addDetailExecute();
+    // The picker of the descriptor's source lines; each line chosen is
+    // appended naming its source.
+    void PickSourceLines();
+    virtual void act_DelDetailExecute();
+    virtual void act_refExecute();
+
+protected:
+    grid::DataGrid *editGrid() const override { return DBGridEh1; }
+    // The bill's default values when it is made (after key, number, maker,
+    // shop and date).
+    virtual void DataAfterInsert() {}
+
+private:
+    void buildEditPage();
+    void buildLines();
+    void openLists();
+    void loadLines();
+    void newBillDefaults();
+    void goodsChanged(db::DataSet &line);
+    void dateChanged();
+    void prepareSave();
+    bool checkStock();
+    [[nodiscard]] bool mayEdit();
+    void refreshBill();
+    void approvedMeanwhile();
+    // BILLSTATE from -> to with the approver, as one conditional statement;
+    // false when the bill was no longer in state `from`.
+    bool changeState(int from, int to, const db::Value &checker);
+    // The common steps of approving and unapproving: the edit range, the
+    // log, the state change; the refusal is told when the bill was moved
+    // meanwhile. True when done.
+    bool moveState(int from, int to, const db::Value &checker, const QString &refusal);
+    [[nodiscard]] int billId() const;
+    [[nodiscard]] QString masterTable() const;
+    void setLinesWritable(bool on);
+    // Cut (0), copy (1) or paste (2) on the focused edit or grid.
+    void clipboard(int operation);
+
+    const bill::Descriptor &m_descriptor;
+    grid::DataBinder *m_binder;
+    FieldRules *m_lineRules;
+    FieldRules *m_masterRules;
+    db::DataSetModel *m_linesModel;
+    QList<QPair<QString, ui::LookupComboBox *>> m_lookupBoxes;
+    QList<db::DataSet *> m_lookupLists;
+    QDate m_numberDate; // the date the unsaved bill's number was drawn for
+};

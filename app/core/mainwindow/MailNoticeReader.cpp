@@ -1,0 +1,75 @@
+#include "app/core/mainwindow/MailNoticeReader.h"
+
+#include "mail/engine/MailNoticeRecord.h"
+#include "platform/win/Gbk.h"
+
+namespace {
+
+QString text(const char *gbk)
+{
+    return gbk ? win::Gbk::toUnicode(QByteArrayView(gbk)) : QString();
+}
+
+} // namespace
+
+QString MailNoticeReader::fromAddress() const
+{
+    return text(m_record.fromAddress);
+}
+
+QString MailNoticeReader::recipients() const
+{
+    return text(m_record.recipients);
+}
+
+QString MailNoticeReader::subject() const
+{
+    return text(m_record.subject);
+}
+
+QByteArray MailNoticeReader::body() const
+{
+    if (!m_record.body)
+        return {};
+    if (m_record.bodyLength < 0)
+        return QByteArray(m_record.body);
+    return QByteArray(m_record.body, qsizetype(m_record.bodyLength));
+}
+
+int MailNoticeReader::bodyKind() const
+{
+    return m_record.bodyKind == 1 ? 1 : 0;
+}
+
+QStringList MailNoticeReader::attachmentLines() const
+{
+    QString all = text(m_record.attachments);
+    if (all.isEmpty())
+        return {};
+    // Each line ends with CR LF, the last one too.
+    if (all.endsWith(QLatin1Char('\n')))
+        all.chop(1);
+    if (all.endsWith(QLatin1Char('\r')))
+        all.chop(1);
+    QStringList lines = all.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+qsizetype MailNoticeReader::attachmentCount() const
+{
+    const MailNoticeList *list = m_record.attachmentData;
+    return list && list->items && list->count > 0 ? qsizetype(list->count) : 0;
+}
+
+QByteArrayView MailNoticeReader::attachmentData(qsizetype index) const
+{
+    if (index < 0 || index >= attachmentCount())
+        return {};
+    const MailNoticeItem *item = m_record.attachmentData->items[index];
+    if (!item || !item->data || item->length <= 0)
+        return {};
+    return QByteArrayView(item->data, qsizetype(item->length));
+}

@@ -1,0 +1,361 @@
+#include "app/core/mainwindow/MailSmsNotices.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include <cstring>
+
+#include "app/core/bases/CommandBoundary.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/MailNoticeReader.h"
+#include "app/core/mainwindow/SplitText.h"
+#include "app/core/mainwindow/TaskbarEdge.h"
+#include "app/core/mainwindow/Tfrm_InifoHint.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "mail/engine/MailNoticeRecord.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/sms/SmsSdk.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/WindowMessages.h"
+
+namespace {
+
+// Column sizes (characters) of what the handlers write.
+constexpr int kTitleColumn = 512;
+constexpr int kMailOrTelColumn = 64;
+constexpr int kLinkManColumn = 32;
+constexpr int kPathColumn = 200;
+constexpr int kMessageTextColumn = 255;
+constexpr int kSendNoColumn = 32;
+constexpr int kMoveNoColumn = 16;
+constexpr int kNameColumn = 16;
+// The trader's columns an address is looked up in.
+constexpr int kEmailColumn = 64;
+constexpr int kPhoneColumn = 32;
+
+// Contact methods of the records written here; the purpose is always 11.
+constexpr int kMailSent = 1;
+constexpr int kMailReceived = 11;
+constexpr int kSmsReceived = 31;
+// SMS_BOX.KIND of a message that arrived and is unread.
+constexpr int kArrivedUnread = 7;
+
+Tfrm_Base0003 *openAccountSet()
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    return dm && dm->isAccountSetOpen() ? dm : nullptr;
+}
+
+// The text cut to a column of n characters, never inside a character.
+QString fitColumn(const QString &text, qsizetype n)
+{
+    if (text.size() <= n)
+        return text;
+    QString cut = text.left(qMax<qsizetype>(n, 0));
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
+struct Trader
+{
+    int id = 0; // 0 is the template's "no trader" row
+    QString contact;
+};
+
+// The trader whose e-mail address (column "EMAIL") or mobile number
+// ("PHONE") equals the value; the lowest key where several do.
+Trader findTrader(Tfrm_Base0003 &dm, const QString &column, int columnLength, const QString &value)
+{
+    Trader trader;
+    // An empty value names nobody; a longer one than the column holds
+    // equals no stored value.
+    if (value.isEmpty() || value.size() > columnLength)
+        return trader;
+    Tfrm_Base0003::ReadRows(dm.trSpeedRead(),
+                            QStringLiteral("select first 1 TRADERID, CONTACTOR from BAS_COMPANY where ") + column
+                                + QStringLiteral("=? order by TRADERID"),
+                            {value}, [&](db::Statement &row) {
+                                trader.id = row.value(0).toInt();
+                                trader.contact = row.value(1).toString();
+                            });
+    return trader;
+}
+
+struct ContactRecord
+{
+    Trader trader;
+    int method = 0;
+    QString title;
+    QByteArray context; // GBK
+    int bodyType = 0;
+    QString mailOrTel;
+};
+
+// Writes the record under a new key of its own; the key, or 0 when the
+// database refused it (the error has been told).
+int storeContactRecord(Tfrm_Base0003 &dm, const ContactRecord &r)
+{
+    int key = 0;
+    CommandBoundary::run([&] {
+        const int newKey = dm.GetNewKey(QString(), QStringLiteral("BAS_LINKREC"));
+        dm.RunSQL(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, BILLDATE, TITLE, "
+                                 "LINKCONTEXT, EMPID, BODYTYPE, LINKMAN, MAILORTEL) values (?,?,?,11,?,?,?,?,?,?,?)"),
+                  {newKey, r.trader.id, r.method, QDateTime::currentDateTime(), fitColumn(r.title, kTitleColumn),
+                   r.context, appContext().logInfo().OpId, r.bodyType, fitColumn(r.trader.contact, kLinkManColumn),
+                   fitColumn(r.mailOrTel, kMailOrTelColumn)});
+        key = newKey;
+    });
+    return key;
+}
+
+// The name without its folder.
+QString baseName(const QString &path)
+{
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
+}
+
+// From the last "." on ("a.b.pdf" gives ".pdf"), empty without one.
+QString extension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+// A received name that no file could bear becomes a number below 10000
+// with the name's extension.
+QString usableName(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (QChar c : name)
+        if (forbidden.contains(c))
+            return QString::number(QRandomGenerator::global()->bounded(10000)) + extension(name);
+    return name;
+}
+
+// The record's attachments are keyed by their names: a name already used
+// gets " (2)", " (3)", ... before its extension, as a file manager names a
+// second copy; every name fits its column.
+QString distinctName(const QString &name, const QStringList &used)
+{
+    QString ext = extension(name);
+    if (ext.size() > 16)
+        ext.clear();
+    const QString stem = name.left(name.size() - ext.size());
+    for (int n = 1;; ++n) {
+        const QString mark = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+        const QString candidate = fitColumn(stem, kPathColumn - ext.size() - mark.size()) + mark + ext;
+        if (!used.contains(candidate))
+            return candidate;
+    }
+}
+
+void storeAttachment(Tfrm_Base0003 &dm, int key, const QString &name, const QByteArray &bytes, QStringList &used)
+{
+    const QString stored = distinctName(name, used);
+    used.append(stored);
+    CommandBoundary::run([&] {
+        dm.RunSQL(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH, FJCONTENT) values (?,?,?)"),
+                  {key, stored, bytes});
+    });
+}
+
+// A text the gateway wrote into a buffer: up to its end or its first zero
+// byte, trimmed.
+QString bufferText(const char *buffer, size_t size)
+{
+    return win::Gbk::toUnicode(QByteArrayView(buffer, qsizetype(strnlen(buffer, size)))).trimmed();
+}
+
+} // namespace
+
+struct MailSmsNotices::ArrivedSms
+{
+    QString phone;
+    QString sendNo;
+    QString text;
+    QString sendTime;
+    Trader trader;
+    int smsId = 0;
+};
+
+MailSmsNotices::MailSmsNotices(Tfrm_XD0001 &main) : QObject(&main), m_main(main)
+{
+    main.setMessageHandler(win::WM_MAILSENT, [this](quintptr record, qintptr) -> qintptr {
+        if (record)
+            fileMail([&] { WMMailSent(*reinterpret_cast<const MailNoticeRecord *>(record)); });
+        return 0;
+    });
+    main.setMessageHandler(win::WM_MAILRECEIVED, [this](quintptr record, qintptr) -> qintptr {
+        if (record)
+            fileMail([&] { WMMailReceived(*reinterpret_cast<const MailNoticeRecord *>(record)); });
+        return 0;
+    });
+    main.setMessageHandler(win::WM_SMSARRIVED, [this](quintptr, qintptr) -> qintptr {
+        WMSmsArrived();
+        return 0;
+    });
+}
+
+template<typename Handler>
+void MailSmsNotices::fileMail(Handler handler)
+{
+    const bool outer = !m_filingMail;
+    m_filingMail = true;
+    handler();
+    if (!outer)
+        return;
+    m_filingMail = false;
+    if (m_smsWaiting) {
+        m_smsWaiting = false;
+        win::postMessage(m_main.messageHandle(), win::WM_SMSARRIVED);
+    }
+}
+
+void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
+{
+    Tfrm_Base0003 *dm = openAccountSet();
+    if (!dm)
+        return;
+    const MailNoticeReader notice(record);
+    QStringList recipients;
+    SplitText(notice.recipients(), QLatin1Char(','), recipients);
+    QStringList paths;
+    for (const QString &line : notice.attachmentLines())
+        if (!line.trimmed().isEmpty())
+            paths.append(line.trimmed());
+    const QString subject = notice.subject();
+    const QByteArray body = notice.body();
+    // Each file is read once and stored with every recipient's record.
+    QHash<QString, QByteArray> contents;
+    for (const QString &entry : std::as_const(recipients)) {
+        const QString address = entry.trimmed();
+        if (address.isEmpty())
+            continue;
+        ContactRecord r{{}, kMailSent, subject, body, notice.bodyKind(), address};
+        if (!CommandBoundary::run([&] { r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, address); }))
+            continue;
+        const int key = storeContactRecord(*dm, r);
+        if (key == 0)
+            continue;
+        QStringList used;
+        for (const QString &path : std::as_const(paths)) {
+            auto content = contents.find(path);
+            if (content == contents.end()) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    AppMessageBox(QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
+                    return;
+                }
+                content = contents.insert(path, file.readAll());
+            }
+            storeAttachment(*dm, key, baseName(path), *content, used);
+        }
+    }
+}
+
+void MailSmsNotices::WMMailReceived(const MailNoticeRecord &record)
+{
+    Tfrm_Base0003 *dm = openAccountSet();
+    if (!dm)
+        return;
+    const MailNoticeReader notice(record);
+    if (notice.recipients().isEmpty())
+        return;
+    const QString sender = notice.fromAddress().trimmed();
+    ContactRecord r{{}, kMailReceived, notice.subject(), notice.body(), notice.bodyKind(), sender};
+    if (!CommandBoundary::run([&] { r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, sender); }))
+        return;
+    const int key = storeContactRecord(*dm, r);
+    if (key == 0)
+        return;
+    // Line i names attachment i; the bytes go straight into the row.
+    const QStringList names = notice.attachmentLines();
+    QStringList used;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QByteArrayView data = notice.attachmentData(i);
+        storeAttachment(*dm, key, usableName(baseName(names[i].trimmed())),
+                        QByteArray::fromRawData(data.data(), data.size()), used);
+    }
+}
+
+void MailSmsNotices::WMSmsArrived()
+{
+    if (m_fetchingSms)
+        return;
+    if (m_filingMail) {
+        m_smsWaiting = true;
+        return;
+    }
+    m_fetchingSms = true;
+    const QPointer<MailSmsNotices> alive(this);
+    ArrivedSms sms;
+    while (openAccountSet() && !appContext().isEnding() && takeSms(sms)) {
+        storeSms(sms);
+        showPopup(sms);
+        if (!alive)
+            return; // the main window went away while the popup was open
+    }
+    m_fetchingSms = false;
+}
+
+bool MailSmsNotices::takeSms(ArrivedSms &sms)
+{
+    char phone[64] = {};
+    char sendNo[64] = {};
+    char text[512] = {};
+    char sendTime[64] = {};
+    if (Sms_Get2(phone, sendNo, text, sendTime) < 0)
+        return false;
+    sms = ArrivedSms();
+    sms.phone = bufferText(phone, sizeof phone);
+    sms.sendNo = bufferText(sendNo, sizeof sendNo);
+    sms.text = bufferText(text, sizeof text);
+    sms.sendTime = bufferText(sendTime, sizeof sendTime);
+    return true;
+}
+
+void MailSmsNotices::storeSms(ArrivedSms &sms)
+{
+    Tfrm_Base0003 &dm = *appContext().dataModule();
+    CommandBoundary::run([&] { sms.trader = findTrader(dm, QStringLiteral("PHONE"), kPhoneColumn, sms.phone); });
+    CommandBoundary::run([&] {
+        const int id = dm.GetNewKey(QString(), QStringLiteral("SMS_BOX"));
+        const QDateTime now = QDateTime::currentDateTime();
+        QDateTime sent = QDateTime::fromString(sms.sendTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (!sent.isValid())
+            sent = now;
+        // The message and its sender go in together.
+        db::Transaction tr(dm.dbDemo());
+        tr.execute(QStringLiteral("insert into SMS_BOX (ID, MESSAGETEXT, CREATETIME, SENDTIME, OPID, UPDATETIME, KIND, "
+                                  "SENDNO) values (?,?,?,?,?,?,?,?)"),
+                   {id, fitColumn(sms.text, kMessageTextColumn), now, sent, appContext().logInfo().OpId, now,
+                    kArrivedUnread, fitColumn(sms.sendNo, kSendNoColumn)});
+        tr.execute(QStringLiteral("insert into SMS_BOXDETAIL (ID, MOVENO, NAME) values (?,?,?)"),
+                   {id, fitColumn(sms.phone, kMoveNoColumn), fitColumn(sms.trader.contact, kNameColumn)});
+        tr.commit();
+        sms.smsId = id;
+    });
+    storeContactRecord(dm, ContactRecord{sms.trader, kSmsReceived, sms.text, win::Gbk::fromUnicode(sms.text), 0,
+                                         sms.phone});
+}
+
+void MailSmsNotices::showPopup(const ArrivedSms &sms)
+{
+    QPointer<Tfrm_InifoHint> hint = new Tfrm_InifoHint(&m_main);
+    QRect panel;
+    hint->placeAgainst(TaskbarEdge(&panel), panel);
+    hint->setMessage(sms.smsId, sms.phone, sms.trader.contact);
+    m_main.BlinkTrayIcon(true);
+    hint->exec();
+    delete hint.data();
+}

@@ -1,0 +1,207 @@
+#include "app/masterdata/Tfrm_WareinfoMany.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <climits>
+
+#include "app/core/bases/AppError.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/masterdata/AddGoodsType.h"
+#include "app/masterdata/DuplicateCode.h"
+#include "app/masterdata/SetWhenNull.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/LookupComboBox.h"
+
+TARVO_REGISTER_WINDOW(Tfrm_WareinfoMany)
+
+namespace {
+
+using Kind = Tfrm_baseabcAddtion::FieldKind;
+constexpr Tfrm_baseabcAddtion::Field kFields[] = {
+    {.label = u"料号前缀", .kind = Kind::Own},
+    {.label = u"料号主体", .kind = Kind::Own},
+    {.label = u"料号后缀", .kind = Kind::Own},
+    {.label = u"料号个数", .kind = Kind::Own},
+    {.label = u"货品名称", .field = u"NAME", .maxLength = 64},
+    {.label = u"货品类别", .field = u"GDTYPEID", .kind = Kind::Lookup,
+     .lookupSql = u"select GDTYPEID, NAME as \"类别名称\", CODE as \"助记码\" from BAS_WARETYPE order by code"},
+    {.label = u"单位", .field = u"UNITID", .kind = Kind::Lookup, .lookupSql = u"select UNITID, NAME from BAS_UNIT",
+     .addDialog = u"Tfrm_BasUnitAddtion", .addCaption = u"计量单位"},
+    {.label = u"单位含数", .field = u"PERNUM", .kind = Kind::Number},
+    {.label = u"规格型号", .field = u"SPECS", .maxLength = 64},
+    {.label = u"成本核算", .field = u"COSTTYPE", .kind = Kind::Lookup,
+     .lookupSql = u"select ID, NAME from BAS_DATALIB where KIND=106 and ID in (1, 3)"},
+    {.label = u"颜色", .field = u"COLOR", .maxLength = 64},
+};
+constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_WAREINF", u"GOODSID", kFields,
+                                                  u"select * from bas_wareinf where 1<>1"};
+
+// A whole number typed into a control; AppError names the text otherwise.
+qint64 wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    if (!ok)
+        throw AppError(QStringLiteral("“%1”不是有效的整数").arg(text));
+    return n;
+}
+
+} // namespace
+
+Tfrm_WareinfoMany::Tfrm_WareinfoMany(QWidget *owner, int)
+    : Tfrm_baseabcAddtion(owner, kDialog), edtPrefix(new QLineEdit), edtBody(new QLineEdit), edtSuffix(new QLineEdit),
+      edtCount(new QLineEdit(QStringLiteral("0"))), chkColor(new QCheckBox(QStringLiteral("料号颜色取料号主体值的后"))),
+      spnDigits(new QSpinBox)
+{
+    setObjectName(QStringLiteral("frm_WareinfoMany"));
+    placeEditor(u"料号前缀", edtPrefix);
+    placeEditor(u"料号主体", edtBody);
+    placeEditor(u"料号后缀", edtSuffix);
+    placeEditor(u"料号个数", edtCount);
+    spnDigits->setRange(INT_MIN, INT_MAX);
+    spnDigits->setValue(3);
+    auto *colourRow = new QWidget;
+    auto *colourLayout = new QHBoxLayout(colourRow);
+    colourLayout->setContentsMargins(0, 0, 0, 0);
+    colourLayout->addWidget(chkColor);
+    colourLayout->addWidget(spnDigits);
+    colourLayout->addWidget(new QLabel(QStringLiteral("位值")));
+    colourLayout->addStretch();
+    auto *note = new QLabel(QStringLiteral("完整的料号=料号前缀+料号主体+料号后缀。其中料号前缀或者料号后缀可以的为空。"
+                                           "料号主体必定为数字，且一定要填写"));
+    note->setWordWrap(true);
+    form()->insertRow(4, colourRow);
+    form()->insertRow(5, note);
+    setTabOrder(edtCount, chkColor);
+    setTabOrder(chkColor, spnDigits);
+    setTabOrder(spnDigits, editor(u"NAME"));
+
+    auto *costs = editor<ui::LookupComboBox>(u"COSTTYPE");
+    for (QPushButton *b : {costs->addButton(), costs->editButton(), costs->findButton(), costs->clearButton()})
+        b->hide();
+    onCommand(editor<ui::LookupComboBox>(u"GDTYPEID"), &ui::LookupComboBox::addRequested,
+              [this] { addToLookup(u"GDTYPEID", &AddGoodsType); });
+    for (QPushButton *b : {btnPrior, btnNext, btnSaveNew})
+        b->hide();
+}
+
+void Tfrm_WareinfoMany::CloseDialog()
+{
+    // Nothing is offered for saving: a run has saved what it could.
+    unbindHooks();
+    bindDataSet(nullptr);
+}
+
+bool Tfrm_WareinfoMany::readyToRun()
+{
+    db::DataSet &ds = *dsMaster();
+    if (ds.isNull(u"GOODSID"))
+        ds.setValue(u"GOODSID", appContext().dataModule()->GetNewKey(QString(), QStringLiteral("BAS_WAREINF")));
+    const QString code = edtPrefix->text().trimmed() + edtBody->text().trimmed() + edtSuffix->text().trimmed();
+    if (DuplicateCode(u"BAS_WAREINF", u"CODE", u"GOODSID", {}, {}, false).found(code, ds.value(u"GOODSID"))) {
+        TryFocus(edtBody);
+        AppMessageBox(QStringLiteral("料号重复,请您重新输入料号主体！"));
+        return false;
+    }
+    if (ds.isNull(u"COSTTYPE")) {
+        AppMessageBox(QStringLiteral("成本算法不能为空"));
+        TryFocus(editor(u"COSTTYPE"));
+        return false;
+    }
+    if (ds.isNull(u"UNITID")) {
+        AppMessageBox(QStringLiteral("单位不能为空!"));
+        TryFocus(editor(u"UNITID"));
+        return false;
+    }
+    SetWhenNull(ds, {{u"STATUS", 0}});
+    return true;
+}
+
+void Tfrm_WareinfoMany::saveCloseClick()
+{
+    if (!isEditing() || !readyToRun())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CommandBoundary::run([this] { run(spnDigits->value()); });
+    QApplication::restoreOverrideCursor();
+    reject();
+}
+
+void Tfrm_WareinfoMany::run(int digits)
+{
+    db::DataSet &ds = *dsMaster();
+    const QString prefix = edtPrefix->text().trimmed();
+    const QString body = edtBody->text().trimmed();
+    const QString suffix = edtSuffix->text().trimmed();
+    // The last digits of a body (all of it when it is shorter).
+    auto colourOf = [&](const QString &number) { return digits <= 0 ? QString() : number.right(digits); };
+    const QString first = prefix + body + suffix;
+    ds.setValue(u"CODE", first);
+    if (chkColor->isChecked())
+        ds.setValue(u"COLOR", colourOf(body));
+    if (!postFirst(first))
+        return;
+
+    qint64 number = wholeNumber(body);
+    const db::Value values[] = {ds.value(u"NAME"),     ds.value(u"SPECS"),  ds.value(u"PERNUM"),
+                                ds.value(u"COSTTYPE"), ds.value(u"UNITID"), ds.value(u"GDTYPEID")};
+    const QString colour = editor<QLineEdit>(u"COLOR")->text().trimmed();
+    const qint64 count = wholeNumber(edtCount->text());
+    Tfrm_Base0003 &dm = *appContext().dataModule();
+    for (qint64 i = 1; i < count; ++i) {
+        ++number;
+        const QString code = prefix + QString::number(number) + suffix;
+        try {
+            const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
+            dm.RunSQL(QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,unitid,GDTYPEID,"
+                                     "color) values (?,?,?,?,?,?,?,?,?)"),
+                      {key, code, values[0], values[1], values[2], values[3], values[4], values[5],
+                       chkColor->isChecked() ? colourOf(QString::number(number)) : colour});
+        } catch (const db::DbError &e) {
+            tellRefused(code, e);
+            return;
+        }
+    }
+}
+
+bool Tfrm_WareinfoMany::postFirst(const QString &code)
+{
+    db::DataSet &ds = *dsMaster();
+    db::Transaction &tr = ds.transaction();
+    tr.start();
+    try {
+        ds.post();
+        if (ds.cachedUpdates())
+            ds.applyUpdates();
+        tr.commit();
+        return true;
+    } catch (const db::DbError &e) {
+        try {
+            tr.rollback();
+        } catch (const db::DbError &) {
+        }
+        ds.cancel();
+        if (ds.cachedUpdates())
+            ds.cancelUpdates();
+        tellRefused(code, e);
+        return false;
+    }
+}
+
+void Tfrm_WareinfoMany::tellRefused(const QString &code, const db::DbError &error)
+{
+    AppMessageBox(QStringLiteral("料号%1未能保存：%2").arg(code, DbErrorPresenter::text(error).value_or(error.textAfterFirstColon())),
+                  {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+}

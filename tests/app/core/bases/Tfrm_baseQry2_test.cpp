@@ -1,0 +1,269 @@
+#include <QAction>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QProcess>
+#include <QTabBar>
+
+#include <memory>
+
+#include "app/core/bases/ReportFind.h"
+#include "app/core/bases/ReportResult.h"
+#include "app/core/bases/Tfrm_baseQry2.h"
+#include "app/core/bases/Tfrm_baseabcAddtion.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/support/AppFixture.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "support/ModalDriver.h"
+
+using R = ReportDescriptor;
+using Kind = grid::GridProxyModel::RowKind;
+
+namespace {
+
+constexpr R::Condition kConditions[] = {
+    {.label = u"厂商:",
+     .name = u"cbTrader",
+     .clause = {u" and M.traderid in (select traderid from BAS_COMPANY where name like ? escape '\\')", nullptr, nullptr,
+                R::Bind::Contains}}};
+
+constexpr R::Field kFields[] = {{u"Comm", nullptr, R::Number::None, false},
+                                {u"单号"},
+                                {u"料号"},
+                                {u"单位"},
+                                {u"数量", nullptr, R::Number::Quantity},
+                                {u"金额", nullptr, R::Number::Amount},
+                                {u"BILLID", nullptr, R::Number::None, false},
+                                {u"TRADERID", nullptr, R::Number::None, false},
+                                {u"GOODSID", nullptr, R::Number::None, false}};
+
+constexpr R::Column kColumns[] = {{u"单号"},
+                                  {u"料号"},
+                                  {u"单位", grid::FooterType::Count, u"合计"},
+                                  {u"数量", grid::FooterType::Sum},
+                                  {u"金额", grid::FooterType::Sum}};
+
+constexpr R::Summary kSummaries[] = {
+    {R::Place::GroupRow, u"Comm", grid::FooterType::Count, u"共有##条交易记录"},
+    {R::Place::GroupRow, u"数量", grid::FooterType::Sum, u"进货总数量:0.##"},
+    {R::Place::GroupRow, u"金额", grid::FooterType::Sum, u"进货总金额:0.##"},
+    {R::Place::GroupFooter, u"单位", grid::FooterType::Count, u"合计"},
+    {R::Place::GroupFooter, u"数量", grid::FooterType::Sum, u"0.##"},
+    {R::Place::GroupFooter, u"金额", grid::FooterType::Sum, u"0.##"}};
+
+// The purchase lines grouped by supplier.
+constexpr R kLines{
+    .className = u"Tfrm_repTestLines",
+    .caption = u"进货明细测试表",
+    .reportId = u"9901",
+    .base = R::Base::Grouped,
+    .transaction = R::Transaction::Write,
+    .conditions = kConditions,
+    .head = u"select '往来单位代号:'||e.code||' 往来单位名称:'||e.name as \"Comm\", m.billcode as \"单号\", "
+            u"c.code as \"料号\", d.name as \"单位\", b.quantity as \"数量\", b.amount as \"金额\", b.billid, "
+            u"e.traderid, c.goodsid from PUR_BUY m left join PUR_BUYDETAIL b on m.billid=b.billid "
+            u"left join BAS_WAREINF c on b.goodsid=c.goodsid left join BAS_UNIT d on c.unitid=d.unitid "
+            u"left join BAS_COMPANY e on m.traderid=e.traderid where m.billid>0 and m.billkind=1",
+    .tail = u" order by m.billcode, b.itemno",
+    .fields = kFields,
+    .columns = kColumns,
+    .grouping = {u"Comm", u"往来单位编号", kSummaries},
+    .bill = {u"Tfrm_TestPurBill", u"采购进货单"}};
+
+constexpr Tfrm_baseabcAddtion::Field kTraderFields[] = {{u"名称", u"NAME", Tfrm_baseabcAddtion::FieldKind::Text}};
+constexpr Tfrm_baseabcAddtion::Descriptor kTrader{nullptr, u"TRADERID", kTraderFields, u"select * from BAS_COMPANY"};
+
+class GroupedReportTest : public apptest::ReportFixture
+{
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        grantTestReport(QStringLiteral("1,1,1,1,1"));
+        execAccountSet(QStringLiteral("insert into BAS_UNIT (UNITID, NAME) values (1, '个')"));
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (1, 'K1', '一号仓')"));
+        execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISVENDOR, ISCLIENT, CLOSED) "
+                                      "values (21, 'S02', '乙厂', 1, 0, 0)"));
+        execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISVENDOR, ISCLIENT, CLOSED) "
+                                      "values (22, 'S01', '甲厂', 1, 0, 0)"));
+        for (int g : {1, 2})
+            execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, UNITID) values (?, ?, ?, 1)"),
+                           {g, QStringLiteral("G0%1").arg(g), QStringLiteral("货%1").arg(g)});
+        // 乙厂 first in the query, 甲厂 first by the group text.
+        line(1, 21, 1, 1, "4", "20");
+        line(2, 22, 1, 1, "6", "60");
+        line(2, 22, 2, 2, "8.5", "40.25");
+    }
+
+    void line(int bill, int trader, int item, int goods, const char *qty, const char *amount)
+    {
+        if (item == 1)
+            execAccountSet(QStringLiteral("insert into PUR_BUY (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID, "
+                                          "STOREID) values (?, ?, '2024-03-01', 1, 0, ?, 1)"),
+                           {bill, QStringLiteral("CJ%1").arg(bill), trader});
+        execAccountSet(QStringLiteral("insert into PUR_BUYDETAIL (BILLID, ITEMNO, GOODSID, QUANTITY, AMOUNT) "
+                                      "values (?, ?, ?, ?, ?)"),
+                       {bill, item, goods, db::Decimal::fromString(QString::fromLatin1(qty)),
+                        db::Decimal::fromString(QString::fromLatin1(amount))});
+    }
+
+    std::unique_ptr<Tfrm_baseQry2> open()
+    {
+        auto *w = qobject_cast<Tfrm_baseQry2 *>(Tfrm_BaseQry::create(nullptr, kLines));
+        EXPECT_NE(w, nullptr);
+        return std::unique_ptr<Tfrm_baseQry2>(w);
+    }
+
+    static QStringList rowTexts(grid::DataGrid &g, int column)
+    {
+        QStringList out;
+        for (int r = 0; r < g.proxy()->rowCount(); ++r)
+            out << g.proxy()->index(r, column).data().toString();
+        return out;
+    }
+
+    // Makes the grid's row current as the operator's click does.
+    static void selectRow(Tfrm_baseQry2 &w, int row)
+    {
+        w.cxComm->setCurrentIndex(w.cxComm->proxy()->index(row, w.cxComm->findColumn(QStringLiteral("单号"))));
+    }
+};
+
+} // namespace
+
+// Groups ordered by their text, each headed by its text and counts and sums,
+// each closed by its footer; the view footer under all; "上一条" stays.
+TEST_F(GroupedReportTest, GroupsCarryTheirSummariesAndTheViewFooterTotals)
+{
+    auto w = open();
+    EXPECT_EQ(w->cxComm->objectName(), QStringLiteral("cxComm"));
+    EXPECT_EQ(w->ExportGrid, nullptr);
+    EXPECT_FALSE(w->expoxt->actions().contains(w->actExportWord));
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    grid::DataGrid &g = *w->cxComm;
+    g.fetchAllRows();
+    const int bill = g.findColumn(QStringLiteral("单号"));
+    const int unit = g.findColumn(QStringLiteral("单位"));
+    const int qty = g.findColumn(QStringLiteral("数量"));
+    const int amount = g.findColumn(QStringLiteral("金额"));
+    ASSERT_TRUE(bill >= 0 && unit >= 0 && qty >= 0 && amount >= 0);
+    const QList<Kind> kinds = {Kind::Group, Kind::Data, Kind::Data, Kind::GroupFooter,
+                               Kind::Group, Kind::Data, Kind::GroupFooter};
+    ASSERT_EQ(g.proxy()->rowCount(), kinds.size());
+    for (int r = 0; r < kinds.size(); ++r)
+        EXPECT_EQ(g.proxy()->rowKind(r), kinds[r]) << r;
+    EXPECT_EQ(g.proxy()->index(0, 0).data().toString(),
+              QStringLiteral("往来单位代号:S01 往来单位名称:甲厂  共有2条交易记录  进货总数量:14.5  进货总金额:100.25"));
+    EXPECT_EQ(g.proxy()->index(4, 0).data().toString(),
+              QStringLiteral("往来单位代号:S02 往来单位名称:乙厂  共有1条交易记录  进货总数量:4  进货总金额:20"));
+    EXPECT_EQ(rowTexts(g, bill).mid(1, 2), (QStringList{QStringLiteral("CJ2"), QStringLiteral("CJ2")}));
+    EXPECT_EQ(g.proxy()->index(3, unit).data().toString(), QStringLiteral("合计"));
+    EXPECT_EQ(g.proxy()->index(3, qty).data().toString(), QStringLiteral("14.5"));
+    EXPECT_EQ(g.proxy()->index(3, amount).data().toString(), QStringLiteral("100.25"));
+    EXPECT_EQ(g.footerText(unit), QStringLiteral("合计"));
+    EXPECT_EQ(g.footerText(qty), QStringLiteral("18.5"));
+    EXPECT_EQ(g.footerText(amount), QStringLiteral("120.25"));
+    // The group field's column stays hidden under its title.
+    const int group = g.findColumn(QStringLiteral("Comm"));
+    ASSERT_GE(group, 0);
+    EXPECT_FALSE(g.column(group).visible);
+    EXPECT_EQ(g.column(group).title, QStringLiteral("往来单位编号"));
+
+    selectRow(*w, 2);
+    w->act_prior->trigger();
+    EXPECT_EQ(g.currentIndex().row(), 2);
+    EXPECT_EQ(w->qryComm->displayText(w->qryComm->recNo(), w->qryComm->fieldIndex(u"金额")), QStringLiteral("40.25"));
+}
+
+// The pop-up opens the current row's bill in its window and its trader,
+// read-only; a report without a bill window offers no bill.
+TEST_F(GroupedReportTest, DrillDownsOpenTheCurrentRowsBillAndTrader)
+{
+    int openedId = -1;
+    WindowClassRegistry::instance().add(QStringLiteral("Tfrm_TestPurBill"), [&](QWidget *owner, int id) -> QWidget * {
+        openedId = id;
+        return new QWidget(owner);
+    });
+    const QString trader = QStringLiteral("Tfrm_companyaddtion");
+    const bool ownTrader = !WindowClassRegistry::instance().contains(trader);
+    if (ownTrader)
+        WindowClassRegistry::instance().add(trader, [](QWidget *owner, int) -> QWidget * {
+            return new Tfrm_baseabcAddtion(owner, kTrader);
+        });
+
+    auto w = open();
+    EXPECT_EQ(w->PopupMenu1->actions(), (QList<QAction *>{w->act_viewCompany, w->act_BillCode, w->act_ware}));
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    selectRow(*w, 5); // 乙厂's line
+    w->act_BillCode->trigger();
+    EXPECT_EQ(openedId, 1);
+    EXPECT_EQ(mainWindow->MIDTab()->tabText(mainWindow->MIDTab()->currentIndex()), QStringLiteral("采购进货单"));
+
+    int shownTrader = 0;
+    QString caption;
+    bool buttonsHidden = false;
+    testsupport::onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+        caption = d->windowTitle();
+        shownTrader = d->dsMaster()->value(u"TRADERID").toInt();
+        buttonsHidden = d->Panel2()->isHidden();
+        d->reject();
+    });
+    w->act_viewCompany->trigger();
+    EXPECT_EQ(caption, QStringLiteral("往来单位资料查看"));
+    EXPECT_EQ(shownTrader, 21);
+    EXPECT_TRUE(buttonsHidden);
+
+    WindowClassRegistry::instance().remove(QStringLiteral("Tfrm_TestPurBill"));
+    if (ownTrader)
+        WindowClassRegistry::instance().remove(trader);
+}
+
+// Excel, web page and text: the dialog proposes the caption with the
+// format's usual extension; the file takes ".xls", ".html" or ".txt" and holds
+// the groups with their rows. Cancelled, nothing is written.
+TEST_F(GroupedReportTest, ExportsWriteTheGroupsUnderTheFormatsExtension)
+{
+    auto w = open();
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    dialogs.expectSaveFile(QString());
+    w->actexportExcel->trigger();
+    ASSERT_EQ(dialogs.shown().size(), 1); // the grid's own export alone: no export grid
+    EXPECT_TRUE(dialogs.shown().first().initialPath.endsWith(QStringLiteral("/进货明细测试表.xls")))
+        << dialogs.shown().first().initialPath.toStdString();
+    w->actExportWord->trigger(); // saves nothing: no export grid
+    EXPECT_EQ(dialogs.shown().size(), 1);
+
+    const QString base = programFile(QStringLiteral("lines"));
+    dialogs.expectSaveFile(base + QStringLiteral(".htm"));
+    w->actexporthtm->trigger();
+    QFile html(base + QStringLiteral(".html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(html.readAll());
+    for (const char *s : {"往来单位代号:S01 往来单位名称:甲厂", "共有2条交易记录", "CJ2", "120.25"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s;
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral(".htm")));
+
+    dialogs.expectSaveFile(base + QStringLiteral(".xls"));
+    w->actexportExcel->trigger();
+    const QString script = QStringLiteral(
+        "import json,sys,xlrd\n"
+        "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+        "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] for r in range(s.nrows)]))\n");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, base + QStringLiteral(".xls")});
+    ASSERT_TRUE(python.waitForFinished(60000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    const QString cells = QString::fromUtf8(QJsonDocument::fromJson(python.readAllStandardOutput()).toJson());
+    for (const char *s : {"单号", "往来单位名称:乙厂", "共有1条交易记录", "CJ1", "合计"})
+        EXPECT_TRUE(cells.contains(QString::fromUtf8(s))) << s << "\n" << cells.toStdString();
+
+    dialogs.expectSaveFile(base);
+    w->actexportTxt->trigger();
+    EXPECT_TRUE(QFile::exists(base + QStringLiteral(".txt")));
+    dialogs.verifyAllConsumed();
+}

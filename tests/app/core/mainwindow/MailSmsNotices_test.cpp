@@ -1,0 +1,482 @@
+// The main window's handlers of the mail and SMS notices: the contact
+// records, attachments and SMS rows they store, and the arrival popups.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <vector>
+
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/mainwindow/MailSmsNotices.h"
+#include "app/core/mainwindow/Tfrm_InifoHint.h"
+#include "app/support/AppFixture.h"
+#include "mail/engine/DovecotTestPeer.h"
+#include "mail/engine/MailBoxApplier.h"
+#include "mail/engine/MailNoticeRecord.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TPOP3.h"
+#include "mail/engine/TPostMail.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/sms/SmsSdk.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/WindowMessages.h"
+#include "support/SmppTestGateway.h"
+#include "support/WaitUntil.h"
+
+using testsupport::SmppTestGateway;
+using testsupport::waitUntil;
+
+namespace {
+
+QByteArray gbk(const QString &text)
+{
+    return win::Gbk::fromUnicode(text);
+}
+
+// A notice record as the e-mail library hands it over, with its buffers.
+struct TestNotice
+{
+    QByteArray from;
+    QByteArray recipients;
+    QByteArray subject;
+    QByteArray attachments; // each line followed by CR LF
+    QByteArray body;
+    int bodyKind = 0;
+    std::vector<QByteArray> data; // received attachments, in line order
+
+    std::vector<MailNoticeItem> items;
+    std::vector<const MailNoticeItem *> pointers;
+    MailNoticeList list{};
+    MailNoticeRecord record{};
+
+    void addAttachment(const QString &name, const QByteArray &bytes = {})
+    {
+        attachments += gbk(name) + "\r\n";
+        data.push_back(bytes);
+    }
+
+    const MailNoticeRecord *received()
+    {
+        fill();
+        for (const QByteArray &d : data)
+            items.push_back({d.constData(), std::intptr_t(d.size())});
+        for (const MailNoticeItem &item : items)
+            pointers.push_back(&item);
+        list = {nullptr, pointers.data(), std::intptr_t(pointers.size())};
+        record.attachmentData = &list;
+        return &record;
+    }
+    const MailNoticeRecord *sent()
+    {
+        fill();
+        return &record;
+    }
+
+private:
+    void fill()
+    {
+        record.fromAddress = from.constData();
+        record.fromName = "";
+        record.recipients = recipients.constData();
+        record.subject = subject.constData();
+        record.date = "2026-12-13 10:00:00";
+        record.attachments = attachments.constData();
+        record.body = body.constData();
+        record.bodyLength = body.size();
+        record.bodyKind = bodyKind;
+        record.picturePaths = "";
+    }
+};
+
+struct LinkRec
+{
+    int traderId = -1;
+    int method = 0;
+    QString title;
+    QByteArray context;
+    int bodyType = -1;
+    QString linkMan;
+    QString mailOrTel;
+    int empId = 0;
+    QList<std::pair<QString, QByteArray>> attachments; // by name
+};
+
+} // namespace
+
+class MailSmsNoticesTest : public apptest::AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, EMAIL, PHONE, CONTACTOR) "
+                                      "values (501, 'C501', '华丰五金', 'buyer@huafeng.cn', '13800000001', '王经理')"));
+        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+        appContext().logInfo().OpId = 1;
+    }
+    void TearDown() override
+    {
+        Sms_DisConnect();
+        AppFixture::TearDown();
+    }
+
+    void send(quint32 message, const MailNoticeRecord *record)
+    {
+        win::sendMessage(mainWindow->messageHandle(), message, reinterpret_cast<quintptr>(record));
+    }
+
+    // The contact records of a method in key order, with their attachments.
+    QList<LinkRec> records(int method)
+    {
+        QList<LinkRec> out;
+        db::Attachment att;
+        att.open(db::ConnectionString::parse(accountSetFile()));
+        {
+            db::Transaction tr(att);
+            db::Statement st(tr, QStringLiteral("select LINKRECID, TRADERID, LINKFSID, TITLE, LINKCONTEXT, BODYTYPE, "
+                                                "LINKMAN, MAILORTEL, EMPID, LINKKINDID from BAS_LINKREC "
+                                                "where LINKFSID=? order by LINKRECID"));
+            st.bind(0, method);
+            st.execute();
+            QList<int> keys;
+            while (st.fetch()) {
+                EXPECT_EQ(st.value(9).toInt(), 11);
+                keys.append(st.value(0).toInt());
+                out.append({st.value(1).toInt(), st.value(2).toInt(), st.value(3).toString(),
+                            st.value(4).toByteArray(), st.value(5).toInt(), st.value(6).toString(),
+                            st.value(7).toString(), st.value(8).toInt(), {}});
+            }
+            st.close();
+            for (int i = 0; i < keys.size(); ++i) {
+                db::Statement fj(tr, QStringLiteral("select FJPATH, FJCONTENT from BAS_FJDTL where LINKRECID=? "
+                                                    "order by FJPATH"));
+                fj.bind(0, keys[i]);
+                fj.execute();
+                while (fj.fetch())
+                    out[i].attachments.append({fj.value(0).toString(), fj.value(1).toByteArray()});
+                fj.close();
+            }
+            tr.commit();
+        }
+        att.close();
+        return out;
+    }
+
+    int count(const QString &sql) { return queryAccountSet(sql).toInt(); }
+
+    QTemporaryDir files;
+};
+
+TEST_F(MailSmsNoticesTest, SentMailFilesOneRecordPerRecipientEachWithEveryFile)
+{
+    const QString quote = files.filePath(QStringLiteral("报价.pdf"));
+    const QString list = files.filePath(QStringLiteral("list.xls"));
+    for (const auto &[path, bytes] : {std::pair{quote, QByteArray("%PDF-1")}, std::pair{list, QByteArray(300, 'x')}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    TestNotice n;
+    n.from = "sales@tarvo.cn";
+    n.recipients = "buyer@huafeng.cn,,other@example.com"; // an empty CC list
+    n.subject = gbk(QStringLiteral("报价单"));
+    n.body = gbk(QStringLiteral("<p>请查收</p>"));
+    n.bodyKind = 1;
+    n.attachments = gbk(quote + QStringLiteral("\r\n") + list + QStringLiteral("\r\n"));
+
+    send(win::WM_MAILSENT, n.sent());
+
+    const QList<LinkRec> sent = records(1);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].mailOrTel, QStringLiteral("buyer@huafeng.cn"));
+    EXPECT_EQ(sent[0].traderId, 501);
+    EXPECT_EQ(sent[0].linkMan, QStringLiteral("王经理"));
+    EXPECT_EQ(sent[1].mailOrTel, QStringLiteral("other@example.com"));
+    EXPECT_EQ(sent[1].traderId, 0);
+    EXPECT_EQ(sent[1].linkMan, QString());
+    for (const LinkRec &r : sent) {
+        EXPECT_EQ(r.title, QStringLiteral("报价单"));
+        EXPECT_EQ(r.context, n.body);
+        EXPECT_EQ(r.bodyType, 1);
+        EXPECT_EQ(r.empId, 1);
+        const QList<std::pair<QString, QByteArray>> expected{{QStringLiteral("list.xls"), QByteArray(300, 'x')},
+                                                             {QStringLiteral("报价.pdf"), QByteArray("%PDF-1")}};
+        EXPECT_EQ(r.attachments, expected);
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MailSmsNoticesTest, SentMailWithAMissingFileStopsAfterTheFirstRecordAndSaysWhy)
+{
+    TestNotice n;
+    n.from = "sales@tarvo.cn";
+    n.recipients = "a@example.com,b@example.com";
+    n.subject = "s";
+    n.attachments = gbk(files.filePath(QStringLiteral("gone.pdf")) + QStringLiteral("\r\n"));
+    dialogs.expectMessage(ui::DialogService::Ok);
+
+    send(win::WM_MAILSENT, n.sent());
+
+    ASSERT_EQ(records(1).size(), 1);
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("gone.pdf")));
+}
+
+TEST_F(MailSmsNoticesTest, ReceivedMailKeepsEveryAttachmentUnderANameOfItsOwnWithItsOwnBytes)
+{
+    TestNotice n;
+    n.from = "  buyer@huafeng.cn ";
+    n.recipients = "sales@tarvo.cn,boss@tarvo.cn";
+    n.subject = gbk(QStringLiteral("订货"));
+    n.body = "see attached";
+    QByteArray bin(1000, '\0');
+    for (int i = 0; i < bin.size(); ++i)
+        bin[i] = char(i * 7);
+    n.addAttachment(QStringLiteral("a.txt"), "abc");
+    n.addAttachment(QStringLiteral("b.bin"), bin);
+    n.addAttachment(QStringLiteral("a?.pdf"), "q");
+    n.addAttachment(QStringLiteral("a.pdf"), "first");
+    n.addAttachment(QStringLiteral("a.pdf"), "second");
+    n.addAttachment(QStringLiteral("..\\..\\合同.doc"), "doc");
+
+    send(win::WM_MAILRECEIVED, n.received());
+
+    const QList<LinkRec> got = records(11);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].traderId, 501);
+    EXPECT_EQ(got[0].linkMan, QStringLiteral("王经理"));
+    EXPECT_EQ(got[0].mailOrTel, QStringLiteral("buyer@huafeng.cn"));
+    EXPECT_EQ(got[0].title, QStringLiteral("订货"));
+    EXPECT_EQ(got[0].context, QByteArray("see attached"));
+    EXPECT_EQ(got[0].bodyType, 0);
+    QHash<QString, QByteArray> byName;
+    for (const auto &[name, bytes] : got[0].attachments)
+        byName.insert(name, bytes);
+    ASSERT_EQ(byName.size(), 6) << QStringList(byName.keys()).join(u'|').toStdString();
+    EXPECT_EQ(byName.value(QStringLiteral("a.txt")), QByteArray("abc"));
+    EXPECT_EQ(byName.value(QStringLiteral("b.bin")), bin);
+    EXPECT_EQ(byName.value(QStringLiteral("a.pdf")), QByteArray("first"));
+    EXPECT_EQ(byName.value(QStringLiteral("a (2).pdf")), QByteArray("second"));
+    EXPECT_EQ(byName.value(QStringLiteral("合同.doc")), QByteArray("doc"));
+    const QRegularExpression numbered(QStringLiteral("^\\d{1,4}\\.pdf$"));
+    const auto renamed = std::find_if(byName.cbegin(), byName.cend(), [&](const QByteArray &b) { return b == "q"; });
+    ASSERT_NE(renamed, byName.cend());
+    EXPECT_TRUE(numbered.match(renamed.key()).hasMatch()) << renamed.key().toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MailSmsNoticesTest, LongSenderAndSubjectAreStoredCutToTheirColumns)
+{
+    const QString sender = QString(58, QLatin1Char('a')) + QStringLiteral("@example.com"); // 70 characters
+    const QString subject = QString(600, QChar(u'货'));
+    TestNotice n;
+    n.from = gbk(sender);
+    n.recipients = "sales@tarvo.cn";
+    n.subject = gbk(subject);
+
+    send(win::WM_MAILRECEIVED, n.received());
+
+    const QList<LinkRec> got = records(11);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].mailOrTel, sender.left(64));
+    EXPECT_EQ(got[0].title, subject.left(512));
+    EXPECT_EQ(got[0].traderId, 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(MailSmsNoticesTest, ReceivedMailWithoutRecipientsAndNoticesWithoutAnAccountSetStoreNothing)
+{
+    TestNotice none;
+    none.from = "buyer@huafeng.cn";
+    none.addAttachment(QStringLiteral("a.txt"), "abc");
+    send(win::WM_MAILRECEIVED, none.received());
+
+    dataModule->closeAccountSet();
+    TestNotice closed;
+    closed.from = "buyer@huafeng.cn";
+    closed.recipients = "sales@tarvo.cn";
+    send(win::WM_MAILRECEIVED, closed.received());
+    send(win::WM_MAILSENT, closed.sent());
+
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_FJDTL")), 0);
+}
+
+TEST_F(MailSmsNoticesTest, MailReceivedFromDovecotThroughTheEngineLeavesItsRecord)
+{
+    const QString path = files.filePath(QStringLiteral("price.txt"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("12.50");
+    }
+    mail::TPostMail post;
+    post.fromAddress = QStringLiteral("buyer@huafeng.cn");
+    post.to = QStringList{QStringLiteral("sales@tarvo.cn")};
+    post.subject = QStringLiteral("价格");
+    post.textBody = QStringLiteral("见附件");
+    post.attachments = QStringList{path};
+    ASSERT_TRUE(post.Build());
+    DovecotTestPeer peer;
+    peer.deliver(QStringLiteral("1.m1"), post.source());
+    ASSERT_TRUE(peer.start());
+    QTemporaryDir root;
+    QTemporaryDir cache;
+    mail::TAllBoxList boxes(root.path());
+    mail::Pop3Snapshot s;
+    s.account = QStringLiteral("acct");
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = peer.port();
+    s.user = QStringLiteral("sales");
+    s.password = QStringLiteral("s3cret");
+    s.mailRoot = root.path();
+    s.cacheFolder = cache.path();
+    mail::MailBoxApplier applier(boxes, mainWindow->messageHandle());
+    mail::TPOP3 pop(s, applier);
+
+    ASSERT_EQ(pop.Receive(), 1);
+
+    const QList<LinkRec> got = records(11);
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].traderId, 501);
+    EXPECT_EQ(got[0].title, QStringLiteral("价格"));
+    EXPECT_EQ(win::Gbk::toUnicode(got[0].context).trimmed(), QStringLiteral("见附件"));
+    const QList<std::pair<QString, QByteArray>> expected{{QStringLiteral("price.txt"), QByteArray("12.50")}};
+    EXPECT_EQ(got[0].attachments, expected);
+}
+
+// ---- SMS
+
+namespace {
+
+// Closes every arrival popup as it comes, by "关闭" or by a click on its
+// number, noting its lines and whether another popup was open beside it.
+class PopupCloser : public QObject
+{
+public:
+    explicit PopupCloser(bool clickNumber = false) : m_clickNumber(clickNumber)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
+        m_timer.start(10);
+    }
+
+    QStringList lines;
+    int openAtOnce = 0;
+    bool blinkingWhileShown = true;
+    int viewers = 0;
+
+private:
+    void poll()
+    {
+        QList<Tfrm_InifoHint *> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *hint = qobject_cast<Tfrm_InifoHint *>(w); hint && hint->isVisible())
+                open.append(hint);
+        openAtOnce = qMax(openAtOnce, int(open.size()));
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("frm_viewInbox")) {
+            ++viewers;
+            qobject_cast<QDialog *>(modal)->reject();
+            return;
+        }
+        auto *hint = qobject_cast<Tfrm_InifoHint *>(modal);
+        if (!hint || m_done.contains(hint))
+            return;
+        m_done.insert(hint);
+        lines.append(hint->lblPhone->text() + u'|' + hint->lblContact->text());
+        blinkingWhileShown = blinkingWhileShown && appContext().mainWindow()->isTrayBlinking();
+        if (m_clickNumber) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(hint->lblPhone, &release);
+        } else {
+            hint->btnClose->click();
+        }
+    }
+
+    QTimer m_timer;
+    QSet<QObject *> m_done;
+    bool m_clickNumber;
+};
+
+} // namespace
+
+class SmsArrivalTest : public MailSmsNoticesTest
+{
+protected:
+    void connectGateway(SmppTestGateway &gateway)
+    {
+        ASSERT_TRUE(gateway.isListening());
+        Sms_Proxy(0, "", 0, nullptr, nullptr);
+        ASSERT_EQ(Sms_Connect(gateway.server().constData(), 10000, "Admin", "secret", 30,
+                              mainWindow->messageHandle()),
+                  0);
+    }
+    bool settled(int messages)
+    {
+        return count(QStringLiteral("select count(*) from SMS_BOX")) == messages
+               && !mainWindow->notices()->isFetchingSms();
+    }
+};
+
+TEST_F(SmsArrivalTest, WaitingMessagesAreStoredAndAnnouncedOneAfterAnother)
+{
+    SmppTestGateway gateway;
+    connectGateway(gateway);
+    PopupCloser closer;
+    const QString quoted = QStringLiteral("明天送货 'A' \"B\"");
+    gateway.deliver(QStringLiteral("13800000001"), QStringLiteral("10657"), QStringLiteral("你好"));
+    gateway.deliver(QStringLiteral("13900000002"), QStringLiteral("10657"), quoted);
+    gateway.deliver(QStringLiteral("13800000001"), QStringLiteral("10658"), QStringLiteral("第三条"));
+
+    ASSERT_TRUE(waitUntil([&] { return closer.lines.size() == 3 && settled(3); }, 15000)) << closer.lines.size();
+
+    EXPECT_EQ(closer.openAtOnce, 1);
+    EXPECT_TRUE(closer.blinkingWhileShown);
+    EXPECT_EQ(closer.lines, (QStringList{QStringLiteral("13800000001|王经理 发来短信，请查看"),
+                                         QStringLiteral("13900000002| 发来短信，请查看"),
+                                         QStringLiteral("13800000001|王经理 发来短信，请查看")}));
+    EXPECT_FALSE(mainWindow->isTrayBlinking());
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX where KIND=7 and OPID=1")), 3);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select b.NAME from SMS_BOX a join SMS_BOXDETAIL b on a.ID=b.ID "
+                                             "where b.MOVENO='13800000001' and a.SENDNO='10658'"))
+                  .toString(),
+              QStringLiteral("王经理"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select a.MESSAGETEXT from SMS_BOX a join SMS_BOXDETAIL b on a.ID=b.ID "
+                                             "where b.MOVENO='13900000002'"))
+                  .toString(),
+              quoted);
+    const QList<LinkRec> got = records(31);
+    ASSERT_EQ(got.size(), 3);
+    EXPECT_EQ(got[0].traderId, 501);
+    EXPECT_EQ(got[0].linkMan, QStringLiteral("王经理"));
+    EXPECT_EQ(got[1].traderId, 0);
+    EXPECT_EQ(got[1].linkMan, QString());
+    EXPECT_EQ(got[1].mailOrTel, QStringLiteral("13900000002"));
+    EXPECT_EQ(got[1].title, quoted);
+    EXPECT_EQ(got[1].context, gbk(quoted));
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+TEST_F(SmsArrivalTest, AClickOnThePopupShowsTheMessageMarksItReadAndStopsTheBlinking)
+{
+    SmppTestGateway gateway;
+    connectGateway(gateway);
+    PopupCloser clicker(true);
+    gateway.deliver(QStringLiteral("13800000001"), QStringLiteral("10657"), QStringLiteral("请回电"));
+
+    ASSERT_TRUE(waitUntil([&] { return clicker.viewers == 1 && settled(1); }, 15000));
+
+    EXPECT_EQ(count(QStringLiteral("select KIND from SMS_BOX")), 6);
+    EXPECT_FALSE(mainWindow->isTrayBlinking());
+}
