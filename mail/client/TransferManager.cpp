@@ -12,6 +12,7 @@
 #include "mail/client/TFormSendProgress.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TSmtpThread.h"
+#include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TPostMail.h"

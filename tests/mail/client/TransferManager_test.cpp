@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "MailClientFixture.h"
 #include "mail/client/MailModuleState.h"
@@ -24,6 +25,7 @@
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
+#include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
 #include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
@@ -56,7 +58,8 @@ protected:
 TEST_F(TransferManagerTest, SnapshotsComeFromTheAccountWithTheirDefaults)
 {
     writeFile(ini(), "[a]\r\nPopHost= h \r\nPopUser=u\r\nPopPort=abc\r\nPopPwd=" + mail::EncryptText(u"pw").toUtf8()
-                         + "\r\nDelAfterRead=1\r\nAutoRecvTo=x@y.com=a\\收件箱\\x\r\n[b]\r\nPopHost=h\r\n");
+                         + "\r\nDelAfterRead=1\r\nAutoRecvTo=" + win::Gbk::fromUnicode(u"x@y.com=a\\收件箱\\x")
+                         + "\r\n[b]\r\nPopHost=h\r\n");
     MailModuleState &s = startModule();
     const mail::Pop3Snapshot a = s.Transfers->ReceiveSnapshot("a", true, {}, {});
     EXPECT_EQ(a.host, "h");
