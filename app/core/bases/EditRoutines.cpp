@@ -117,36 +117,39 @@ bool EnterToNext(QWidget *form, const QKeyEvent *key)
     return true;
 }
 
-void LoadWareTypeTree(QTreeWidget *tree)
+void LoadTreeItems(QTreeWidget *tree, QTreeWidgetItem *under, const QString &select)
 {
-    tree->clear();
-    auto *root = new QTreeWidgetItem(tree, {QStringLiteral("所有类型")});
-    QList<TreeNodeModel::Node> types;
+    QList<TreeNodeModel::Node> nodes;
     try {
-        Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(),
-                                QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"), {},
-                                [&](db::Statement &st) {
-                                    types.append({st.value(0).toInt(),
-                                                  st.isNull(3) ? std::nullopt : std::optional<int>(st.value(3).toInt()),
-                                                  st.value(2).toString() + QLatin1Char('|') + st.value(1).toString()});
-                                });
+        Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(), select, {}, [&](db::Statement &st) {
+            nodes.append({st.value(0).toInt(), st.isNull(3) ? std::nullopt : std::optional<int>(st.value(3).toInt()),
+                          st.value(2).toString() + QLatin1Char('|') + st.value(1).toString()});
+        });
     } catch (const db::DbError &) {
         tree->expandAll();
         throw;
     }
     TreeNodeModel model;
-    model.setNodes(types);
-    const std::function<void(QTreeWidgetItem *, const QModelIndex &)> addChildren = [&](QTreeWidgetItem *under,
-                                                                                       const QModelIndex &parent) {
-        for (int r = 0; r < model.rowCount(parent); ++r) {
-            const QModelIndex node = model.index(r, 0, parent);
-            auto *item = new QTreeWidgetItem(under, {node.data().toString()});
-            item->setData(0, Qt::UserRole, node.data(TreeNodeModel::IdRole));
-            addChildren(item, node);
+    model.setNodes(nodes);
+    const std::function<void(QTreeWidgetItem *, const QModelIndex &)> addChildren = [&](QTreeWidgetItem *parent,
+                                                                                       const QModelIndex &node) {
+        for (int r = 0; r < model.rowCount(node); ++r) {
+            const QModelIndex child = model.index(r, 0, node);
+            auto *item = parent ? new QTreeWidgetItem(parent, {child.data().toString()})
+                                : new QTreeWidgetItem(tree, {child.data().toString()});
+            item->setData(0, Qt::UserRole, child.data(TreeNodeModel::IdRole));
+            addChildren(item, child);
         }
     };
-    addChildren(root, {});
+    addChildren(under, {});
     tree->expandAll();
+}
+
+void LoadWareTypeTree(QTreeWidget *tree)
+{
+    tree->clear();
+    auto *root = new QTreeWidgetItem(tree, {QStringLiteral("所有类型")});
+    LoadTreeItems(tree, root, QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"));
 }
 
 bool LoadPictureField(QLabel *image, const db::Value &field)

@@ -11,6 +11,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace db {
@@ -66,6 +67,12 @@ void PopupUnder(QMenu *menu, QWidget *control);
 // of the next row, or of a new row at the end when the grid's data can be
 // edited. True when the key was Enter (the form then swallows it).
 bool EnterToNext(QWidget *form, const QKeyEvent *key);
+
+// Fills a tree under `under` (the top level when null) from a select of key,
+// name, code and parent key: one item "code|name" per row below its parent's,
+// in the select's order, the key as each item's Qt::UserRole data; all
+// expanded. The select is the program's own text.
+void LoadTreeItems(QTreeWidget *tree, QTreeWidgetItem *under, const QString &select);
 
 // Fills a goods-type tree: the root "所有类型" and below it every type of
 // BAS_WARETYPE as "code|name" under its parent, by code, all expanded. The

@@ -1,0 +1,11 @@
+#include "app/core/finders/FindTrader.h"
+
+#include "app/core/finders/Tfrm_Fincompany.h"
+
+int FindTrader(const QString &mode)
+{
+    Tfrm_Fincompany finder;
+    finder.Mode = mode;
+    const bool chosen = finder.exec() == QDialog::Accepted;
+    return chosen ? finder.currentTrader() : 0;
+}

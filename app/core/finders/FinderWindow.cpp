@@ -1,0 +1,164 @@
+#include "app/core/finders/FinderWindow.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/core/bases/PositionalSelect.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/DataGrid.h"
+
+namespace {
+
+QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
+
+} // namespace
+
+FinderWindow::FinderWindow(QWidget *parent, const QString &groupTitle, std::span<const SearchBox> boxes)
+    : QDialog(parent), m_boxTable(boxes.begin(), boxes.end())
+{
+    searchGroup = new QGroupBox(groupTitle, this);
+    m_searchLayout = new QGridLayout(searchGroup);
+    for (int i = 0; i < m_boxTable.size(); ++i) {
+        auto *box = new QLineEdit(searchGroup);
+        m_searchLayout->addWidget(new QLabel(text(m_boxTable[i].label), searchGroup), 0, 2 * i);
+        m_searchLayout->addWidget(box, 0, 2 * i + 1);
+        connect(box, &QLineEdit::textEdited, this, [this] { searchChanged(); });
+        m_boxes << box;
+    }
+    m_buttonLayout = new QHBoxLayout;
+    m_buttonLayout->addStretch();
+    m_searchLayout->addLayout(m_buttonLayout, 1, 0, 1, std::max(2, 2 * int(m_boxTable.size())));
+
+    treeView = new QTreeWidget(this);
+    treeView->setHeaderHidden(true);
+    viewFDB = new db::DataSet(appContext().dataModule()->dbDemo(), this);
+    viewFDB->setObjectName(QStringLiteral("viewFDB"));
+    viewFDB->useOwnTransaction(db::TransactionOptions::read());
+    m_model = new db::DataSetModel(viewFDB, this);
+    DBGridEh1 = new grid::DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setReadOnly(true);
+    DBGridEh1->setSourceModel(m_model);
+    connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
+
+    auto *right = new QWidget(this);
+    m_listLayout = new QVBoxLayout(right);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->addWidget(DBGridEh1, 1);
+    m_splitter = new QSplitter(this);
+    m_splitter->addWidget(treeView);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 620});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(searchGroup);
+    layout->addWidget(m_splitter, 1);
+    resize(820, 520);
+}
+
+FinderWindow::~FinderWindow()
+{
+    closeList();
+}
+
+void FinderWindow::setGridColumns(grid::DataGrid *grid, db::DataSet *dataSet, std::span<const Column> columns)
+{
+    QList<grid::GridColumn> list;
+    for (const Column &c : columns) {
+        grid::GridColumn g;
+        g.fieldName = text(c.field);
+        const int f = dataSet ? dataSet->fieldIndex(g.fieldName) : -1;
+        g.title = c.title ? text(c.title) : (f >= 0 ? dataSet->field(f).displayLabel : g.fieldName);
+        g.kind = c.currency ? grid::ColumnKind::Money : grid::ColumnKind::Text;
+        g.isCurrency = c.currency;
+        g.footerType = c.footer;
+        g.footerValue = text(c.footerFormat);
+        g.width = c.width;
+        g.visible = c.visible;
+        list << g;
+    }
+    grid->setColumns(list);
+    grid->setFooterVisible(std::any_of(list.begin(), list.end(),
+                                       [](const grid::GridColumn &c) { return c.footerType != grid::FooterType::None; }));
+}
+
+FinderWindow::Conditions FinderWindow::searchConditions() const
+{
+    Conditions conditions;
+    for (int i = 0; i < m_boxes.size(); ++i) {
+        const QString typed = m_boxes[i]->text();
+        if (typed.isEmpty())
+            continue;
+        const SearchBox &box = m_boxTable[i];
+        const QString column = text(box.column);
+        conditions.sql += QStringLiteral(" and ")
+            + db::LikePattern::condition(box.upperCase ? QStringLiteral("upper(%1)").arg(column) : column);
+        conditions.values << db::LikePattern::pattern(box.upperCase ? typed.toUpper() : typed, box.match);
+    }
+    return conditions;
+}
+
+void FinderWindow::openList(const QString &sql, const QList<db::Value> &values)
+{
+    viewFDB->close();
+    SetSelectWithValues(*viewFDB, sql, values);
+    try {
+        viewFDB->open();
+    } catch (const db::DbError &) {
+        if (viewFDB->transaction().isActive())
+            viewFDB->transaction().rollback();
+        throw;
+    }
+}
+
+void FinderWindow::closeList()
+{
+    viewFDB->close();
+    if (viewFDB->transaction().isActive())
+        viewFDB->transaction().rollback();
+}
+
+void FinderWindow::chainEnter(const QList<QWidget *> &chain)
+{
+    for (QWidget *w : std::as_const(m_enterChain))
+        w->removeEventFilter(this);
+    m_enterChain = chain;
+    for (QWidget *w : chain)
+        w->installEventFilter(this);
+}
+
+QPushButton *FinderWindow::addButton(const QString &caption)
+{
+    auto *button = new QPushButton(caption, searchGroup);
+    m_buttonLayout->addWidget(button);
+    return button;
+}
+
+bool FinderWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int at = m_enterChain.indexOf(qobject_cast<QWidget *>(watched));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0 && at + 1 < m_enterChain.size()) {
+            m_enterChain[at + 1]->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
