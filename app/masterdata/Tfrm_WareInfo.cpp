@@ -205,18 +205,8 @@ void Tfrm_WareInfo::act_addManyExecute()
 
 void Tfrm_WareInfo::act_findExecute()
 {
-    reopen(QStringLiteral("select * from BAS_WAREINF where GOODSID>0"), {});
+    reopenList(QStringLiteral("select * from BAS_WAREINF where GOODSID>0"), {});
     Tfrm_Baseabc::act_findExecute();
-}
-
-void Tfrm_WareInfo::reopen(const QString &select, const QList<std::pair<QString, db::Value>> &values)
-{
-    viewFDB->setFiltered(false);
-    viewFDB->close();
-    viewFDB->setSelectSql(select);
-    for (const auto &[name, value] : values)
-        viewFDB->setParam(name, value);
-    viewFDB->open();
 }
 
 void Tfrm_WareInfo::typeClicked()
@@ -227,7 +217,7 @@ void Tfrm_WareInfo::typeClicked()
     const QString previous = viewFDB->selectSql();
     try {
         if (!node->parent()) {
-            reopen(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
+            reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
             return;
         }
         // The goods of the type and of every type below it.
@@ -240,7 +230,7 @@ void Tfrm_WareInfo::typeClicked()
             condition.replace(condition.indexOf(u'?'), 1, u':' + name);
             values.append({name, types.values.at(i)});
         }
-        reopen(QString::fromUtf16(kHead) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder) + u' ',
+        reopenList(QString::fromUtf16(kHead) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder) + u' ',
                values);
     } catch (const db::DbError &) {
         // A failed click leaves the list as it was.
@@ -273,7 +263,7 @@ void Tfrm_WareInfo::quickFilter()
     }
     if (conditions.isEmpty())
         return;
-    reopen(QString::fromUtf16(kHead) + conditions + QStringLiteral(" order by strLen(code) asc,code asc,name asc "), values);
+    reopenList(QString::fromUtf16(kHead) + conditions + QStringLiteral(" order by strLen(code) asc,code asc,name asc "), values);
 }
 
 void Tfrm_WareInfo::showCount()

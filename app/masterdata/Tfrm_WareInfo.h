@@ -51,7 +51,5 @@ private:
     void buildPanels();
     // Opens the list empty on the goods table when it is closed.
     void openEmpty();
-    // Opens the list on the select with its named values.
-    void reopen(const QString &select, const QList<std::pair<QString, db::Value>> &values);
     void showCount();
 };

@@ -238,19 +238,9 @@ void Tfrm_company::InitWindow()
     followTrader();
 }
 
-void Tfrm_company::reopen(const QString &select, const QList<std::pair<QString, db::Value>> &values)
-{
-    viewFDB->setFiltered(false);
-    viewFDB->close();
-    viewFDB->setSelectSql(select);
-    for (const auto &[name, value] : values)
-        viewFDB->setParam(name, value);
-    viewFDB->open();
-}
-
 void Tfrm_company::act_findExecute()
 {
-    reopen(QString::fromUtf16(TARVO_TRADER_SELECT u" where traderid>0"), {});
+    reopenList(QString::fromUtf16(TARVO_TRADER_SELECT u" where traderid>0"), {});
     Tfrm_Baseabc::act_findExecute();
 }
 
@@ -281,7 +271,7 @@ void Tfrm_company::areaClicked()
         condition.replace(condition.indexOf(u'?'), 1, u':' + name);
         values.append({name, areas.values.at(i)});
     }
-    reopen(QString::fromUtf16(descriptor().selectSql) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder),
+    reopenList(QString::fromUtf16(descriptor().selectSql) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder),
            values);
 }
 

@@ -62,8 +62,6 @@ private:
     void buildActions();
     void buildPanes();
     void buildLinkPane();
-    // Opens the list on the select with its named values.
-    void reopen(const QString &select, const QList<std::pair<QString, db::Value>> &values);
     // The contact records of the current trader.
     void followTrader();
     [[nodiscard]] bool hasTrader() const;

@@ -276,6 +276,16 @@ void Tfrm_Baseabc::act_deleteExecute()
 
 void Tfrm_Baseabc::act_findExecute() { ShowFilterDialog(viewFDB, DBGridEh1); }
 
+void Tfrm_Baseabc::reopenList(const QString &select, const QList<std::pair<QString, db::Value>> &values)
+{
+    viewFDB->setFiltered(false);
+    viewFDB->close();
+    viewFDB->setSelectSql(select);
+    for (const auto &[name, value] : values)
+        viewFDB->setParam(name, value);
+    viewFDB->open();
+}
+
 void Tfrm_Baseabc::act_refExecute()
 {
     viewFDB->setFiltered(false);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <span>
+#include <utility>
 
 #include "app/core/bases/CommandBoundary.h"
+#include "platform/db/Value.h"
 #include "platform/grid/GridColumn.h"
 
 class QAction;
@@ -130,6 +133,9 @@ protected:
     [[nodiscard]] const Descriptor &descriptor() const { return m_descriptor; }
     // Opens viewFDB when it is closed.
     void openList();
+    // Opens the list anew on another select with its named values (a type
+    // or area click, a quick filter), the condition filter switched off.
+    void reopenList(const QString &select, const QList<std::pair<QString, db::Value>> &values);
     // The list's statements, rows and grid columns from the descriptor, the
     // stored layout, the first column's sort (the part of InitWindow a list
     // without log, templates and rights runs alone).
