@@ -13,6 +13,7 @@
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/MoneyCellDelegate.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
@@ -56,6 +57,7 @@ GoodsListFinder::GoodsListFinder(QWidget *parent, std::span<const SearchBox> box
     DBGridEh2->setReadOnly(true);
     DBGridEh2->setSourceModel(new db::DataSetModel(qryStock, this));
     setGridColumns(DBGridEh2, nullptr, kStockColumns);
+    MoneyCellDelegate::install(*DBGridEh2)->setCurrencyNeedPaintHead(true);
     DBGridEh2->setMaximumHeight(150);
     listLayout()->addWidget(DBGridEh2);
 
@@ -98,6 +100,13 @@ void GoodsListFinder::showEvent(QShowEvent *event)
         return;
     m_prepared = true;
     CommandBoundary::run([this] { LoadWareTypeTree(treeView); });
+    const TLogInfo &info = appContext().logInfo();
+    for (const auto &[field, decimals] : {std::pair{u"QUANTITY", info.QtyDecimal}, std::pair{u"AMOUNT", info.AmountDecimal}}) {
+        const int c = DBGridEh2->findColumn(QString::fromUtf16(field));
+        grid::GridColumn column = DBGridEh2->column(c);
+        column.footerValue = DecimalFormat(decimals);
+        DBGridEh2->setColumn(c, column);
+    }
     searchBox(0)->setFocus();
 }
 
