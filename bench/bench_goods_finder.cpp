@@ -109,7 +109,7 @@ void BM_BoundSelect(benchmark::State &state)
         goods.setSelectSql(QStringLiteral(
             "SELECT first 50 GOODSID,CODE,NAME,SPECS,COLOR,UNITID,WEIGHTCODE,PPRICE,SPRICE,UINT2,U1U2RATE,PERNUM,WEIGHT,"
             "BARCODE,SHORTNAME FROM BAS_WAREINF where GOODSID>0 and CODE STARTING WITH CAST(:P0 AS VARCHAR(4000)) "
-            "order by strLen(code) asc,code asc"));
+            "order by char_length(CODE) asc,CODE asc"));
         goods.setParam(QStringLiteral("P0"), prefix);
         goods.open();
         goods.fetchAll();
@@ -143,8 +143,12 @@ void BM_FinderSearch(benchmark::State &state)
     delete finder;
 }
 
-BENCHMARK(BM_BoundSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_FinderSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+// Each prefix's baseline right before it, so that the load of the machine
+// weighs on both alike.
+BENCHMARK(BM_BoundSelect)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FinderSearch)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_BoundSelect)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FinderSearch)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 

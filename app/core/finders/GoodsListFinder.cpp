@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,8 @@ constexpr FinderWindow::Column kStockColumns[] = {
     {u"QUANTITY", u"库存数量", Footer::Sum},
     {u"AMOUNT", u"库存金额", Footer::Sum, nullptr, true, true, 120},
 };
+
+constexpr int kStockDelayMs = 150;
 
 const QString kGoodsDialog = QStringLiteral("Tfrm_WareInfoaddtion");
 
@@ -72,8 +75,14 @@ GoodsListFinder::GoodsListFinder(QWidget *parent, std::span<const SearchBox> box
         setFormats(stock, {u"PRICE"}, info.PriceDecimal);
         setFormats(stock, {u"AMOUNT"}, info.AmountDecimal);
     });
-    connect(viewFDB, &db::DataSet::currentRowChanged, this, [this] { CommandBoundary::run([this] { refreshStock(); }); });
-    connect(viewFDB, &db::DataSet::resetDone, this, [this] { CommandBoundary::run([this] { refreshStock(); }); });
+    // The stock follows the current goods once the operator pauses, so that
+    // typing and moving through the list read no stock on the way.
+    m_stockTimer = new QTimer(this);
+    m_stockTimer->setSingleShot(true);
+    m_stockTimer->setInterval(kStockDelayMs);
+    connect(m_stockTimer, &QTimer::timeout, this, [this] { CommandBoundary::run([this] { refreshStock(); }); });
+    connect(viewFDB, &db::DataSet::currentRowChanged, m_stockTimer, qOverload<>(&QTimer::start));
+    connect(viewFDB, &db::DataSet::resetDone, m_stockTimer, qOverload<>(&QTimer::start));
 
     btnNewGoods = addButton(QStringLiteral("新增货物&N"));
     btnViewGoods = addButton(QStringLiteral("详细资料&V"));
@@ -84,6 +93,10 @@ GoodsListFinder::GoodsListFinder(QWidget *parent, std::span<const SearchBox> box
 
 GoodsListFinder::~GoodsListFinder()
 {
+    // Closing the lists below reports to handlers of this window and of the
+    // finders made from it, which are gone by then.
+    disconnect(viewFDB, nullptr, this, nullptr);
+    m_stockTimer->stop();
     qryStock->close();
 }
 
@@ -122,7 +135,7 @@ void GoodsListFinder::searchGoods(int limit)
     const Conditions conditions = searchConditions();
     const QString first = limit > 0 ? QStringLiteral("first %1 ").arg(limit) : QString();
     openList(QStringLiteral("SELECT ") + first + goodsColumns() + conditions.sql
-                 + QStringLiteral(" order by strLen(code) asc,code asc"),
+                 + QStringLiteral(" order by char_length(CODE) asc,CODE asc"),
              conditions.values);
 }
 
@@ -149,9 +162,15 @@ void GoodsListFinder::refreshStock()
 {
     if (!viewFDB->isActive() || viewFDB->isEmpty()) {
         qryStock->close();
+        m_stockCode.clear();
         return;
     }
-    appContext().dataModule()->OpenSQL(*qryStock, qryStock->selectSql(), {{QStringLiteral("code"), viewFDB->value(u"CODE")}});
+    // A new list and its first row both report the same goods.
+    const QString code = viewFDB->value(u"CODE").toString();
+    if (qryStock->isActive() && code == m_stockCode)
+        return;
+    m_stockCode = code;
+    appContext().dataModule()->OpenSQL(*qryStock, qryStock->selectSql(), {{QStringLiteral("code"), code}});
 }
 
 void GoodsListFinder::addGoods()

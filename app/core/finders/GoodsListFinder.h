@@ -41,5 +41,7 @@ protected:
 private:
     void refreshStock();
     int m_typeLimit;
+    QString m_stockCode; // the goods whose stock is shown
+    class QTimer *m_stockTimer;
     bool m_prepared = false;
 };

@@ -78,10 +78,12 @@ void MoneyCellDelegate::setCurrencyNeedPaintHead(bool on)
 {
     if (on == currencyNeedPaintHead() || !m_grid)
         return;
-    if (on)
+    if (on) {
         m_titles = new MoneyTitleOverlay(m_grid, this);
-    else
+    } else {
+        m_titles->restoreTitleHeight();
         delete m_titles;
+    }
 }
 
 TEhCurrencyEdit MoneyCellDelegate::cellFor(int column, const QStyleOptionViewItem &option) const

@@ -27,7 +27,10 @@ MoneyTitleOverlay::MoneyTitleOverlay(grid::DataGrid *grid, const MoneyCellDelega
     show();
 }
 
-MoneyTitleOverlay::~MoneyTitleOverlay()
+// Made and freed with the grid too, when nothing of the grid may be touched.
+MoneyTitleOverlay::~MoneyTitleOverlay() = default;
+
+void MoneyTitleOverlay::restoreTitleHeight()
 {
     if (m_grid)
         m_grid->horizontalHeader()->setFixedHeight(m_plainHeight);

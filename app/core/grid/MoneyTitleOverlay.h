@@ -21,6 +21,9 @@ public:
     MoneyTitleOverlay(grid::DataGrid *grid, const MoneyCellDelegate *money);
     ~MoneyTitleOverlay() override;
 
+    // The title row's own height again, before the overlay is removed.
+    void restoreTitleHeight();
+
     // The place names of a column's boxes, left to right, for a cell of that
     // many boxes with that many decimals (empty beyond 亿千).
     [[nodiscard]] static QStringList placeNames(int boxCount, int decimals);

@@ -6,6 +6,7 @@
 #include "app/trade/BillFixture.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
+#include "support/WaitUntil.h"
 
 using admintest::type;
 using testsupport::onModal;
@@ -36,6 +37,7 @@ TEST_F(FindWareInfo2Test, BoxesFindWhatTheyContainInAnyCaseAndShowTheStock)
     EXPECT_EQ(pick([](Tfrm_findWareInfo2 *f) {
                   type(f->edtName, QStringLiteral("M6"));
                   EXPECT_EQ(f->viewFDB->rowCount(), 1);
+                  EXPECT_TRUE(testsupport::waitUntil([f] { return f->qryStock->isActive(); }));
                   EXPECT_EQ(f->qryStock->rowCount(), 1) << "the stock of the goods found";
                   f->btnOk->click();
               }),
