@@ -21,4 +21,13 @@ public:
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+
+    // The time of the first run whose name starts with the prefix, 0 if none ran.
+    double time(const std::string &prefix) const
+    {
+        for (const auto &[name, value] : times)
+            if (name.rfind(prefix, 0) == 0)
+                return value;
+        return 0.0;
+    }
 };

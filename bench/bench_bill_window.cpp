@@ -16,14 +16,10 @@
 // Run from the build folder's bench/ (the program folder is its parent).
 #include <benchmark/benchmark.h>
 
-#include "bench/RatioReporter.h"
+#include "bench/WindowBench.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -33,13 +29,11 @@
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Transaction.h"
-#include "platform/win/ProgramFolder.h"
 
 namespace {
 
@@ -47,8 +41,6 @@ constexpr int kBills = 100000;
 constexpr int kBigBill = 1;      // the bill of 1,000 lines
 constexpr int kBigLines = 1000;
 constexpr int kGoods = 1000;
-
-QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
 
 constexpr const char16_t *kListSql =
     u"select first 100000 a.storeid, a.billid, a.iotypeid, a.refercount, a.billkind, a.billcode, a.billstate, "
@@ -63,77 +55,57 @@ public:
     BenchList() : Tfrm_Baseabc(nullptr, kList) { InitWindow(); }
 };
 
-struct Books
+// Saved bills written by the server itself: one of 1,000 lines, the others
+// of one line each.
+void load(const QString &path)
 {
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<Tfrm_XD0001> mainWindow;
-    std::unique_ptr<Tfrm_Base0003> dataModule;
+    QElapsedTimer clock;
+    clock.start();
+    db::Attachment att;
+    att.open(db::ConnectionString::parse(path));
+    db::Transaction tr(att);
+    tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
+    tr.execute(QStringLiteral("insert into bas_depot (storeid, code, name) values (1, 'K1', '主仓')"));
+    tr.execute(QStringLiteral("insert into bas_iotype (iotypeid, code, name, ioflag) values (1, 'I1', '入库', 1)"));
+    tr.execute(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
+                              "insert into bas_wareinf (goodsid, code, name, unitid) values "
+                              "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 1); i = i + 1; end end")
+                   .arg(kGoods));
+    tr.execute(QStringLiteral(
+        "execute block as declare b int = 1; begin while (b <= %1) do begin "
+        "insert into depot_otherin (billid, billcode, billdate, billkind, billstate, storeid, iotypeid, opid, "
+        "amount, refercount, sflag) values (:b, 'QR' || lpad(:b, 8, '0'), date '2026-01-01', 1, 0, 1, 1, 1, 2, 0, 0); "
+        "if (b > 1) then insert into depot_otherindetail (billid, itemno, goodsid, storeid, quantity, d_pakage, "
+        "pakageqty, modqty, price, amount, refercount, referqty, ioqty, aprice) values "
+        "(:b, 1, mod(:b, %2) + 1, 1, 2, 0, 0, 2, 1, 2, 0, 0, 0, 0); b = b + 1; end end")
+                   .arg(kBills)
+                   .arg(kGoods));
+    tr.execute(QStringLiteral(
+        "execute block as declare l int = 1; begin while (l <= %1) do begin "
+        "insert into depot_otherindetail (billid, itemno, goodsid, storeid, quantity, d_pakage, pakageqty, "
+        "modqty, price, amount, refercount, referqty, ioqty, aprice) values "
+        "(%2, :l, mod(:l, %3) + 1, 1, 2, 0, 0, 2, 1, 2, 0, 0, 0, 0); l = l + 1; end end")
+                   .arg(kBigLines)
+                   .arg(kBigBill)
+                   .arg(kGoods));
+    tr.execute(QStringLiteral("update depot_otherin set amount = %1 where billid = %2").arg(2 * kBigLines).arg(kBigBill));
+    tr.commit();
+    att.close();
+    std::printf("Loaded %d bills in %.1f s\n", kBills, double(clock.elapsed()) / 1000);
+}
 
-    Books()
-    {
-        path = dir.filePath(QStringLiteral("bench.fdb"));
-        QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        load();
-        mainWindow = std::make_unique<Tfrm_XD0001>();
-        dataModule = std::make_unique<Tfrm_Base0003>();
-        appContext().setDataModule(dataModule.get());
-        dataModule->connectAccountSet(db::ConnectionString::parse(path));
+std::unique_ptr<windowbench::Books> g_books;
+
+windowbench::Books &books()
+{
+    if (!g_books) {
+        g_books = std::make_unique<windowbench::Books>(load);
         TLogInfo &log = appContext().logInfo();
-        log.OpId = 1; // the administrator: every right
         log.Seek = 1;
         log.ShopId = 1;
         log.StartNum = QString::number(kBills);
         log.QtyDecimal = log.PriceDecimal = log.AmountDecimal = 2;
     }
-
-    // Saved bills written by the server itself: one of 1,000 lines, the
-    // others of one line each.
-    void load()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        db::Attachment att;
-        att.open(db::ConnectionString::parse(path));
-        db::Transaction tr(att);
-        tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
-        tr.execute(QStringLiteral("insert into bas_depot (storeid, code, name) values (1, 'K1', '主仓')"));
-        tr.execute(QStringLiteral("insert into bas_iotype (iotypeid, code, name, ioflag) values (1, 'I1', '入库', 1)"));
-        tr.execute(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
-                                  "insert into bas_wareinf (goodsid, code, name, unitid) values "
-                                  "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 1); i = i + 1; end end")
-                       .arg(kGoods));
-        tr.execute(QStringLiteral(
-            "execute block as declare b int = 1; begin while (b <= %1) do begin "
-            "insert into depot_otherin (billid, billcode, billdate, billkind, billstate, storeid, iotypeid, opid, "
-            "amount, refercount, sflag) values (:b, 'QR' || lpad(:b, 8, '0'), date '2026-01-01', 1, 0, 1, 1, 1, 2, 0, 0); "
-            "if (b > 1) then insert into depot_otherindetail (billid, itemno, goodsid, storeid, quantity, d_pakage, "
-            "pakageqty, modqty, price, amount, refercount, referqty, ioqty, aprice) values "
-            "(:b, 1, mod(:b, %2) + 1, 1, 2, 0, 0, 2, 1, 2, 0, 0, 0, 0); b = b + 1; end end")
-                       .arg(kBills)
-                       .arg(kGoods));
-        tr.execute(QStringLiteral(
-            "execute block as declare l int = 1; begin while (l <= %1) do begin "
-            "insert into depot_otherindetail (billid, itemno, goodsid, storeid, quantity, d_pakage, pakageqty, "
-            "modqty, price, amount, refercount, referqty, ioqty, aprice) values "
-            "(%2, :l, mod(:l, %3) + 1, 1, 2, 0, 0, 2, 1, 2, 0, 0, 0, 0); l = l + 1; end end")
-                       .arg(kBigLines)
-                       .arg(kBigBill)
-                       .arg(kGoods));
-        tr.execute(QStringLiteral("update depot_otherin set amount = %1 where billid = %2").arg(2 * kBigLines).arg(kBigBill));
-        tr.commit();
-        att.close();
-        std::printf("Loaded %d bills in %.1f s\n", kBills, double(clock.elapsed()) / 1000);
-    }
-};
-
-std::unique_ptr<Books> g_books;
-
-Books &books()
-{
-    if (!g_books)
-        g_books = std::make_unique<Books>();
     return *g_books;
 }
 
@@ -146,7 +118,7 @@ std::unique_ptr<Tfrm_MasterDetail2> openWindow(int billId)
 
 void unapprove()
 {
-    Tfrm_Base0003 &dm = *books().dataModule;
+    Tfrm_Base0003 &dm = books().dm();
     dm.RunSQL(QStringLiteral("update depot_otherin set billstate = 0, checkorid = null where billid = ?"), {kBigBill});
 }
 
@@ -178,7 +150,7 @@ void BM_OpenBillWindow(benchmark::State &state)
 // connection: the line, the total, the state.
 void BM_BareSaveApprove(benchmark::State &state)
 {
-    Tfrm_Base0003 &dm = *books().dataModule;
+    Tfrm_Base0003 &dm = books().dm();
     db::Transaction tr(dm.dbDemo());
     for (auto _ : state) {
         ++g_quantity;
@@ -229,33 +201,20 @@ BENCHMARK(BM_WindowSaveApprove)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    win::ProgramFolder::setPath(programDir());
-    appContext().setEndProgramHandler([] {});
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto time = [&](const std::string &name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    std::printf("\n");
-    const double list = time("BM_OpenListBase/iterations:5/real_time");
-    const double window = time("BM_OpenBillWindow/iterations:5/real_time");
-    if (list > 0 && window > 0)
-        std::printf("Open: %.1f ms, %.2f times the list base (%.1f ms; goal: at most 1.0)\n", window, window / list, list);
-    const double bare = time("BM_BareSaveApprove/iterations:10/real_time");
-    const double saved = time("BM_WindowSaveApprove/iterations:10/real_time");
-    if (bare > 0 && saved > 0)
-        std::printf("Edit, save and approve: %.1f ms, %.2f times the bare statements (%.1f ms; goal: at most 1.5)\n",
-                    saved, saved / bare, bare);
-    appContext().setDataModule(nullptr);
-    g_books.reset();
-    return 0;
+    return windowbench::run(
+        argc, argv,
+        [](const RatioReporter &reporter) {
+            const double list = reporter.time("BM_OpenListBase");
+            const double window = reporter.time("BM_OpenBillWindow");
+            if (list > 0 && window > 0)
+                std::printf("Open: %.1f ms, %.2f times the list base (%.1f ms; goal: at most 1.0)\n", window,
+                            window / list, list);
+            const double bare = reporter.time("BM_BareSaveApprove");
+            const double saved = reporter.time("BM_WindowSaveApprove");
+            if (bare > 0 && saved > 0)
+                std::printf("Edit, save and approve: %.1f ms, %.2f times the bare statements (%.1f ms; goal: at most "
+                            "1.5)\n",
+                            saved, saved / bare, bare);
+        },
+        [] { g_books.reset(); });
 }

@@ -15,15 +15,11 @@
 // Loading the lines takes a while before the timed runs.
 #include <benchmark/benchmark.h>
 
-#include "bench/RatioReporter.h"
+#include "bench/WindowBench.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -35,13 +31,11 @@
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/win/ProgramFolder.h"
 
 namespace {
 
@@ -52,8 +46,6 @@ constexpr int kBills = 20000;
 constexpr int kLinesPerBill = 50; // 1,000,000 lines
 constexpr int kDays = 730;
 
-QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
-
 const ReportDescriptor &goodsSummary()
 {
     for (const ReportDescriptor *r : Tfrm_BaseQry::registeredReports())
@@ -63,100 +55,79 @@ const ReportDescriptor &goodsSummary()
     std::exit(1);
 }
 
+// Bills written by the server itself, with the bill triggers off (the
+// database copy is the benchmark's own): saved receipts whose lines
+// carry their amounts, as the bill window would save them.
+void load(const QString &path)
+{
+    QElapsedTimer clock;
+    clock.start();
+    db::Attachment att;
+    att.open(db::ConnectionString::parse(path));
+    db::Transaction tr(att);
+    QStringList triggers;
+    {
+        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
+                                            "and rdb$relation_name in ('PUR_BUY','PUR_BUYDETAIL')"));
+        st.execute();
+        while (st.fetch())
+            triggers << st.value(0).toString();
+    }
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
+    tr.commit();
+    tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
+    tr.execute(QStringLiteral(
+        "execute block as declare i int = 1; begin "
+        "while (i <= %1) do begin "
+        "insert into bas_wareinf (goodsid, code, name, specs, color, unitid) values "
+        "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1); i = i + 1; end "
+        "i = 1; while (i <= %2) do begin "
+        "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
+        "i = 1; while (i <= %3) do begin "
+        "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
+        "(:i, 'S' || :i, '厂商' || :i, 1, 0, 0); i = i + 1; end end")
+                   .arg(kGoods)
+                   .arg(kStores)
+                   .arg(kSuppliers));
+    tr.commit();
+    tr.execute(QStringLiteral(
+        "execute block as declare b int = 1; declare l int; declare g int; begin "
+        "while (b <= %1) do begin "
+        "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
+        "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
+        "mod(:b, %3) + 1, mod(:b, %4) + 1); "
+        "l = 1; while (l <= %5) do begin "
+        "g = mod(:b * 37 + :l * 101, %6) + 1; "
+        "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
+        "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
+        "l = l + 1; end b = b + 1; end end")
+                   .arg(kBills)
+                   .arg(kDays)
+                   .arg(kSuppliers)
+                   .arg(kStores)
+                   .arg(kLinesPerBill)
+                   .arg(kGoods));
+    tr.commit();
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
+    tr.commit();
+    att.close();
+    std::printf("Loaded %d receipt lines in %.1f s\n", kBills * kLinesPerBill, double(clock.elapsed()) / 1000);
+}
+
 // The account set with its receipts, made once for all runs, and the
 // program's main window and data module on it.
-struct Ledger
-{
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<Tfrm_XD0001> mainWindow;
-    std::unique_ptr<Tfrm_Base0003> dataModule;
-    QDate firstDay = QDate(2023, 1, 2);
+std::unique_ptr<windowbench::Books> g_ledger;
 
-    Ledger()
-    {
-        path = dir.filePath(QStringLiteral("bench.fdb"));
-        QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        load();
-        mainWindow = std::make_unique<Tfrm_XD0001>();
-        dataModule = std::make_unique<Tfrm_Base0003>();
-        appContext().setDataModule(dataModule.get());
-        dataModule->connectAccountSet(db::ConnectionString::parse(path));
+windowbench::Books &ledger()
+{
+    if (!g_ledger) {
+        g_ledger = std::make_unique<windowbench::Books>(load);
         TLogInfo &log = appContext().logInfo();
-        log.OpId = 1; // the administrator: every right
         log.QtyDecimal = 3;
         log.AmountDecimal = 2;
     }
-
-    // Bills written by the server itself, with the bill triggers off (the
-    // database copy is the benchmark's own): saved receipts whose lines
-    // carry their amounts, as the bill window would save them.
-    void load()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        db::Attachment att;
-        att.open(db::ConnectionString::parse(path));
-        db::Transaction tr(att);
-        QStringList triggers;
-        {
-            db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
-                                                "and rdb$relation_name in ('PUR_BUY','PUR_BUYDETAIL')"));
-            st.execute();
-            while (st.fetch())
-                triggers << st.value(0).toString();
-        }
-        for (const QString &t : triggers)
-            tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
-        tr.commit();
-        tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
-        tr.execute(QStringLiteral(
-            "execute block as declare i int = 1; begin "
-            "while (i <= %1) do begin "
-            "insert into bas_wareinf (goodsid, code, name, specs, color, unitid) values "
-            "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1); i = i + 1; end "
-            "i = 1; while (i <= %2) do begin "
-            "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
-            "i = 1; while (i <= %3) do begin "
-            "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
-            "(:i, 'S' || :i, '厂商' || :i, 1, 0, 0); i = i + 1; end end")
-                       .arg(kGoods)
-                       .arg(kStores)
-                       .arg(kSuppliers));
-        tr.commit();
-        tr.execute(QStringLiteral(
-            "execute block as declare b int = 1; declare l int; declare g int; begin "
-            "while (b <= %1) do begin "
-            "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
-            "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
-            "mod(:b, %3) + 1, mod(:b, %4) + 1); "
-            "l = 1; while (l <= %5) do begin "
-            "g = mod(:b * 37 + :l * 101, %6) + 1; "
-            "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
-            "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
-            "l = l + 1; end b = b + 1; end end")
-                       .arg(kBills)
-                       .arg(kDays)
-                       .arg(kSuppliers)
-                       .arg(kStores)
-                       .arg(kLinesPerBill)
-                       .arg(kGoods));
-        tr.commit();
-        for (const QString &t : triggers)
-            tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
-        tr.commit();
-        att.close();
-        std::printf("Loaded %d receipt lines in %.1f s\n", kBills * kLinesPerBill, double(clock.elapsed()) / 1000);
-    }
-};
-
-std::unique_ptr<Ledger> g_ledger;
-
-Ledger &ledger()
-{
-    if (!g_ledger)
-        g_ledger = std::make_unique<Ledger>();
     return *g_ledger;
 }
 
@@ -176,14 +147,14 @@ const Find kMonth{"month", [](Tfrm_BaseQry &w) {
 // The statement through the data layer: a data set read to its end.
 void baseline(benchmark::State &state, const Find &find)
 {
-    Ledger &l = ledger();
+    windowbench::Books &l = ledger();
     std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
     find.fill(*w);
     const ReportQuery q = w->BuildQuerySQL();
     int rows = 0;
     for (auto _ : state) {
-        db::DataSet ds(l.dataModule->dbDemo());
-        ds.setTransaction(&l.dataModule->trRead());
+        db::DataSet ds(l.dm().dbDemo());
+        ds.setTransaction(&l.dm().trRead());
         QString sql = q.sql();
         // The data set binds named parameters.
         for (int i = 0; i < q.values().size(); ++i) {
@@ -195,7 +166,7 @@ void baseline(benchmark::State &state, const Find &find)
         ds.fetchAll();
         rows = ds.rowCount();
         ds.close();
-        l.dataModule->trRead().commit();
+        l.dm().trRead().commit();
     }
     state.counters["rows"] = rows;
 }
@@ -247,35 +218,18 @@ BENCHMARK(BM_FooterSums_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    win::ProgramFolder::setPath(programDir());
-    appContext().setEndProgramHandler([] {});
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto time = [&](const std::string &name) {
-        for (const auto &[key, value] : reporter.times)
-            if (key.rfind(name, 0) == 0)
-                return value;
-        return 0.0;
-    };
-    std::printf("\n");
-    for (const char *find : {"Whole", "Month"}) {
-        const double base = time(std::string("BM_Baseline_") + find);
-        for (const char *step : {"FirstRows", "FooterSums"}) {
-            const double t = time(std::string("BM_") + step + "_" + find);
-            if (base > 0 && t > 0)
-                std::printf("%s, %s: %.1f ms, %.2f times the bare statement (%.1f ms; goal: at most 1.2)\n", find,
-                            step, t, t / base, base);
-        }
-    }
-    appContext().setDataModule(nullptr);
-    g_ledger.reset();
-    return 0;
+    return windowbench::run(
+        argc, argv,
+        [](const RatioReporter &reporter) {
+            for (const char *find : {"Whole", "Month"}) {
+                const double base = reporter.time(std::string("BM_Baseline_") + find);
+                for (const char *step : {"FirstRows", "FooterSums"}) {
+                    const double t = reporter.time(std::string("BM_") + step + "_" + find);
+                    if (base > 0 && t > 0)
+                        std::printf("%s, %s: %.1f ms, %.2f times the bare statement (%.1f ms; goal: at most 1.2)\n",
+                                    find, step, t, t / base, base);
+                }
+            }
+        },
+        [] { g_ledger.reset(); });
 }

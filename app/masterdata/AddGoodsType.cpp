@@ -5,13 +5,18 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 
+qint64 AddTreeNode(const QString &caption, const QString &keyField, const QString &table)
+{
+    // The node dialog writes into a list of the tree's rows; the table is
+    // one of the program's fixed names.
+    db::DataSet nodes(appContext().dataModule()->dbDemo());
+    nodes.setSelectSql(QStringLiteral("select * from ") + table);
+    nodes.setCachedUpdates(true);
+    appContext().dataModule()->PrepareUpdateSQL(keyField, table, nodes);
+    return ShowTreeAddDialog(QStringLiteral("Tfrm_Areaaddtion"), nullptr, 1, caption, keyField, table, &nodes);
+}
+
 qint64 AddGoodsType()
 {
-    // The node dialog writes into a list of the goods types.
-    db::DataSet types(appContext().dataModule()->dbDemo());
-    types.setSelectSql(QStringLiteral("select * from BAS_WARETYPE"));
-    types.setCachedUpdates(true);
-    appContext().dataModule()->PrepareUpdateSQL(QStringLiteral("GDTYPEID"), QStringLiteral("BAS_WARETYPE"), types);
-    return ShowTreeAddDialog(QStringLiteral("Tfrm_Areaaddtion"), nullptr, 1, QStringLiteral("货品类型"),
-                             QStringLiteral("GDTYPEID"), QStringLiteral("BAS_WARETYPE"), &types);
+    return AddTreeNode(QStringLiteral("货品类型"), QStringLiteral("GDTYPEID"), QStringLiteral("BAS_WARETYPE"));
 }

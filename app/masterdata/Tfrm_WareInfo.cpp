@@ -67,14 +67,16 @@ constexpr Tfrm_Baseabc::Column kColumns[] = {
 };
 
 // Opens on no goods: the list fills when a type is clicked or a filter runs.
-constexpr Tfrm_Baseabc::Descriptor kList{GOODS_HEAD u" and 1<>1", u"BAS_WAREINF", u"GOODSID", u"Code", u"3001",
+// The empty list asks for a key range the index answers at once (a constant
+// false condition would have the server read every goods).
+constexpr Tfrm_Baseabc::Descriptor kList{GOODS_HEAD u" and GOODSID<0", u"BAS_WAREINF", u"GOODSID", u"Code", u"3001",
                                          kColumns, u"Tfrm_WareInfoaddtion"};
 #undef GOODS_HEAD
 
-// A LIKE condition on a column whose pattern is the named value.
-QString likeNamed(QStringView column, const QString &name)
+// A starts-with condition on a column whose typed text is the named value.
+QString startingWithNamed(QStringView column, const QString &name)
 {
-    return db::LikePattern::condition(column).replace(u'?', u':' + name);
+    return db::LikePattern::startingWith(column).replace(u'?', u':' + name);
 }
 
 } // namespace
@@ -172,7 +174,7 @@ void Tfrm_WareInfo::openEmpty()
 {
     if (viewFDB->isActive())
         return;
-    viewFDB->setSelectSql(QStringLiteral("select * from bas_wareinf where 1<>1"));
+    viewFDB->setSelectSql(QStringLiteral("select * from bas_wareinf where GOODSID<0"));
     viewFDB->open();
 }
 
@@ -266,8 +268,8 @@ void Tfrm_WareInfo::quickFilter()
         if (f.edit->text().isEmpty())
             continue;
         const QString name = QLatin1String(f.name);
-        conditions += QStringLiteral(" and ") + likeNamed(f.column, name);
-        values.append({name, db::LikePattern::pattern(f.edit->text(), db::LikePattern::Match::StartsWith)});
+        conditions += QStringLiteral(" and ") + startingWithNamed(f.column, name);
+        values.append({name, f.edit->text()});
     }
     if (conditions.isEmpty())
         return;

@@ -27,6 +27,7 @@
 
 #include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/SmsToListHook.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -42,6 +43,10 @@
 #include "platform/win/Gbk.h"
 
 TARVO_REGISTER_COMMAND(ShowSendSms, [](int mode) { ShowSendSms(nullptr, mode); })
+
+namespace {
+[[maybe_unused]] const bool smsToListRegistered = (SmsToListHook::setOpener(&ShowSendSmsToList), true);
+}
 
 namespace {
 

@@ -33,4 +33,9 @@ QString LikePattern::condition(QStringView column)
     return column + QStringLiteral(" LIKE CAST(? AS VARCHAR(%1)) ESCAPE '").arg(MaxPatternLength) + QChar(Escape) + u'\'';
 }
 
+QString LikePattern::startingWith(QStringView column)
+{
+    return column + QStringLiteral(" STARTING WITH CAST(? AS VARCHAR(%1))").arg(MaxPatternLength);
+}
+
 } // namespace db

@@ -31,6 +31,10 @@ public:
     // program's own text (a name from a fixed list), the pattern is bound
     // to the "?".
     [[nodiscard]] static QString condition(QStringView column);
+    // "<column> STARTING WITH CAST(? AS VARCHAR(n))": the StartsWith match
+    // that an index on the column serves. The typed text is bound as it
+    // stands: nothing in it is a wildcard.
+    [[nodiscard]] static QString startingWith(QStringView column);
 };
 
 } // namespace db

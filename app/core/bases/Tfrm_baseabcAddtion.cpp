@@ -340,8 +340,12 @@ void Tfrm_baseabcAddtion::showPictures()
 
 Tfrm_baseabcAddtion::~Tfrm_baseabcAddtion()
 {
-    // Whatever way the dialog ended, the data set keeps no hook into it.
+    // Whatever way the dialog ended, the data set keeps no hook into it,
+    // and its own data set, closed as a child below, signals nothing here.
     unbindHooks();
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_binder->setDataSet(nullptr);
 }
 
 db::DataSet *Tfrm_baseabcAddtion::qryMaster()

@@ -11,7 +11,9 @@ constexpr double kRowHeight = 6;
 constexpr double kMillimetresPerPixel = 25.4 / 96;
 constexpr int kDefaultWidth = 80; // pixels, a column of the report default
 
-enum class ColumnKind { Text, Integer, Quantity, Price, Amount };
+// PerUnit: a count per unit or package ("单位含数", "重量含数"), shown as a
+// quantity but never totalled.
+enum class ColumnKind { Text, Integer, Quantity, PerUnit, Price, Amount };
 
 // What the first values of a column are; Text when they are no numbers.
 ColumnKind kindOf(const report::DataSource &data, int column, const QString &name)
@@ -25,6 +27,8 @@ ColumnKind kindOf(const report::DataSource &data, int column, const QString &nam
             return ColumnKind::Integer;
         case db::Value::Type::Decimal:
         case db::Value::Type::Double:
+            if (name.contains(QStringLiteral("含数")))
+                return ColumnKind::PerUnit;
             if (name.contains(QStringLiteral("数量")) || name.contains(QStringLiteral("数")) ||
                 name.contains(QStringLiteral("QTY"), Qt::CaseInsensitive))
                 return ColumnKind::Quantity;
@@ -208,6 +212,9 @@ QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecim
             column.displayFormat = numberFormat(decimals.quantity);
             column.footerSum = true;
             break;
+        case ColumnKind::PerUnit:
+            column.displayFormat = numberFormat(decimals.quantity);
+            break;
         case ColumnKind::Price:
             column.displayFormat = numberFormat(decimals.price);
             break;
@@ -266,7 +273,7 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &he
         const double y = (i / 3) * kRowHeight;
         Item label = cell(Item::Kind::Text, field + QStringLiteral("："), x, width * 0.35);
         Item value = cell(Item::Kind::Field, field, x + width * 0.35, width * 0.65);
-        if (kind == ColumnKind::Quantity)
+        if (kind == ColumnKind::Quantity || kind == ColumnKind::PerUnit)
             value.format = numberFormat(decimals.quantity);
         else if (kind == ColumnKind::Price)
             value.format = numberFormat(decimals.price);

@@ -3,6 +3,10 @@
 #include <QTabWidget>
 
 #include "BillFixture.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/support/PreviewText.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Transaction.h"
 #include "app/core/bases/BillFindPanel.h"
 #include "platform/ui/DialogService.h"
 
@@ -167,4 +171,53 @@ TEST_F(DepotOtherInTest, FindingByGoodsNameListsOnlyTheReceiptsHoldingSuchGoods)
         w->act_find->trigger();
         EXPECT_EQ(w->qryMaster->rowCount(), 0);
     }
+}
+
+// Two workstations on one bill: while the other's change is uncommitted the
+// save is refused with the database's message and nothing is written, the
+// bill stays as the operator left it; once the other has committed, the
+// same save goes through.
+TEST_F(DepotOtherInTest, ASaveWhileAnotherWorkstationHoldsTheBillWritesNothingAndCanBeRepeated)
+{
+    auto w = open("Tfrm_DepotOtherIn");
+    enterBill(*w, 1, {{1, 2, QStringLiteral("1")}});
+    w->act_Save->trigger();
+    w->act_Edit->trigger();
+    w->qryMaster->setValue(u"REMARK", QStringLiteral("本机"));
+    w->qryDetail->first();
+    w->qryDetail->edit();
+    w->qryDetail->setValue(u"MODQTY", 5);
+    w->qryDetail->post();
+
+    db::Attachment other;
+    other.open(dataModule->dbDemo().connectionString(), dataModule->credentials());
+    db::Transaction tr(other);
+    tr.execute(QStringLiteral("update DEPOT_OTHERIN set REMARK='另一台'"));
+    dialogs.expectMessage(Button::Ok);
+    w->act_Save->trigger();
+    EXPECT_NE(w->EditState, Tfrm_baseDanJu::esBrowse);
+    EXPECT_EQ(w->qryMaster->value(u"REMARK").toString(), QStringLiteral("本机"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select QUANTITY from DEPOT_OTHERINDETAIL")).toDecimal(),
+              db::Decimal::fromString(u"2"));
+
+    tr.commit();
+    w->act_Save->trigger();
+    EXPECT_EQ(w->EditState, Tfrm_baseDanJu::esBrowse);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select REMARK from DEPOT_OTHERIN")).toString(), QStringLiteral("本机"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select QUANTITY from DEPOT_OTHERINDETAIL")).toDecimal(),
+              db::Decimal::fromString(u"5"));
+}
+
+// The preview prints the current bill through the window's default layout:
+// its header once, its lines and their totals.
+TEST_F(DepotOtherInTest, ThePreviewShowsTheCurrentBillWithItsLinesAndTotals)
+{
+    auto w = open("Tfrm_DepotOtherIn");
+    enterBill(*w, 1, {{1, 2, QStringLiteral("1.50")}, {2, 3, QStringLiteral("2")}});
+    w->act_Save->trigger();
+    const QString code = w->qryMaster->value(u"billcode").toString();
+    const QString page = apptest::PreviewText(*w);
+    EXPECT_EQ(page.count(code), 1) << page.toStdString();
+    for (const char *s : {"主仓", "螺丝", "垫圈", "3.00", "6.00", "9.00"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
 }

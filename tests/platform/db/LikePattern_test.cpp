@@ -61,3 +61,28 @@ TEST(LikePattern, TheServerFindsExactlyWhatWasTyped)
         EXPECT_EQ(ids, c.ids) << QString::fromUtf16(c.typed).toStdString();
     }
 }
+
+// The indexed starts-with form takes the typed text as it stands.
+TEST(LikePattern, StartingWithTakesTheTypedTextAsItStands)
+{
+    TempDatabase t{"create table codes(id integer not null primary key, code varchar(12))",
+                   "create index codes_code on codes(code)"};
+    Transaction tr{t.db};
+    const QStringList codes = {u"A_1"_qs, u"AB1"_qs, u"50%"_qs, u"500"_qs, u"O'Neil"_qs, u"a1"_qs};
+    Statement ins(tr, "insert into codes(id, code) values(?, ?)");
+    for (int i = 0; i < codes.size(); ++i)
+        ins.bindAll(i + 1, codes[i]).execute();
+    const struct
+    {
+        const char16_t *typed;
+        QList<int> ids;
+    } cases[] = {{u"A_", {1}}, {u"A", {1, 2}}, {u"50%", {3}}, {u"O'", {5}}, {u"a", {6}}, {u"%", {}}};
+    Statement find(tr, "select id from codes where " + LikePattern::startingWith(u"code") + " order by id");
+    for (const auto &c : cases) {
+        QList<int> ids;
+        find.bind(0, QString::fromUtf16(c.typed)).execute();
+        while (find.fetch())
+            ids << find.value(0).toInt();
+        EXPECT_EQ(ids, c.ids) << QString::fromUtf16(c.typed).toStdString();
+    }
+}

@@ -7,10 +7,8 @@
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/printing/TPreviewForm.h"
 #include "app/support/AppFixture.h"
-#include "platform/report/RenderedReport.h"
-#include "support/ModalDriver.h"
+#include "app/support/PreviewText.h"
 #include "support/WaitUntil.h"
 
 namespace apptest {
@@ -27,19 +25,6 @@ inline bool RunReportFind(Tfrm_BaseQry &w, int timeoutMs)
     testsupport::waitUntil([&] { return ended; }, timeoutMs);
     QObject::disconnect(c);
     return ended && ok;
-}
-
-// The text of every page the window's "打印预览" shows.
-inline QString PreviewText(Tfrm_BaseQry &w)
-{
-    QString text;
-    testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
-        for (int i = 0; i < form->report().pageCount(); ++i)
-            text += form->report().pageText(i);
-        form->reject();
-    });
-    w.act_priew->trigger();
-    return text;
 }
 
 // Report windows on the ready account set, operator 1, quantities with 3

@@ -79,10 +79,10 @@ TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
     auto dec = [](const char *v) { return db::Value(db::Decimal::fromString(QString::fromLatin1(v))); };
     report::MemoryDataSource rows({QStringLiteral("单据ID"), QStringLiteral("序号"), QStringLiteral("单号"),
                                    QStringLiteral("本次现收"), QStringLiteral("品名"), QStringLiteral("数量"),
-                                   QStringLiteral("单价"), QStringLiteral("金额")});
-    rows.addRow({7, 1, QStringLiteral("XC0001"), dec("100"), QStringLiteral("螺丝"), dec("2"), dec("1.5"), dec("3")});
-    rows.addRow({7, 2, QStringLiteral("XC0001"), dec("100"), QStringLiteral("垫圈"), dec("3"), dec("2"), dec("6")});
-    rows.addRow({7, 3, QStringLiteral("XC0001"), dec("100"), QStringLiteral("弹垫"), dec("5"), dec("0.2"), dec("1")});
+                                   QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("单位含数")});
+    rows.addRow({7, 1, QStringLiteral("XC0001"), dec("100"), QStringLiteral("螺丝"), dec("2"), dec("1.5"), dec("3"), dec("12")});
+    rows.addRow({7, 2, QStringLiteral("XC0001"), dec("100"), QStringLiteral("垫圈"), dec("3"), dec("2"), dec("6"), dec("12")});
+    rows.addRow({7, 3, QStringLiteral("XC0001"), dec("100"), QStringLiteral("弹垫"), dec("5"), dec("0.2"), dec("1"), dec("12")});
     report::Template t = defaultBillTemplate(QStringLiteral("销售出货单"),
                                              {QStringLiteral("单号"), QStringLiteral("本次现收")}, rows);
     t.dataSet = QStringLiteral("数据字段");
@@ -91,7 +91,7 @@ TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
     for (const report::Item &it : t.detail->items)
         fields << it.field;
     EXPECT_EQ(fields, (QStringList{QStringLiteral("序号"), QStringLiteral("品名"), QStringLiteral("数量"),
-                                   QStringLiteral("单价"), QStringLiteral("金额")}));
+                                   QStringLiteral("单价"), QStringLiteral("金额"), QStringLiteral("单位含数")}));
     report::Renderer renderer(t);
     renderer.addDataSource(QStringLiteral("数据字段"), &rows);
     const QString page = renderer.render().pageText(0);
@@ -99,4 +99,7 @@ TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
     EXPECT_TRUE(page.contains(QStringLiteral("100.00"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("300"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("10.00"))) << page.toStdString();
+    // A count per unit shows on each line and is never added up.
+    EXPECT_EQ(page.count(QStringLiteral("12.00")), 3) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("36"))) << page.toStdString();
 }

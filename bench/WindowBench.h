@@ -1,0 +1,81 @@
+#pragma once
+
+// Start-up shared by the benchmarks that open the program's windows: the
+// program folder (the build folder, parent of bench/), an account set copied
+// from the restored template and loaded by the benchmark, and the program's
+// main window and data module on it with the administrator logged in.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace windowbench {
+
+inline QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
+
+// The account set: load(path) fills the copy before the program attaches.
+class Books
+{
+public:
+    explicit Books(const std::function<void(const QString &path)> &load)
+    {
+        path = dir.filePath(QStringLiteral("bench.fdb"));
+        QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        load(path);
+        mainWindow = std::make_unique<Tfrm_XD0001>();
+        dataModule = std::make_unique<Tfrm_Base0003>();
+        appContext().setDataModule(dataModule.get());
+        dataModule->connectAccountSet(db::ConnectionString::parse(path));
+        appContext().logInfo().OpId = 1; // the administrator: every right
+    }
+
+    ~Books() { appContext().setDataModule(nullptr); }
+
+    Tfrm_Base0003 &dm() { return *dataModule; }
+
+    QString path;
+
+private:
+    QTemporaryDir dir;
+    std::unique_ptr<Tfrm_XD0001> mainWindow;
+    std::unique_ptr<Tfrm_Base0003> dataModule;
+};
+
+// Runs the benchmarks offscreen, then report(reporter) prints the ratios and
+// done() frees what the benchmarks kept before the application goes.
+inline int run(int argc, char **argv, const std::function<void(const RatioReporter &)> &report,
+               const std::function<void()> &done)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    win::ProgramFolder::setPath(programDir());
+    appContext().setEndProgramHandler([] {});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+    report(reporter);
+    done();
+    return 0;
+}
+
+} // namespace windowbench
