@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include "app/core/bases/AppError.h"
 #include "app/core/bases/CommandBoundary.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -420,6 +423,14 @@ void Tfrm_findWareInfo::resetBoxes()
     for (QLineEdit *box : {edtPackages, edtPerPackage, edtQuantity, edtRemainder, edtPrice})
         box->setText(QStringLiteral("0"));
     edtCode->setFocus();
+}
+
+void Tfrm_findWareInfo::hideEvent(QHideEvent *event)
+{
+    // Back in the bill, the operator goes on with its footer.
+    if (auto *bill = qobject_cast<Tfrm_MasterDetail2 *>(m_bill.data()); bill && !event->spontaneous())
+        TryFocus(bill->DBLookupComboboxEh1);
+    GoodsListFinder::hideEvent(event);
 }
 
 bool Tfrm_findWareInfo::eventFilter(QObject *watched, QEvent *event)

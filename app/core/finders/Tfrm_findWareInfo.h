@@ -63,6 +63,7 @@ public:
 protected:
     void searchChanged() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void applyFace();

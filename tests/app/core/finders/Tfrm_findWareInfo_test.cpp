@@ -257,6 +257,7 @@ TEST_F(FindWareInfoTest, TheOtherReceiptTakesLinesFromTheFinderAndSavesThem)
 {
     auto w = open("Tfrm_DepotOtherIn");
     ASSERT_TRUE(w);
+    w->show();
     w->act_add->trigger();
     w->qryMaster->setValue(u"STOREID", 1);
     w->qryMaster->setValue(u"IOTYPEID", 1);
@@ -292,4 +293,8 @@ TEST_F(FindWareInfoTest, TheOtherReceiptTakesLinesFromTheFinderAndSavesThem)
     box->findButton()->click();
     ASSERT_TRUE(Tfrm_findWareInfo::instance());
     EXPECT_TRUE(Tfrm_findWareInfo::instance()->btnAppend->isEnabled());
+
+    // Leaving the finder puts the operator on the bill's department.
+    Tfrm_findWareInfo::instance()->btnQuit->click();
+    EXPECT_EQ(w->focusWidget(), w->DBLookupComboboxEh1);
 }
