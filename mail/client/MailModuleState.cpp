@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "mail/client/TransferManager.h"
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
@@ -89,6 +90,8 @@ void MailModuleState::start()
         AddressBook = std::make_unique<mail::TAddrList>();
         AddressBook->Load();
     }
+    if (!Transfers)
+        Transfers = std::make_unique<TransferManager>(*this);
     CurrentAccountNode = nullptr;
 }
 
@@ -97,6 +100,7 @@ void MailModuleState::Stop()
     MailModuleState *s = instance();
     if (!s)
         return;
+    s->Transfers.reset();
     QList<QPointer<QWidget>> windows = s->ComposeWindows + s->m_windows;
     windows.append(s->MailCentre);
     for (const QPointer<QWidget> &window : std::as_const(windows))

@@ -18,6 +18,7 @@ class TAllBoxList;
 namespace win {
 class IniFile;
 }
+class TransferManager;
 
 // The module-wide state of the e-mail library, one instance from InitVelloq
 // to DestroyVelloq (Start() and Stop()). Main thread only, except that the
@@ -47,6 +48,8 @@ struct MailModuleState
     std::unique_ptr<mail::TAllBoxList> Boxes;
     // The address book of "Address.txt".
     std::unique_ptr<mail::TAddrList> AddressBook;
+    // The running receive and send workers.
+    std::unique_ptr<TransferManager> Transfers;
     // The account selected in the mail centre and its tree node; empty and
     // null when none.
     QString CurrentAccount;
@@ -62,8 +65,9 @@ struct MailModuleState
     // InitVelloq: makes the state and runs the module start (folders, the
     // User.ini/User.bak rule, the stores, the box list, the address book).
     static void Start();
-    // DestroyVelloq: closes every window of the library, the mail centre
-    // last, saves what the mail centre's close saves, then frees the state.
+    // DestroyVelloq: cancels every transfer and waits for it, closes every
+    // window of the library, the mail centre last, saves what the mail
+    // centre's close saves, then frees the state.
     static void Stop();
 
     // Windows of the library that live on their own (compose windows

@@ -11,12 +11,12 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TemplateFiles.h"
 #include "mail/engine/MailMessageBox.h"
@@ -27,23 +27,6 @@
 namespace {
 
 constexpr int kExtensionRole = Qt::UserRole;
-
-// Ends a caption edit through the window's rename rules instead of writing
-// the text into the node.
-class TemplateNameDelegate : public QStyledItemDelegate
-{
-public:
-    explicit TemplateNameDelegate(TFormTemplate *window) : QStyledItemDelegate(window), m_window(window) {}
-
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
-    {
-        if (auto *edit = qobject_cast<QLineEdit *>(editor))
-            m_window->TreeViewEdited(m_window->TreeView->topLevelItem(index.row()), edit->text());
-    }
-
-private:
-    TFormTemplate *m_window;
-};
 
 void tell(const QString &text)
 {
@@ -94,7 +77,8 @@ TFormTemplate::TFormTemplate(const QString &programFolder)
     TreeView->setHeaderHidden(true);
     TreeView->setRootIsDecorated(false);
     TreeView->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    TreeView->setItemDelegate(new TemplateNameDelegate(this));
+    TreeView->setItemDelegate(new CaptionEditDelegate(
+        TreeView, [this](QTreeWidgetItem *node, const QString &text) { TreeViewEdited(node, text); }));
     TreeView->installEventFilter(this);
     Memo->setObjectName(QStringLiteral("Memo"));
     EditorHost->setObjectName(QStringLiteral("EditorHost"));

@@ -341,27 +341,39 @@ bool TFormUser::checkInput()
     return true;
 }
 
-bool TFormUser::renameAccount(const QString &name)
+bool TFormUser::RenameAccount(MailModuleState &state, const QString &oldName, const QString &name, QString *why)
 {
-    win::IniFile &ini = *m_state.UserIni;
+    win::IniFile &ini = *state.UserIni;
     if (ini.sectionExists(name)) {
-        ShowMessage(accountExists(name));
+        *why = accountExists(name);
         return false;
     }
     // The folder moves first: when it cannot, the account stays as it was,
     // with its mail.
-    const QString oldFolder = m_state.MailRoot + m_account;
-    const QString newFolder = m_state.MailRoot + name;
+    const QString oldFolder = state.MailRoot + oldName;
+    const QString newFolder = state.MailRoot + name;
     if (QFileInfo(oldFolder).isDir()
         && (QFileInfo::exists(newFolder) || !QDir().rename(oldFolder, newFolder))) {
-        ShowMessage(QStringLiteral("邮件帐户的文件夹无法改名：") + oldFolder);
+        *why = QStringLiteral("邮件帐户的文件夹无法改名：") + oldFolder;
         return false;
     }
     // Every key moves along, also those the dialog does not show (the lock
     // password among them).
-    for (const QString &key : ini.keys(m_account))
-        ini.writeString(name, key, ini.readString(m_account, key));
-    ini.eraseSection(m_account);
+    for (const QString &key : ini.keys(oldName))
+        ini.writeString(name, key, ini.readString(oldName, key));
+    ini.eraseSection(oldName);
+    return true;
+}
+
+bool TFormUser::renameAccount(const QString &name)
+{
+    if (AccountRenaming)
+        AccountRenaming(m_account);
+    QString why;
+    if (!RenameAccount(m_state, m_account, name, &why)) {
+        ShowMessage(why);
+        return false;
+    }
     return true;
 }
 

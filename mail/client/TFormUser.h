@@ -38,6 +38,14 @@ public:
     // The sorting rules, entries sender "=" box path.
     [[nodiscard]] const QStringList &sortingRules() const { return m_rules; }
 
+    // Run with the old name before an edited account's folder is renamed.
+    std::function<void(const QString &oldName)> AccountRenaming;
+
+    // Moves an account's folder and then every key of its section to name;
+    // false, with why, when it cannot (name taken, the folder cannot be
+    // renamed): nothing has changed then.
+    static bool RenameAccount(MailModuleState &state, const QString &oldName, const QString &name, QString *why);
+
 private:
     QWidget *generalPage();
     QWidget *serverPage();

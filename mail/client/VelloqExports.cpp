@@ -2,9 +2,10 @@
 // the e-mail library. Nothing may throw across them: every export catches
 // what its work throws. The state they make and end is MailModuleState.
 //
-// The mail centre and compose windows come with the mail client; until then
-// LoadVelloq and SendMail remember the host window and show nothing.
+// The compose windows come with the mail client; until then SendMail
+// remembers the host window and shows nothing.
 #include "mail/client/MailModuleState.h"
+#include "mail/client/TFormMain.h"
 
 #define VELLOQ_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -16,10 +17,26 @@ VELLOQ_EXPORT void InitVelloq()
     }
 }
 
+// Opens the mail centre (made when there is none) and builds it again.
 VELLOQ_EXPORT void LoadVelloq(win::WindowHandle host)
 {
-    if (MailModuleState *state = MailModuleState::instance())
+    try {
+        MailModuleState *state = MailModuleState::instance();
+        if (!state)
+            return;
         state->HostWindow = host;
+        auto *centre = qobject_cast<TFormMain *>(state->MailCentre.data());
+        if (!centre) {
+            centre = new TFormMain(*state);
+            state->MailCentre = centre;
+        } else {
+            centre->ScheduleBuild();
+        }
+        centre->showMaximized();
+        centre->raise();
+        centre->activateWindow();
+    } catch (...) {
+    }
 }
 
 VELLOQ_EXPORT void SendMail(win::WindowHandle host, const char *, const char *, const char *, const char *)

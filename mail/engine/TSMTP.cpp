@@ -179,6 +179,7 @@ int TSMTP::Login()
 int TSMTP::Send(TPostMail &post)
 {
     m_progress = 0;
+    m_dataStarted = false;
     m_sink.progress(Bar::Total, 0, 10);
     m_user = m_snapshot.user;
     if (m_user.isEmpty())
@@ -230,6 +231,7 @@ int TSMTP::Send(TPostMail &post)
         return -1;
     if (!command("DATA\r\n", 354, QString()))
         return -1;
+    m_dataStarted = true;
     m_sink.status(QStringLiteral("正在发送数据..."));
     if (sendData(stuffedText(post.lines())) < 0)
         return -1;

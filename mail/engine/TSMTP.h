@@ -34,6 +34,9 @@ public:
     // accepted ones got the message), -2 authentication refused. post's
     // source must be built or loaded.
     int Send(TPostMail &post);
+    // Whether the last Send() got as far as the server's go-ahead for DATA:
+    // from then on some recipients may have the message.
+    [[nodiscard]] bool dataStarted() const { return m_dataStarted; }
     // Every message of the outbox, the last first; 1 when all were sent, else
     // the first failing Send's result (those sent before are moved already).
     int SendOutbox();
@@ -51,6 +54,7 @@ private:
     QString m_user;
     QByteArray m_reply;
     qint64 m_progress = 0;
+    bool m_dataStarted = false;
 };
 
 } // namespace mail

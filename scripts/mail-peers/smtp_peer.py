@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """An SMTP server for the mail engine's tests, on an ephemeral port of 127.0.0.1.
 
-Usage: smtp_peer.py RECORD_FILE
+Usage: smtp_peer.py RECORD_FILE [--auth-required]
 Prints the port on the first line of stdout, then serves until killed.
 AUTH LOGIN accepts sales@example.com / s3cret only; RCPT TO bad@example.com is
-refused with 550. Every EHLO/HELO name and every delivered message (envelope
+refused with 550; with --auth-required MAIL FROM before AUTH is refused. Every EHLO/HELO name and every delivered message (envelope
 and content) is appended to RECORD_FILE as one JSON line.
 """
 import asyncio
@@ -15,6 +15,7 @@ import sys
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 RECORD = sys.argv[1]
+AUTH_REQUIRED = "--auth-required" in sys.argv[2:]
 
 
 def record(entry):
@@ -57,7 +58,7 @@ async def main():
     handler = Handler()
     server = await loop.create_server(
         lambda: SMTP(handler, hostname="peer.test", authenticator=authenticator,
-                     auth_require_tls=False, auth_required=False, decode_data=False),
+                     auth_require_tls=False, auth_required=AUTH_REQUIRED, decode_data=False),
         "127.0.0.1", 0)
     print(server.sockets[0].getsockname()[1], flush=True)
     await server.serve_forever()

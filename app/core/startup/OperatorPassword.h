@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/win/PasswordHash.h"
+
 class Tfrm_Base0003;
 
 // How operator passwords are kept in BAS_OPTER.OPPASSWORD: a salted
@@ -12,7 +14,7 @@ class Tfrm_Base0003;
 // replaced by its hash.
 struct OperatorPassword
 {
-    static constexpr int DefaultIterations = 120000;
+    static constexpr int DefaultIterations = win::PasswordHash::DefaultIterations;
 
     // A new stored form for password, with a fresh random salt.
     [[nodiscard]] static QString hash(const QString &password, int iterations = DefaultIterations);

@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QJsonDocument>
 
-SmtpTestPeer::SmtpTestPeer()
+SmtpTestPeer::SmtpTestPeer(bool authRequired)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("/usr/bin/python3"),
-                    {QStringLiteral(TARVO_SOURCE_DIR "/scripts/mail-peers/smtp_peer.py"), m_dir.filePath("record.jsonl")});
+    QStringList arguments{QStringLiteral(TARVO_SOURCE_DIR "/scripts/mail-peers/smtp_peer.py"),
+                          m_dir.filePath("record.jsonl")};
+    if (authRequired)
+        arguments.append(QStringLiteral("--auth-required"));
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     // A loaded machine can take seconds to import aiosmtpd.
     if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(60000))
         m_port = quint16(m_process.readLine().trimmed().toUInt());

@@ -7,11 +7,12 @@
 
 // The aiosmtpd server of scripts/mail-peers/smtp_peer.py on an ephemeral
 // port: AUTH LOGIN sales@example.com / s3cret, 550 for bad@example.com; it
-// records greetings and delivered envelopes.
+// records greetings and delivered envelopes. authRequired: mail is taken
+// only after AUTH.
 class SmtpTestPeer
 {
 public:
-    SmtpTestPeer();
+    explicit SmtpTestPeer(bool authRequired = false);
     ~SmtpTestPeer();
 
     [[nodiscard]] bool isRunning() const { return m_port != 0; }

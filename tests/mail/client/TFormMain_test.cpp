@@ -1,0 +1,270 @@
+#include "mail/client/TFormMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "MailClientFixture.h"
+#include "mail/client/AccountLock.h"
+#include "mail/client/MailModuleState.h"
+#include "mail/client/TFormInputPwd.h"
+#include "mail/client/TFormSetPwd.h"
+#include "mail/client/TPopThread.h"
+#include "mail/client/TransferManager.h"
+#include "mail/engine/PasswordCipher.h"
+#include "mail/engine/ScriptedPeer.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
+#include "platform/win/IniFile.h"
+#include "platform/win/PasswordHash.h"
+#include "support/ModalDriver.h"
+#include "support/WaitUntil.h"
+
+class TFormMainTest : public MailClientFixture
+{
+protected:
+    [[nodiscard]] QString ini() const { return programFile("User.ini"); }
+    [[nodiscard]] QString folder(const QString &relative) const { return programFile("Mail/" + relative); }
+
+    void writeMessage(const QString &boxFolder, int n)
+    {
+        writeFile(folder(boxFolder + "/" + QString::number(n) + ".eml"),
+                  "From: a@example.com\r\nSubject: s" + QByteArray::number(n) + "\r\n\r\nbody\r\n");
+    }
+
+    // The mail centre over the module, built.
+    TFormMain &centre()
+    {
+        MailModuleState &s = *MailModuleState::instance();
+        auto *window = new TFormMain(s);
+        s.MailCentre = window;
+        window->FormShowBuild();
+        return *window;
+    }
+
+    static QStringList captions(const QTreeWidgetItem *node)
+    {
+        QStringList out;
+        for (int i = 0; i < node->childCount(); ++i)
+            out.append(node->child(i)->text(0));
+        return out;
+    }
+
+    static QTreeWidgetItem *child(const QTreeWidgetItem *node, const QString &name)
+    {
+        for (int i = 0; i < node->childCount(); ++i)
+            if (TFormMain::NodeBoxPath(node->child(i)).endsWith("\\" + name))
+                return node->child(i);
+        return nullptr;
+    }
+};
+
+// Accounts sorted; the standard boxes first with their unread counts, then
+// the user boxes; every node selects its own box, "客户(北京)" included.
+TEST_F(TFormMainTest, TheTreeListsAccountsAndBoxesAndEachNodeSelectsItsOwnBox)
+{
+    writeFile(ini(), "[zeta]\r\nPopHost=z\r\n[alpha]\r\nPopHost=a\r\n");
+    QDir().mkpath(folder("alpha/客户"));
+    QDir().mkpath(folder("alpha/客户(北京)"));
+    writeMessage("import", 1);
+    writeMessage("import", 2);
+    MailModuleState &s = startModule();
+    mail::TMailBox *inbox = s.Boxes->GetBox("alpha\\收件箱");
+    inbox->ImportFile(folder("import/1.eml"))->SetRead(true);
+    inbox->ImportFile(folder("import/2.eml"));
+
+    TFormMain &main = centre();
+    QTreeWidget *tree = main.TreeViewUser;
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "alpha");
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "zeta");
+    QTreeWidgetItem *alpha = tree->topLevelItem(0);
+    EXPECT_EQ(captions(alpha), QStringList({"收件箱(1)", "发件箱(0)", "已发邮件(0)", "垃圾箱(0)", "客户", "客户(北京)"}));
+    EXPECT_EQ(tree->currentItem(), alpha);
+    EXPECT_EQ(main.CurrentBoxPath, "alpha\\收件箱");
+    EXPECT_EQ(s.CurrentAccount, "alpha");
+
+    struct Case { int child; QString path; };
+    for (const Case &c : {Case{5, "alpha\\客户(北京)"}, Case{4, "alpha\\客户"}, Case{0, "alpha\\收件箱"}}) {
+        tree->setCurrentItem(alpha->child(c.child));
+        ASSERT_TRUE(main.CurrentBox);
+        EXPECT_EQ(main.CurrentBox->path(), c.path);
+    }
+}
+
+TEST_F(TFormMainTest, ANewBoxTakesTheFirstFreeNameAndGetsItsFolder)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+    QDir().mkpath(folder("alpha/新邮箱"));
+    QDir().mkpath(folder("alpha/新邮箱1"));
+    startModule();
+    TFormMain &main = centre();
+    QTreeWidgetItem *alpha = main.TreeViewUser->topLevelItem(0);
+    main.TreeViewUser->setCurrentItem(alpha);
+    main.NewBox();
+    ASSERT_EQ(alpha->childCount(), 7);
+    EXPECT_EQ(alpha->child(6)->text(0), "新邮箱2");
+    EXPECT_EQ(TFormMain::NodeBoxPath(alpha->child(6)), "alpha\\新邮箱2");
+    EXPECT_TRUE(QFileInfo(folder("alpha/新邮箱2")).isDir());
+}
+
+// Refused names keep the caption and the folder; an accepted one moves the
+// folder with its mail; a folder that cannot move renames nothing.
+TEST_F(TFormMainTest, RenamingABox)
+{
+    struct Case
+    {
+        QString typed;
+        QString message;
+        QString folderAfter;
+    };
+    const QString invalid = "帐户和邮箱名不能为空，且不能含有\\/:*?\"<>|";
+    const Case cases[] = {
+        {"a/b", invalid, "a"},
+        {"..", invalid, "a"},
+        {"b", "已存在邮箱:b", "a"},
+        {"blocked", "邮箱的文件夹无法改名：", "a"},
+        {" c ", "", "c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QDir(programFile("Mail")).removeRecursively();
+        writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+        writeMessage("alpha/a", 1);
+        QDir().mkpath(folder("alpha/b"));
+        writeFile(folder("alpha/blocked"), "a file, not a box");
+        startModule();
+        TFormMain &main = centre();
+        QTreeWidgetItem *node = child(main.TreeViewUser->topLevelItem(0), "a");
+        ASSERT_TRUE(node);
+        main.TreeViewUser->setCurrentItem(node);
+        if (!c.message.isEmpty())
+            dialogs.expectMessage(ui::DialogService::Ok);
+        EXPECT_EQ(main.TreeViewEdited(node, c.typed), c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            ASSERT_EQ(dialogs.messageTexts().size(), 1);
+            EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(c.message)) << dialogs.messageTexts()[0].toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(folder("alpha/" + c.folderAfter + "/1.eml")));
+        EXPECT_EQ(TFormMain::NodeBoxPath(node), "alpha\\" + c.folderAfter);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(node->text(0), "c(0)");
+            EXPECT_FALSE(QFileInfo::exists(folder("alpha/a")));
+            EXPECT_EQ(main.CurrentBoxPath, "alpha\\c");
+        }
+        dialogs.reset();
+        MailModuleState::Stop();
+    }
+}
+
+// The lock password is kept as a hash; the account opens with it only; an
+// older enciphered value opens once and becomes a hash.
+TEST_F(TFormMainTest, TheAccountLock)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[beta]\r\nAcountPwd=" + mail::EncryptText(u"old").toUtf8() + "\r\n");
+    MailModuleState &s = startModule();
+    TFormMain &main = centre();
+    QTreeWidgetItem *alpha = main.TreeViewUser->topLevelItem(0);
+    QTreeWidgetItem *beta = main.TreeViewUser->topLevelItem(1);
+    EXPECT_FALSE(beta->isExpanded());
+    main.TreeViewUser->setCurrentItem(alpha);
+
+    auto setPassword = [&](const QString &old, const QString &next) {
+        testsupport::onModal<TFormSetPwd>([=](TFormSetPwd *d) {
+            EXPECT_EQ(d->windowTitle(), "设置帐户密码   alpha");
+            d->findChild<QLineEdit *>("EditOldPwd")->setText(old);
+            d->findChild<QLineEdit *>("EditPwd")->setText(next);
+            d->findChild<QLineEdit *>("EditPwdRe")->setText(next);
+            d->findChild<QPushButton *>("BitBtn_OK")->click();
+        });
+        main.AccountPasswordClick();
+    };
+    setPassword("", "pw");
+    ASSERT_TRUE(s.SaveUserIni());
+    const QByteArray file = readFile(ini());
+    EXPECT_FALSE(file.contains("pw"));
+    EXPECT_FALSE(file.contains(mail::EncryptText(u"pw").toUtf8()));
+    EXPECT_TRUE(win::PasswordHash::isHashed(s.UserIni->readString(u"alpha", u"AcountPwd")));
+
+    dialogs.expectMessage(ui::DialogService::Ok, "原密码不对");
+    setPassword("bad", "other");
+
+    auto expandWith = [&](QTreeWidgetItem *node, const QString &typed) {
+        node->setExpanded(false);
+        testsupport::onModal<TFormInputPwd>([=](TFormInputPwd *p) {
+            p->EditPwd->setText(typed);
+            p->findChild<QPushButton *>("BitBtn_OK")->click();
+        });
+        node->setExpanded(true);
+        return node->isExpanded();
+    };
+    dialogs.expectMessage(ui::DialogService::Ok, "帐户密码不正确");
+    EXPECT_FALSE(expandWith(alpha, "x"));
+    EXPECT_TRUE(expandWith(alpha, "pw"));
+
+    EXPECT_FALSE(win::PasswordHash::isHashed(s.UserIni->readString(u"beta", u"AcountPwd")));
+    EXPECT_TRUE(expandWith(beta, "old"));
+    EXPECT_TRUE(win::PasswordHash::isHashed(s.UserIni->readString(u"beta", u"AcountPwd")));
+    EXPECT_TRUE(AccountLock::Matches(*s.UserIni, "beta", "old"));
+}
+
+// Only the deleted account's folders go: another account's box of the same
+// name keeps its mail.
+TEST_F(TFormMainTest, DeletingAnAccountRemovesItsOwnFoldersOnly)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[alphabet]\r\nPopHost=b\r\n");
+    writeMessage("alpha/客户", 1);
+    writeMessage("alphabet/客户", 1);
+    MailModuleState &s = startModule();
+    TFormMain &main = centre();
+    main.TreeViewUser->setCurrentItem(main.TreeViewUser->topLevelItem(0));
+    dialogs.expectMessage(ui::DialogService::Ok, "严重警告！确定要删除帐户alpha及此帐户下的所有邮件吗？", "提示");
+    main.DeleteAccount();
+    EXPECT_FALSE(QFileInfo::exists(folder("alpha")));
+    EXPECT_TRUE(QFileInfo::exists(folder("alphabet/客户/1.eml")));
+    EXPECT_FALSE(win::IniFile(ini()).sectionExists(u"alpha"));
+    ASSERT_EQ(main.TreeViewUser->topLevelItemCount(), 1);
+    EXPECT_EQ(s.CurrentAccount, "alphabet");
+}
+
+TEST_F(TFormMainTest, OnEmptySpaceThePopUpOffersOnlyANewAccount)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+    startModule();
+    TFormMain &main = centre();
+    main.PreparePopup(nullptr);
+    for (QAction *a : main.PopupMenuAccount->actions())
+        if (!a->isSeparator())
+            EXPECT_EQ(a->isEnabled(), a->objectName() == "NNewAccount") << a->objectName().toStdString();
+    QTreeWidgetItem *alpha = main.TreeViewUser->topLevelItem(0);
+    main.PreparePopup(alpha->child(3));
+    EXPECT_TRUE(main.action("NClearRecycl")->isEnabled());
+    EXPECT_FALSE(main.action("NDeleteBox")->isEnabled());
+}
+
+// Closing while a receive runs is refused and stops the run; the next close
+// saves the stores.
+TEST_F(TFormMainTest, ClosingWhileReceivingStopsTheRunFirst)
+{
+    ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
+    writeFile(ini(), "[alpha]\r\nPopHost=127.0.0.1\r\nPopUser=u\r\nPopPwd=" + mail::EncryptText(u"p").toUtf8()
+                         + "\r\nPopPort=" + QByteArray::number(silent.port()) + "\r\n");
+    MailModuleState &s = startModule();
+    TFormMain &main = centre();
+    ASSERT_TRUE(s.Transfers->StartReceive(&main, "alpha", ReceiveMode::ReceiveNew, {}, {}, true));
+    dialogs.expectMessage(ui::DialogService::Ok, "正在收取邮件，请稍后再关闭。");
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(s.Transfers->receiveWorkers().first()->isCancelled());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !s.Transfers->isReceiving(); }));
+
+    s.SysIni->writeString(u"常规", u"FontSize", "3");
+    s.UserIni->writeString(u"alpha", u"Name", "A");
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(win::IniFile(programFile("Sys.ini")).readString(u"常规", u"FontSize"), "3");
+    EXPECT_EQ(win::IniFile(ini()).readString(u"alpha", u"Name"), "A");
+}

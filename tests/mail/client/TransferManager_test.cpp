@@ -1,0 +1,254 @@
+#include "mail/client/TransferManager.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "MailClientFixture.h"
+#include "mail/client/MailModuleState.h"
+#include "mail/client/TFormInputPwd.h"
+#include "mail/client/TFormMain.h"
+#include "mail/client/TFormPopMail.h"
+#include "mail/client/TPopThread.h"
+#include "mail/engine/DovecotTestPeer.h"
+#include "mail/engine/SmtpTestPeer.h"
+#include "mail/engine/TPostMail.h"
+#include "mail/client/TFormSendProgress.h"
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include "mail/engine/PasswordCipher.h"
+#include "mail/engine/ScriptedPeer.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/IniFile.h"
+#include "support/ModalDriver.h"
+#include "support/WaitUntil.h"
+
+#include <chrono>
+
+class TransferManagerTest : public MailClientFixture
+{
+protected:
+    [[nodiscard]] QString ini() const { return programFile("User.ini"); }
+
+    void writeAccount(quint16 port, const QByteArray &password, const QByteArray &extra = {})
+    {
+        writeFile(ini(), "[acct]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(
+                             QString::fromLatin1(password)).toUtf8()
+                             + "\r\nPopPort=" + QByteArray::number(port) + "\r\n" + extra);
+    }
+
+    static QByteArray message(int n)
+    {
+        return "From: a@example.com\nSubject: m" + QByteArray::number(n) + "\n\nbody " + QByteArray::number(n) + "\n";
+    }
+
+    static bool idle(MailModuleState &s)
+    {
+        return testsupport::waitUntil([&] { return !s.Transfers->isReceiving(); }, 20000);
+    }
+};
+
+TEST_F(TransferManagerTest, SnapshotsComeFromTheAccountWithTheirDefaults)
+{
+    writeFile(ini(), "[a]\r\nPopHost= h \r\nPopUser=u\r\nPopPort=abc\r\nPopPwd=" + mail::EncryptText(u"pw").toUtf8()
+                         + "\r\nDelAfterRead=1\r\nAutoRecvTo=" + win::Gbk::fromUnicode(u"x@y.com=a\\收件箱\\x")
+                         + "\r\n[b]\r\nPopHost=h\r\n");
+    MailModuleState &s = startModule();
+    const mail::Pop3Snapshot a = s.Transfers->ReceiveSnapshot("a", true, {}, {});
+    EXPECT_EQ(a.host, "h");
+    EXPECT_EQ(a.port, 110);
+    EXPECT_EQ(a.user, "u");
+    EXPECT_EQ(a.password, "pw");
+    EXPECT_TRUE(a.delAfterRead);
+    EXPECT_FALSE(a.background);
+    EXPECT_EQ(a.routes, QStringList{"x@y.com=a\\收件箱\\x"});
+    const mail::Pop3Snapshot b = s.Transfers->ReceiveSnapshot("b", false, "given", "secret");
+    EXPECT_EQ(b.port, 110);
+    EXPECT_EQ(b.user, "given");
+    EXPECT_EQ(b.password, "secret");
+    EXPECT_TRUE(b.background);
+}
+
+TEST_F(TransferManagerTest, AnAccountWithoutServerIsToldAsABoxOrANotice)
+{
+    writeFile(ini(), "[acct]\r\nPopUser=u\r\n");
+    MailModuleState &s = startModule();
+    QStringList notices;
+    s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };
+    const QString text = "请设置帐户 acct 的收邮件服务器和用户名";
+    dialogs.expectMessage(ui::DialogService::Ok, text, "提示");
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, false));
+    EXPECT_EQ(notices, QStringList{text});
+}
+
+// A second request for an account and mode that runs starts nothing.
+TEST_F(TransferManagerTest, OneWorkerPerAccountAndMode)
+{
+    ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
+    writeAccount(silent.port(), "s3cret");
+    MailModuleState &s = startModule();
+    TPopThread *first = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    EXPECT_EQ(s.Transfers->receiveWorkers().size(), 1);
+    EXPECT_TRUE(first->ProgressWindow->isVisible());
+    first->ProgressWindow->ButtonCloseClick();
+    ASSERT_TRUE(idle(s));
+}
+
+// Stopping the module during a run cancels it and waits for it.
+TEST_F(TransferManagerTest, DestroyDuringAReceiveReturnsAfterTheWorker)
+{
+    ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
+    writeAccount(silent.port(), "s3cret");
+    MailModuleState &s = startModule();
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    const auto began = std::chrono::steady_clock::now();
+    MailModuleState::Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    EXPECT_EQ(MailModuleState::instance(), nullptr);
+}
+
+// A failed run keeps its window 20 seconds, counting down.
+TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
+{
+    ScriptedPeer refusing([](ScriptedPeer::Connection &c) { c.send("-ERR go away\r\n"); c.readAll(2000); });
+    writeAccount(refusing.port(), "s3cret");
+    MailModuleState &s = startModule();
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true);
+    ASSERT_TRUE(worker);
+    QPointer<TFormPopMail> window = worker->ProgressWindow;
+    ASSERT_TRUE(idle(s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window && window->isFinished(); }));
+    EXPECT_EQ(window->result(), -1);
+    EXPECT_TRUE(window->TimerClose->isActive());
+    EXPECT_TRUE(window->MemoErr->toPlainText().contains("go away"));
+    window->TimerClose->stop();
+    for (int tick = 1; tick < 20; ++tick) {
+        window->TimerCloseTick();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->LabelTotal->text(), QString::number(20 - tick) + " 秒后关闭");
+    }
+    window->TimerCloseTick();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !window; }));
+}
+
+// A refused password asks for it; the entered one, remembered, receives and
+// is stored enciphered.
+TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", message(1));
+    ASSERT_TRUE(dovecot.start());
+    writeAccount(dovecot.port(), "wrong");
+    MailModuleState &s = startModule();
+    testsupport::onModal<TFormInputPwd>([](TFormInputPwd *p) {
+        EXPECT_EQ(p->EditUser->text(), "sales");
+        p->EditPwd->setText("s3cret");
+        p->CheckBoxPwd->setChecked(true);
+        p->findChild<QPushButton *>("BitBtn_OK")->click();
+    });
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return s.Boxes->GetBox("acct\\收件箱")->count() == 1; }, 20000));
+    ASSERT_TRUE(idle(s));
+    const QString stored = win::IniFile(ini()).readString(u"acct", u"PopPwd");
+    EXPECT_NE(stored, "s3cret");
+    EXPECT_EQ(mail::DecryptText(stored), "s3cret");
+}
+
+// "清空垃圾箱" from the menu while the inbox is shown empties the recycle
+// bin, here and on the server.
+TEST_F(TransferManagerTest, EmptyingTheRecycleBinDeletesItsMailOnTheServer)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", message(1));
+    dovecot.deliver("m2", message(2));
+    ASSERT_TRUE(dovecot.start());
+    writeAccount(dovecot.port(), "s3cret");
+    MailModuleState &s = startModule();
+    auto *main = new TFormMain(s);
+    s.MailCentre = main;
+    main->FormShowBuild();
+    main->ReceiveClick();
+    mail::TMailBox *inbox = s.Boxes->GetBox("acct\\收件箱");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return inbox->count() == 2 && !s.Transfers->isReceiving(); }, 20000));
+    mail::TMailBox *recycle = s.Boxes->GetBox("acct\\垃圾箱");
+    ASSERT_TRUE(mail::TMailBox::MoveMessage(inbox, inbox->MessageAt(0), recycle));
+    main->TreeViewUser->setCurrentItem(main->TreeViewUser->topLevelItem(0)->child(0));
+    ASSERT_EQ(main->CurrentBox, inbox);
+
+    dialogs.expectMessage(ui::DialogService::Ok, "确定要删除 acct\\垃圾箱 中的邮件和服务器上的备份吗？", "提示");
+    main->action("N19")->trigger();
+    EXPECT_EQ(recycle->count(), 0);
+    EXPECT_EQ(inbox->count(), 1);
+    EXPECT_EQ(main->CurrentBox, inbox);
+    ASSERT_TRUE(idle(s));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dovecot.messageCount() == 1; }));
+}
+
+namespace {
+
+std::shared_ptr<mail::TPostMail> post(const QStringList &to)
+{
+    auto mail = std::make_shared<mail::TPostMail>();
+    mail->fromAddress = "sales@example.com";
+    mail->to = to;
+    mail->subject = "hello";
+    mail->textBody = "body";
+    return mail;
+}
+
+int deliveries(const SmtpTestPeer &peer)
+{
+    int n = 0;
+    for (const QJsonObject &o : peer.records())
+        n += o.contains("data") ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// "SmtpAuth" 0 against a server that wants a login: the second try logs in
+// and sends; closing the window then remembers to authenticate.
+TEST_F(TransferManagerTest, ASendWithoutAuthenticationTriesOnceMoreWithIt)
+{
+    SmtpTestPeer smtp(true);
+    ASSERT_TRUE(smtp.isRunning());
+    writeFile(ini(), "[acct]\r\nSmtpHost=127.0.0.1\r\nSmtpPort=" + QByteArray::number(smtp.port())
+                         + "\r\nSmtpAuth=0\r\nSmtpUser=sales@example.com\r\nSmtpPwd="
+                         + mail::EncryptText(u"s3cret").toUtf8() + "\r\n");
+    MailModuleState &s = startModule();
+    QPointer<TFormSendProgress> window = s.Transfers->StartSend("acct", post({"a@x.com"}), "发邮件", nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->isFinished(); }, 20000));
+    EXPECT_EQ(window->result(), 0);
+    EXPECT_EQ(deliveries(smtp), 1);
+    window->ButtonCloseClick();
+    EXPECT_EQ(s.UserIni->readString(u"acct", u"SmtpAuth"), "1");
+}
+
+// A refused recipient among accepted ones: the mail went out once, and is
+// not sent again with authentication.
+TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
+{
+    SmtpTestPeer smtp;
+    ASSERT_TRUE(smtp.isRunning());
+    writeFile(ini(), "[acct]\r\nSmtpHost=127.0.0.1\r\nSmtpPort=" + QByteArray::number(smtp.port())
+                         + "\r\nSmtpAuth=0\r\nSmtpUser=sales@example.com\r\n");
+    MailModuleState &s = startModule();
+    QPointer<TFormSendProgress> window =
+        s.Transfers->StartSend("acct", post({"a@x.com", "bad@example.com"}), "发邮件", nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->isFinished(); }, 20000));
+    EXPECT_EQ(window->result(), -1);
+    EXPECT_EQ(deliveries(smtp), 1);
+    EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
+}
