@@ -21,6 +21,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 
 namespace {
 
