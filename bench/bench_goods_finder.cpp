@@ -12,14 +12,10 @@
 // Run from the build folder's bench/ (the program folder is its parent).
 #include <benchmark/benchmark.h>
 
-#include "bench/RatioReporter.h"
+#include "bench/WindowBench.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -30,69 +26,45 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
 #include "app/core/mainwindow/BillType.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
-#include "platform/win/ProgramFolder.h"
 
 namespace {
 
 constexpr int kGoods = 200000;
 
-QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
-
-struct Books
+// Codes of a letter, a letter of ten, a digit and a number: a
+// three-letter prefix matches about 77 goods, a one-letter one about
+// 7,700.
+void load(const QString &path)
 {
-    QTemporaryDir dir;
-    QString path;
-    std::unique_ptr<Tfrm_XD0001> mainWindow;
-    std::unique_ptr<Tfrm_Base0003> dataModule;
+    QElapsedTimer clock;
+    clock.start();
+    db::Attachment att;
+    att.open(db::ConnectionString::parse(path));
+    db::Transaction tr(att);
+    tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
+    tr.execute(QStringLiteral(
+        "execute block as declare i int = 1; begin while (i <= %1) do begin "
+        "insert into bas_wareinf (goodsid, code, name, unitid, pprice, sprice) values (:i, "
+        "ascii_char(65 + mod(:i, 26)) || ascii_char(65 + mod(:i / 26, 10)) || ascii_char(65 + mod(:i / 260, 10)) "
+        "|| :i, '货品' || :i, 1, 1.5, 2.5); i = i + 1; end end")
+                   .arg(kGoods));
+    tr.commit();
+    att.close();
+    std::printf("Loaded %d goods in %.1f s\n", kGoods, double(clock.elapsed()) / 1000);
+}
 
-    Books()
-    {
-        path = dir.filePath(QStringLiteral("bench.fdb"));
-        QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        load();
-        mainWindow = std::make_unique<Tfrm_XD0001>();
-        dataModule = std::make_unique<Tfrm_Base0003>();
-        appContext().setDataModule(dataModule.get());
-        dataModule->connectAccountSet(db::ConnectionString::parse(path));
+std::unique_ptr<windowbench::Books> g_books;
+
+windowbench::Books &books()
+{
+    if (!g_books) {
+        g_books = std::make_unique<windowbench::Books>(load);
         TLogInfo &log = appContext().logInfo();
-        log.OpId = 1;
         log.QtyDecimal = log.PriceDecimal = log.AmountDecimal = 2;
     }
-
-    // Codes of a letter, a letter of ten, a digit and a number: a
-    // three-letter prefix matches about 77 goods, a one-letter one about
-    // 7,700.
-    void load()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        db::Attachment att;
-        att.open(db::ConnectionString::parse(path));
-        db::Transaction tr(att);
-        tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
-        tr.execute(QStringLiteral(
-            "execute block as declare i int = 1; begin while (i <= %1) do begin "
-            "insert into bas_wareinf (goodsid, code, name, unitid, pprice, sprice) values (:i, "
-            "ascii_char(65 + mod(:i, 26)) || ascii_char(65 + mod(:i / 26, 10)) || ascii_char(65 + mod(:i / 260, 10)) "
-            "|| :i, '货品' || :i, 1, 1.5, 2.5); i = i + 1; end end")
-                       .arg(kGoods));
-        tr.commit();
-        att.close();
-        std::printf("Loaded %d goods in %.1f s\n", kGoods, double(clock.elapsed()) / 1000);
-    }
-};
-
-std::unique_ptr<Books> g_books;
-
-Books &books()
-{
-    if (!g_books)
-        g_books = std::make_unique<Books>();
     return *g_books;
 }
 
@@ -100,7 +72,7 @@ const QString kPrefixes[] = {QStringLiteral("ABC"), QStringLiteral("B")};
 
 void BM_BoundSelect(benchmark::State &state)
 {
-    Tfrm_Base0003 &dm = *books().dataModule;
+    Tfrm_Base0003 &dm = books().dm();
     const QString prefix = kPrefixes[state.range(0)];
     int rows = 0;
     for (auto _ : state) {
@@ -124,7 +96,7 @@ void BM_FinderSearch(benchmark::State &state)
 {
     books();
     const QString prefix = kPrefixes[state.range(0)];
-    db::DataSet lines(books().dataModule->dbDemo());
+    db::DataSet lines(books().dm().dbDemo());
     lines.setSelectSql(QStringLiteral("select GOODSID, QUANTITY, PRICE from DEPOT_OTHERINDETAIL where 1=0"));
     lines.setCachedUpdates(true);
     lines.open();
@@ -154,32 +126,18 @@ BENCHMARK(BM_FinderSearch)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    win::ProgramFolder::setPath(programDir());
-    appContext().setEndProgramHandler([] {});
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto time = [&](const std::string &name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
-    std::printf("\n");
-    for (int arg : {0, 1}) {
-        const std::string suffix = "/" + std::to_string(arg) + "/iterations:20/real_time";
-        const double bare = time("BM_BoundSelect" + suffix);
-        const double finder = time("BM_FinderSearch" + suffix);
-        if (bare > 0 && finder > 0)
-            std::printf("Prefix \"%s\": the finder %.1f ms, %.2f times the bound select (%.1f ms; goal: within 1.5)\n",
-                        qPrintable(kPrefixes[arg]), finder, finder / bare, bare);
-    }
-    appContext().setDataModule(nullptr);
-    g_books.reset();
-    return 0;
+    return windowbench::run(
+        argc, argv,
+        [](const RatioReporter &reporter) {
+            for (int arg : {0, 1}) {
+                const std::string suffix = "/" + std::to_string(arg) + "/";
+                const double bare = reporter.time("BM_BoundSelect" + suffix);
+                const double finder = reporter.time("BM_FinderSearch" + suffix);
+                if (bare > 0 && finder > 0)
+                    std::printf("Prefix \"%s\": the finder %.1f ms, %.2f times the bound select (%.1f ms; goal: within "
+                                "1.5)\n",
+                                qPrintable(kPrefixes[arg]), finder, finder / bare, bare);
+            }
+        },
+        [] { g_books.reset(); });
 }

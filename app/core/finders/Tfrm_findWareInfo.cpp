@@ -325,7 +325,6 @@ void Tfrm_findWareInfo::proposeFromGoods(bool afterSearch)
                                                                             : viewFDB->value(u"PERNUM").toDecimal()));
     Tfrm_Base0003 &dm = *appContext().dataModule();
     const int goods = viewFDB->value(u"GOODSID").toInt();
-    const QString defaultPrice = QStringLiteral("select DEFAULTPRICE from fin_fun0139(?,?,?,?,?)");
     db::Value price;
     switch (m_type->price) {
     case Price::Unchanged: return;
@@ -333,9 +332,9 @@ void Tfrm_findWareInfo::proposeFromGoods(bool afterSearch)
         if (!afterSearch)
             return;
         [[fallthrough]];
-    case Price::Sale: price = dm.SelectValue(defaultPrice, {2, goods, traderId(), 0, 0}); break;
-    case Price::Purchase: price = dm.SelectValue(defaultPrice, {1, goods, traderId(), 0, 0}); break;
-    case Price::Stock: price = dm.SelectValue(defaultPrice, {0, goods, 0, 0, 0}); break;
+    case Price::Sale: price = defaultPrice({2, goods, traderId(), 0, 0}); break;
+    case Price::Purchase: price = defaultPrice({1, goods, traderId(), 0, 0}); break;
+    case Price::Stock: price = defaultPrice({0, goods, 0, 0, 0}); break;
     case Price::TraderPrice:
         price = traderId() == 0 ? db::Value(0)
                                 : dm.SelectValue(QStringLiteral("select finprice from bas_traderware where Goodsid=? and "
@@ -344,6 +343,22 @@ void Tfrm_findWareInfo::proposeFromGoods(bool afterSearch)
         break;
     }
     edtPrice->setText(boxText(price.toDecimal()));
+}
+
+db::Value Tfrm_findWareInfo::defaultPrice(const QList<db::Value> &args)
+{
+    const QString sql = QStringLiteral("select DEFAULTPRICE from fin_fun0139(?,?,?,?,?)");
+    db::Transaction &tr = viewFDB->transaction();
+    if (!tr.isActive())
+        return appContext().dataModule()->SelectValue(sql, args);
+    if (!m_defaultPrice)
+        m_defaultPrice = std::make_unique<db::Statement>(tr, sql);
+    for (int i = 0; i < args.size(); ++i)
+        m_defaultPrice->bind(i, args[i]);
+    m_defaultPrice->execute();
+    const db::Value price = m_defaultPrice->fetch() ? m_defaultPrice->value(0) : db::Value();
+    m_defaultPrice->close();
+    return price.isNull() ? db::Value(0) : price;
 }
 
 void Tfrm_findWareInfo::recomputeQuantity()

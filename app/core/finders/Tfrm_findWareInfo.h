@@ -3,8 +3,11 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <memory>
+
 #include "app/core/bases/GoodsFinderHook.h"
 #include "app/core/finders/GoodsListFinder.h"
+#include "platform/db/Statement.h"
 
 // The goods finder of the bills: one non-modal window beside the bill that
 // looks goods up (code beginning, name, or type), shows their stock, proposes
@@ -75,6 +78,8 @@ private:
     [[nodiscard]] bool targetEditable() const;
     [[nodiscard]] QLineEdit *firstBox() const;
     [[nodiscard]] int traderId() const;
+    // fin_fun0139's proposed price for these arguments, 0 when it has none.
+    db::Value defaultPrice(const QList<db::Value> &args);
 
     const GoodsFinderType *m_type;
     LineTargetFields m_fields;
@@ -83,4 +88,7 @@ private:
     QPointer<db::DataSet> m_lines;
     QList<QMetaObject::Connection> m_targetConnections;
     bool m_zipper = false;
+    // The price proposal, prepared once on the list's read transaction: it
+    // runs after every search.
+    std::unique_ptr<db::Statement> m_defaultPrice;
 };
