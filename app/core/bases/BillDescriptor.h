@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "app/core/bases/NumberKind.h"
 #include "app/core/mainwindow/BillType.h"
 #include "platform/grid/GridColumn.h"
 
@@ -20,7 +21,7 @@
 namespace bill {
 
 // The decimals of LogInfo a number column shows.
-enum class Decimals { None, Quantity, Price, Amount };
+using Decimals = NumberKind;
 
 // How a line's quantity comes about.
 enum class QuantityRule {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
@@ -132,4 +133,16 @@ std::optional<QString> BillLines::stockShortage(const db::DataSet &master, db::D
             return n.code;
     }
     return std::nullopt;
+}
+
+grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
+{
+    grid::GridColumn g;
+    g.fieldName = QString::fromUtf16(column.field);
+    g.title = QString::fromUtf16(column.title);
+    g.width = column.width;
+    g.footerType = column.footer;
+    if (column.decimals != bill::Decimals::None)
+        g.displayFormat = DecimalFormat(LoginDecimals(column.decimals));
+    return g;
 }

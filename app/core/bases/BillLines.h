@@ -33,4 +33,8 @@ public:
     // else the bill's) together need more than the stock on hand there; a
     // goods without a stock row has none. nullopt when the stock covers all.
     [[nodiscard]] static std::optional<QString> stockShortage(const db::DataSet &master, db::DataSet &lines);
+
+    // The grid column of a list column: field, title, width, footer and the
+    // login's decimals.
+    [[nodiscard]] static grid::GridColumn gridColumn(const bill::ListColumn &column);
 };

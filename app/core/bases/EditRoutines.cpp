@@ -18,6 +18,7 @@
 #include "app/core/bases/TreeNodeModel.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -69,6 +70,18 @@ QString PromptText(const QString &caption, const QString &prompt, const QString 
 QString DecimalFormat(int decimals)
 {
     return QStringLiteral("#.") + QString(qMax(decimals, 0), QLatin1Char('#'));
+}
+
+int LoginDecimals(NumberKind kind)
+{
+    const TLogInfo &log = appContext().logInfo();
+    switch (kind) {
+    case NumberKind::Quantity: return log.QtyDecimal;
+    case NumberKind::Price: return log.PriceDecimal;
+    case NumberKind::Amount: return log.AmountDecimal;
+    case NumberKind::None: break;
+    }
+    return 0;
 }
 
 QString TextBeforeBar(const QString &text)

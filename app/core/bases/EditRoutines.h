@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/bases/NumberKind.h"
 #include "app/core/datamodule/RecordResult.h"
 #include "platform/ui/DialogService.h"
 
@@ -41,6 +42,8 @@ QString PromptText(const QString &caption, const QString &prompt, const QString 
 // The display format of a number with n decimals: "#." followed by n "#"
 // ("#.##" for 2, "#." for 0 or less).
 [[nodiscard]] QString DecimalFormat(int decimals);
+// The login record's decimals for that kind of number (0 for None).
+[[nodiscard]] int LoginDecimals(NumberKind kind);
 
 // The trimmed text before the first "|" ("A01 | 五金" gives "A01"); empty when
 // there is no "|". Tree nodes hold code|name.

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "app/core/bases/NumberKind.h"
+
 #include "platform/grid/GridColumn.h"
 
 // A report window as data: one constexpr record per report, run by the
@@ -36,7 +38,7 @@ struct ReportDescriptor
     // The options of the data module's transaction the result is read with.
     enum class Transaction { Read, Write };
     // Which decimals of the login record format a number field.
-    enum class Number { None, Quantity, Price, Amount };
+    using Number = NumberKind;
     // A condition's control: an editable combo box (its list filled by
     // listSql), a line edit, a date edit that may stay empty ("yyyy-MM-dd"),
     // a drop-down list of fixed items with nothing chosen at first.

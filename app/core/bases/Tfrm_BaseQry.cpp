@@ -56,18 +56,6 @@ QList<const ReportDescriptor *> &registry()
 
 Tfrm_Base0003 &dataModule() { return *appContext().dataModule(); }
 
-int decimalsOf(Record::Number n)
-{
-    const TLogInfo &log = appContext().logInfo();
-    switch (n) {
-    case Record::Number::Quantity: return log.QtyDecimal;
-    case Record::Number::Price: return log.PriceDecimal;
-    case Record::Number::Amount: return log.AmountDecimal;
-    case Record::Number::None: break;
-    }
-    return 0;
-}
-
 const Record::Field *fieldOf(const Record &r, const QString &wanted)
 {
     for (const Record::Field &f : r.fields)
@@ -423,7 +411,7 @@ void Tfrm_BaseQry::SetupFields()
         if (!f.visible)
             qryComm->setFieldVisible(name, false);
         if (f.number != Record::Number::None)
-            qryComm->setDisplayFormat(name, DecimalFormat(decimalsOf(f.number)));
+            qryComm->setDisplayFormat(name, DecimalFormat(LoginDecimals(f.number)));
     }
 }
 

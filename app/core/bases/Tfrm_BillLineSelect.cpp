@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/core/bases/BillLines.h"
 #include "app/core/bases/PositionalSelect.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -34,13 +35,8 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
     DBGridEh1->setReadOnly(true);
     DBGridEh1->setMultiSelect(true);
     QList<grid::GridColumn> columns;
-    for (const bill::ListColumn &c : source.columns) {
-        grid::GridColumn g;
-        g.fieldName = text(c.field);
-        g.title = text(c.title);
-        g.width = c.width;
-        columns << g;
-    }
+    for (const bill::ListColumn &c : source.columns)
+        columns << BillLines::gridColumn(c);
     DBGridEh1->setColumns(columns);
     DBGridEh1->setSourceModel(new db::DataSetModel(m_lines, this));
 

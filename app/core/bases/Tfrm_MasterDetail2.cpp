@@ -54,18 +54,6 @@ constexpr const char16_t *kLinesSelect =
 
 constexpr const char16_t *kGoodsList = u"select GOODSID, CODE, NAME, SPECS, COLOR from BAS_WAREINF order by CODE";
 
-int decimalsOf(bill::Decimals d)
-{
-    const TLogInfo &info = appContext().logInfo();
-    switch (d) {
-    case bill::Decimals::Quantity: return info.QtyDecimal;
-    case bill::Decimals::Price: return info.PriceDecimal;
-    case bill::Decimals::Amount: return info.AmountDecimal;
-    case bill::Decimals::None: break;
-    }
-    return -1;
-}
-
 bool editing(const db::DataSet &ds)
 {
     return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
@@ -407,15 +395,10 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
 
     QList<grid::GridColumn> columns;
     for (const bill::ListColumn &c : m_descriptor.listColumns) {
-        grid::GridColumn g;
-        g.fieldName = text(c.field);
+        grid::GridColumn g = BillLines::gridColumn(c);
+        // A looked-up key shows its name.
         if (qryMaster->fieldIndex(QString(g.fieldName + QStringLiteral("_NAME"))) >= 0)
             g.fieldName += QStringLiteral("_NAME");
-        g.title = text(c.title);
-        g.width = c.width;
-        g.footerType = c.footer;
-        if (c.decimals != bill::Decimals::None)
-            g.displayFormat = DecimalFormat(decimalsOf(c.decimals));
         columns << g;
     }
     DBGridEh2->setSourceModel(nullptr);
@@ -431,7 +414,7 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         g.width = c.width;
         g.readOnly = c.readOnly;
         if (c.decimals != bill::Decimals::None)
-            g.displayFormat = DecimalFormat(decimalsOf(c.decimals));
+            g.displayFormat = DecimalFormat(LoginDecimals(c.decimals));
         if (c.footerSum)
             g.footerType = grid::FooterType::Sum;
         lines << g;
@@ -494,7 +477,7 @@ void Tfrm_MasterDetail2::SetNumberFormats()
 {
     for (const bill::LineColumn &c : m_descriptor.lineColumns) {
         if (c.decimals != bill::Decimals::None && qryDetail->fieldIndex(text(c.field)) >= 0)
-            qryDetail->setDisplayFormat(text(c.field), DecimalFormat(decimalsOf(c.decimals)));
+            qryDetail->setDisplayFormat(text(c.field), DecimalFormat(LoginDecimals(c.decimals)));
     }
     if (qryMaster->fieldIndex(u"AMOUNT") >= 0)
         qryMaster->setDisplayFormat(QStringLiteral("AMOUNT"), DecimalFormat(appContext().logInfo().AmountDecimal));
