@@ -5,6 +5,7 @@
 #include <QStackedLayout>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "app/masterdata/ContactRecords.h"
 #include "platform/db/DataSet.h"
@@ -33,10 +34,15 @@ ContactContent::ContactContent(QWidget *parent)
     btnView->setCheckable(true);
     btnView->setText(QStringLiteral("网页"));
     btnView->setToolTip(QStringLiteral("以网页的格式查看联系内容"));
-    auto *stack = new QStackedLayout(this);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(DBMemo1);
-    stack->addWidget(WbMemo);
+    auto *views = new QWidget(this);
+    m_views = new QStackedLayout(views);
+    m_views->setContentsMargins(0, 0, 0, 0);
+    m_views->addWidget(DBMemo1);
+    m_views->addWidget(WbMemo);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(btnView, 0, Qt::AlignRight);
+    layout->addWidget(views, 1);
     connect(btnView, &QToolButton::toggled, this, &ContactContent::toggled);
     connect(DBMemo1, &QPlainTextEdit::textChanged, this, &ContactContent::memoEdited);
 }
@@ -68,7 +74,7 @@ bool ContactContent::editing() const
 
 bool ContactContent::showsBrowser() const
 {
-    return static_cast<QStackedLayout *>(layout())->currentWidget() == WbMemo;
+    return m_views->currentWidget() == WbMemo;
 }
 
 void ContactContent::followRecord()
@@ -105,14 +111,14 @@ void ContactContent::refresh()
 
 void ContactContent::showMemo()
 {
-    static_cast<QStackedLayout *>(layout())->setCurrentWidget(DBMemo1);
+    m_views->setCurrentWidget(DBMemo1);
     syncToggle();
 }
 
 void ContactContent::showBrowser()
 {
     WbMemo->setHtml(hasRecord() ? ContactRecords::contentText(m_records->value(u"LINKCONTEXT")) : QString());
-    static_cast<QStackedLayout *>(layout())->setCurrentWidget(WbMemo);
+    m_views->setCurrentWidget(WbMemo);
     syncToggle();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QPlainTextEdit;
+class QStackedLayout;
 class QTextBrowser;
 class QToolButton;
 
@@ -45,6 +46,7 @@ private:
     [[nodiscard]] bool editing() const;
     void syncToggle();
 
+    QStackedLayout *m_views;
     QPointer<db::DataSet> m_records;
     bool m_memoWhileEditing = false;
 };

@@ -18,6 +18,7 @@ void ContactRecords::addNames(db::DataSet &records)
         auto *list = new db::DataSet(dm.dbDemo(), &records);
         list->setTransaction(&dm.trRead());
         list->setSelectSql(QString::fromUtf16(l.sql));
+        list->open();
         records.addLookupField(QString::fromUtf16(l.name), QString::fromUtf16(l.key), list, QString::fromUtf16(l.listKey),
                                QString::fromUtf16(l.result));
     }

@@ -82,6 +82,12 @@ void Tfrm_Linkrecaddtion::saveNewClick()
         ds->setValue(u"TRADERID", traderId);
 }
 
+void Tfrm_Linkrecaddtion::RefreshEditorStates()
+{
+    // The trader is the opener's: always shown, never chosen here.
+    editor(u"TRADERID")->setEnabled(false);
+}
+
 bool Tfrm_Linkrecaddtion::enterFrom(QWidget *control)
 {
     if (within(editor(u"LINKMAN"), control) || within(editor(u"TITLE"), control))

@@ -17,6 +17,7 @@ public:
 
     bool ValidateRecord() override;
     void saveNewClick() override;
+    void RefreshEditorStates() override;
 
     // The trader of the records made here.
     int traderId = 0;

@@ -8,12 +8,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/core/bases/TreeNodeModel.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -28,7 +27,6 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/LikePattern.h"
-#include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_company)
@@ -102,6 +100,7 @@ Tfrm_company::Tfrm_company(QWidget *owner, int id)
         auto *ds = new db::DataSet(dm.dbDemo(), this);
         ds->setTransaction(&dm.trRead());
         ds->setSelectSql(sql);
+        ds->open();
         return ds;
     };
     const struct
@@ -149,17 +148,15 @@ void Tfrm_company::buildActions()
 
 void Tfrm_company::buildPanes()
 {
-    areaTree = new TreeNodeModel(this);
-    tvArea = new QTreeView;
+    tvArea = new QTreeWidget;
     tvArea->setObjectName(QStringLiteral("tvArea"));
     tvArea->setHeaderHidden(true);
-    tvArea->setModel(areaTree);
     tvArea->setContextMenuPolicy(Qt::CustomContextMenu);
     auto *areaMenu = new QMenu(tvArea);
     onCommand(areaMenu->addAction(QStringLiteral("刷新")), &QAction::triggered, [this] { fillAreaTree(); });
     connect(tvArea, &QWidget::customContextMenuRequested, this,
             [this, areaMenu](const QPoint &pos) { areaMenu->popup(tvArea->viewport()->mapToGlobal(pos)); });
-    onCommand(tvArea, &QTreeView::clicked, [this] { areaClicked(); });
+    onCommand(tvArea, &QTreeWidget::itemClicked, [this] { areaClicked(); });
 
     edtName = new QLineEdit;
     edtCode = new QLineEdit;
@@ -194,7 +191,7 @@ void Tfrm_company::buildPanes()
     areaSplitter->setSizes({0, 900});
     linkSplitter->setSizes({500, 0});
     connect(areaSplitter, &QSplitter::splitterMoved, this, [this] {
-        if (areaSplitter->sizes().value(0) > 0 && areaTree->nodeCount() == 0)
+        if (areaSplitter->sizes().value(0) > 0 && tvArea->topLevelItemCount() == 0)
             CommandBoundary::run([this] { fillAreaTree(); });
     });
 }
@@ -265,28 +262,18 @@ void Tfrm_company::act_refExecute()
 
 void Tfrm_company::fillAreaTree()
 {
-    QList<TreeNodeModel::Node> nodes;
-    Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(),
-                            QStringLiteral("select AREAID, PARENTID, CODE, NAME from BAS_AREAINF order by code"), {},
-                            [&](db::Statement &row) {
-                                TreeNodeModel::Node node;
-                                node.id = row.value(0).toInt();
-                                if (!row.value(1).isNull())
-                                    node.parentId = row.value(1).toInt();
-                                node.text = row.value(2).toString() + u'|' + row.value(3).toString();
-                                nodes << node;
-                            });
-    areaTree->setNodes(nodes);
-    tvArea->expandAll();
+    tvArea->clear();
+    LoadTreeItems(tvArea, nullptr, QStringLiteral("select AREAID, NAME, CODE, PARENTID from BAS_AREAINF order by CODE"));
 }
 
 void Tfrm_company::areaClicked()
 {
-    const std::optional<int> area = areaTree->idOf(tvArea->currentIndex());
-    if (areaTree->nodeCount() == 0 || !area)
+    const QTreeWidgetItem *node = tvArea->currentItem();
+    if (tvArea->topLevelItemCount() == 0 || !node)
         return;
+    const int area = node->data(0, Qt::UserRole).toInt();
     // The traders of the area and of every area below it, by the node's key.
-    const TreeTable::Condition areas = TreeTable::areas().subtree(u"c.AREAID", *area);
+    const TreeTable::Condition areas = TreeTable::areas().subtree(u"c.AREAID", area);
     QString condition = areas.sql;
     QList<std::pair<QString, db::Value>> values;
     for (qsizetype i = 0; i < areas.values.size(); ++i) {

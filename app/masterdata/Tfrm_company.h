@@ -6,8 +6,7 @@
 class QLineEdit;
 class QMenu;
 class QSplitter;
-class QTreeView;
-class TreeNodeModel;
+class QTreeWidget;
 
 // The trader list, customers (id 1) or suppliers (id 2): the traders of
 // the kind with their area, type and department names and balances, the
@@ -44,8 +43,7 @@ public:
     void act_deleteLinkExecute();
     void act_findLinkExecute();
 
-    QTreeView *tvArea;
-    TreeNodeModel *areaTree;
+    QTreeWidget *tvArea;
     QLineEdit *edtName;
     QLineEdit *edtCode;
     QPushButton *btnMessages; // "邮件与短信▼"

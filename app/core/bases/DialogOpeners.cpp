@@ -15,6 +15,7 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/LookupComboBox.h"
 
 namespace {
 
@@ -81,6 +82,18 @@ qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *given,
     dialog->KeyFieldName = keyFieldName;
     dialog->TableName = tableName;
     return RunAddDialog(*dialog, mode, caption, dataSet, true);
+}
+
+qint64 AddToLookupList(ui::LookupComboBox *box, db::DataSet *list, const QString &dialogClass, const QString &caption)
+{
+    box->hidePopup();
+    const qint64 key = ShowAddDialog(dialogClass, 1, caption);
+    if (key == 0)
+        return 0;
+    list->close();
+    list->open();
+    box->reload();
+    return key;
 }
 
 void ShowTraderCard(const QString &dialogClass, const db::Value &key, const QString &caption, const QString &keyFieldName)

@@ -9,6 +9,9 @@ class Value;
 namespace grid {
 class DataGrid;
 }
+namespace ui {
+class LookupComboBox;
+}
 class QLabel;
 class Tfrm_baseabcAddtion;
 
@@ -26,6 +29,12 @@ qint64 ShowAddDialog(const QString &dialogClass, int mode, const QString &captio
 // insert or edit. The dialog is freed at the end either way.
 qint64 ShowTreeAddDialog(const QString &dialogClass, Tfrm_baseabcAddtion *dialog, int mode, const QString &caption,
                          const QString &keyFieldName, const QString &tableName, db::DataSet *dataSet = nullptr);
+
+// The "新增" of a lookup box over a list (a data set): closes the box's
+// drop-down, runs ShowAddDialog with the class in mode 1 and the caption,
+// and when a row was saved reads the list again and shows it in the box.
+// The saved key, else 0.
+qint64 AddToLookupList(ui::LookupComboBox *box, db::DataSet *list, const QString &dialogClass, const QString &caption);
 
 // Runs an add/edit dialog that the caller made (the steps of ShowAddDialog
 // after making it); the caller frees it.

@@ -268,14 +268,8 @@ void Tfrm_MasterDetail2::buildEditPage()
         onCommand(box, &ui::LookupComboBox::addRequested, [=, this] {
             if (!editing(*qryMaster))
                 return;
-            box->hidePopup();
-            const qint64 key = ShowAddDialog(dialogClass, 1, caption);
-            if (key == 0)
-                return;
-            list->close();
-            list->open();
-            box->reload();
-            qryMaster->setValue(field, db::Value(key));
+            if (const qint64 key = AddToLookupList(box, list, dialogClass, caption))
+                qryMaster->setValue(field, db::Value(key));
         });
     };
     addDialog(DBLookupComboboxEh1, qryDepetList, QStringLiteral("Tfrm_DeptAddtion"), QStringLiteral("部门资料"),

@@ -7,6 +7,7 @@
 
 #include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/TraderBalance.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/grid/MoneyCellDelegate.h"
 #include "platform/db/DataSet.h"
@@ -70,10 +71,11 @@ const ModeFace &faceOf(const QString &mode)
     return mode == u"1" ? customers : mode == u"0" ? suppliers : all;
 }
 
-// The trader's area and type are shown by name.
+// The trader's area and type are shown by name, its balance as its bills leave it.
 constexpr auto kSelect =
     u"SELECT TRADERID,CODE,NAME,FULLNAME,CONTACTOR,PHONE,TEL1,TEL2,FAX,ZIP,ADDRESS,EMAIL,URL,ISCLIENT,ISVENDOR,BANK,"
-    u"BANKACCNO,TAXNO,CREDITDAY,CREDIT,SURAMT,BALANCE,SCAMT,INITBILLID,REMARK,SPEEDSYMBOL,TRADETYPEID,AREAId,"
+    u"BANKACCNO,TAXNO,CREDITDAY,CREDIT,SURAMT,BALANCE," TARVO_TRADER_SCAMT u" as SCAMT,INITBILLID,REMARK,SPEEDSYMBOL,"
+    u"TRADETYPEID,AREAId,"
     u"(select a.NAME from BAS_AREAINF a where a.AREAID=c.AREAID) as AREANAME,"
     u"(select t.NAME from BAS_COMPANYTYPE t where t.TRADETYPEID=c.TRADETYPEID) as TYPENAME "
     u"FROM BAS_COMPANY c where TRADERID>0 ";
