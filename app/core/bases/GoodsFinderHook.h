@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QStringList>
-
 #include <functional>
+
+#include "app/core/mainwindow/GoodsFinderType.h"
 
 class QWidget;
 
@@ -15,12 +15,17 @@ class DataSet;
 // itself here; until it does, the bill windows' "查找货品……" stays disabled.
 struct GoodsFinderRequest
 {
-    QWidget *bill = nullptr;        // the calling bill window
+    QWidget *bill = nullptr;        // the calling window; lines go to it while it lives
+    db::DataSet *master = nullptr;  // its bill (TRADERID, edit state); may be null
     db::DataSet *lines = nullptr;   // the lines the goods are appended to
     int billType = 0;
-    // The line fields the finder fills besides the goods: quantity, price,
-    // packages ("QUANTITY", "price", "D_PAKAGE", "PAKAGEQTY", "MODQTY").
-    QStringList targetFields;
+    LineTargetFields fields;        // the line fields filled besides the goods
+
+    // A request of a bill window with the fields of its type's row.
+    static GoodsFinderRequest forBill(QWidget *bill, db::DataSet *master, db::DataSet *lines, int billType)
+    {
+        return {bill, master, lines, billType, GoodsFinderType::of(billType).fields};
+    }
 };
 
 class GoodsFinderHook

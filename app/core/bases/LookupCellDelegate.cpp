@@ -1,5 +1,7 @@
 #include "app/core/bases/LookupCellDelegate.h"
 
+#include <QPushButton>
+
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/LookupComboBox.h"
@@ -27,6 +29,13 @@ QWidget *LookupCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
     for (int c = 1; c < m_model->columnCount(); ++c)
         shown << c;
     box->setListColumns(shown);
+    if (m_find) {
+        disconnect(box->findButton(), &QPushButton::clicked, box, nullptr);
+        connect(box->findButton(), &QPushButton::clicked, this, [this, box] {
+            box->hidePopup();
+            m_find();
+        });
+    }
     connect(box, &ui::LookupComboBox::keyChosen, this, [this, box] {
         auto *self = const_cast<LookupCellDelegate *>(this);
         Q_EMIT self->commitData(box);

@@ -24,6 +24,8 @@ public:
     LookupCellDelegate(QObject *parent, ListFactory list);
 
     void setOnChosen(std::function<void(const QVariant &key)> chosen) { m_chosen = std::move(chosen); }
+    // The box's "查找" button runs this in place of its search line.
+    void setOnFind(std::function<void()> find) { m_find = std::move(find); }
     // The list, made when first asked for.
     [[nodiscard]] db::DataSet *list() const;
 
@@ -36,4 +38,5 @@ private:
     mutable db::DataSet *m_list = nullptr;
     mutable QAbstractItemModel *m_model = nullptr;
     std::function<void(const QVariant &)> m_chosen;
+    std::function<void()> m_find;
 };

@@ -130,11 +130,8 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     onCommand(act_DelDetail, &QAction::triggered, [this] { act_DelDetailExecute(); });
     onCommand(act_ref, &QAction::triggered, [this] { act_refExecute(); });
     onCommand(act_findDetail, &QAction::triggered, [this] {
-        if (!editing(*qryMaster) || !GoodsFinderHook::isRegistered())
-            return;
-        GoodsFinderHook::ShowGoodsFinder({this, qryDetail, BillType.toInt(),
-                                          {QStringLiteral("QUANTITY"), QStringLiteral("price"), QStringLiteral("D_PAKAGE"),
-                                           QStringLiteral("PAKAGEQTY"), QStringLiteral("MODQTY")}});
+        if (editing(*qryMaster))
+            showGoodsFinder();
     });
     onCommand(act_viewWare, &QAction::triggered, [this] {
         // The goods dialog comes with the goods files; until then nothing opens.
@@ -430,6 +427,11 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         appContext().dataModule()->OpenSQL(*list, QString::fromUtf16(kGoodsList));
         return list;
     });
+    if (GoodsFinderHook::isRegistered())
+        goods->setOnFind([this] {
+            if (editing(*qryMaster))
+                showGoodsFinder();
+        });
     goods->setOnChosen([this](const QVariant &key) {
         if (!editing(*qryDetail))
             qryDetail->edit();
@@ -442,10 +444,13 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
             grid::GridColumn g = DBGridEh1->column(i);
             g.readOnly = false;
             g.alwaysShowEditButton = true;
+            g.kind = grid::ColumnKind::Lookup;
             DBGridEh1->setColumn(i, g);
-            DBGridEh1->setItemDelegateForColumn(i, goods);
         }
     }
+    // By kind, so that the goods' editor stays through later column changes
+    // (a stored layout, another column's change).
+    DBGridEh1->setKindDelegate(grid::ColumnKind::Lookup, goods);
 
     DetailLimit = dm->ReadOption(QStringLiteral("DetailRecordNum")).toInt();
     edtDate->setEnabled(dm->ReadOption(QStringLiteral("NotAllowDateModify")) != QLatin1String("1"));
@@ -899,8 +904,21 @@ void Tfrm_MasterDetail2::act_addDetailExecute()
         PickSourceLines();
         return;
     }
+    if (GoodsFinderHook::isRegistered()) {
+        showGoodsFinder();
+        return;
+    }
     qryDetail->append();
     DBGridEh1->setFocus();
+}
+
+void Tfrm_MasterDetail2::showGoodsFinder()
+{
+    if (!GoodsFinderHook::isRegistered())
+        return;
+    if (!qryDetail->isActive())
+        qryDetail->open();
+    GoodsFinderHook::ShowGoodsFinder(GoodsFinderRequest::forBill(this, qryMaster, qryDetail, BillType.toInt()));
 }
 
 void Tfrm_MasterDetail2::PickSourceLines()

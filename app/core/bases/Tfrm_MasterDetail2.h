@@ -91,6 +91,9 @@ public:
     // The picker of the descriptor's source lines; each line chosen is
     // appended naming its source.
     void PickSourceLines();
+    // The goods finder for this bill (its type's line fields), which
+    // appends lines while the bill is edited.
+    void showGoodsFinder();
     virtual void act_DelDetailExecute();
     virtual void act_refExecute();
 

@@ -35,7 +35,9 @@ FinderWindow::FinderWindow(QWidget *parent, const QString &groupTitle, std::span
     m_searchLayout = new QGridLayout(searchGroup);
     for (int i = 0; i < m_boxTable.size(); ++i) {
         auto *box = new QLineEdit(searchGroup);
-        m_searchLayout->addWidget(new QLabel(text(m_boxTable[i].label), searchGroup), 0, 2 * i);
+        auto *label = new QLabel(text(m_boxTable[i].label), searchGroup);
+        m_labels << label;
+        m_searchLayout->addWidget(label, 0, 2 * i);
         m_searchLayout->addWidget(box, 0, 2 * i + 1);
         connect(box, &QLineEdit::textEdited, this, [this] { searchChanged(); });
         m_boxes << box;
@@ -106,10 +108,19 @@ FinderWindow::Conditions FinderWindow::searchConditions() const
         if (typed.isEmpty())
             continue;
         const SearchBox &box = m_boxTable[i];
-        const QString column = text(box.column);
-        conditions.sql += QStringLiteral(" and ")
-            + db::LikePattern::condition(box.upperCase ? QStringLiteral("upper(%1)").arg(column) : column);
-        conditions.values << db::LikePattern::pattern(box.upperCase ? typed.toUpper() : typed, box.match);
+        const QString column = box.upperCase ? QStringLiteral("upper(%1)").arg(text(box.column)) : text(box.column);
+        const QString value = box.upperCase ? typed.toUpper() : typed;
+        // A beginning is searched with STARTING WITH, which needs no
+        // wildcards and lets the server use the column's index.
+        if (box.match == db::LikePattern::Match::StartsWith) {
+            conditions.sql += QStringLiteral(" and %1 STARTING WITH CAST(? AS VARCHAR(%2))")
+                                  .arg(column)
+                                  .arg(db::LikePattern::MaxPatternLength);
+            conditions.values << value;
+        } else {
+            conditions.sql += QStringLiteral(" and ") + db::LikePattern::condition(column);
+            conditions.values << db::LikePattern::pattern(value, box.match);
+        }
     }
     return conditions;
 }
@@ -136,11 +147,18 @@ void FinderWindow::closeList()
 
 void FinderWindow::chainEnter(const QList<QWidget *> &chain)
 {
-    for (QWidget *w : std::as_const(m_enterChain))
-        w->removeEventFilter(this);
-    m_enterChain = chain;
-    for (QWidget *w : chain)
-        w->installEventFilter(this);
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->removeEventFilter(this);
+        chain[i]->installEventFilter(this);
+        m_enterNext.insert(chain[i], chain[i + 1]);
+    }
+}
+
+void FinderWindow::clearEnterChains()
+{
+    for (auto it = m_enterNext.cbegin(); it != m_enterNext.cend(); ++it)
+        it.key()->removeEventFilter(this);
+    m_enterNext.clear();
 }
 
 QPushButton *FinderWindow::addButton(const QString &caption)
@@ -154,9 +172,9 @@ bool FinderWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        const int at = m_enterChain.indexOf(qobject_cast<QWidget *>(watched));
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && at >= 0 && at + 1 < m_enterChain.size()) {
-            m_enterChain[at + 1]->setFocus();
+        QWidget *next = m_enterNext.value(qobject_cast<QWidget *>(watched));
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && next) {
+            next->setFocus();
             return true;
         }
     }

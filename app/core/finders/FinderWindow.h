@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,7 @@
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
@@ -29,8 +31,9 @@ class DataGrid;
 
 // The frame the finders share: a search group of labelled text boxes, a
 // tree on the left beside a splitter, a read-only list grid over viewFDB, and
-// a row of buttons. Each box searches one column by a LIKE condition on what
-// was typed, escaped and bound; filled boxes add their conditions in order.
+// a row of buttons. Each box searches one column for what was typed, bound as
+// a value (a beginning with STARTING WITH, anything else with LIKE and the
+// typed wildcards escaped); filled boxes add their conditions in order.
 //
 // The list reads in a read transaction of its own that stays open while the
 // finder lives, so a long list is read only as far as it is shown; closing
@@ -75,8 +78,9 @@ public:
     grid::DataGrid *DBGridEh1;
     db::DataSet *viewFDB;
 
-    // The boxes in the order of the table given.
+    // The boxes in the order of the table given, and their labels.
     [[nodiscard]] QLineEdit *searchBox(int i) const { return m_boxes.at(i); }
+    [[nodiscard]] QLabel *searchLabel(int i) const { return m_labels.at(i); }
 
     // Grid columns from a table; the data set's fields give titles left empty
     // (their display formats give the cells' formats).
@@ -91,8 +95,10 @@ protected:
     void openList(const QString &sql, const QList<db::Value> &values = {});
     // Closes the list and ends its transaction.
     void closeList();
-    // Enter in each control moves the focus to the next one of the chain.
+    // Enter in each control of the chain moves the focus to the next one
+    // (in place of any move set for it before).
     void chainEnter(const QList<QWidget *> &chain);
+    void clearEnterChains();
     QPushButton *addButton(const QString &caption);
     // The splitter's right side, where the list grid is; a finder adds more
     // below it.
@@ -107,7 +113,8 @@ protected:
 private:
     QList<SearchBox> m_boxTable;
     QList<QLineEdit *> m_boxes;
-    QList<QWidget *> m_enterChain;
+    QList<QLabel *> m_labels;
+    QHash<QWidget *, QWidget *> m_enterNext;
     QGridLayout *m_searchLayout;
     QHBoxLayout *m_buttonLayout;
     QVBoxLayout *m_listLayout;

@@ -97,7 +97,9 @@ Tfrm_Fincompany::Tfrm_Fincompany(QWidget *parent)
     chainEnter({edtCode, edtName, edtContact, edtAddress, btnOk});
 
     setGridColumns(DBGridEh1, nullptr, kColumns);
-    MoneyCellDelegate::install(*DBGridEh1)->setCurrencySymbol(QString());
+    MoneyCellDelegate *money = MoneyCellDelegate::install(*DBGridEh1);
+    money->setCurrencySymbol(QString());
+    money->setCurrencyNeedPaintHead(true);
     viewFDB->setAfterOpen([](db::DataSet &list) {
         for (const char16_t *money : {u"SURAMT", u"BALANCE", u"SCAMT"})
             list.setDisplayFormat(QString::fromUtf16(money), QString::fromUtf16(kMoneyFormat));

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/core/grid/MoneyTitleOverlay.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DelegateRegistry.h"
 #include "platform/grid/GridProxyModel.h"
@@ -42,6 +43,11 @@ MoneyCellDelegate::MoneyCellDelegate(grid::DataGrid *grid)
     }
 }
 
+MoneyCellDelegate::~MoneyCellDelegate()
+{
+    delete m_titles;
+}
+
 MoneyCellDelegate *MoneyCellDelegate::install(grid::DataGrid &grid)
 {
     auto *delegate = new MoneyCellDelegate(&grid);
@@ -64,6 +70,20 @@ void MoneyCellDelegate::setCurrencySymbol(const QString &symbol)
         }
     }
     m_grid->viewport()->update();
+}
+
+bool MoneyCellDelegate::currencyNeedPaintHead() const { return !m_titles.isNull(); }
+
+void MoneyCellDelegate::setCurrencyNeedPaintHead(bool on)
+{
+    if (on == currencyNeedPaintHead() || !m_grid)
+        return;
+    if (on) {
+        m_titles = new MoneyTitleOverlay(m_grid, this);
+    } else {
+        m_titles->restoreTitleHeight();
+        delete m_titles;
+    }
 }
 
 TEhCurrencyEdit MoneyCellDelegate::cellFor(int column, const QStyleOptionViewItem &option) const

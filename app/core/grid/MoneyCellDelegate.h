@@ -5,6 +5,7 @@
 
 #include "app/core/grid/TEhCurrencyEdit.h"
 
+class MoneyTitleOverlay;
 namespace grid {
 class DataGrid;
 }
@@ -23,11 +24,16 @@ class MoneyCellDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit MoneyCellDelegate(grid::DataGrid *grid);
+    ~MoneyCellDelegate() override;
 
     [[nodiscard]] TEhCurrencyEdit &settings() { return m_settings; }
     // The grid's symbol. A non-blank one also replaces the old symbol in the
     // columns that had it; a blank one blanks every column's symbol.
     void setCurrencySymbol(const QString &symbol);
+    // CurrencyNeedPaintHead: the titles of the currency columns name the
+    // place of each digit box under the title (MoneyTitleOverlay).
+    void setCurrencyNeedPaintHead(bool on);
+    [[nodiscard]] bool currencyNeedPaintHead() const;
     // The money cell of one column, as drawn.
     [[nodiscard]] TEhCurrencyEdit cellFor(int column, const QStyleOptionViewItem &option) const;
 
@@ -45,4 +51,5 @@ private:
     QPointer<grid::DataGrid> m_grid;
     QAbstractItemDelegate *m_plain;
     TEhCurrencyEdit m_settings;
+    QPointer<MoneyTitleOverlay> m_titles;
 };

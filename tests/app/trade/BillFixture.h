@@ -55,6 +55,15 @@ protected:
         return std::unique_ptr<Tfrm_MasterDetail2>(bill);
     }
 
+    // A new empty line, as moving below the last line of the grid makes one
+    // ("增加明细" opens the goods finder).
+    static void addLine(Tfrm_MasterDetail2 &w)
+    {
+        if (!w.qryDetail->isActive())
+            w.qryDetail->open();
+        w.qryDetail->append();
+    }
+
     // A new bill in the window with the header's warehouse and type and
     // one line per (goods, loose quantity, price); not saved.
     static void enterBill(Tfrm_MasterDetail2 &w, int ioType, const QList<std::tuple<int, int, QString>> &lines)
@@ -63,7 +72,7 @@ protected:
         w.qryMaster->setValue(u"STOREID", 1);
         w.qryMaster->setValue(u"IOTYPEID", ioType);
         for (const auto &[goods, qty, price] : lines) {
-            w.act_addDetail->trigger();
+            addLine(w);
             w.qryDetail->setValue(u"GOODSID", goods);
             w.qryDetail->setValue(u"MODQTY", qty);
             w.qryDetail->setValue(u"PRICE", db::Decimal::fromString(price));

@@ -55,7 +55,7 @@ TEST_F(DepotOtherInTest, ASaveTheDatabaseRefusesWritesNothingAndLeavesTheBillBei
     auto w = open("Tfrm_DepotOtherIn");
     enterBill(*w, 1, {{1, 2, QStringLiteral("1")}, {2, 3, QStringLiteral("1")}});
     // A goods nobody has: the line's reference is refused.
-    w->act_addDetail->trigger();
+    addLine(*w);
     w->qryDetail->setValue(u"GOODSID", 999);
     w->qryDetail->setValue(u"MODQTY", 1);
     dialogs.expectMessage(Button::Ok);

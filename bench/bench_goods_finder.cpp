@@ -1,0 +1,185 @@
+// The goods finder over 200,000 goods, against the same work without the
+// window, in the same run:
+//
+// - A code prefix typed into the finder (three letters, and one letter)
+//   until its first 50 goods are in the list, shortest codes first, with the
+//   stock of the first one and its proposed price read as the finder reads
+//   them; the baseline is the same bound select of the 50 goods run through
+//   the data layer (a data set opened, read and closed).
+//
+// Printed at the end: the ratios (goal: within 1.5 times the bound select).
+//
+// Run from the build folder's bench/ (the program folder is its parent).
+#include <benchmark/benchmark.h>
+
+#include "bench/RatioReporter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/core/bases/GoodsFinderHook.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/finders/Tfrm_findWareInfo.h"
+#include "app/core/mainwindow/BillType.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
+#include "platform/win/ProgramFolder.h"
+
+namespace {
+
+constexpr int kGoods = 200000;
+
+QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
+
+struct Books
+{
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<Tfrm_XD0001> mainWindow;
+    std::unique_ptr<Tfrm_Base0003> dataModule;
+
+    Books()
+    {
+        path = dir.filePath(QStringLiteral("bench.fdb"));
+        QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        load();
+        mainWindow = std::make_unique<Tfrm_XD0001>();
+        dataModule = std::make_unique<Tfrm_Base0003>();
+        appContext().setDataModule(dataModule.get());
+        dataModule->connectAccountSet(db::ConnectionString::parse(path));
+        TLogInfo &log = appContext().logInfo();
+        log.OpId = 1;
+        log.QtyDecimal = log.PriceDecimal = log.AmountDecimal = 2;
+    }
+
+    // Codes of a letter, a letter of ten, a digit and a number: a
+    // three-letter prefix matches about 77 goods, a one-letter one about
+    // 7,700.
+    void load()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        db::Attachment att;
+        att.open(db::ConnectionString::parse(path));
+        db::Transaction tr(att);
+        tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
+        tr.execute(QStringLiteral(
+            "execute block as declare i int = 1; begin while (i <= %1) do begin "
+            "insert into bas_wareinf (goodsid, code, name, unitid, pprice, sprice) values (:i, "
+            "ascii_char(65 + mod(:i, 26)) || ascii_char(65 + mod(:i / 26, 10)) || ascii_char(65 + mod(:i / 260, 10)) "
+            "|| :i, '货品' || :i, 1, 1.5, 2.5); i = i + 1; end end")
+                       .arg(kGoods));
+        tr.commit();
+        att.close();
+        std::printf("Loaded %d goods in %.1f s\n", kGoods, double(clock.elapsed()) / 1000);
+    }
+};
+
+std::unique_ptr<Books> g_books;
+
+Books &books()
+{
+    if (!g_books)
+        g_books = std::make_unique<Books>();
+    return *g_books;
+}
+
+const QString kPrefixes[] = {QStringLiteral("ABC"), QStringLiteral("B")};
+
+void BM_BoundSelect(benchmark::State &state)
+{
+    Tfrm_Base0003 &dm = *books().dataModule;
+    const QString prefix = kPrefixes[state.range(0)];
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet goods(dm.dbDemo());
+        goods.useOwnTransaction(db::TransactionOptions::read());
+        goods.setSelectSql(QStringLiteral(
+            "SELECT first 50 GOODSID,CODE,NAME,SPECS,COLOR,UNITID,WEIGHTCODE,PPRICE,SPRICE,UINT2,U1U2RATE,PERNUM,WEIGHT,"
+            "BARCODE,SHORTNAME FROM BAS_WAREINF where GOODSID>0 and CODE STARTING WITH CAST(:P0 AS VARCHAR(4000)) "
+            "order by char_length(CODE) asc,CODE asc"));
+        goods.setParam(QStringLiteral("P0"), prefix);
+        goods.open();
+        goods.fetchAll();
+        rows = goods.rowCount();
+        goods.close();
+        goods.transaction().rollback();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_FinderSearch(benchmark::State &state)
+{
+    books();
+    const QString prefix = kPrefixes[state.range(0)];
+    db::DataSet lines(books().dataModule->dbDemo());
+    lines.setSelectSql(QStringLiteral("select GOODSID, QUANTITY, PRICE from DEPOT_OTHERINDETAIL where 1=0"));
+    lines.setCachedUpdates(true);
+    lines.open();
+    QWidget bill;
+    Tfrm_findWareInfo::ShowGoodsFinder(GoodsFinderRequest::forBill(&bill, nullptr, &lines, btOtherIn));
+    Tfrm_findWareInfo *finder = Tfrm_findWareInfo::instance();
+    int rows = 0;
+    for (auto _ : state) {
+        finder->edtCode->setText(prefix);
+        Q_EMIT finder->edtCode->textEdited(prefix);
+        finder->viewFDB->fetchAll();
+        QCoreApplication::processEvents();
+        rows = finder->viewFDB->rowCount();
+    }
+    state.counters["rows"] = rows;
+    delete finder;
+}
+
+// Each prefix's baseline right before it, so that the load of the machine
+// weighs on both alike.
+BENCHMARK(BM_BoundSelect)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FinderSearch)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_BoundSelect)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FinderSearch)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    win::ProgramFolder::setPath(programDir());
+    appContext().setEndProgramHandler([] {});
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto time = [&](const std::string &name) {
+        const auto it = reporter.times.find(name);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    std::printf("\n");
+    for (int arg : {0, 1}) {
+        const std::string suffix = "/" + std::to_string(arg) + "/iterations:20/real_time";
+        const double bare = time("BM_BoundSelect" + suffix);
+        const double finder = time("BM_FinderSearch" + suffix);
+        if (bare > 0 && finder > 0)
+            std::printf("Prefix \"%s\": the finder %.1f ms, %.2f times the bound select (%.1f ms; goal: within 1.5)\n",
+                        qPrintable(kPrefixes[arg]), finder, finder / bare, bare);
+    }
+    appContext().setDataModule(nullptr);
+    g_books.reset();
+    return 0;
+}
