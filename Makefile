@@ -1,9 +1,10 @@
 # make run   installs what is missing, builds, starts the program on the embedded database
 # make test  installs what is missing, builds, starts the test servers and runs every test
+# make tsan  the mail transfer tests under ThreadSanitizer, in build-tsan/ (not part of make test)
 BUILD  ?= build
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test tsan bench clean
 
 all: build
 
@@ -22,6 +23,9 @@ run: build
 
 test: build
 	@bash scripts/run-tests $(BUILD)
+
+tsan: deps
+	@JOBS=$(JOBS) bash scripts/run-tsan-tests
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -1,3 +1,5 @@
+// One file for the whole window (about 900 lines): the tree, its commands and the
+// close rule share the nodes' box paths and the account lock.
 #include "mail/client/TFormMain.h"
 
 #include <QApplication>
@@ -25,9 +27,11 @@
 #include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/MailModuleState.h"
+#include "mail/client/MailOptions.h"
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TFormPopMail.h"
 #include "mail/client/TFormSelBox.h"
+#include "mail/client/TFormSelectPop.h"
 #include "mail/client/TFormSetPwd.h"
 #include "mail/client/TFormUser.h"
 #include "mail/client/TFormWizardImportAddr.h"
@@ -287,6 +291,8 @@ void TFormMain::createToolBar()
     receive->setMenu(PopupMenuUsers);
     receive->setPopupMode(QToolButton::MenuButtonPopup);
     connect(receive, &QToolButton::clicked, this, &TFormMain::ReceiveClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButtonSelectPop")), &QToolButton::clicked, this,
+            &TFormMain::SelectReceiveClick);
 }
 
 QWidget *TFormMain::createLeftPanel()
@@ -387,6 +393,11 @@ void TFormMain::FormShowBuild()
     } else if (TreeViewUser->topLevelItem(0)->isExpanded()) {
         TreeViewUser->setCurrentItem(TreeViewUser->topLevelItem(0));
     }
+    // The preview's text size: "FontSize" 0 (smallest) to 4 (largest), 2
+    // the browser's own; two points a step.
+    const int zoom = (MailOptions::FontSize(*m_state.SysIni) - 2) * 2;
+    CppWebBrowser->zoomIn(zoom - m_previewZoom);
+    m_previewZoom = zoom;
 }
 
 void TFormMain::BuildAccountTree()
@@ -564,7 +575,7 @@ void TFormMain::ReceiveClick()
         tell(QStringLiteral("请先设置好帐户"));
         return;
     }
-    m_state.Transfers->StartReceive(this, m_state.CurrentAccount, ReceiveMode::ReceiveNew, {}, {}, true);
+    m_state.Transfers->StartReceive(this, m_state.CurrentAccount, ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
 }
 
 void TFormMain::ReceiveAccount(const QString &account)
@@ -573,6 +584,18 @@ void TFormMain::ReceiveAccount(const QString &account)
         TreeViewUser->setCurrentItem(node);
     m_state.CurrentAccount = account;
     ReceiveClick();
+}
+
+void TFormMain::SelectReceiveClick()
+{
+    if (m_state.CurrentAccount.isEmpty() || AccountNames.isEmpty()) {
+        tell(QStringLiteral("请先设置好帐户"));
+        return;
+    }
+    TFormSelectPop window(this, *m_state.Transfers, AccountNames, m_state.CurrentAccount);
+    window.exec();
+    if (window.receivedTotal() > 0 && CurrentBoxPath.contains(QStringLiteral("\\收件箱")))
+        ShowBox(CurrentBoxPath);
 }
 
 void TFormMain::fillUsersMenu()
@@ -804,7 +827,7 @@ void TFormMain::EmptyRecycleBin()
     for (qsizetype i = 0; i < box->count(); ++i)
         uids += box->MessageAt(i)->uid() + u'\n';
     if (!uids.trimmed().isEmpty())
-        m_state.Transfers->StartReceive(this, account, ReceiveMode::DeleteListed, {}, uids, true);
+        m_state.Transfers->StartReceive(this, account, ReceiveMode::DeleteListed, nullptr, {}, uids, true);
     box->DeleteAll();
     UpdateBoxCount(box);
     if (CurrentBox == box) {

@@ -80,6 +80,9 @@ public:
     // Commands.
     void ReceiveClick();
     void ReceiveAccount(const QString &account);
+    // "选择收取": the select-receive window of the current account, modal;
+    // the shown inbox is listed again when it received mail.
+    void SelectReceiveClick();
     void NewAccount();
     void EditAccount(const QString &account);
     void DeleteAccount();
@@ -153,4 +156,5 @@ private:
     win::WindowRegistration m_handle{this, this, QStringLiteral("VelloqMailCentre")};
     std::unique_ptr<win::SingleInstance> m_composeChannel;
     bool m_building = false;
+    int m_previewZoom = 0;
 };

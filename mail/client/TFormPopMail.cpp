@@ -82,13 +82,14 @@ void TFormPopMail::ReceiveError(int code)
     const QString receiveUids = m_worker->receiveUids();
     const QString deleteUids = m_worker->deleteUids();
     QObject *notify = m_worker->notifyWindow();
+    mail::MailTransferSink *headerItems = m_worker->headerItems();
     QString user = s.user, password = s.password;
     const bool confirmed = AskServerPassword(user, password, s.account, QStringLiteral("Pop"), this);
     m_finished = true;
     m_manager.Release(m_worker.data());
     if (confirmed) {
         TimerClose->start();
-        m_manager.StartReceive(notify, s.account, mode, receiveUids, deleteUids, true, user, password);
+        m_manager.StartReceive(notify, s.account, mode, headerItems, receiveUids, deleteUids, true, user, password);
     }
     close();
 }

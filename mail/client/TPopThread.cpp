@@ -6,10 +6,11 @@
 #include "mail/engine/TPOP3.h"
 
 TPopThread::TPopThread(mail::TAllBoxList &boxes, win::WindowHandle hostWindow, mail::Pop3Snapshot snapshot,
-                       ReceiveMode mode, QString receiveUids, QString deleteUids, QObject *notify)
+                       ReceiveMode mode, mail::MailTransferSink *headerItems, QString receiveUids, QString deleteUids,
+                       QObject *notify)
     : mail::MailBoxApplier(boxes, hostWindow), m_snapshot(std::move(snapshot)), m_mode(mode),
       m_receiveUids(std::move(receiveUids)), m_deleteUids(std::move(deleteUids)), m_notify(notify),
-      m_relay(this, *this), m_pop(std::make_unique<mail::TPOP3>(m_snapshot, m_relay))
+      m_headerItems(headerItems), m_relay(this, *this), m_pop(std::make_unique<mail::TPOP3>(m_snapshot, m_relay))
 {
 }
 
@@ -105,14 +106,14 @@ void TPopThread::errorLine(const QString &line)
 
 void TPopThread::clearHeaderRows()
 {
-    if (ClearHeaderRows)
-        ClearHeaderRows();
+    if (mail::MailTransferSink *items = headerItems())
+        items->clearHeaderRows();
 }
 
 void TPopThread::headerRow(const mail::MailHeaderRow &row)
 {
-    if (HeaderRow)
-        HeaderRow(row);
+    if (mail::MailTransferSink *items = headerItems())
+        items->headerRow(row);
 }
 
 void TPopThread::receiveError(int code, const QString &text)

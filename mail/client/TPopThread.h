@@ -32,8 +32,10 @@ class TPopThread : public QObject, public mail::MailBoxApplier
     Q_OBJECT
 
 public:
+    // headerItems: where a listing's rows go (modes 3 and 4); it belongs to
+    // notify and is used only while notify lives.
     TPopThread(mail::TAllBoxList &boxes, win::WindowHandle hostWindow, mail::Pop3Snapshot snapshot, ReceiveMode mode,
-               QString receiveUids, QString deleteUids, QObject *notify);
+               mail::MailTransferSink *headerItems, QString receiveUids, QString deleteUids, QObject *notify);
     ~TPopThread() override;
 
     [[nodiscard]] const mail::Pop3Snapshot &snapshot() const { return m_snapshot; }
@@ -41,6 +43,7 @@ public:
     [[nodiscard]] const QString &receiveUids() const { return m_receiveUids; }
     [[nodiscard]] const QString &deleteUids() const { return m_deleteUids; }
     [[nodiscard]] QObject *notifyWindow() const { return m_notify; }
+    [[nodiscard]] mail::MailTransferSink *headerItems() const { return m_notify ? m_headerItems : nullptr; }
     [[nodiscard]] int result() const { return m_result; }
 
     // Starts the thread; false when it cannot be made (startError() says
@@ -59,9 +62,7 @@ public:
     QPointer<TFormPopMail> ProgressWindow;
     // Run on the GUI thread after every report of the run has been applied.
     std::function<void(TPopThread *)> Finished;
-    // Header rows of a listing and background receive errors.
-    std::function<void(const mail::MailHeaderRow &)> HeaderRow;
-    std::function<void()> ClearHeaderRows;
+    // Background receive errors.
     std::function<void(int code, const QString &text)> ReceiveError;
 
     void status(const QString &text) override;
@@ -80,6 +81,7 @@ private:
     QString m_receiveUids;
     QString m_deleteUids;
     QPointer<QObject> m_notify;
+    mail::MailTransferSink *m_headerItems;
     QueuedTransferSink m_relay;
     std::unique_ptr<mail::TPOP3> m_pop;
     std::thread m_thread;

@@ -71,7 +71,7 @@ mail::Pop3Snapshot TransferManager::ReceiveSnapshot(const QString &account, bool
 }
 
 TPopThread *TransferManager::StartReceive(QObject *notify, const QString &account, ReceiveMode mode,
-                                          const QString &receiveUids, const QString &deleteUids, bool interactive,
+                                          mail::MailTransferSink *headerItems, const QString &receiveUids, const QString &deleteUids, bool interactive,
                                           const QString &user, const QString &password)
 {
     for (TPopThread *running : std::as_const(m_receivers)) {
@@ -94,7 +94,7 @@ TPopThread *TransferManager::StartReceive(QObject *notify, const QString &accoun
     // The inbox is listed before the run adds to it.
     m_state.Boxes->GetBox(account.trimmed() + QStringLiteral("\\收件箱"));
     auto *worker = new TPopThread(*m_state.Boxes, m_state.HostWindow, ReceiveSnapshot(account, interactive, user, password),
-                                  mode, receiveUids, deleteUids, notify);
+                                  mode, headerItems, receiveUids, deleteUids, notify);
     worker->setParent(this);
     worker->Finished = [this](TPopThread *w) { finished(w); };
     worker->ReceiveError = [this](int code, const QString &text) { receiveError(code, text); };
@@ -192,7 +192,12 @@ void TransferManager::finished(TPopThread *worker)
     }
     if (window)
         QMetaObject::invokeMethod(window, [window, result] { window->ReceiveDone(result); }, Qt::QueuedConnection);
-    Release(worker);
+    // This runs inside a call queued to the worker itself: it goes once the
+    // call has returned.
+    if (m_receivers.removeAll(worker)) {
+        worker->wait();
+        worker->deleteLater();
+    }
 }
 
 void TransferManager::receiveError(int code, const QString &text)
@@ -207,6 +212,18 @@ void TransferManager::CancelAll(const QString &account)
     for (TPopThread *worker : std::as_const(m_receivers))
         if (account.isEmpty() || worker->snapshot().account == account)
             worker->Cancel();
+}
+
+int TransferManager::CancelModes(std::initializer_list<ReceiveMode> modes)
+{
+    int count = 0;
+    for (TPopThread *worker : std::as_const(m_receivers)) {
+        if (std::find(modes.begin(), modes.end(), worker->mode()) != modes.end()) {
+            worker->Cancel();
+            ++count;
+        }
+    }
+    return count;
 }
 
 void TransferManager::StopAll(const QString &account)

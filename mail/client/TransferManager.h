@@ -17,6 +17,7 @@ class TPopThread;
 class QWidget;
 
 namespace mail {
+class MailTransferSink;
 class TPostMail;
 }
 
@@ -41,9 +42,11 @@ public:
     // an interactive request only shows its progress window. Without a POP3
     // server or user the text "请设置帐户 <account> 的收邮件服务器和用户名"
     // is shown, as a box when interactive, else as a notice. user and
-    // password, when not empty, take the place of the account's. The worker,
+    // password, when not empty, take the place of the account's. A listing
+    // (modes 3 and 4) fills headerItems, which belongs to notify. The worker,
     // or null when none was started.
-    TPopThread *StartReceive(QObject *notify, const QString &account, ReceiveMode mode, const QString &receiveUids,
+    TPopThread *StartReceive(QObject *notify, const QString &account, ReceiveMode mode,
+                             mail::MailTransferSink *headerItems, const QString &receiveUids,
                              const QString &deleteUids, bool interactive, const QString &user = {},
                              const QString &password = {});
 
@@ -70,6 +73,9 @@ public:
     [[nodiscard]] bool isReceiving() const { return !m_receivers.isEmpty(); }
     // Sets the cancel flag of every worker (of account, when given).
     void CancelAll(const QString &account = {});
+    // Sets the cancel flag of every worker of one of modes; how many there
+    // were.
+    int CancelModes(std::initializer_list<ReceiveMode> modes);
     // Cancels the workers (of account, when given) and waits for their
     // threads to end; their remaining reports are dropped and they are freed.
     // Without an account the send windows and their workers go too.

@@ -17,6 +17,7 @@
 #include "mail/client/TransferManager.h"
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/ScriptedPeer.h"
+#include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
@@ -256,7 +257,7 @@ TEST_F(TFormMainTest, ClosingWhileReceivingStopsTheRunFirst)
                          + "\r\nPopPort=" + QByteArray::number(silent.port()) + "\r\n");
     MailModuleState &s = startModule();
     TFormMain &main = centre();
-    ASSERT_TRUE(s.Transfers->StartReceive(&main, "alpha", ReceiveMode::ReceiveNew, {}, {}, true));
+    ASSERT_TRUE(s.Transfers->StartReceive(&main, "alpha", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
     dialogs.expectMessage(ui::DialogService::Ok, "正在收取邮件，请稍后再关闭。");
     EXPECT_FALSE(main.close());
     EXPECT_TRUE(s.Transfers->receiveWorkers().first()->isCancelled());
@@ -264,7 +265,12 @@ TEST_F(TFormMainTest, ClosingWhileReceivingStopsTheRunFirst)
 
     s.SysIni->writeString(u"常规", u"FontSize", "3");
     s.UserIni->writeString(u"alpha", u"Name", "A");
+    s.AddressBook->AddRecord({"张三", {}, {}, "zs@example.com"});
+    writeMessage("import", 1);
+    ASSERT_TRUE(s.Boxes->GetBox("alpha\\收件箱")->ImportFile(folder("import/1.eml")));
     EXPECT_TRUE(main.close());
     EXPECT_EQ(win::IniFile(programFile("Sys.ini")).readString(u"常规", u"FontSize"), "3");
     EXPECT_EQ(win::IniFile(ini()).readString(u"alpha", u"Name"), "A");
+    EXPECT_TRUE(readFile(programFile("Address.txt")).contains("zs@example.com"));
+    EXPECT_TRUE(QFileInfo::exists(folder("alpha/收件箱/Mail.ini")));
 }

@@ -1,9 +1,13 @@
 #include "mail/client/TransferManager.h"
 
+#include <chrono>
+
 #include <QAction>
 #include <QCheckBox>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -13,24 +17,20 @@
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TFormMain.h"
 #include "mail/client/TFormPopMail.h"
+#include "mail/client/TFormSendProgress.h"
 #include "mail/client/TPopThread.h"
 #include "mail/engine/DovecotTestPeer.h"
-#include "mail/engine/SmtpTestPeer.h"
-#include "mail/engine/TPostMail.h"
-#include "mail/client/TFormSendProgress.h"
-#include <QJsonObject>
-#include <QPlainTextEdit>
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/ScriptedPeer.h"
+#include "mail/engine/SmtpTestPeer.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
+#include "mail/engine/TPostMail.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
 #include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
-
-#include <chrono>
 
 class TransferManagerTest : public MailClientFixture
 {
@@ -84,8 +84,8 @@ TEST_F(TransferManagerTest, AnAccountWithoutServerIsToldAsABoxOrANotice)
     s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };
     const QString text = "请设置帐户 acct 的收邮件服务器和用户名";
     dialogs.expectMessage(ui::DialogService::Ok, text, "提示");
-    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
-    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, false));
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, false));
     EXPECT_EQ(notices, QStringList{text});
 }
 
@@ -95,9 +95,9 @@ TEST_F(TransferManagerTest, OneWorkerPerAccountAndMode)
     ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
     writeAccount(silent.port(), "s3cret");
     MailModuleState &s = startModule();
-    TPopThread *first = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true);
+    TPopThread *first = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    EXPECT_FALSE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
     EXPECT_EQ(s.Transfers->receiveWorkers().size(), 1);
     EXPECT_TRUE(first->ProgressWindow->isVisible());
     first->ProgressWindow->ButtonCloseClick();
@@ -110,7 +110,7 @@ TEST_F(TransferManagerTest, DestroyDuringAReceiveReturnsAfterTheWorker)
     ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
     writeAccount(silent.port(), "s3cret");
     MailModuleState &s = startModule();
-    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
     const auto began = std::chrono::steady_clock::now();
     MailModuleState::Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
@@ -123,7 +123,7 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     ScriptedPeer refusing([](ScriptedPeer::Connection &c) { c.send("-ERR go away\r\n"); c.readAll(2000); });
     writeAccount(refusing.port(), "s3cret");
     MailModuleState &s = startModule();
-    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true);
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
     ASSERT_TRUE(worker);
     QPointer<TFormPopMail> window = worker->ProgressWindow;
     ASSERT_TRUE(idle(s));
@@ -156,7 +156,7 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
         p->CheckBoxPwd->setChecked(true);
         p->findChild<QPushButton *>("BitBtn_OK")->click();
     });
-    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, {}, {}, true));
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
     ASSERT_TRUE(testsupport::waitUntil([&] { return s.Boxes->GetBox("acct\\收件箱")->count() == 1; }, 20000));
     ASSERT_TRUE(idle(s));
     const QString stored = win::IniFile(ini()).readString(u"acct", u"PopPwd");

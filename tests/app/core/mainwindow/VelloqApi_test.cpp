@@ -1,10 +1,17 @@
+#include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QTreeWidget>
 
+#include <dlfcn.h>
+
+#include "app/core/browser/TFormMain.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/VelloqApi.h"
 #include "platform/win/Gbk.h"
 #include "support/ProgramFolderFixture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -99,4 +106,42 @@ TEST_F(VelloqApiTest, ExportsCalledOutOfOrderDoNothing)
     SendMail(1, nullptr, nullptr, nullptr, nullptr);
     DestroyVelloq();
     SUCCEED();
+}
+
+// The program has a TFormMain of its own (the browser) beside the mail
+// centre's: the library exports nothing but its four functions, so each
+// constructor makes its own window.
+TEST_F(VelloqApiTest, TheBrowserAndTheMailCentreAreEachTheirOwnTFormMain)
+{
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    void *library = dlopen("libVelloq.so", RTLD_LAZY | RTLD_NOLOAD);
+    ASSERT_TRUE(library);
+    EXPECT_TRUE(dlsym(library, "LoadVelloq"));
+    EXPECT_FALSE(dlsym(library, "_ZN9TFormMain16staticMetaObjectE"));
+    EXPECT_FALSE(dlsym(library, "_ZTV9TFormMain"));
+    dlclose(library);
+
+    writeFile(programFile(QStringLiteral("User.ini")), "[alpha]\r\nPopHost=a\r\n");
+    Tfrm_XD0001 main;
+    auto *browser = new TFormMain(&main, 1);
+    browser->show();
+    InitVelloq();
+    LoadVelloq(main.messageHandle());
+    QMainWindow *centre = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == QStringLiteral("Corvane软件收发邮件"))
+            centre = qobject_cast<QMainWindow *>(w);
+    ASSERT_TRUE(centre);
+    EXPECT_TRUE(centre->isVisible());
+    EXPECT_NE(centre->metaObject(), browser->metaObject());
+    EXPECT_FALSE(qobject_cast<TFormMain *>(centre));
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        auto *tree = centre->findChild<QTreeWidget *>(QStringLiteral("TreeViewUser"));
+        return tree && tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->text(0) == QStringLiteral("alpha");
+    }));
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_TRUE(browser->addressBox());
+    DestroyVelloq();
+    delete browser;
 }
