@@ -32,7 +32,7 @@ using Price = GoodsFinderType::Price;
 using ListPrice = GoodsFinderType::ListPrice;
 
 // Code (its beginning, as the upper-case box shows it), name, and the hidden
-// colour and specification boxes.
+// colour and size (规格) boxes.
 constexpr FinderWindow::SearchBox kBoxes[] = {{u"料号：", u"CODE", Match::StartsWith},
                                               {u"货物名称：", u"NAME", Match::Contains},
                                               {u"颜色：", u"COLOR", Match::Contains, true},

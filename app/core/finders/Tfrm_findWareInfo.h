@@ -39,7 +39,7 @@ public:
     QLineEdit *edtColor;    // hidden
     QLineEdit *edtSpecs;    // hidden
     QLineEdit *edtCount;    // hidden until "]" is typed in the name box
-    QLineEdit *edtCurSpecs; // the current goods' specification, read-only
+    QLineEdit *edtCurSpecs; // the current goods' size (规格), read-only
     QLineEdit *edtCurColor;
     QPushButton *btnAppend;
     QPushButton *btnQuit;

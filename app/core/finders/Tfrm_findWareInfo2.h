@@ -3,7 +3,7 @@
 #include "app/core/finders/GoodsListFinder.h"
 
 // The simple goods finder of the opening stock: goods found by what their
-// code, name, colour or specification contain (in any letter case), or by
+// code, name, colour or size (规格) contain (in any letter case), or by
 // type. Modal; the caller makes it, shows it and, when it ends with OK,
 // takes currentGoods() (0: none).
 class Tfrm_findWareInfo2 : public GoodsListFinder
