@@ -11,9 +11,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -21,23 +23,38 @@
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "platform/db/Attachment.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/Transaction.h"
 #include "platform/win/ProgramFolder.h"
 
 namespace windowbench {
 
 inline QString programDir() { return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).absolutePath(); }
 
-// The account set: load(path) fills the copy before the program attaches.
+// The account set: load fills the copy in a transaction of its own before
+// the program attaches, and says what it loaded ("100000 goods"), which is
+// printed with the time it took.
 class Books
 {
 public:
-    explicit Books(const std::function<void(const QString &path)> &load)
+    explicit Books(const std::function<QString(db::Transaction &)> &load)
     {
         path = dir.filePath(QStringLiteral("bench.fdb"));
         QFile::copy(programDir() + QStringLiteral("/database/template.restored.fdb"), path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        load(path);
+        QElapsedTimer clock;
+        clock.start();
+        {
+            db::Attachment att;
+            att.open(db::ConnectionString::parse(path));
+            db::Transaction tr(att);
+            const QString loaded = load(tr);
+            if (tr.isActive())
+                tr.commit();
+            att.close();
+            std::printf("Loaded %s in %.1f s\n", qPrintable(loaded), double(clock.elapsed()) / 1000);
+        }
         mainWindow = std::make_unique<Tfrm_XD0001>();
         dataModule = std::make_unique<Tfrm_Base0003>();
         appContext().setDataModule(dataModule.get());

@@ -19,7 +19,6 @@
 #include "bench/WindowBench.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
@@ -30,7 +29,6 @@
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Transaction.h"
@@ -57,13 +55,8 @@ public:
 
 // Saved bills written by the server itself: one of 1,000 lines, the others
 // of one line each.
-void load(const QString &path)
+QString load(db::Transaction &tr)
 {
-    QElapsedTimer clock;
-    clock.start();
-    db::Attachment att;
-    att.open(db::ConnectionString::parse(path));
-    db::Transaction tr(att);
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
     tr.execute(QStringLiteral("insert into bas_depot (storeid, code, name) values (1, 'K1', '主仓')"));
     tr.execute(QStringLiteral("insert into bas_iotype (iotypeid, code, name, ioflag) values (1, 'I1', '入库', 1)"));
@@ -89,9 +82,7 @@ void load(const QString &path)
                    .arg(kBigBill)
                    .arg(kGoods));
     tr.execute(QStringLiteral("update depot_otherin set amount = %1 where billid = %2").arg(2 * kBigLines).arg(kBigBill));
-    tr.commit();
-    att.close();
-    std::printf("Loaded %d bills in %.1f s\n", kBills, double(clock.elapsed()) / 1000);
+    return QStringLiteral("%1 bills").arg(kBills);
 }
 
 std::unique_ptr<windowbench::Books> g_books;

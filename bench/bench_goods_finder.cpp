@@ -14,7 +14,6 @@
 
 #include "bench/WindowBench.h"
 
-#include <QElapsedTimer>
 #include <QLineEdit>
 
 #include <cstdio>
@@ -26,7 +25,6 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
 #include "app/core/mainwindow/BillType.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 
@@ -37,13 +35,8 @@ constexpr int kGoods = 200000;
 // Codes of a letter, a letter of ten, a digit and a number: a
 // three-letter prefix matches about 77 goods, a one-letter one about
 // 7,700.
-void load(const QString &path)
+QString load(db::Transaction &tr)
 {
-    QElapsedTimer clock;
-    clock.start();
-    db::Attachment att;
-    att.open(db::ConnectionString::parse(path));
-    db::Transaction tr(att);
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
     tr.execute(QStringLiteral(
         "execute block as declare i int = 1; begin while (i <= %1) do begin "
@@ -51,9 +44,7 @@ void load(const QString &path)
         "ascii_char(65 + mod(:i, 26)) || ascii_char(65 + mod(:i / 26, 10)) || ascii_char(65 + mod(:i / 260, 10)) "
         "|| :i, '货品' || :i, 1, 1.5, 2.5); i = i + 1; end end")
                    .arg(kGoods));
-    tr.commit();
-    att.close();
-    std::printf("Loaded %d goods in %.1f s\n", kGoods, double(clock.elapsed()) / 1000);
+    return QStringLiteral("%1 goods").arg(kGoods);
 }
 
 std::unique_ptr<windowbench::Books> g_books;

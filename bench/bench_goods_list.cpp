@@ -13,7 +13,6 @@
 // Run from the build folder's bench/ (the program folder is its parent).
 #include "bench/WindowBench.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -24,7 +23,6 @@
 #include "app/core/bases/Tfrm_Baseabc.h"
 #include "platform/grid/DataGrid.h"
 #include "app/masterdata/Tfrm_WareInfo.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 
@@ -70,22 +68,15 @@ public:
     }
 };
 
-void load(const QString &path)
+QString load(db::Transaction &tr)
 {
-    QElapsedTimer clock;
-    clock.start();
-    db::Attachment att;
-    att.open(db::ConnectionString::parse(path));
-    db::Transaction tr(att);
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
     tr.execute(QStringLiteral("execute block as declare i int = 1; begin while (i <= %1) do begin "
                               "insert into bas_wareinf (goodsid, code, name, specs, color, unitid, sprice) values "
                               "(:i, 'G' || lpad(:i, 6, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1, "
                               "mod(:i, 100) + 0.25); i = i + 1; end end")
                    .arg(kGoods));
-    tr.commit();
-    att.close();
-    std::printf("Loaded %d goods in %.1f s\n", kGoods, double(clock.elapsed()) / 1000);
+    return QStringLiteral("%1 goods").arg(kGoods);
 }
 
 std::unique_ptr<windowbench::Books> g_books;

@@ -19,7 +19,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QElapsedTimer>
 
 #include <cstdio>
 #include <memory>
@@ -31,7 +30,6 @@
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "platform/db/Attachment.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -58,13 +56,8 @@ const ReportDescriptor &goodsSummary()
 // Bills written by the server itself, with the bill triggers off (the
 // database copy is the benchmark's own): saved receipts whose lines
 // carry their amounts, as the bill window would save them.
-void load(const QString &path)
+QString load(db::Transaction &tr)
 {
-    QElapsedTimer clock;
-    clock.start();
-    db::Attachment att;
-    att.open(db::ConnectionString::parse(path));
-    db::Transaction tr(att);
     QStringList triggers;
     {
         db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
@@ -111,9 +104,7 @@ void load(const QString &path)
     tr.commit();
     for (const QString &t : triggers)
         tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
-    tr.commit();
-    att.close();
-    std::printf("Loaded %d receipt lines in %.1f s\n", kBills * kLinesPerBill, double(clock.elapsed()) / 1000);
+    return QStringLiteral("%1 receipt lines").arg(kBills * kLinesPerBill);
 }
 
 // The account set with its receipts, made once for all runs, and the
