@@ -25,6 +25,7 @@
 
 #include "mail/client/AccountLock.h"
 #include "mail/client/CaptionEditDelegate.h"
+#include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
@@ -293,6 +294,8 @@ void TFormMain::createToolBar()
     connect(receive, &QToolButton::clicked, this, &TFormMain::ReceiveClick);
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonSelectPop")), &QToolButton::clicked, this,
             &TFormMain::SelectReceiveClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButtonAddress")), &QToolButton::clicked, this,
+            [this] { TFormAddrMain::Open(this, StatusPanel0); });
 }
 
 QWidget *TFormMain::createLeftPanel()
