@@ -27,6 +27,7 @@
 #include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
+#include "mail/client/FoxmailBook.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/TFormInputPwd.h"
@@ -391,7 +392,10 @@ void TFormMain::FormShowBuild()
     TimerFormShow->stop();
     BuildAccountTree();
     if (TreeViewUser->topLevelItemCount() == 0) {
-        ShowImportWizard(this, {});
+        ShowImportWizard(this, {foxmail::GetFoxmailFolder, [this] {
+                             foxmail::ImportFoxmailAddressBook(*m_state.AddressBook, foxmail::GetFoxmailFolder());
+                             m_state.AddressBook->Save();
+                         }});
         NewAccount();
     } else if (TreeViewUser->topLevelItem(0)->isExpanded()) {
         TreeViewUser->setCurrentItem(TreeViewUser->topLevelItem(0));
