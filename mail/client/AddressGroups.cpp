@@ -160,15 +160,19 @@ QTreeWidgetItem *FindOrAddGroupNode(QTreeWidget *tree, const QString &path)
         parent = found;
         ++matched;
     }
-    for (; matched < parts.size(); ++matched) {
-        QTreeWidgetItem *node = newGroupNode(parts[matched], parent);
-        if (parent)
-            parent->addChild(node);
-        else
-            tree->addTopLevelItem(node);
-        parent = node;
-    }
+    for (; matched < parts.size(); ++matched)
+        parent = AddGroupNode(tree, parent, parts[matched]);
     return parent;
+}
+
+QTreeWidgetItem *AddGroupNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &name)
+{
+    QTreeWidgetItem *node = newGroupNode(name, parent);
+    if (parent)
+        parent->addChild(node);
+    else
+        tree->addTopLevelItem(node);
+    return node;
 }
 
 void BuildGroupTree(QTreeWidget *tree, const mail::TAddrList &book)

@@ -64,6 +64,9 @@ private:
 // match it exactly; the node of the path's last group (null for an empty
 // path). New nodes are appended.
 QTreeWidgetItem *FindOrAddGroupNode(QTreeWidget *tree, const QString &path);
+// A new group node named name, appended below parent (at the top level when
+// null).
+QTreeWidgetItem *AddGroupNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &name);
 // Adds every group path of every contact (nodes already present stay), then
 // sorts the whole tree.
 void BuildGroupTree(QTreeWidget *tree, const mail::TAddrList &book);

@@ -282,15 +282,8 @@ void TFormAddrMain::NewGroup(bool child)
                       child ? shownPath() : parentPath());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    auto *node = new QTreeWidgetItem(QStringList{dialog.EditGroupName->text()});
-    node->setFlags(node->flags() | Qt::ItemIsEditable);
-    node->setIcon(0, shown->icon(0));
-    if (child)
-        shown->addChild(node);
-    else if (shown->parent())
-        shown->parent()->addChild(node);
-    else
-        TreeView->addTopLevelItem(node);
+    QTreeWidgetItem *node =
+        addrbook::AddGroupNode(TreeView, child ? shown : shown->parent(), dialog.EditGroupName->text());
     TreeView->setCurrentItem(node);
 }
 

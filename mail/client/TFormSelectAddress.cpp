@@ -76,6 +76,9 @@ TFormSelectAddress::TFormSelectAddress(QWidget *owner, Mode mode)
     buttons->addStretch();
     BitBtn_OK = addOkCancel(buttons, "BitBtn_OK", "BitBtn_Cancel");
     grid->addLayout(buttons, 4, 0, 1, 4);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
+    TreeView->setMaximumWidth(160); // the group mode lets it fill the window
     connect(BitBtn_OK, &QPushButton::clicked, this, &TFormSelectAddress::BitBtn_OKClick);
 
     for (QTreeWidget *view : {TreeView, ListView}) {
@@ -106,6 +109,7 @@ void TFormSelectAddress::showEvent(QShowEvent *event)
         connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { accept(); });
         TreeView->setContextMenuPolicy(Qt::NoContextMenu);
         ListView->hide();
+        TreeView->setMaximumWidth(QWIDGETSIZE_MAX);
         for (QWidget *other : std::as_const(m_recipientSide))
             other->hide();
         resize(400, height());
