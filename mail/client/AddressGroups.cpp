@@ -110,6 +110,15 @@ ListItem *listItem(QTreeWidgetItem *item)
     return item && item->type() == ListItem::Type ? static_cast<ListItem *>(item) : nullptr;
 }
 
+QList<ListItem *> SelectedListItems(const QTreeWidget *list)
+{
+    QList<ListItem *> selected;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (ListItem *item = listItem(list->topLevelItem(i)); item && item->isSelected())
+            selected << item;
+    return selected;
+}
+
 QString GroupPathOfNode(const QTreeWidgetItem *node)
 {
     QStringList parts;

@@ -46,6 +46,8 @@ private:
 
 // The ListItem of a list row, null for anything else.
 [[nodiscard]] ListItem *listItem(QTreeWidgetItem *item);
+// The selected items of a list, in list order.
+[[nodiscard]] QList<ListItem *> SelectedListItems(const QTreeWidget *list);
 
 // The names of the node and its ancestors from the top, joined by "."; empty
 // for null.

@@ -14,6 +14,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <ranges>
+
 #include "mail/client/AddressGroups.h"
 #include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/FoxmailBook.h"
@@ -386,10 +389,8 @@ void TFormAddrMain::DeleteItems()
     if (!askOk(this, question))
         return;
     const QString path = shownPath();
-    for (int i = ListView->topLevelItemCount() - 1; i >= 0; --i) {
-        addrbook::ListItem *item = addrbook::listItem(ListView->topLevelItem(i));
-        if (!item || !item->isSelected())
-            continue;
+    const QList<addrbook::ListItem *> items = addrbook::SelectedListItems(ListView);
+    for (addrbook::ListItem *item : items | std::views::reverse) {
         if (item->isGroup()) {
             book().DeleteGroup(addrbook::JoinPath(path, item->text(0)));
             delete item->groupNode();
@@ -437,12 +438,9 @@ void TFormAddrMain::GroupSendMail()
 void TFormAddrMain::ItemsSendMail()
 {
     QStringList recipients;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-        const addrbook::ListItem *item = addrbook::listItem(ListView->topLevelItem(i));
-        if (item && item->isSelected())
-            recipients << (item->isGroup() ? addrbook::JoinPath(shownPath(), item->text(0))
-                                           : item->record()->value(TAddrList::Email));
-    }
+    for (const addrbook::ListItem *item : addrbook::SelectedListItems(ListView))
+        recipients << (item->isGroup() ? addrbook::JoinPath(shownPath(), item->text(0))
+                                       : item->record()->value(TAddrList::Email));
     if (!recipients.isEmpty())
         compose(recipients.join(u';'));
 }
@@ -527,12 +525,9 @@ bool TFormAddrMain::AcceptsDrop(QTreeWidgetItem *target, QObject *source) const
     };
     if (source == TreeView)
         return !isBelow(shownGroup());
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-        const addrbook::ListItem *item = addrbook::listItem(ListView->topLevelItem(i));
-        if (item && item->isSelected() && item->isGroup() && isBelow(item->groupNode()))
-            return false;
-    }
-    return true;
+    const QList<addrbook::ListItem *> items = addrbook::SelectedListItems(ListView);
+    return std::none_of(items.begin(), items.end(),
+                        [&](const addrbook::ListItem *item) { return item->isGroup() && isBelow(item->groupNode()); });
 }
 
 void TFormAddrMain::reparent(QTreeWidgetItem *node, QTreeWidgetItem *target)
@@ -557,10 +552,8 @@ void TFormAddrMain::DropOn(QTreeWidgetItem *target, QObject *source)
         return;
     }
     const QString path = shownPath();
-    for (int i = ListView->topLevelItemCount() - 1; i >= 0; --i) {
-        addrbook::ListItem *item = addrbook::listItem(ListView->topLevelItem(i));
-        if (!item || !item->isSelected())
-            continue;
+    const QList<addrbook::ListItem *> items = addrbook::SelectedListItems(ListView);
+    for (addrbook::ListItem *item : items | std::views::reverse) {
         if (item->isGroup()) {
             book().RenameGroup(addrbook::JoinPath(path, item->text(0)), targetPath + u'.' + item->text(0));
             reparent(item->groupNode(), target);

@@ -150,13 +150,9 @@ void TFormSelectAddress::MenuItemToClick(int tag)
     if (!m_listHadFocus) {
         texts << m_groupPath;
     } else {
-        for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-            const addrbook::ListItem *entry = addrbook::listItem(ListView->topLevelItem(i));
-            if (!entry || !entry->isSelected())
-                continue;
+        for (const addrbook::ListItem *entry : addrbook::SelectedListItems(ListView))
             texts << (entry->isGroup() ? m_groupPath + u'.' + entry->text(0).trimmed()
                                        : entry->record()->value(mail::TAddrList::Email).trimmed());
-        }
     }
     QListWidget *target = box(tag);
     for (const QString &text : std::as_const(texts)) {
