@@ -53,7 +53,14 @@ int MailAccountSettings::AutoPopMinutes(const win::IniFile &userIni, QStringView
 {
     bool number = false;
     const int minutes = Read(userIni, account, u"AutoPopInterval").trimmed().toInt(&number);
-    return number ? std::max(minutes, 1) : 15;
+    return number && minutes >= 1 ? minutes : 15;
+}
+
+bool MailAccountSettings::AutoPop(const win::IniFile &userIni, QStringView account)
+{
+    bool number = false;
+    const int on = Read(userIni, account, u"AutoPop").trimmed().toInt(&number);
+    return !number || on != 0;
 }
 
 QStringList MailAccountSettings::SortingRules(const win::IniFile &userIni, QStringView account)

@@ -30,9 +30,12 @@ struct MailAccountSettings
     // A stored password deciphered ("" for none).
     [[nodiscard]] static QString ReadPassword(const win::IniFile &userIni, QStringView account, QStringView key);
     // Minutes between automatic receives: "AutoPopInterval", 15 when it is
-    // not a number, and at least 1 (the dialog lets "0" through).
+    // not a number or below 1 (the dialog lets "0" through).
     [[nodiscard]] static int AutoPopMinutes(const win::IniFile &userIni, QStringView account);
 
+    // Whether the account receives in the background: "AutoPop" not "0" (a
+    // value that is not a number counts as on).
+    [[nodiscard]] static bool AutoPop(const win::IniFile &userIni, QStringView account);
     // The sorting rules of "AutoRecvTo": entries sender "=" box path, kept as
     // a comma text (CommaText.h).
     [[nodiscard]] static QStringList SortingRules(const win::IniFile &userIni, QStringView account);

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "mail/client/AccountLock.h"
+#include "mail/client/BackgroundReceive.h"
 #include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
@@ -175,7 +176,7 @@ TFormMain::TFormMain(MailModuleState &state)
       ListViewMail(new QTreeWidget(this)), EditFromAddress(new QLineEdit(this)), EditSubject(new QLineEdit(this)),
       ListViewAttach(new QTreeWidget(this)), CppWebBrowser(new QTextBrowser(this)), StatusPanel0(new QLabel(this)),
       StatusPanel1(new QLabel(this)), PopupMenuAccount(new QMenu(this)), PopupMenuUsers(new QMenu(this)),
-      TimerFormShow(new QTimer(this)), m_state(state)
+      TimerFormShow(new QTimer(this)), TimerPopBBS(new QTimer(this)), m_state(state)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Corvane软件收发邮件"));
@@ -206,6 +207,20 @@ TFormMain::TFormMain(MailModuleState &state)
     TimerFormShow->setInterval(1);
     connect(TimerFormShow, &QTimer::timeout, this, &TFormMain::FormShowBuild);
     ScheduleBuild();
+
+    // Background receive: a tick a minute for as long as the mail centre lives.
+    BackgroundTicks = std::make_unique<BackgroundReceive>(
+        *m_state.UserIni, BackgroundReceive::Actions{[this] { return AccountNames; },
+                                                     [this](const QString &account) {
+                                                         m_state.Transfers->StartReceive(this, account,
+                                                                                         ReceiveMode::ReceiveNew,
+                                                                                         nullptr, {}, {}, false);
+                                                     },
+                                                     [this] { m_state.Boxes->SaveAll(); }});
+    TimerPopBBS->setObjectName(QStringLiteral("TimerPopBBS"));
+    TimerPopBBS->setInterval(60000);
+    connect(TimerPopBBS, &QTimer::timeout, this, &TFormMain::TimerPopBBSTimer);
+    TimerPopBBS->start();
 
     m_state.Transfers->MainForm = this;
     m_state.Transfers->MailCentre = this;
@@ -260,6 +275,7 @@ void TFormMain::createMenus()
     for (const char *name : {"NUserPropertiy", "NAccountProperty"})
         connect(action(name), &QAction::triggered, this, [this] { EditAccount(m_state.CurrentAccount); });
     connect(action("N17"), &QAction::triggered, this, &QWidget::close);
+    connect(action("N18"), &QAction::triggered, this, &TFormMain::ReceiveAllClick);
 }
 
 void TFormMain::createToolBar()
@@ -295,6 +311,8 @@ void TFormMain::createToolBar()
     connect(receive, &QToolButton::clicked, this, &TFormMain::ReceiveClick);
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonSelectPop")), &QToolButton::clicked, this,
             &TFormMain::SelectReceiveClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButtonPopAll")), &QToolButton::clicked, this,
+            &TFormMain::ReceiveAllClick);
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonAddress")), &QToolButton::clicked, this,
             [this] { TFormAddrMain::Open(this, StatusPanel0); });
 }
@@ -583,6 +601,20 @@ void TFormMain::ReceiveClick()
         return;
     }
     m_state.Transfers->StartReceive(this, m_state.CurrentAccount, ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
+}
+
+void TFormMain::ReceiveAllClick()
+{
+    for (int i = 0; i < TreeViewUser->topLevelItemCount(); ++i)
+        m_state.Transfers->StartReceive(this, TreeViewUser->topLevelItem(i)->text(0), ReceiveMode::ReceiveNew, nullptr,
+                                        {}, {}, true);
+}
+
+void TFormMain::TimerPopBBSTimer()
+{
+    TimerPopBBS->stop();
+    BackgroundTicks->Tick();
+    TimerPopBBS->start();
 }
 
 void TFormMain::ReceiveAccount(const QString &account)

@@ -17,6 +17,7 @@ class QListWidget;
 class QMenu;
 class QTextBrowser;
 class QTimer;
+class BackgroundReceive;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -83,6 +84,10 @@ public:
     // "选择收取": the select-receive window of the current account, modal;
     // the shown inbox is listed again when it received mail.
     void SelectReceiveClick();
+    // "收取所有": a receive run of every account, interactive.
+    void ReceiveAllClick();
+    // The minute tick: background receive and the periodic save.
+    void TimerPopBBSTimer();
     void NewAccount();
     void EditAccount(const QString &account);
     void DeleteAccount();
@@ -125,6 +130,8 @@ public:
     QMenu *PopupMenuAccount;
     QMenu *PopupMenuUsers;
     QTimer *TimerFormShow;
+    QTimer *TimerPopBBS;
+    std::unique_ptr<BackgroundReceive> BackgroundTicks; // TimerPopBBS's tick count and rules
 
     // The menu item, tool button or pop-up item of a component name.
     [[nodiscard]] QAction *action(const char *name) const;

@@ -8,6 +8,7 @@
 #include "mail/client/MailAccountSettings.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
+#include "mail/client/TFormMsgAutoClose.h"
 #include "mail/client/TFormPopMail.h"
 #include "mail/client/TFormSendProgress.h"
 #include "mail/client/TPopThread.h"
@@ -38,7 +39,8 @@ bool isTrue(const QString &flag)
 
 } // namespace
 
-TransferManager::TransferManager(MailModuleState &state) : m_state(state)
+TransferManager::TransferManager(MailModuleState &state)
+    : ShowNotice([](const QString &text) { TFormMsgAutoClose::ShowNotice(text); }), m_state(state)
 {
 }
 

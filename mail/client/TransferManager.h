@@ -89,8 +89,9 @@ public:
     // Where the mail centre gets new mail of mode 1 and the errors of
     // background runs (OnReceiveError(int code, QString text), WM_RECEIVEERROR).
     QObject *MailCentre = nullptr;
-    // Shows a self-closing notice (a background run without a server); when
-    // unset the text is dropped.
+    // Shows a self-closing notice (new mail, errors of background runs, a
+    // background run without a server): the notice window; when unset the
+    // text is dropped.
     std::function<void(const QString &text)> ShowNotice;
     // Tests shorten the connection limits.
     std::chrono::milliseconds ConnectTimeout{20000};
