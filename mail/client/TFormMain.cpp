@@ -29,6 +29,7 @@
 #include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/FoxmailBook.h"
+#include "mail/client/MailTrayIcon.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/TFormInputPwd.h"
@@ -176,7 +177,8 @@ TFormMain::TFormMain(MailModuleState &state)
       ListViewMail(new QTreeWidget(this)), EditFromAddress(new QLineEdit(this)), EditSubject(new QLineEdit(this)),
       ListViewAttach(new QTreeWidget(this)), CppWebBrowser(new QTextBrowser(this)), StatusPanel0(new QLabel(this)),
       StatusPanel1(new QLabel(this)), PopupMenuAccount(new QMenu(this)), PopupMenuUsers(new QMenu(this)),
-      TimerFormShow(new QTimer(this)), TimerPopBBS(new QTimer(this)), m_state(state)
+      TimerFormShow(new QTimer(this)), TimerPopBBS(new QTimer(this)), TrayIcon(new MailTrayIcon(this)),
+      m_state(state)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Corvane软件收发邮件"));
@@ -221,6 +223,8 @@ TFormMain::TFormMain(MailModuleState &state)
     TimerPopBBS->setInterval(60000);
     connect(TimerPopBBS, &QTimer::timeout, this, &TFormMain::TimerPopBBSTimer);
     TimerPopBBS->start();
+    // A click on the mail list ends the tray's new-mail blinking.
+    connect(ListViewMail, &QAbstractItemView::clicked, TrayIcon, &MailTrayIcon::MailListClicked);
 
     m_state.Transfers->MainForm = this;
     m_state.Transfers->MailCentre = this;
@@ -614,6 +618,8 @@ void TFormMain::TimerPopBBSTimer()
 {
     TimerPopBBS->stop();
     BackgroundTicks->Tick();
+    if (TrayIcon->hint().isEmpty())
+        TrayIcon->setHint(QStringLiteral("收发邮件"));
     TimerPopBBS->start();
 }
 
@@ -933,8 +939,10 @@ void TFormMain::OnNewMail(const QString &boxPath, int count)
         ShowBox(CurrentBoxPath);
     if (QTreeWidgetItem *account = FindAccountNode(boxPath); account && account->childCount() > 0)
         RefreshNodeCounts(account->child(0));
+    TrayIcon->setHint(boxPath + QStringLiteral(" 收到 ") + QString::number(count) + QStringLiteral(" 封新邮件"));
+    TrayIcon->StartBlinking();
     box->SaveIndex();
-    showNotice(boxPath + QStringLiteral(" 收到 ") + QString::number(count) + QStringLiteral(" 封新邮件"));
+    showNotice(TrayIcon->hint());
 }
 
 void TFormMain::OnBoxesChanged(const QString &first, const QString &second)

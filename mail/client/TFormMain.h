@@ -18,6 +18,7 @@ class QMenu;
 class QTextBrowser;
 class QTimer;
 class BackgroundReceive;
+class MailTrayIcon;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -131,6 +132,7 @@ public:
     QMenu *PopupMenuUsers;
     QTimer *TimerFormShow;
     QTimer *TimerPopBBS;
+    MailTrayIcon *TrayIcon;
     std::unique_ptr<BackgroundReceive> BackgroundTicks; // TimerPopBBS's tick count and rules
 
     // The menu item, tool button or pop-up item of a component name.
