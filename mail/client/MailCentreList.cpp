@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "mail/client/MailViewer.h"
 #include "mail/client/ReceiveMode.h"
 #include "mail/client/SignatureList.h"
+#include "mail/client/TFormAddr.h"
 #include "mail/client/TFormAskReply.h"
 #include "mail/client/TFormMailText.h"
 #include "mail/client/TFormMain.h"
@@ -41,6 +43,7 @@
 #include "mail/client/TemplateMenu.h"
 #include "mail/client/TransferManager.h"
 #include "mail/engine/FileDialogs.h"
+#include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
@@ -163,6 +166,8 @@ void MailCentreList::connectCommands()
     on("NSetGeneral", [this] { MarkImportant(false); });
     for (const char *name : {"N29", "NDelMail"})
         on(name, [this] { DeleteSelected(); });
+    for (const char *name : {"N27", "NAddToAddress"})
+        on(name, [this] { AddToAddressBook(); });
     for (const char *name : {"N28", "NAddToRecycle"})
         on(name, [this] { AddToJunkFilter(); });
     for (const char *name : {"NExportMail", "NSaveAs"})
@@ -182,6 +187,7 @@ void MailCentreList::connectCommands()
         button(name)->setMenu(menu);
         button(name)->setPopupMode(QToolButton::MenuButtonPopup);
     }
+    m_centre.ListBoxFrequAddr->setToolTip(QStringLiteral("请双击"));
     connect(m_centre.ListBoxFrequAddr, &QListWidget::itemActivated, this, &MailCentreList::OpenFrequentContact);
 }
 
@@ -336,7 +342,10 @@ void MailCentreList::SendReadReceipt(mail::TMailMessage &message)
     post->textBody = message.fromName() + QStringLiteral("， 您好。\r\n\r\n    我已阅读你发来的邮件:") + message.subject()
                      + QStringLiteral("\r\n\r\n") + indent + name + QStringLiteral("\r\n") + indent
                      + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
-    m_state.Transfers->StartSend(m_state.CurrentAccount, post, post->subject, &m_centre);
+    // A receipt that could not even start (no server set) leaves the
+    // message unanswered, so that it is offered again.
+    if (!m_state.Transfers->StartSend(m_state.CurrentAccount, post, post->subject, &m_centre))
+        return;
     message.MarkReplied();
     Model->refreshRow(Model->rowOf(&message));
 }
@@ -467,6 +476,26 @@ void MailCentreList::DeleteSelected()
     }
 }
 
+void MailCentreList::AddToAddressBook()
+{
+    mail::TMailMessage *m = selectedMessage();
+    if (!m) {
+        tell(QStringLiteral("请选择一个邮件"));
+        return;
+    }
+    mail::AddrRecord record;
+    TFormAddr card(&m_centre, QStringLiteral("NEW"), &record);
+    card.EditGroup->setText(mail::TAddrList::DefaultGroup);
+    card.ButtonGroup->setEnabled(true);
+    card.EditName->setText(m->fromName());
+    card.EditEmail->setText(m->fromAddress());
+    if (card.exec() != QDialog::Accepted)
+        return;
+    m_state.AddressBook->AddRecord(std::move(record));
+    m_centre.StatusPanel0->setText(QStringLiteral("地址薄中共有 ") + QString::number(m_state.AddressBook->count())
+                                   + QStringLiteral(" 条记录"));
+}
+
 void MailCentreList::AddToJunkFilter()
 {
     mail::TMailMessage *m = selectedMessage();
@@ -508,11 +537,10 @@ void MailCentreList::ImportMail()
         tell(QStringLiteral("请选中导入的目的邮箱"));
         return;
     }
-    QString first;
-    QStringList files;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    first = documents + u'/';
-    if (!mail::ChooseOpenFiles(&m_centre, QStringLiteral("*.eml|*.eml|*.txt|*.txt|*.*|*.*"), first, &files))
+    const QStringList files = ui::dialogs().openFileNames(
+        &m_centre, QStringLiteral("打开"), QStringLiteral("*.eml|*.eml|*.txt|*.txt|*.*|*.*"),
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (files.isEmpty())
         return;
     mail::TMailBox *box = Model->box();
     for (const QString &file : std::as_const(files))
@@ -521,9 +549,8 @@ void MailCentreList::ImportMail()
     FillMailList(box);
 }
 
-void MailCentreList::OpenFrequentContact()
+void MailCentreList::OpenFrequentContact(const QListWidgetItem *item)
 {
-    const QListWidgetItem *item = m_centre.ListBoxFrequAddr->currentItem();
     if (item)
         OpenCompose(ComposeNew, nullptr, {}, item->data(Qt::UserRole).toString(), {});
 }

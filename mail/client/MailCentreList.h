@@ -7,6 +7,7 @@
 #include "mail/client/ComposeHook.h"
 
 class MailListModel;
+class QListWidgetItem;
 class QMenu;
 class QTimer;
 class QTreeView;
@@ -54,9 +55,12 @@ public:
     void MarkImportant(bool important);
     void DeleteSelected();
     void AddToJunkFilter();
+    // The sender as a new contact of the personal group, on the contact
+    // card first.
+    void AddToAddressBook();
     void ExportMail();
     void ImportMail();
-    void OpenFrequentContact();
+    void OpenFrequentContact(const QListWidgetItem *item);
     void ShowSettings();
     void ShowSignatures();
     void ShowTemplates();

@@ -7,7 +7,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
@@ -18,16 +20,19 @@
 #include "mail/client/ComposeHook.h"
 #include "mail/client/MailListModel.h"
 #include "mail/client/MailModuleState.h"
+#include "mail/client/TFormAddr.h"
 #include "mail/client/TFormMain.h"
 #include "mail/client/TransferManager.h"
 #include "mail/engine/DovecotTestPeer.h"
 #include "mail/engine/SmtpTestPeer.h"
+#include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/PasswordCipher.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
+#include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -148,9 +153,8 @@ TEST_F(MailCentreListTest, DeletingMovesToTheRecycleBinThenAsksAboutTheServer)
     TFormMain &main = centre("alpha\\收件箱");
     main.ReceiveClick();
     mail::TMailBox *inbox = s.Boxes->GetBox("alpha\\收件箱");
-    ASSERT_TRUE(testsupport::waitUntil([&] { return inbox->count() == 2 && !s.Transfers->isReceiving(); }, 20000));
-    select(main, "alpha\\收件箱");
-    ASSERT_EQ(subjects(main).size(), 2);
+    // The list is filled again when the worker's report arrives.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return subjects(main).size() == 2 && !s.Transfers->isReceiving(); }, 20000));
 
     selectRows(main, {0, 1});
     main.action("N29")->trigger(); // no question
@@ -313,6 +317,51 @@ TEST_F(MailCentreListTest, TemplateMenusAndTheExportName)
     ASSERT_FALSE(dialogs.shown().isEmpty());
     EXPECT_EQ(dialogs.shown().last().initialPath, QDir(documents).filePath("a b c.eml"));
     EXPECT_EQ(readFile(chosen), readFile(folder("alpha/收件箱/1.eml")));
+}
+
+// "发邮件" on the outbox (its caption carries a count) offers to send it
+// all; elsewhere it composes with the account's default template. A
+// frequent contact composes to its address; the sender joins the book.
+TEST_F(MailCentreListTest, SendingComposingAndContacts)
+{
+    writeFile(ini(), "[alpha]\r\nDefaultTemplate=std\r\n");
+    writeMessage("alpha/发件箱", 1);
+    writeMessage("alpha/收件箱", 2);
+    MailModuleState &s = startModule();
+    TFormMain &main = centre("alpha\\发件箱");
+    struct Opened
+    {
+        ComposeKind kind;
+        QString templateName;
+        QString recipients;
+        bool operator==(const Opened &) const = default;
+    };
+    QList<Opened> opened;
+    const ComposeHook::Opener before = ComposeHook::setOpener(
+        [&](ComposeKind kind, mail::TMailMessage *, const QString &name, const QString &to, const QString &) {
+            opened.append({kind, name, to});
+        });
+    ASSERT_TRUE(main.TreeViewUser->currentItem()->text(0).startsWith("发件箱("));
+    dialogs.expectMessage(ui::DialogService::Cancel, "你要发送发件箱里的所有邮件吗?", "提示");
+    main.Mails->SendClick();
+    EXPECT_TRUE(opened.isEmpty());
+
+    select(main, "alpha\\收件箱");
+    main.Mails->SendClick();
+    main.action("N8")->trigger();
+    testsupport::onModal<TFormAddr>([](TFormAddr *card) {
+        EXPECT_EQ(card->EditName->text(), "Zhang");
+        EXPECT_EQ(card->EditGroup->text(), "个人地址薄");
+        card->BitBtnOK->click();
+    });
+    main.action("N27")->trigger();
+    EXPECT_EQ(main.StatusPanel0->text(), "地址薄中共有 1 条记录");
+    s.AddressBook->FillFrequentList(main.ListBoxFrequAddr);
+    ASSERT_EQ(main.ListBoxFrequAddr->count(), 1);
+    emit main.ListBoxFrequAddr->itemActivated(main.ListBoxFrequAddr->item(0));
+    ComposeHook::setOpener(before);
+    EXPECT_EQ(opened, (QList<Opened>{{ComposeNew, "std", ""}, {ComposeReply, "", ""},
+                                     {ComposeNew, "", "zhang@example.com"}}));
 }
 
 } // namespace
