@@ -100,7 +100,9 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     m_view->setContextMenuPolicy(Qt::CustomContextMenu);
     m_view->header()->setSectionsClickable(true);
     m_view->header()->setSortIndicatorShown(false);
-    const int widths[] = {40, 120, 260, 110};
+    // The date column fits a whole date with its arrow in the list's font.
+    const int dateWidth = m_view->fontMetrics().horizontalAdvance(QStringLiteral("2026-12-31 23:59:59 ▼")) + 16;
+    const int widths[] = {40, 120, 260, std::max(110, dateWidth)};
     for (int c = 0; c < 4; ++c)
         m_view->setColumnWidth(c, widths[c]);
     m_view->installEventFilter(this);
@@ -224,6 +226,17 @@ void MailCentreList::FillMailList(mail::TMailBox *box)
         m_centre.CppWebBrowser->Navigate(QStringLiteral("about:blank"));
         return;
     }
+    showBoxStatus(box);
+    Model->setSortDirection(1);
+    ColumnClick(Model->sortColumn());
+    if (Model->rowCount() == 0)
+        m_centre.CppWebBrowser->Navigate(QStringLiteral("about:blank"));
+    else
+        selectRow(0);
+}
+
+void MailCentreList::showBoxStatus(mail::TMailBox *box)
+{
     QString status = box->path() + QStringLiteral(" 中共有 ") + QString::number(box->count()) + QStringLiteral(" 封信 ")
                      + mail::SizeNumberText(double(box->TotalSize()) / 1048576.0, false) + u'M';
     if (box->path().contains(QStringLiteral("\\收件箱"))) {
@@ -231,12 +244,6 @@ void MailCentreList::FillMailList(mail::TMailBox *box)
         status += QStringLiteral("，其中 ") + QString::number(box->UnreadCount()) + QStringLiteral(" 封未读");
     }
     m_centre.StatusPanel1->setText(status);
-    Model->setSortDirection(1);
-    ColumnClick(Model->sortColumn());
-    if (Model->rowCount() == 0)
-        m_centre.CppWebBrowser->Navigate(QStringLiteral("about:blank"));
-    else
-        selectRow(0);
 }
 
 void MailCentreList::ColumnClick(int column)
@@ -467,6 +474,7 @@ void MailCentreList::DeleteSelected()
     m_centre.UpdateBoxCount(box);
     recycle->SaveIndex();
     box->SaveIndex();
+    showBoxStatus(box);
     m_view->selectionModel()->clear();
     if (Model->rowCount() > 0) {
         selectRow(std::min(remembered, Model->rowCount() - 1));
@@ -618,6 +626,7 @@ void MailCentreList::DropOn(QTreeWidgetItem *node)
     target->SaveIndex();
     m_centre.UpdateBoxCount(source);
     m_centre.UpdateBoxCount(target);
+    showBoxStatus(source);
     m_view->selectionModel()->clear();
     selectRow(0);
 }

@@ -90,6 +90,9 @@ private:
     void createPopupMenu();
     void connectCommands();
     void currentRowChanged(int row);
+    // The box's totals in the status line (and its unread count, for an
+    // inbox).
+    void showBoxStatus(mail::TMailBox *box);
     void tell(const QString &text);
     [[nodiscard]] QString currentPath() const;
     [[nodiscard]] QString accountValue(const char16_t *key) const;
