@@ -19,6 +19,7 @@
 
 #include "mail/client/AddressGroups.h"
 #include "mail/client/CaptionEditDelegate.h"
+#include "mail/client/ComposeHook.h"
 #include "mail/client/FoxmailBook.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TFormAddr.h"
@@ -427,6 +428,8 @@ void TFormAddrMain::compose(const QString &recipients)
 {
     if (ComposeHook)
         ComposeHook(recipients);
+    else
+        OpenCompose(ComposeNew, nullptr, {}, recipients, {});
 }
 
 void TFormAddrMain::GroupSendMail()

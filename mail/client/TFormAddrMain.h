@@ -32,8 +32,8 @@ public:
 
     ~TFormAddrMain() override;
 
-    // Opens a compose window for the recipient text (the mail centre's
-    // compose request); nothing when unset.
+    // Where group mail and mail to the selection go; unset: a new compose
+    // window for the recipient text.
     std::function<void(const QString &recipients)> ComposeHook;
 
     QTreeWidget *TreeView;
