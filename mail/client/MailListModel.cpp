@@ -77,6 +77,22 @@ void MailListModel::setBox(mail::TMailBox *box)
     emit headerDataChanged(Qt::Horizontal, AddressColumn, AddressColumn);
 }
 
+void MailListModel::setOutgoing(bool outgoing)
+{
+    if (m_outgoing == outgoing)
+        return;
+    m_outgoing = outgoing;
+    emit headerDataChanged(Qt::Horizontal, AddressColumn, AddressColumn);
+}
+
+void MailListModel::appendMessage(mail::TMailMessage *message)
+{
+    const int row = int(m_rows.size());
+    beginInsertRows({}, row, row);
+    m_rows.push_back({message, addressText(*message)});
+    endInsertRows();
+}
+
 QString MailListModel::addressText(const mail::TMailMessage &m) const
 {
     if (m_outgoing) {

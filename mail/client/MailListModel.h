@@ -42,6 +42,12 @@ public:
     [[nodiscard]] bool isOutgoing() const { return m_outgoing; }
     [[nodiscard]] static bool IsOutgoingPath(const QString &boxPath);
 
+    // The search's list, which spans boxes: the box whose messages follow
+    // decides the address column (after setBox(nullptr)), and each match is
+    // appended.
+    void setOutgoing(bool outgoing);
+    void appendMessage(mail::TMailMessage *message);
+
     [[nodiscard]] mail::TMailMessage *messageAt(int row) const;
     // -1 when the message is not listed.
     [[nodiscard]] int rowOf(const mail::TMailMessage *message) const;

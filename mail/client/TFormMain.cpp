@@ -13,6 +13,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -30,13 +35,17 @@
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/FoxmailBook.h"
 #include "mail/client/MailCentreList.h"
+#include "mail/client/MailListModel.h"
+#include "mail/client/MailSearch.h"
 #include "mail/client/MailTrayIcon.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/MailViewer.h"
 #include "mail/client/TFormAddrMain.h"
 #include "mail/client/TFormInputPwd.h"
+#include "mail/client/PrintHead.h"
 #include "mail/client/TFormPopMail.h"
+#include "mail/client/TFormSearch.h"
 #include "mail/client/TFormSelBox.h"
 #include "mail/client/TFormSelectPop.h"
 #include "mail/client/TFormSetPwd.h"
@@ -244,6 +253,9 @@ TFormMain::TFormMain(MailModuleState &state)
 
 TFormMain::~TFormMain()
 {
+    // The search dialog stops the search as it goes: before this window's
+    // members go.
+    delete SearchForm;
     m_handle.release();
     if (m_state.Transfers) {
         if (m_state.Transfers->MainForm == this)
@@ -285,6 +297,10 @@ void TFormMain::createMenus()
         connect(action(name), &QAction::triggered, this, [this] { EditAccount(m_state.CurrentAccount); });
     connect(action("N17"), &QAction::triggered, this, &QWidget::close);
     connect(action("N18"), &QAction::triggered, this, &TFormMain::ReceiveAllClick);
+    connect(action("NPrint"), &QAction::triggered, this, [this] { PrintMessage(Mails->selectedMessage(), false); });
+    connect(action("NPrintPreview"), &QAction::triggered, this,
+            [this] { PrintMessage(Mails->selectedMessage(), true); });
+    connect(action("NPrinterSet"), &QAction::triggered, this, &TFormMain::PrinterSetupClick);
 }
 
 void TFormMain::createToolBar()
@@ -322,6 +338,10 @@ void TFormMain::createToolBar()
             &TFormMain::SelectReceiveClick);
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonPopAll")), &QToolButton::clicked, this,
             &TFormMain::ReceiveAllClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButtonSearch")), &QToolButton::clicked, this,
+            &TFormMain::SearchClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButton2")), &QToolButton::clicked, this,
+            [this] { PrintMessage(Mails->selectedMessage(), false); });
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonAddress")), &QToolButton::clicked, this,
             [this] { TFormAddrMain::Open(this, StatusPanel0); });
 }
@@ -525,8 +545,10 @@ bool TFormMain::TreeViewExpanding(QTreeWidgetItem *node)
     QString typed;
     if (!AskAccountPassword(QStringLiteral("帐户：") + account, typed, this))
         return false;
-    if (AccountLock::Matches(*m_state.UserIni, account, typed))
+    if (AccountLock::Matches(*m_state.UserIni, account, typed)) {
+        UnlockedAccounts.insert(account);
         return true;
+    }
     tell(QStringLiteral("帐户密码不正确"));
     return false;
 }
@@ -622,6 +644,125 @@ void TFormMain::TimerPopBBSTimer()
     if (TrayIcon->hint().isEmpty())
         TrayIcon->setHint(QStringLiteral("收发邮件"));
     TimerPopBBS->start();
+}
+
+void TFormMain::SearchClick()
+{
+    QTreeWidgetItem *selected = TreeViewUser->currentItem();
+    if (!selected)
+        return;
+    if (!SearchForm) {
+        SearchForm = new TFormSearch(this);
+        connect(SearchForm, &TFormSearch::startRequested, this, &TFormMain::OnSearchMail, Qt::QueuedConnection);
+        connect(SearchForm, &TFormSearch::stopRequested, this, &TFormMain::StopSearch);
+    }
+    QList<TFormSearch::ScopeEntry> entries;
+    const std::function<void(const QTreeWidgetItem *, int)> addBoxes = [&](const QTreeWidgetItem *node, int level) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            const QTreeWidgetItem *box = node->child(i);
+            entries.append({mail::TextBeforeParen(box->text(0)), NodeBoxPath(box), level});
+            addBoxes(box, level + 1);
+        }
+    };
+    if (m_state.CurrentAccountNode)
+        addBoxes(m_state.CurrentAccountNode, 0);
+    const QTreeWidgetItem *parent = selected->parent();
+    SearchForm->FillScope(entries, parent && parent->parent() ? NodeBoxPath(parent) : QString());
+    SearchForm->show();
+    SearchForm->raise();
+}
+
+void TFormMain::OnSearchMail()
+{
+    if (!SearchForm)
+        return;
+    StopSearch();
+    CurrentBox = nullptr; // the list holds matches of many boxes: no box command applies to it
+    Mails->FillMailList(nullptr);
+    const QString scope = SearchForm->scopePath();
+    QList<mail::TMailBox *> boxes;
+    for (qsizetype i = 0; i < m_state.Boxes->count(); ++i) {
+        mail::TMailBox *box = m_state.Boxes->boxAt(i);
+        if (!IsInSearchScope(box->path(), scope))
+            continue;
+        // Without a scope, an account whose lock was not opened stays closed.
+        const QString account = box->path().section(kSep, 0, 0);
+        if (scope.isEmpty() && AccountLock::IsLocked(*m_state.UserIni, account) && !UnlockedAccounts.contains(account))
+            continue;
+        boxes << box;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *run = new MailSearch(boxes, SearchForm->criteria(), this);
+    m_search = run;
+    connect(run, &MailSearch::boxStarted, this, [this](mail::TMailBox *box) {
+        Mails->Model->setOutgoing(MailListModel::IsOutgoingPath(box->path()));
+    });
+    connect(run, &MailSearch::found, this,
+            [this](mail::TMailBox *, mail::TMailMessage *message) { Mails->Model->appendMessage(message); });
+    connect(run, &MailSearch::finished, this, [this, run] {
+        QApplication::restoreOverrideCursor();
+        if (m_search == run) {
+            m_search = nullptr;
+            Mails->Model->setSortDirection(1);
+            Mails->ColumnClick(Mails->Model->sortColumn()); // descending, as a filled list
+        }
+        run->deleteLater();
+    });
+    run->Start();
+}
+
+void TFormMain::StopSearch()
+{
+    if (m_search)
+        m_search->Stop();
+}
+
+void TFormMain::PrintMessage(mail::TMailMessage *message, bool preview, QPrinter *printer)
+{
+    if (!message)
+        return;
+    // A viewer of its own, so that the preview keeps what it shows; showing
+    // the HTML part first lets it read the pictures written into the cache.
+    auto *page = new MailViewer(this);
+    page->hide();
+    page->setCacheFolder(m_state.CacheFolder);
+    message->Parse(true);
+    QString source = message->TextAsHtml();
+    if (message->HtmlPart()) {
+        page->ShowHtml(*message, {});
+        source = message->html();
+    }
+    bool number = false;
+    const int printHead =
+        m_state.SysIni->readString(u"常规", u"PrintHead", QStringLiteral("0")).trimmed().toInt(&number);
+    if (number && printHead != 0)
+        source = PutPrintHead(source, BuildPrintHead(*message));
+    page->WriteHtmlDocument(source, message->subject());
+    if (printer) {
+        page->print(printer);
+    } else if (preview) {
+        QPrintPreviewDialog dialog(this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, page, [page](QPrinter *p) { page->print(p); });
+        dialog.exec();
+    } else {
+        QPrinter chosen;
+        QPrintDialog dialog(&chosen, this);
+        if (dialog.exec() == QDialog::Accepted)
+            page->print(&chosen);
+    }
+    delete page;
+}
+
+void TFormMain::PrinterSetupClick()
+{
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        ui::dialogs().messageBox(this, QStringLiteral("提示信息"), QStringLiteral("系统没有安装打印机"),
+                                 ui::DialogService::OkOnly, ui::DialogService::Icon::Warning);
+        return;
+    }
+    QPrinter printer;
+    QPageSetupDialog dialog(&printer, this);
+    dialog.exec();
 }
 
 void TFormMain::ReceiveAccount(const QString &account)

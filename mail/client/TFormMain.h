@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +23,9 @@ class QMenu;
 class QTimer;
 class BackgroundReceive;
 class MailTrayIcon;
+class MailSearch;
+class QPrinter;
+class TFormSearch;
 class QToolButton;
 class QTreeView;
 class QTreeWidget;
@@ -29,6 +34,7 @@ struct MailModuleState;
 
 namespace mail {
 class TMailBox;
+class TMailMessage;
 }
 namespace win {
 class SingleInstance;
@@ -91,6 +97,19 @@ public:
     void ReceiveAllClick();
     // The minute tick: background receive and the periodic save.
     void TimerPopBBSTimer();
+    // "查找": the search dialog over the boxes of the current account.
+    void SearchClick();
+    // WM_SEARCHMAIL: the list shows the messages that match, found in
+    // batches while the windows stay live.
+    void OnSearchMail();
+    // Stops a running search between two messages.
+    void StopSearch();
+    [[nodiscard]] bool isSearching() const { return m_search != nullptr; }
+    // The message's page (with the print head when "PrintHead" is on) on
+    // printer, or in the print preview.
+    void PrintMessage(mail::TMailMessage *message, bool preview, QPrinter *printer = nullptr);
+    // "打印机设置".
+    void PrinterSetupClick();
     void NewAccount();
     void EditAccount(const QString &account);
     void DeleteAccount();
@@ -139,6 +158,9 @@ public:
     std::unique_ptr<BackgroundReceive> BackgroundTicks; // TimerPopBBS's tick count and rules
     // The list, the preview and the commands on messages.
     MailCentreList *Mails = nullptr;
+    QPointer<TFormSearch> SearchForm;
+    // Accounts with a lock password opened since the mail centre was made.
+    QSet<QString> UnlockedAccounts;
 
     // The menu item, tool button or pop-up item of a component name.
     [[nodiscard]] QAction *action(const char *name) const;
@@ -170,4 +192,5 @@ private:
     win::WindowRegistration m_handle{this, this, QStringLiteral("VelloqMailCentre")};
     std::unique_ptr<win::SingleInstance> m_composeChannel;
     bool m_building = false;
+    MailSearch *m_search = nullptr;
 };

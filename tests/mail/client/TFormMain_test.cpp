@@ -5,13 +5,20 @@
 #include <QMenu>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include "MailClientFixture.h"
 #include "mail/client/AccountLock.h"
+#include "mail/client/MailCentreList.h"
+#include "mail/client/MailListModel.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TFormInputPwd.h"
+#include "mail/client/TFormSearch.h"
 #include "mail/client/TFormSetPwd.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
@@ -273,4 +280,98 @@ TEST_F(TFormMainTest, ClosingWhileReceivingStopsTheRunFirst)
     EXPECT_EQ(win::IniFile(ini()).readString(u"alpha", u"Name"), "A");
     EXPECT_TRUE(readFile(programFile("Address.txt")).contains("zs@example.com"));
     EXPECT_TRUE(QFileInfo::exists(folder("alpha/收件箱/Mail.ini")));
+}
+
+// The search: subjects without case, a scope at a "\" boundary, and no
+// account whose lock was not opened when no scope is chosen.
+TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[beta]\r\nPopHost=b\r\n");
+    const auto message = [&](const QString &box, const QString &subject, int n) {
+        const QString file = folder(QString("import/%1.eml").arg(n));
+        writeFile(file, "From: a@example.com\r\nSubject: " + subject.toUtf8() + "\r\n\r\nbody\r\n");
+        return file;
+    };
+    QDir().mkpath(folder("alpha/客户"));
+    QDir().mkpath(folder("alpha/客户甲"));
+    MailModuleState &s = startModule();
+    AccountLock::Set(*s.UserIni, "beta", "pw");
+    const struct
+    {
+        QString box, subject;
+    } messages[] = {{"alpha\\收件箱", "xAbCy"},
+                    {"alpha\\客户", "ABC in kehu"},
+                    {"alpha\\客户甲", "abc in kehujia"},
+                    {"alpha\\客户", "other"},
+                    {"beta\\收件箱", "abc locked"}};
+    int n = 0;
+    for (const auto &m : messages)
+        ASSERT_TRUE(s.Boxes->GetBox(m.box)->ImportFile(message(m.box, m.subject, ++n)));
+
+    TFormMain &main = centre();
+    main.TreeViewUser->setCurrentItem(main.TreeViewUser->topLevelItem(0)->child(0));
+    main.SearchClick();
+    ASSERT_TRUE(main.SearchForm);
+    const auto found = [&](const QString &scope) {
+        main.SearchForm->ComboBoxExMailBox->setCurrentIndex(
+            scope.isEmpty() ? -1 : main.SearchForm->ComboBoxExMailBox->findData(scope));
+        main.SearchForm->EditSubject->setText(" ABC ");
+        main.SearchForm->StartClick();
+        EXPECT_EQ(main.SearchForm->EditSubject->text(), "abc");
+        QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall); // the queued request starts the run
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !main.isSearching(); }, 5000));
+        QStringList subjects;
+        for (int row = 0; row < main.Mails->Model->rowCount(); ++row)
+            subjects << main.Mails->Model->messageAt(row)->subject();
+        subjects.sort();
+        return subjects;
+    };
+    EXPECT_EQ(found({}), (QStringList{"ABC in kehu", "abc in kehujia", "xAbCy"}));
+    EXPECT_EQ(found("alpha\\客户"), QStringList{"ABC in kehu"});
+    main.UnlockedAccounts.insert("beta");
+    EXPECT_EQ(found({}), (QStringList{"ABC in kehu", "abc in kehujia", "abc locked", "xAbCy"}));
+    EXPECT_EQ(main.CurrentBox, nullptr); // no box command reaches a list of matches
+}
+
+TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+    MailModuleState &s = startModule();
+    writeFile(folder("import/1.eml"), "From: \"A&B\" <a@example.com>\r\nTo: t@example.com\r\nSubject: Quote\r\n"
+                                      "Content-Type: text/html\r\n\r\n<html><body bgcolor=red>Printed body</body></html>\r\n");
+    mail::TMailMessage *message = s.Boxes->GetBox("alpha\\收件箱")->ImportFile(folder("import/1.eml"));
+    ASSERT_TRUE(message);
+    TFormMain &main = centre();
+    const auto printed = [&] {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = programFile("out.pdf");
+        printer.setOutputFileName(pdf);
+        main.PrintMessage(message, false, &printer);
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        text.waitForFinished();
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    EXPECT_FALSE(printed().contains("发件人:"));
+    s.SysIni->writeString(u"常规", u"PrintHead", "1");
+    const QString withHead = printed();
+    EXPECT_TRUE(withHead.contains("发件人: <A&B>a@example.com")) << withHead.toStdString();
+    EXPECT_TRUE(withHead.contains("Printed body"));
+    EXPECT_LT(withHead.indexOf("主题: Quote"), withHead.indexOf("Printed body"));
+
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        dialogs.expectMessage(ui::DialogService::Ok, "系统没有安装打印机", "提示信息");
+        main.PrinterSetupClick();
+    }
+}
+
+TEST_F(TFormMainTest, ReceiveAllAsksEveryAccount)
+{
+    writeFile(ini(), "[zeta]\r\nPopHost=\r\n[alpha]\r\nPopHost=\r\n");
+    startModule();
+    TFormMain &main = centre();
+    dialogs.expectMessage(ui::DialogService::Ok, "请设置帐户 alpha 的收邮件服务器和用户名");
+    dialogs.expectMessage(ui::DialogService::Ok, "请设置帐户 zeta 的收邮件服务器和用户名");
+    main.action("N18")->trigger();
 }
