@@ -1,0 +1,43 @@
+#include "app/trade/OpenBills.h"
+
+#include <QStringList>
+
+namespace openbills {
+
+QString pickerSelect(Set set, Labels labels)
+{
+    QStringList parts;
+    for (const Source &s : sources(set)) {
+        parts << QStringLiteral(
+                     "select cast('%1' as varchar(12)) as BILLNAME, a.BILLID, %2 as BILLTYPE, a.BILLCODE, a.TRADERID, "
+                     "a.BILLDATE, a.AMOUNT as TOTAL, a.REFERAMT, f_round(a.AMOUNT - coalesce(a.REFERAMT, 0), 6) as "
+                     "TOTALUNPAID, a.SHOPID, a.TERMDAYS, b.NAME from %3 a left join BAS_COMPANY b on a.CTRADERID = "
+                     "b.TRADERID where a.BILLSTATE = 1 and abs(f_round(a.AMOUNT - coalesce(a.REFERAMT, 0), 6)) >= "
+                     "0.0001 and a.BILLID > 0 and a.BILLKIND = %4 and a.CTRADERID = ?")
+                     .arg(QString::fromUtf16(labels == Labels::Pay ? s.label : s.checkLabel))
+                     .arg(s.type)
+                     .arg(QString::fromUtf16(s.table))
+                     .arg(s.kind);
+    }
+    return parts.join(QStringLiteral(" union all "));
+}
+
+QString linesSelect(Set set, const QString &masterTable, const QString &linesTable)
+{
+    QStringList parts;
+    for (const Source &s : sources(set)) {
+        // What was open before this bill: its own amount is in REFERAMT
+        // only while it is approved.
+        parts << QStringLiteral("select cast('%1' as varchar(12)) as BILLTYPE, m.*, ss.BILLCODE, ss.BILLDATE, ss.AMOUNT "
+                                "as TOTAL, ss.REFERAMT, ss.AMOUNT - coalesce(ss.REFERAMT, 0) + iif(p.BILLSTATE = 1, "
+                                "coalesce(m.AMOUNT, 0), 0) as SHOULDPAYAMT from %2 m join %3 ss on ss.BILLID = "
+                                "m.REFERBILLID join %5 p on p.BILLID = m.BILLID where m.REFERBILLTYPE = %4 and "
+                                "m.BILLID = :BILLID")
+                     .arg(QString::fromUtf16(s.lineLabel), linesTable, QString::fromUtf16(s.table))
+                     .arg(s.type)
+                     .arg(masterTable);
+    }
+    return parts.join(QStringLiteral(" union all ")) + QStringLiteral(" order by 1, 3");
+}
+
+} // namespace openbills
