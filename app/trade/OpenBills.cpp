@@ -4,16 +4,20 @@
 
 namespace openbills {
 
+// The amounts are exact decimals of 4 places: their difference is already
+// what rounding it to 6 places gives. The trader's index finds the bills;
+// the key's test (the opening rows have keys below 1) is kept off the
+// primary key's index, whose range would read every bill of the table.
 QString pickerSelect(Set set, Labels labels)
 {
     QStringList parts;
     for (const Source &s : sources(set)) {
         parts << QStringLiteral(
                      "select cast('%1' as varchar(12)) as BILLNAME, a.BILLID, %2 as BILLTYPE, a.BILLCODE, a.TRADERID, "
-                     "a.BILLDATE, a.AMOUNT as TOTAL, a.REFERAMT, f_round(a.AMOUNT - coalesce(a.REFERAMT, 0), 6) as "
-                     "TOTALUNPAID, a.SHOPID, a.TERMDAYS, b.NAME from %3 a left join BAS_COMPANY b on a.CTRADERID = "
-                     "b.TRADERID where a.BILLSTATE = 1 and abs(f_round(a.AMOUNT - coalesce(a.REFERAMT, 0), 6)) >= "
-                     "0.0001 and a.BILLID > 0 and a.BILLKIND = %4 and a.CTRADERID = ?")
+                     "a.BILLDATE, a.AMOUNT as TOTAL, a.REFERAMT, a.AMOUNT - coalesce(a.REFERAMT, 0) as TOTALUNPAID, "
+                     "a.SHOPID, a.TERMDAYS, b.NAME from %3 a left join BAS_COMPANY b on a.CTRADERID = b.TRADERID "
+                     "where a.BILLSTATE = 1 and abs(a.AMOUNT - coalesce(a.REFERAMT, 0)) >= 0.0001 and a.BILLID + 0 > 0 "
+                     "and a.BILLKIND = %4 and a.CTRADERID = ?")
                      .arg(QString::fromUtf16(labels == Labels::Pay ? s.label : s.checkLabel))
                      .arg(s.type)
                      .arg(QString::fromUtf16(s.table))
