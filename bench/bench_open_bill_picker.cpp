@@ -103,42 +103,6 @@ void BM_ReceiptPicker(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-void BM_UnionOnly(benchmark::State &state)
-{
-    Tfrm_Base0003 &dm = books().dm();
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet bills(dm.dbDemo());
-        bills.useOwnTransaction(db::TransactionOptions::read());
-        bills.setSelectSql(openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay).replace(u'?', QStringLiteral(":T")));
-        bills.setParam(QStringLiteral("T"), kTrader);
-        bills.open();
-        bills.fetchAll();
-        rows = bills.rowCount();
-        bills.close();
-        bills.transaction().rollback();
-    }
-    state.counters["rows"] = rows;
-}
-void BM_OnePart(benchmark::State &state)
-{
-    Tfrm_Base0003 &dm = books().dm();
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet bills(dm.dbDemo());
-        bills.useOwnTransaction(db::TransactionOptions::read());
-        bills.setSelectSql(openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay).section(QStringLiteral(" union all "), 0, 0).replace(u'?', QStringLiteral(":T")));
-        bills.setParam(QStringLiteral("T"), kTrader);
-        bills.open();
-        bills.fetchAll();
-        rows = bills.rowCount();
-        bills.close();
-        bills.transaction().rollback();
-    }
-    state.counters["rows"] = rows;
-}
-BENCHMARK(BM_OnePart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
-BENCHMARK(BM_UnionOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 BENCHMARK(BM_DeliveriesSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 BENCHMARK(BM_ReceiptPicker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 

@@ -1,18 +1,14 @@
 #include "app/trade/PayBill.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/trade/MoneyLines.h"
 #include "app/trade/Tfrm_payinselect.h"
 #include "platform/db/DataSet.h"
-#include "platform/grid/DataBinder.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
@@ -22,17 +18,8 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
 {
     qryDetail->setSelectSql(openbills::linesSelect(side.set, descriptor.type().billTableText().toUpper(),
                                                    descriptor.type().linesTableText()));
-    edtTotal = new QLineEdit(Panel2);
-    edtTotal->setObjectName(QStringLiteral("AMOUNT"));
-    auto *head = static_cast<QGridLayout *>(Panel2->layout());
-    const int row = head->rowCount();
-    head->addWidget(new QLabel(text(side.totalLabel), Panel2), row, 0);
-    head->addWidget(edtTotal, row, 1);
-    m_binder = new grid::DataBinder(this);
-    m_binder->setDataSet(qryMaster);
-    m_binder->bind(edtTotal, QStringLiteral("AMOUNT"));
-    m_rules = new FieldRules(qryMaster, this);
-    m_rules->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
+    edtTotal = qobject_cast<QLineEdit *>(header().box(QStringLiteral("AMOUNT")));
+    masterRules()->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
     // Lines carry no goods.
     act_viewWare->setVisible(false);
     act_findDetail->setVisible(false);
@@ -41,11 +28,6 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
 
 void PayBill::InitWindow(int billId)
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    // Only the low 16 bits of an id are kept, as the window's fields hold.
-    DefaultPayModeId = quint16(
-        dm->SelectValue(QStringLiteral("select a.paymethodid from bas_paymode a where a.inused=1")).toInt());
-    DefaultTraderId = quint16(dm->SelectValue(text(m_side.defaultTrader)).toInt());
     Tfrm_MasterDetail2::InitWindow(billId);
     MoneyLines::setStatements(*qryDetail, descriptor().type().linesTableText(),
                               {QStringLiteral("BILLID"), QStringLiteral("ITEMNO"), QStringLiteral("REFERCOUNT"),
@@ -56,10 +38,6 @@ void PayBill::InitWindow(int billId)
 
 void PayBill::DataAfterInsert()
 {
-    if (DefaultTraderId != 0)
-        qryMaster->setValue(u"TRADERID", int(DefaultTraderId));
-    if (DefaultPayModeId != 0)
-        qryMaster->setValue(u"PAYMETHODID", int(DefaultPayModeId));
     qryMaster->setValue(u"BILLKIND", int(pkAgainstBills));
     TryFocus(lookupBox(u"TRADERID"));
 }
@@ -70,8 +48,12 @@ void PayBill::kindChanged()
 {
     const db::Value kind = qryMaster->value(u"BILLKIND");
     const bool advance = !kind.isNull() && kind.toInt() == pkAdvance;
-    edtTotal->setEnabled(advance);
-    edtTotal->setStyleSheet(advance ? QStringLiteral("background: white;") : QString());
+    // The binder enables a bound box by its field: a closed total is
+    // read-only in the button face colour instead.
+    edtTotal->setReadOnly(!advance);
+    edtTotal->setFocusPolicy(advance ? Qt::StrongFocus : Qt::NoFocus);
+    edtTotal->setStyleSheet(advance ? QStringLiteral("QLineEdit { background: white; }")
+                                    : QStringLiteral("QLineEdit { background: palette(button); }"));
     showLineActions();
 }
 
@@ -116,18 +98,8 @@ bool PayBill::ValidateBill()
 {
     if (!traderAndKindFilled())
         return false;
-    // The account of the chosen mode; none without a mode.
-    const db::Value mode = qryMaster->value(u"PAYMETHODID");
-    db::Value account;
-    if (!mode.isNull()) {
-        account = appContext().dataModule()->SelectValue(
-            QStringLiteral("select ACCOUNTID from BAS_PAYMODE where PAYMETHODID=?"), {mode});
-        if (account.toInt() == 0)
-            account = db::Value();
-    }
-    qryMaster->setValue(u"ACCOUNTID", account);
     if (qryMaster->value(u"BILLKIND").toInt() == pkAdvance
-        && CheckRequiredEdits({text(m_side.totalLabel)}, {edtTotal}) != 1)
+        && CheckRequiredEdits({text(descriptor().edits[0].label)}, {edtTotal}) != 1)
         return false;
     qryMaster->setValue(u"FACTAMT", qryMaster->value(u"AMOUNT"));
     qryMaster->setValue(u"DISC", 100);

@@ -4,20 +4,13 @@
 #include "app/trade/OpenBills.h"
 
 class QLineEdit;
-class FieldRules;
-
-namespace grid {
-class DataBinder;
-}
 
 // What a receipt and a payment differ in beside their descriptors.
 struct PaySide
 {
-    openbills::Set set;            // the bills its lines may name
-    const char16_t *totalLabel;    // "收款总额:"
-    const char16_t *noTrader;      // "请选择收款客户！"
-    const char16_t *defaultTrader; // the in-use trader's select
-    const char16_t *pickerName;    // object name of its picker
+    openbills::Set set;         // the bills its lines may name
+    const char16_t *noTrader;   // "请选择收款客户！"
+    const char16_t *pickerName; // object name of its picker
 };
 
 // A receipt from a customer or a payment to a supplier, of one of two
@@ -35,8 +28,6 @@ public:
     enum TPayKind : int { pkAdvance = 1, pkAgainstBills = 2 };
 
     QLineEdit *edtTotal; // the total, typed only for an advance
-    quint16 DefaultTraderId = 0;
-    quint16 DefaultPayModeId = 0;
 
     void InitWindow(int billId) override;
     bool ValidateBill() override;
@@ -54,6 +45,4 @@ private:
     void showLineActions();
 
     const PaySide &m_side;
-    FieldRules *m_rules;
-    grid::DataBinder *m_binder;
 };

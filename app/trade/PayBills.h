@@ -15,17 +15,16 @@ using grid::ColumnKind;
 inline constexpr const char16_t *kTraders =
     u"select TRADERID, NAME, CODE, DEPARTMENTID, EMPID from BAS_COMPANY where TRADERID>0 and CLOSED=0 "
     u"order by CODE, strlen(CODE)";
-inline constexpr const char16_t *kPayModes =
-    u"select PAYMETHODID, NAME, CODE, ACCOUNTID from BAS_PAYMODE where CLOSED=0";
 
-// The trader, the kind of BAS_DATALIB and the payment mode. Their required
-// checks are the window's (the label with its colon + "不能为空").
+// The trader (bringing its department and salesman), the kind of
+// BAS_DATALIB and the payment mode (whose account the bill keeps). Their
+// required checks are the window's (the label with its colon + "不能为空").
 constexpr std::array<bill::Lookup, 3> lookups(const char16_t *traderLabel, const char16_t *kindLabel,
                                               const char16_t *kindSql)
 {
-    return {{{u"TRADERID", traderLabel, kTraders, u"Tfrm_companyaddtion", u"客户资料", false},
+    return {{{u"TRADERID", traderLabel, kTraders, u"Tfrm_companyaddtion", u"客户资料", false, u"DEPARTMENTID;EMPID"},
              {u"BILLKIND", kindLabel, kindSql, nullptr, nullptr, false},
-             {u"PAYMETHODID", u"结算方式:", kPayModes, u"Tfrm_payModeAddtion", u"结算方式", false}}};
+             bill::payModeLookup(u"结算方式:")}};
 }
 
 constexpr std::array<bill::ListColumn, 10> listColumns(const char16_t *trader, const char16_t *code,
@@ -97,8 +96,11 @@ constexpr std::array<bill::FindField, 12> findFields(const char16_t *traderLabel
 }
 
 // The descriptor of a receipt or payment over its tables.
+// `total` is the total's box, typed for an advance; `defaultTrader` the
+// select of the trader in use.
 constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> lookups,
-                                      std::span<const bill::ListColumn> list, const char16_t *employeeLabel,
+                                      std::span<const bill::ListColumn> list, std::span<const bill::HeaderEdit> total,
+                                      const char16_t *defaultTrader, const char16_t *employeeLabel,
                                       std::span<const bill::LineColumn> lines, std::span<const bill::FindField> find,
                                       const char16_t *printHeaderFields)
 {
@@ -108,9 +110,11 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .listColumns = list,
             .employeeLabel = employeeLabel,
             .lineColumns = lines,
+            .edits = total,
+            .defaults = {defaultTrader, bill::kInUsePayMode},
             .lineZeroFields = u"REFERCOUNT",
             .lineFromMaster = nullptr,
-            .stockDefaultPrice = false,
+            .defaultPriceKind = -1,
             .find = find,
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
             .emptyLinesText = nullptr,

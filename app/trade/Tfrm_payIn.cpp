@@ -17,14 +17,14 @@ constexpr auto kFind = paybill::findFields(
     u"in (select goodsid from bas_wareinf where %1)))",
     u"收款额：");
 
-constexpr bill::Descriptor kPayIn = paybill::descriptor(btPayIn, kLookups, kList, u"收款人", kLines, kFind,
+constexpr bill::HeaderEdit kTotal[] = {{u"AMOUNT", u"收款总额:"}};
+
+constexpr bill::Descriptor kPayIn = paybill::descriptor(btPayIn, kLookups, kList, kTotal, bill::kInUseCustomer, u"收款人", kLines, kFind,
                                                          u"单据类型;单号;日期;客户;客户代码;对方单位;收款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额");
 
 constexpr PaySide kSide{
     openbills::Set::Receivable,
-    u"收款总额:",
     u"请选择收款客户！",
-    u"select traderid from bas_company a where a.inused=1 and isclient=1",
     u"frm_payinselect",
 };
 

@@ -17,14 +17,14 @@ constexpr auto kFind = paybill::findFields(
     u"in (select goodsid from bas_wareinf where %1)))",
     u"付款额：");
 
-constexpr bill::Descriptor kPayOut = paybill::descriptor(btPayOut, kLookups, kList, u"付款人", kLines, kFind,
+constexpr bill::HeaderEdit kTotal[] = {{u"AMOUNT", u"付款总额:"}};
+
+constexpr bill::Descriptor kPayOut = paybill::descriptor(btPayOut, kLookups, kList, kTotal, bill::kInUseVendor, u"付款人", kLines, kFind,
                                                          u"单据类型;单号;日期;供应商;供应商代码;付款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额");
 
 constexpr PaySide kSide{
     openbills::Set::Payable,
-    u"付款总额:",
     u"请选要进行付款的厂商！",
-    u"select traderid from bas_company a where a.inused=1 and isVendor=1",
     u"frm_payoutselect",
 };
 

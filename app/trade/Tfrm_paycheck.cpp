@@ -62,7 +62,7 @@ constexpr const char16_t *kSecondTraders =
     u"CLOSED=0 order by CODE, strlen(CODE)";
 
 constexpr bill::Lookup kLookups[] = {
-    {u"TRADERID", u"预收客户", kFirstTraders, u"Tfrm_companyaddtion", u"往来单位资料", false},
+    {u"TRADERID", u"预收客户", kFirstTraders, u"Tfrm_companyaddtion", u"往来单位资料", false, u"DEPARTMENTID;EMPID"},
     {u"CTRADERID", u"应收客户", kSecondTraders, u"Tfrm_companyaddtion", u"往来单位资料", false},
     {u"BILLKIND", u"往来类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=12 order by ID", nullptr,
      nullptr, false},
@@ -115,7 +115,7 @@ constexpr bill::Descriptor kPayCheck{
     .lineColumns = kLines,
     .lineZeroFields = u"REFERCOUNT;DETAILKIND",
     .lineFromMaster = nullptr,
-    .stockDefaultPrice = false,
+    .defaultPriceKind = -1,
     .find = kFind,
     .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns,
                u"REFERBILLID=BILLID;REFERBILLTYPE=BILLTYPE;BCODE=BILLCODE;BDATE=BILLDATE;BAMOUNT=TOTAL;"

@@ -33,10 +33,10 @@ TEST_F(PayInTest, ANewReceiptIsAgainstBillsForTheDefaultCustomerAndModeWithItsTo
     EXPECT_EQ(w->qryMaster->value(u"BILLKIND").toInt(), 2);
     EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 5);
     EXPECT_EQ(w->qryMaster->value(u"PAYMETHODID").toInt(), 1);
-    EXPECT_FALSE(w->edtTotal->isEnabled());
+    EXPECT_TRUE(w->edtTotal->isReadOnly());
     EXPECT_TRUE(w->act_addDetail->isVisible());
     w->qryMaster->setValue(u"BILLKIND", 1);
-    EXPECT_TRUE(w->edtTotal->isEnabled());
+    EXPECT_FALSE(w->edtTotal->isReadOnly());
     EXPECT_FALSE(w->act_addDetail->isVisible());
 }
 
