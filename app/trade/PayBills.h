@@ -38,8 +38,8 @@ constexpr std::array<bill::ListColumn, 10> listColumns(const char16_t *trader, c
              {u"AMOUNT", total, 90, Decimals::Amount, grid::FooterType::Sum},
              {u"PAYMETHODID", u"结算方式", 80},
              {u"EMPID", u"经手人", 70},
-             {u"OPNAME", u"制单人", 70},
-             {u"CHECKOR", u"审核人", 70},
+             {u"OPID", u"制单人", 70},
+             {u"CHECKORID", u"审核人", 70},
              {u"REMARK", u"备注", 150}}};
 }
 
@@ -55,10 +55,9 @@ constexpr std::array<bill::LineColumn, 8> lineColumns(const char16_t *amountTitl
              {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 150}}};
 }
 
-// The master with its maker's and approver's names.
-inline constexpr const char16_t *kMasterColumns =
-    u"a.*, (select o.OPNAME from BAS_OPTER o where o.OPID = a.OPID) as OPNAME, "
-    u"(select o.OPNAME from BAS_OPTER o where o.OPID = a.CHECKORID) as CHECKOR";
+// The whole master; the list shows the maker's and approver's names
+// through the operators' list.
+inline constexpr const char16_t *kMasterColumns = u"a.*";
 
 // The line fields a picked open bill fills (field=picker column).
 inline constexpr const char16_t *kCopies =

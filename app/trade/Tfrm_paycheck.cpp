@@ -71,8 +71,8 @@ constexpr bill::Lookup kLookups[] = {
 constexpr bill::ListColumn kList[] = {
     {u"BILLDATE", u"单据日期", 80},
     {u"billcode", u"单号", 110, Decimals::None, grid::FooterType::Count},
-    {u"OPNAME", u"制单人", 70},
-    {u"CHECKOR", u"核准", 70},
+    {u"OPID", u"制单人", 70},
+    {u"CHECKORID", u"核准", 70},
 };
 
 constexpr bill::LineColumn kLines[] = {

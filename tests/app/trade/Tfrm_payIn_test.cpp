@@ -3,6 +3,7 @@
 
 #include "MoneyBillFixture.h"
 #include "app/core/bases/BillFindPanel.h"
+#include "app/support/PreviewText.h"
 #include "app/trade/PayBill.h"
 #include "app/trade/Tfrm_payinselect.h"
 #include "platform/ui/DialogService.h"
@@ -116,6 +117,9 @@ TEST_F(PayInTest, PickedOpenBillsAreSettledByTheirLinesWhenTheReceiptIsApproved)
 
     w->act_check->trigger();
     EXPECT_EQ(master("BILLSTATE").toInt(), 1);
+    const QString page = apptest::PreviewText(*w);
+    for (const char16_t *shown : {u"应收款单", u"宏达", u"XS1", u"TH1", u"100.00"})
+        EXPECT_TRUE(page.contains(QString::fromUtf16(shown))) << page.toStdString();
     EXPECT_EQ(referAmt(QStringLiteral("SAL_SELL"), delivery), db::Decimal::fromString(u"100"));
     EXPECT_EQ(referAmt(QStringLiteral("PUR_BUY"), back), db::Decimal::fromString(u"30"));
     // Approved, a line still shows what was open before the receipt.
