@@ -9,7 +9,7 @@
 //   opened, read and closed), in the same run.
 //
 // Printed at the end: the ratio (goal: within 4 times, the union reading
-// four tables).
+// four tables), and the ratio of the picker's select alone.
 //
 // Run from the build folder's bench/ (the program folder is its parent).
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/core/bases/PositionalSelect.h"
 #include "app/trade/OpenBills.h"
 #include "app/trade/PayBills.h"
 #include "app/trade/Tfrm_payinselect.h"
@@ -89,21 +90,47 @@ void BM_DeliveriesSelect(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// The picker's select alone through the data layer: what the union of the
+// four tables costs apart from the window.
+void BM_OpenBillsSelect(benchmark::State &state)
+{
+    Tfrm_Base0003 &dm = books().dm();
+    const QList<db::Value> params = openbills::pickerParams(openbills::Set::Receivable, kTrader);
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet bills(dm.dbDemo());
+        bills.useOwnTransaction(db::TransactionOptions::read());
+        SetSelectWithValues(bills, openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay), params);
+        bills.open();
+        bills.fetchAll();
+        rows = bills.rowCount();
+        bills.close();
+        bills.transaction().rollback();
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_ReceiptPicker(benchmark::State &state)
 {
     books();
     const std::u16string select =
         openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay).toStdU16String();
     const bill::SourceLines source{0, u"选择单据", select.c_str(), nullptr, paybill::kPickerColumns, paybill::kCopies};
+    const QList<db::Value> params = openbills::pickerParams(openbills::Set::Receivable, kTrader);
     int rows = 0;
     for (auto _ : state) {
-        Tfrm_payinselect picker(nullptr, source, QList<db::Value>(4, kTrader), [](const db::DataSet &, int) {});
+        Tfrm_payinselect picker(nullptr, source, params, [](const db::DataSet &, int) {});
         rows = picker.lines()->rowCount();
     }
     state.counters["rows"] = rows;
 }
 
+// Each once unmeasured first, so that neither pays for reading the bills'
+// pages into the cache.
+BENCHMARK(BM_DeliveriesSelect)->Name("warm/deliveries")->Iterations(1);
+BENCHMARK(BM_ReceiptPicker)->Name("warm/picker")->Iterations(1);
 BENCHMARK(BM_DeliveriesSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(BM_OpenBillsSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 BENCHMARK(BM_ReceiptPicker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 } // namespace
@@ -115,6 +142,9 @@ int main(int argc, char **argv)
         [](const RatioReporter &reporter) {
             const double bare = reporter.time("BM_DeliveriesSelect");
             const double picker = reporter.time("BM_ReceiptPicker");
+            const double select = reporter.time("BM_OpenBillsSelect");
+            if (bare > 0 && select > 0)
+                std::printf("Its select alone: %.1f ms, %.2f times the bound select\n", select, select / bare);
             if (bare > 0 && picker > 0)
                 std::printf("Receipt picker for one customer: %.1f ms, %.2f times the bound select of its open "
                             "deliveries (%.1f ms; goal: within 4)\n",

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include "platform/db/Value.h"
 
 #include <array>
 
@@ -48,8 +51,10 @@ enum class Labels { Pay, Check };
 // The open bills of one trader of the set, one select per source joined by
 // "union all", with BILLNAME, BILLID, BILLTYPE, BILLCODE, TRADERID,
 // BILLDATE, TOTAL, REFERAMT, TOTALUNPAID, SHOPID, TERMDAYS and NAME (the
-// settling trader's); one "?" per source, each the trader.
+// settling trader's), bound as pickerParams() gives them.
 [[nodiscard]] QString pickerSelect(Set set, Labels labels);
+// The values of pickerSelect's "?" for the trader.
+[[nodiscard]] QList<db::Value> pickerParams(Set set, const db::Value &trader);
 
 // The lines of a receipt or payment (:BILLID) with what each names: one
 // select per source type joined by "union all", each line shown with its

@@ -120,7 +120,7 @@ void PayBill::act_addDetailExecute()
     const std::u16string select = openbills::pickerSelect(m_side.set, openbills::Labels::Pay).toStdU16String();
     bill::SourceLines source = descriptor().source;
     source.select = select.c_str();
-    Tfrm_payinselect picker(this, source, QList<db::Value>(int(openbills::sources(m_side.set).size()), trader),
+    Tfrm_payinselect picker(this, source, openbills::pickerParams(m_side.set, trader),
                             [this, copies = text(source.copies)](const db::DataSet &bills, int row) {
                                 MoneyLines::append(*qryDetail, bills, row, copies);
                             });

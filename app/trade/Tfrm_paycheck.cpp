@@ -311,7 +311,7 @@ void Tfrm_paycheck::pickBills(bool secondGrid, const db::Value &trader, bool pay
     bill::SourceLines source = descriptor().source;
     source.select = select.c_str();
     db::DataSet *target = secondGrid ? qryDetail2 : qryDetail;
-    Tfrm_paycheckSelect picker(this, source, QList<db::Value>(int(openbills::sources(set).size()), trader),
+    Tfrm_paycheckSelect picker(this, source, openbills::pickerParams(set, trader),
                                [target, secondGrid, copies = text(source.copies)](const db::DataSet &bills, int row) {
                                    MoneyLines::append(*target, bills, row, copies,
                                                       {{QStringLiteral("DETAILKIND"), secondGrid ? 1 : 0}});
