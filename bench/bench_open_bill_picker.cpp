@@ -69,18 +69,16 @@ windowbench::Books &books()
     return *g_books;
 }
 
-void BM_DeliveriesSelect(benchmark::State &state)
+// A select run through the data layer as a window runs it: a data set
+// opened, read whole and closed; each run's rows are counted.
+void runSelect(benchmark::State &state, const QString &sql, const QList<db::Value> &params)
 {
     Tfrm_Base0003 &dm = books().dm();
     int rows = 0;
     for (auto _ : state) {
         db::DataSet bills(dm.dbDemo());
         bills.useOwnTransaction(db::TransactionOptions::read());
-        bills.setSelectSql(QStringLiteral(
-            "select a.BILLID, a.BILLCODE, a.BILLDATE, a.AMOUNT, a.REFERAMT, a.AMOUNT - a.REFERAMT as TOTALUNPAID from "
-            "SAL_SELL a where a.BILLSTATE = 1 and a.AMOUNT - a.REFERAMT <> 0 and a.BILLKIND = 1 and a.CTRADERID = "
-            ":TRADER"));
-        bills.setParam(QStringLiteral("TRADER"), kTrader);
+        SetSelectWithValues(bills, sql, params);
         bills.open();
         bills.fetchAll();
         rows = bills.rowCount();
@@ -90,24 +88,21 @@ void BM_DeliveriesSelect(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
-// The picker's select alone through the data layer: what the union of the
-// four tables costs apart from the window.
+void BM_DeliveriesSelect(benchmark::State &state)
+{
+    runSelect(state,
+              QStringLiteral("select a.BILLID, a.BILLCODE, a.BILLDATE, a.AMOUNT, a.REFERAMT, a.AMOUNT - a.REFERAMT as "
+                             "TOTALUNPAID from SAL_SELL a where a.BILLSTATE = 1 and a.AMOUNT - a.REFERAMT <> 0 and "
+                             "a.BILLKIND = 1 and a.CTRADERID = ?"),
+              {kTrader});
+}
+
+// The picker's select alone: what the union of the four tables costs apart
+// from the window.
 void BM_OpenBillsSelect(benchmark::State &state)
 {
-    Tfrm_Base0003 &dm = books().dm();
-    const QList<db::Value> params = openbills::pickerParams(openbills::Set::Receivable, kTrader);
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet bills(dm.dbDemo());
-        bills.useOwnTransaction(db::TransactionOptions::read());
-        SetSelectWithValues(bills, openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay), params);
-        bills.open();
-        bills.fetchAll();
-        rows = bills.rowCount();
-        bills.close();
-        bills.transaction().rollback();
-    }
-    state.counters["rows"] = rows;
+    runSelect(state, openbills::pickerSelect(openbills::Set::Receivable, openbills::Labels::Pay),
+              openbills::pickerParams(openbills::Set::Receivable, kTrader));
 }
 
 void BM_ReceiptPicker(benchmark::State &state)
