@@ -1,5 +1,9 @@
 #include "app/core/admin/OperatorLimits.h"
 
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/startup/OperatorPassword.h"
+
 namespace {
 
 QString textOf(const QStringList &texts, const QString &stored)
@@ -36,4 +40,15 @@ QString OperatorLimits::editRangeText(const QString &stored)
 bool OperatorLimits::isAdministrator(const QString &opCode)
 {
     return opCode.compare(QLatin1String("ADMIN"), Qt::CaseInsensitive) == 0;
+}
+
+bool OperatorLimits::mayOverridePrice(int opId)
+{
+    return appContext().dataModule()->SelectValue(QStringLiteral("select isadmin from bas_opter where opid=?"), {opId}).toInt()
+           == 1;
+}
+
+bool OperatorLimits::checkPricePassword(int opId, const QString &typed)
+{
+    return OperatorPassword::checkPrice(*appContext().dataModule(), opId, typed);
 }

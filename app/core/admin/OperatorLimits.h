@@ -21,4 +21,11 @@ struct OperatorLimits
     // his code and name cannot change and he cannot be deleted.
     [[nodiscard]] static bool isAdministrator(const QString &opCode);
 
+    // Whether the operator may set a price by hand (ISADMIN 1).
+    [[nodiscard]] static bool mayOverridePrice(int opId);
+    // Whether typed is the operator's price authorisation password (kept
+    // hashed in DESCRIPT; a clear-text value of an older account set matches
+    // once and is then replaced by its hash). Database errors pass on.
+    [[nodiscard]] static bool checkPricePassword(int opId, const QString &typed);
+
 };

@@ -39,7 +39,99 @@ struct Lookup
     const char16_t *dialogClass = nullptr;  // what its "新增" opens
     const char16_t *dialogCaption = nullptr;
     bool required = true;          // its label (without the colon) + "不能为空"
+    // Master fields the chosen row brings whenever the choice changes, each
+    // from the list's column of the same name, when that is not empty
+    // ("DEPARTMENTID;EMPID": the trader's department and salesman).
+    const char16_t *copiesOnChoice = nullptr;
+    // Master fields set from the chosen row when the bill is validated,
+    // empty when nothing is chosen ("ACCOUNTID": the payment mode's account).
+    const char16_t *copiesOnSave = nullptr;
 };
+
+// The common lists of the trade bills' header lookups: key, name, code,
+// then the columns a choice copies.
+inline constexpr const char16_t *kCustomerList =
+    u"select TRADERID, NAME, CODE, DEPARTMENTID, EMPID from BAS_COMPANY where TRADERID>0 and CLOSED=0 "
+    u"and ISCLIENT=1 order by code, strlen(code)";
+inline constexpr const char16_t *kVendorList =
+    u"select TRADERID, NAME, CODE, DEPARTMENTID, EMPID from BAS_COMPANY where TRADERID>0 and CLOSED=0 "
+    u"and ISVENDOR=1 order by code, strlen(code)";
+inline constexpr const char16_t *kPayModeList =
+    u"select PAYMETHODID, NAME, CODE, ACCOUNTID from BAS_PAYMODE where CLOSED=0 order by code";
+inline constexpr const char16_t *kWarehouseList = u"select STOREID, NAME, CODE from BAS_DEPOT order by CODE";
+
+// A trader box whose choice brings the trader's department and salesman.
+constexpr Lookup traderLookup(const char16_t *label, const char16_t *listSql, const char16_t *caption)
+{
+    return {u"TRADERID", label, listSql, u"Tfrm_companyaddtion", caption, true, u"DEPARTMENTID;EMPID"};
+}
+// The payment-mode box; the bill keeps the chosen mode's account.
+constexpr Lookup payModeLookup(const char16_t *label)
+{
+    return {u"PAYMETHODID", label, kPayModeList, u"Tfrm_payModeAddtion", u"结算方式", false, nullptr, u"ACCOUNTID"};
+}
+constexpr Lookup warehouseLookup(const char16_t *label, bool required = true)
+{
+    return {u"STOREID", label, kWarehouseList, u"Tfrm_DepotAddtion", u"仓库资料", required};
+}
+
+// The rows in use that a new bill starts from: the first value each select
+// gives, written into the bill only when not empty or 0.
+struct Defaults
+{
+    const char16_t *trader = nullptr;
+    const char16_t *payMode = nullptr;
+    const char16_t *store = nullptr;
+};
+inline constexpr const char16_t *kInUseCustomer =
+    u"select traderid from bas_company a where a.inused=1 and isclient=1";
+inline constexpr const char16_t *kInUseVendor = u"select traderid from bas_company a where a.inused=1 and isVendor=1";
+inline constexpr const char16_t *kInUsePayMode = u"select a.paymethodid from bas_paymode a where a.inused=1";
+inline constexpr const char16_t *kInUseStore = u"select a.storeid from bas_depot a where a.inused=1";
+
+// A box of the header bound to a master field that no list chooses.
+struct HeaderEdit
+{
+    enum class Kind {
+        Money, // an amount with the login's amount decimals
+        Days   // a number of days, offered as 30, 45, 60, 75, 90, 100, 120
+    };
+    const char16_t *field;
+    const char16_t *label;
+    Kind kind = Kind::Money;
+    bool readOnly = false;
+    // The value a new bill starts with ("0", "30"), none when null.
+    const char16_t *initial = nullptr;
+};
+
+// The cash paid with the bill, by its payment mode: mode 1 pays the whole
+// total, modes 11 and 21 nothing; any other mode, or none, needs an amount
+// above 0, else the save stops with `refusal`. The box of `field` is open
+// for typing only under the other modes.
+struct CashRule
+{
+    const char16_t *field = nullptr; // "PAYAMT"
+    const char16_t *refusal = nullptr;
+    // The option that, at "1", rounds the total to whole units (halves away
+    // from zero) before the cash is taken from it.
+    const char16_t *wholeTotalOption = nullptr;
+};
+
+// The names of a line's quantity parts, price and amount.
+struct LineFields
+{
+    const char16_t *packages = u"D_PAKAGE";
+    const char16_t *perPackage = u"PAKAGEQTY";
+    const char16_t *loose = u"MODQTY";
+    const char16_t *quantity = u"QUANTITY";
+    const char16_t *price = u"PRICE";
+    const char16_t *amount = u"AMOUNT";
+    // A copy of the price renewed at every change of price or quantity.
+    const char16_t *priceCopy = nullptr;
+};
+// The lines of the sales delivery and return.
+inline constexpr LineFields kSalLineFields{u"SALD_PAKAGE", u"SALPAKAGEQTY", u"SALMODQTY",
+                                           u"SALQTY",      u"SALPRICE",     u"SALAMOUNT", u"ACCPRICE"};
 
 // A column of the bill list. A field that a lookup of the window (or the
 // department, employee and operator lists) chooses shows the chosen name.
@@ -114,14 +206,19 @@ struct Descriptor
     const char16_t *employeeLabel = u"业务员";
     std::span<const LineColumn> lineColumns{};
     QuantityRule quantity = QuantityRule::Typed;
+    LineFields lineFields{};
+    std::span<const HeaderEdit> edits{};
+    Defaults defaults{};
+    CashRule cash{};
     // Line fields that a save writes 0 into when empty, and the master's.
     const char16_t *lineZeroFields = u"REFERCOUNT;REFERQTY;IOQTY;APRICE";
     const char16_t *masterZeroFields = u"REFERCOUNT;SFLAG";
     // The master field every line takes at save ("STOREID"), none when null.
     const char16_t *lineFromMaster = u"STOREID";
-    // The default price of a new line's goods: fin_fun0139 with price kind
-    // 0 (stock) and the bill's warehouse.
-    bool stockDefaultPrice = true;
+    // The default price of a new line's goods: fin_fun0139 with this price
+    // kind (0 stock, 1 purchase, 2 sale), the bill's trader and warehouse;
+    // none when negative.
+    int defaultPriceKind = 0;
     // Approval checks each goods and warehouse against stock on hand (when
     // the option ZeroOnhand is "0"); the text follows "料号[" + code.
     const char16_t *stockShortText = nullptr;

@@ -34,33 +34,39 @@ void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet 
         line.setValue(fields[i], info[i]);
     if (goods.isNull())
         return;
-    if (descriptor.stockDefaultPrice && line.isNull(u"PRICE")) {
-        const db::Value store = master.fieldIndex(u"STOREID") >= 0 ? master.value(u"STOREID") : db::Value();
-        line.setValue(u"PRICE", appContext().dataModule()->SelectValue(
-                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
-                                    {goods, store.isNull() ? db::Value(0) : store}));
+    const bill::LineFields &f = descriptor.lineFields;
+    if (descriptor.defaultPriceKind >= 0 && line.isNull(f.price)) {
+        auto masterValue = [&master](const char16_t *field) {
+            const db::Value v = master.fieldIndex(field) >= 0 ? master.value(field) : db::Value();
+            return v.isNull() ? db::Value(0) : v;
+        };
+        const db::Value trader = descriptor.defaultPriceKind == 0 ? db::Value(0) : masterValue(u"TRADERID");
+        line.setValue(f.price, appContext().dataModule()->SelectValue(
+                                   QStringLiteral("select DEFAULTPRICE from fin_fun0139(?, ?, ?, 0, ?)"),
+                                   {descriptor.defaultPriceKind, goods, trader, masterValue(u"STOREID")}));
     }
     if (descriptor.quantity == bill::QuantityRule::Packages) {
-        if (line.isNull(u"MODQTY"))
-            line.setValue(u"MODQTY", 1);
-        if (line.isNull(u"PAKAGEQTY"))
-            line.setValue(u"PAKAGEQTY", 0);
-        if (line.isNull(u"D_PAKAGE"))
-            line.setValue(u"D_PAKAGE", 0);
-    } else if (line.isNull(u"QUANTITY")) {
-        line.setValue(u"QUANTITY", 1);
-    }}
+        if (line.isNull(f.loose))
+            line.setValue(f.loose, 1);
+        if (line.isNull(f.perPackage))
+            line.setValue(f.perPackage, 0);
+        if (line.isNull(f.packages))
+            line.setValue(f.packages, 0);
+    } else if (line.isNull(f.quantity)) {
+        line.setValue(f.quantity, 1);
+    }
+}
 
 void BillLines::prepareForSave(const bill::Descriptor &descriptor, db::DataSet &master, db::DataSet &lines)
 {
     const QStringList zeros = text(descriptor.lineZeroFields).split(u';', Qt::SkipEmptyParts);
     const QString fromMaster = text(descriptor.lineFromMaster);
     const db::Value masterValue = fromMaster.isEmpty() ? db::Value() : master.value(fromMaster);
-    const bool sums = lines.fieldIndex(u"AMOUNT") >= 0 && master.fieldIndex(u"AMOUNT") >= 0;
+    const bool sums = lines.fieldIndex(descriptor.lineFields.amount) >= 0 && master.fieldIndex(u"AMOUNT") >= 0;
     db::Decimal sum;
     lines.fetchAll();
     const db::Value id = master.value(u"BILLID");
-    const int amountField = lines.fieldIndex(u"AMOUNT");
+    const int amountField = lines.fieldIndex(descriptor.lineFields.amount);
     for (int row = 0; row < lines.rowCount(); ++row) {
         // What the line must hold; only a line that differs is written.
         QList<QPair<QString, db::Value>> wanted;
@@ -96,7 +102,8 @@ void BillLines::prepareForSave(const bill::Descriptor &descriptor, db::DataSet &
     }
 }
 
-std::optional<QString> BillLines::stockShortage(const db::DataSet &master, db::DataSet &lines)
+std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descriptor, const db::DataSet &master,
+                                                db::DataSet &lines)
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     struct Need
@@ -115,7 +122,7 @@ std::optional<QString> BillLines::stockShortage(const db::DataSet &master, db::D
         db::Value store = lines.value(row, lines.fieldIndex(u"STOREID"));
         if (store.isNull() || store.toInt() == 0)
             store = billStore;
-        const db::Value qty = lines.value(row, lines.fieldIndex(u"QUANTITY"));
+        const db::Value qty = lines.value(row, lines.fieldIndex(descriptor.lineFields.quantity));
         auto it = std::find_if(needs.begin(), needs.end(), [&](const Need &n) {
             return n.goods.toInt() == goods.toInt() && n.store.toInt() == store.toInt();
         });

@@ -32,7 +32,8 @@ public:
     // The code of the first goods whose lines in one warehouse (the line's,
     // else the bill's) together need more than the stock on hand there; a
     // goods without a stock row has none. nullopt when the stock covers all.
-    [[nodiscard]] static std::optional<QString> stockShortage(const db::DataSet &master, db::DataSet &lines);
+    [[nodiscard]] static std::optional<QString> stockShortage(const bill::Descriptor &descriptor,
+                                                              const db::DataSet &master, db::DataSet &lines);
 
     // The grid column of a list column: field, title, width, footer and the
     // login's decimals.

@@ -48,22 +48,25 @@ void FieldRules::changed(int field)
     m_running.remove(name);
 }
 
-void FieldRules::addPackageQuantity()
+void FieldRules::addPackageQuantity(const QString &packages, const QString &perPackage, const QString &loose,
+                                    const QString &quantity)
 {
-    on(QStringLiteral("D_PAKAGE;PAKAGEQTY;MODQTY"), [](db::DataSet &ds) {
-        for (const char16_t *f : {u"D_PAKAGE", u"PAKAGEQTY", u"MODQTY"}) {
+    on(packages + u';' + perPackage + u';' + loose, [=](db::DataSet &ds) {
+        for (const QString &f : {packages, perPackage, loose}) {
             if (ds.isNull(f))
                 ds.setValue(f, db::Decimal());
         }
-        ds.setValue(u"QUANTITY", orZero(ds, QStringLiteral("D_PAKAGE")) * orZero(ds, QStringLiteral("PAKAGEQTY"))
-                                     + orZero(ds, QStringLiteral("MODQTY")));
+        ds.setValue(quantity, orZero(ds, packages) * orZero(ds, perPackage) + orZero(ds, loose));
     });
 }
 
-void FieldRules::addAmount(const QString &amountField, const QString &priceField, const QString &quantityField)
+void FieldRules::addAmount(const QString &amountField, const QString &priceField, const QString &quantityField,
+                           const QString &priceCopy)
 {
     on(priceField + u';' + quantityField, [=](db::DataSet &ds) {
         const db::Value price = ds.value(priceField);
+        if (!priceCopy.isEmpty())
+            ds.setValue(priceCopy, price);
         if (price.isNull())
             ds.setValue(amountField, db::Value());
         else

@@ -32,13 +32,18 @@ public:
     void on(const QString &fields, Handler handler);
 
     // QUANTITY := D_PAKAGE × PAKAGEQTY + MODQTY, the three empty ones
-    // becoming 0, whenever one of them changes.
-    void addPackageQuantity();
+    // becoming 0, whenever one of them changes (the names are the
+    // descriptor's: SALQTY of SALD_PAKAGE, ...).
+    void addPackageQuantity(const QString &packages = QStringLiteral("D_PAKAGE"),
+                            const QString &perPackage = QStringLiteral("PAKAGEQTY"),
+                            const QString &loose = QStringLiteral("MODQTY"),
+                            const QString &quantity = QStringLiteral("QUANTITY"));
     // AMOUNT := PRICE × QUANTITY rounded to 4 places (empty while the price
-    // is empty), whenever the price or the quantity changes.
+    // is empty), whenever the price or the quantity changes; a price copy
+    // field, when named, takes the price each time.
     void addAmount(const QString &amountField = QStringLiteral("AMOUNT"),
                    const QString &priceField = QStringLiteral("PRICE"),
-                   const QString &quantityField = QStringLiteral("QUANTITY"));
+                   const QString &quantityField = QStringLiteral("QUANTITY"), const QString &priceCopy = {});
 
 private:
     void changed(int field);

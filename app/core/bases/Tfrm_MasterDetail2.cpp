@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/BillFindPanel.h"
+#include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/BillLines.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
@@ -216,7 +217,9 @@ void Tfrm_MasterDetail2::buildEditPage()
         box->setObjectName(text(l.field));
         auto *model = new db::DataSetModel(m_lookupLists[i], this);
         box->setList(model, 0, 1);
-        head->addWidget(new QLabel(text(l.label), Panel2), 2, col++);
+        auto *label = new QLabel(text(l.label), Panel2);
+        label->setBuddy(box);
+        head->addWidget(label, 2, col++);
         head->addWidget(box, 2, col++);
         m_binder->bind(box, text(l.field));
         m_lookupBoxes << qMakePair(text(l.field), box);
@@ -235,6 +238,8 @@ void Tfrm_MasterDetail2::buildEditPage()
             });
         }
     }
+
+    m_header = new BillHeaderRules(*this, head, 3, m_binder);
 
     Panel4 = new QWidget(TabSheet2);
     auto lookup = [this](db::DataSet *list, const QString &field) {
@@ -299,11 +304,11 @@ void Tfrm_MasterDetail2::buildLines()
 {
     DBGridEh1->setSortOnTitleClick(false);
     DBGridEh1->setReadOnly(true);
-    auto *pmDetail = new QMenu(this);
+    pmDetail = new QMenu(this);
     pmDetail->addActions({act_addDetail, act_DelDetail, act_viewWare, act_findDetail, EditCopy1, EditCut1, EditPaste1});
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
-            [this, pmDetail](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+            [this](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
 
     // A new line belongs to the bill and comes last.
     qryDetail->setAfterInsert([this](db::DataSet &line) {
@@ -311,9 +316,29 @@ void Tfrm_MasterDetail2::buildLines()
         line.setValue(u"ITEMNO", line.rowCount());
     });
     m_lineRules->on(QStringLiteral("GOODSID"), [this](db::DataSet &line) { goodsChanged(line); });
+    const bill::LineFields &f = m_descriptor.lineFields;
     if (m_descriptor.quantity == bill::QuantityRule::Packages)
-        m_lineRules->addPackageQuantity();
-    m_lineRules->addAmount();
+        m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
+    m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
+}
+
+db::DataSet *Tfrm_MasterDetail2::lookupList(QStringView field) const
+{
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i)
+        if (field.compare(text(m_descriptor.lookups[i].field), Qt::CaseInsensitive) == 0)
+            return m_lookupLists[i];
+    return nullptr;
+}
+
+void Tfrm_MasterDetail2::showLookup(QStringView field, bool visible)
+{
+    ui::LookupComboBox *box = lookupBox(field);
+    if (!box)
+        return;
+    box->setVisible(visible);
+    for (QLabel *label : Panel2->findChildren<QLabel *>())
+        if (label->buddy() == box)
+            label->setVisible(visible);
 }
 
 ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
@@ -357,6 +382,7 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     setListSql(list, oneBill);
 
     openLists();
+    m_header->readDefaults();
     if (FindPanel)
         FindPanel->loadChoices();
     // The list shows the names the lookups choose.
@@ -478,8 +504,12 @@ void Tfrm_MasterDetail2::SetNumberFormats()
         if (c.decimals != bill::Decimals::None && qryDetail->fieldIndex(text(c.field)) >= 0)
             qryDetail->setDisplayFormat(text(c.field), DecimalFormat(LoginDecimals(c.decimals)));
     }
+    const QString amounts = DecimalFormat(appContext().logInfo().AmountDecimal);
     if (qryMaster->fieldIndex(u"AMOUNT") >= 0)
-        qryMaster->setDisplayFormat(QStringLiteral("AMOUNT"), DecimalFormat(appContext().logInfo().AmountDecimal));
+        qryMaster->setDisplayFormat(QStringLiteral("AMOUNT"), amounts);
+    for (const bill::HeaderEdit &e : m_descriptor.edits)
+        if (e.kind == bill::HeaderEdit::Kind::Money && qryMaster->fieldIndex(text(e.field)) >= 0)
+            qryMaster->setDisplayFormat(text(e.field), amounts);
 }
 
 void Tfrm_MasterDetail2::loadLines()
@@ -577,6 +607,7 @@ bool Tfrm_MasterDetail2::ValidateBill()
         AppMessageBox(withoutColon(text(l.label)) + QStringLiteral("不能为空"));
         return false;
     }
+    m_header->validate();
     return Tfrm_baseDanJu::ValidateBill();
 }
 
@@ -611,6 +642,7 @@ void Tfrm_MasterDetail2::newBillDefaults()
     qryMaster->setValue(u"opid", info.OpId);
     qryMaster->setValue(u"shopid", int(info.ShopId));
     qryMaster->setValue(u"billdate", m_numberDate);
+    m_header->newBill();
     DataAfterInsert();
     qryDetail->close();
     qryDetail->setParam(QStringLiteral("BILLID"), qryMaster->value(u"BILLID"));
@@ -754,7 +786,7 @@ void Tfrm_MasterDetail2::act_SaveExecute()
         return;
     }
     prepareSave();
-    if (!ValidateBill())
+    if (!m_header->beforeSave() || !ValidateBill())
         return;
     TryFocus(edtBillCode);
     static const QStringList unlimited = {QStringLiteral("frm_DepotChek"), QStringLiteral("frm_SalePrice"),
@@ -813,6 +845,8 @@ bool Tfrm_MasterDetail2::changeState(int from, int to, const db::Value &checker)
         changed = tr.execute(
             QStringLiteral("update %1 set BILLSTATE=?, CHECKORID=? where BILLID=? and BILLSTATE=?").arg(masterTable()),
             {to, checker, billId(), from});
+        if (changed > 0 && to == bsChecked)
+            WithinApproval(tr);
         tr.commit();
     } catch (...) {
         try {
@@ -837,7 +871,7 @@ bool Tfrm_MasterDetail2::checkStock()
         return true;
     if (appContext().dataModule()->ReadOption(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
         return true;
-    if (const std::optional<QString> code = BillLines::stockShortage(*qryMaster, *qryDetail)) {
+    if (const std::optional<QString> code = BillLines::stockShortage(m_descriptor, *qryMaster, *qryDetail)) {
         AppMessageBox(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
         return false;
     }
@@ -874,6 +908,8 @@ void Tfrm_MasterDetail2::act_unCheckExecute()
         AppMessageBox(QStringLiteral("此单据是保存状态不能进行反核准！"));
         return;
     }
+    if (!CheckBeforeUnapprove())
+        return;
     if (moveState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！")))
         Tfrm_baseDanJu::act_unCheckExecute(); // logged only when done
 }

@@ -9,9 +9,14 @@
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class BillFindPanel;
+class BillHeaderRules;
 class FieldRules;
 
+namespace db {
+class Transaction;
+}
 namespace grid {
 class DataBinder;
 }
@@ -38,6 +43,11 @@ public:
     ~Tfrm_MasterDetail2() override;
 
     int DetailLimit = 0;
+    // The trader, payment mode and warehouse a new bill starts with (the
+    // descriptor's rows in use, read when the window opens); 0 = none.
+    int DefaultTraderId = 0;
+    int DefaultPayModeId = 0;
+    int DefaultStoreId = 0;
 
     db::DataSet *qryDetail;
     db::DataSet *qryDepetList;
@@ -58,11 +68,18 @@ public:
     BillFindPanel *FindPanel; // above the list, when the bill has find boxes
     QAction *act_addDetail, *act_DelDetail, *act_findDetail, *act_viewWare, *act_company, *act_commfind, *act_ref;
     QAction *EditCut1, *EditCopy1, *EditPaste1;
+    QMenu *pmDetail; // the lines' menu
 
     [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
     // The box of a header lookup of the descriptor, by field.
     [[nodiscard]] ui::LookupComboBox *lookupBox(QStringView field) const;
+    // Shows or hides a header lookup with its label.
+    void showLookup(QStringView field, bool visible);
     [[nodiscard]] FieldRules &lineRules() const { return *m_lineRules; }
+    [[nodiscard]] FieldRules *masterRules() const { return m_masterRules; }
+    // The list of a header lookup of the descriptor, by field.
+    [[nodiscard]] db::DataSet *lookupList(QStringView field) const;
+    [[nodiscard]] BillHeaderRules &header() const { return *m_header; }
 
     // Virtual operations added to the document window's.
     virtual void SetNumberFormats();
@@ -70,6 +87,11 @@ public:
     virtual bool IsStillUnapproved();
     // The checks of an approval after the base's own (stock); false stops it.
     virtual bool CheckBeforeApprove();
+    // What an approval writes besides the state, in its transaction after
+    // the state changed; an error undoes the whole approval.
+    virtual void WithinApproval(db::Transaction &) {}
+    // The checks of an unapproval of a still approved bill; false stops it.
+    virtual bool CheckBeforeUnapprove() { return true; }
     // The list's select from the find panel (no "first": every bill that
     // matches); values takes the bound values of its "?".
     virtual QString BuildFindSQL(const QString &detailTable, QList<db::Value> &values);
@@ -133,6 +155,7 @@ private:
     grid::DataBinder *m_binder;
     FieldRules *m_lineRules;
     FieldRules *m_masterRules;
+    BillHeaderRules *m_header;
     db::DataSetModel *m_linesModel;
     QList<QPair<QString, ui::LookupComboBox *>> m_lookupBoxes;
     QList<db::DataSet *> m_lookupLists;

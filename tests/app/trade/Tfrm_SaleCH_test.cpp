@@ -1,0 +1,145 @@
+#include <QAction>
+#include <QLineEdit>
+
+#include "TradeFixture.h"
+#include "app/core/bases/BillHeaderRules.h"
+#include "platform/db/Transaction.h"
+
+class SaleCHTest : public billtest::TradeFixture
+{
+protected:
+    // A new delivery for the customer with the payment mode (0: none) and
+    // one line per parts; not saved.
+    void enter(Tfrm_MasterDetail2 &w, int trader, int payMode, const QList<billtest::Parts> &lines,
+               const char *cash = nullptr)
+    {
+        w.act_add->trigger();
+        w.qryMaster->setValue(u"TRADERID", trader);
+        w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
+        if (cash)
+            w.qryMaster->setValue(u"PAYAMT", dec(cash));
+        for (const billtest::Parts &p : lines) {
+            addLine(w);
+            w.qryDetail->setValue(u"GOODSID", p.goods);
+            w.qryDetail->setValue(u"SALD_PAKAGE", dec(p.packages));
+            w.qryDetail->setValue(u"SALPAKAGEQTY", dec(p.perPackage));
+            w.qryDetail->setValue(u"SALMODQTY", dec(p.loose));
+            w.qryDetail->setValue(u"SALPRICE", dec(p.price));
+            w.qryDetail->post();
+        }
+    }
+    static QLineEdit *cashBox(Tfrm_MasterDetail2 &w)
+    {
+        return qobject_cast<QLineEdit *>(w.header().box(QStringLiteral("PAYAMT")));
+    }
+    db::Value sell(const char *column) { return master(QStringLiteral("SAL_SELL"), column); }
+    db::Value line(const char *column, int item = 1)
+    {
+        return queryAccountSet(QStringLiteral("select %1 from SAL_SELLDETAIL where ITEMNO=?").arg(QLatin1String(column)),
+                               {item});
+    }
+};
+
+TEST_F(SaleCHTest, ANewDeliveryStartsFromTheRowsInUseAndTheCustomerBringsHisDepartmentAndSalesman)
+{
+    {
+        // Nothing in use: the header stays empty.
+        auto w = open("Tfrm_SaleCH");
+        ASSERT_TRUE(w);
+        w->act_add->trigger();
+        for (const char16_t *f : {u"TRADERID", u"PAYMETHODID", u"STOREID", u"DEPARTMENTID", u"EMPID"})
+            EXPECT_TRUE(w->qryMaster->isNull(f)) << QString::fromUtf16(f).toStdString();
+        EXPECT_EQ(w->qryMaster->value(u"TERMDAYS").toInt(), 30);
+    }
+    execAccountSet(QStringLiteral("update BAS_COMPANY set INUSED=1 where TRADERID=1"));
+    execAccountSet(QStringLiteral("update BAS_PAYMODE set INUSED=1 where PAYMETHODID=7"));
+    execAccountSet(QStringLiteral("update BAS_DEPOT set INUSED=1 where STOREID=1"));
+    auto w = open("Tfrm_SaleCH");
+    EXPECT_EQ(w->DefaultTraderId, 1);
+    EXPECT_EQ(w->DefaultPayModeId, 7);
+    EXPECT_EQ(w->DefaultStoreId, 1);
+    w->act_add->trigger();
+    EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"PAYMETHODID").toInt(), 7);
+    EXPECT_EQ(w->qryMaster->value(u"STOREID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"DEPARTMENTID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"EMPID").toInt(), 1);
+
+    // A customer without department or salesman leaves them as they were.
+    w->qryMaster->setValue(u"TRADERID", 2);
+    EXPECT_EQ(w->qryMaster->value(u"DEPARTMENTID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"EMPID").toInt(), 1);
+}
+
+TEST_F(SaleCHTest, TheCashReceivedFollowsThePaymentMode)
+{
+    struct Case
+    {
+        const char *wholeUnits;
+        int payMode;
+        const char *typed;
+        const char *amount;
+        const char *payAmt;
+    };
+    const Case cases[] = {
+        {"1", 1, nullptr, "11", "11"},  // the whole total, 10.5 rounded to 11
+        {"0", 1, nullptr, "10.5", "10.5"},
+        {"0", 11, "5", "10.5", "0"},    // nothing, whatever was typed
+        {"0", 21, "5", "10.5", "0"},
+        {"0", 7, "4", "10.5", "4"},     // as typed
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.payMode);
+        execAccountSet(QStringLiteral("delete from SAL_SELLDETAIL"));
+        execAccountSet(QStringLiteral("delete from SAL_SELL"));
+        setOption(QStringLiteral("isIntSalCh"), QString::fromLatin1(c.wholeUnits));
+        auto w = open("Tfrm_SaleCH");
+        enter(*w, 1, c.payMode, {{"0", "0", "3", "3.5"}}, c.typed);
+        w->act_Save->trigger();
+        EXPECT_EQ(sell("AMOUNT").toDecimal(), dec(c.amount));
+        EXPECT_EQ(sell("PAYAMT").toDecimal(), dec(c.payAmt));
+        EXPECT_EQ(line("SALAMOUNT").toDecimal(), dec("10.5"));
+    }
+}
+
+TEST_F(SaleCHTest, AnotherModeOrNoneNeedsCashAboveZero)
+{
+    for (int mode : {7, 0}) {
+        auto w = open("Tfrm_SaleCH");
+        enter(*w, 1, mode, {{"0", "0", "3", "3.5"}}, "0");
+        dialogs.expectMessage(Button::Ok, QStringLiteral("本次现收不能小于等于0！"));
+        w->act_Save->trigger();
+        EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 0);
+        EXPECT_FALSE(cashBox(*w)->isReadOnly());
+    }
+}
+
+TEST_F(SaleCHTest, TheBillKeepsTheAccountOfItsModeAndNoneWithoutAMode)
+{
+    auto w = open("Tfrm_SaleCH");
+    enter(*w, 1, 7, {{"0", "0", "1", "2"}}, "1");
+    w->act_Save->trigger();
+    EXPECT_EQ(sell("ACCOUNTID").toInt(), 2);
+
+    w->act_Edit->trigger();
+    w->qryMaster->setValue(u"PAYMETHODID", 1);
+    EXPECT_TRUE(cashBox(*w)->isReadOnly());
+    w->act_Save->trigger();
+    EXPECT_EQ(sell("ACCOUNTID").toInt(), 1);
+
+    w->act_Edit->trigger();
+    w->qryMaster->setValue(u"PAYMETHODID", db::Value());
+    w->act_Save->trigger();
+    EXPECT_TRUE(sell("ACCOUNTID").isNull());
+}
+
+TEST_F(SaleCHTest, PackagesPerPackageAndLoosePiecesMakeTheQuantity)
+{
+    auto w = open("Tfrm_SaleCH");
+    enter(*w, 1, 1, {{"3", "10", "2", "1.5"}});
+    w->act_Save->trigger();
+    EXPECT_EQ(line("SALQTY").toDecimal(), dec("32"));
+    EXPECT_EQ(line("SALAMOUNT").toDecimal(), dec("48"));
+    EXPECT_EQ(line("ACCPRICE").toDecimal(), dec("1.5"));
+    EXPECT_EQ(sell("BILLKIND").toInt(), 1);
+}
