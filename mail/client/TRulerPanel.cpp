@@ -111,17 +111,25 @@ void TRulerPanel::resizeEvent(QResizeEvent *event)
 
 void TRulerPanel::Resize()
 {
-    const int h = height() / 2 - 1;
+    // The band must fit: a ruler too low for it grows (the growth of a
+    // hidden ruler arrives without a resize event, so the markers are placed
+    // for the grown height at once).
+    const int needed = m_rulerTop + m_rulerWidth;
+    setMinimumHeight(needed);
+    if (needed > height())
+        resize(width(), needed);
+    const int full = qMax(height(), needed);
+    const int h = full / 2 - 1;
     m_first->setGeometry(m_first->x(), 0, m_first->width(), h);
-    m_left->setGeometry(m_left->x(), height() - (h + 2), m_left->width(), h + 2);
-    m_right->setGeometry(m_right->x(), height() - (h + 2), m_right->width(), h + 2);
+    m_left->setGeometry(m_left->x(), full - (h + 2), m_left->width(), h + 2);
+    m_right->setGeometry(m_right->x(), full - (h + 2), m_right->width(), h + 2);
     // The right marker keeps its distance from the right end.
     m_right->SetValue(m_right->Value());
-    const int needed = m_rulerTop + m_rulerWidth;
-    if (needed > height()) {
-        setMinimumHeight(needed);
-        resize(width(), needed);
-    }
+}
+
+QSize TRulerPanel::sizeHint() const
+{
+    return {185, qMax(20, m_rulerTop + m_rulerWidth)};
 }
 
 void TRulerPanel::paintEvent(QPaintEvent *event)

@@ -62,6 +62,7 @@ public:
     void SetRichEdit(TRichEdit2 *control);
 
 protected:
+    [[nodiscard]] QSize sizeHint() const override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // Places the markers and makes room for the band.

@@ -1,6 +1,7 @@
 #include "mail/client/TRulerPanel.h"
 
 #include <QImage>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,18 @@ TEST(TRulerPanelTest, MarkersSitAtTopAndBottomAndABandBelowTheBottomMakesTheRule
     ruler.SetRulerTop(10);
     EXPECT_EQ(ruler.height(), 22);
     EXPECT_EQ(ruler.LeftMarker()->geometry().bottom(), 21);
+
+    // Laid out above a text, the ruler keeps room for its band and markers.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *placed = new THorRuler(&window);
+    layout->addWidget(placed);
+    layout->addWidget(new QWidget(&window), 1);
+    window.resize(300, 200);
+    window.show();
+    EXPECT_EQ(placed->height(), 20);
+    EXPECT_EQ(placed->FirstMarker()->height(), 9);
+    EXPECT_EQ(placed->LeftMarker()->geometry().bottom(), 19);
 }
 
 TEST(TRulerPanelTest, TheBandIsWhiteFromTheOriginWithAShadowBeforeIt)
