@@ -322,7 +322,7 @@ TFormSendMail *TFormSendMail::SendMail(MailModuleState &state, const QString &to
                                       const QString &subject, const QString &mode)
 {
     auto *window = new TFormSendMail(state);
-    window->Kind = ckNew;
+    window->Kind = ComposeNew;
     window->EditSubject->setText(subject);
     window->ComboBoxToAddress->setEditText(to);
     window->ComboBoxBcc->setEditText(bcc.trimmed());
@@ -411,9 +411,9 @@ void TFormSendMail::FormShow()
 
     const mail::TAddrList *book = m_state.AddressBook.get();
     switch (Kind) {
-    case ckEditOutbox:
-    case ckSendAgain: LoadSourceMessage(); break;
-    case ckNew: {
+    case ComposeEditStored:
+    case ComposeSendAgain: LoadSourceMessage(); break;
+    case ComposeNew: {
         if (!TemplateName.isEmpty())
             break;
         // The To text of a compose request ends in ","; the greeting looks
@@ -427,13 +427,13 @@ void TFormSendMail::FormShow()
         RichEdit2Body->Lines().Add(m_signatureBlock);
         break;
     }
-    case ckReply:
-    case ckReplyAll: {
+    case ComposeReply:
+    case ComposeReplyAll: {
         if (!SourceMessage)
             break;
         const QString reply = SourceMessage->replyAddress().trimmed();
         QString to = reply.isEmpty() ? SourceMessage->fromAddress().trimmed() : reply;
-        if (Kind == ckReplyAll) {
+        if (Kind == ComposeReplyAll) {
             QStringList list{to};
             for (const QString &address : SourceMessage->to() + SourceMessage->cc()) {
                 const QString trimmed = address.trimmed();
@@ -446,7 +446,7 @@ void TFormSendMail::FormShow()
         EditSubject->setText(QStringLiteral("RE：") + SourceMessage->subject());
         break;
     }
-    case ckForward:
+    case ComposeForward:
         if (!SourceMessage)
             break;
         ComboBoxToAddress->setEditText({});
@@ -582,7 +582,7 @@ void TFormSendMail::AfterSent()
             m_state.AddressBook->CountUse(address);
     }
     QString second;
-    if (SourceMessage && (Kind == ckReply || Kind == ckReplyAll) && m_sourceBox
+    if (SourceMessage && (Kind == ComposeReply || Kind == ComposeReplyAll) && m_sourceBox
         && m_sourceBox->indexOf(SourceMessage) >= 0) {
         SourceMessage->MarkReplied();
         second = m_sourceBox->path();
@@ -598,7 +598,7 @@ bool TFormSendMail::SaveToOutbox()
 {
     if (!BuildPostMail() || !m_postMail->Build("base64") || !m_state.Boxes)
         return false;
-    if (Kind == ckEditOutbox && SourceMessage)
+    if (Kind == ComposeEditStored && SourceMessage)
         m_outboxMessage = SourceMessage;
     mail::TMailBox *outbox = m_state.Boxes->GetBox(Account + kOutbox);
     if (m_outboxMessage) {

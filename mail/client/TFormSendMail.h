@@ -69,7 +69,7 @@ public:
     bool SaveToOutbox();
 
     QString Account;
-    ComposeKind Kind = ckNew;
+    ComposeKind Kind = ComposeNew;
     QString TemplateName;
     QStringList RequestFiles;
     mail::TMailMessage *SourceMessage = nullptr;

@@ -17,7 +17,7 @@ VELLOQ_EXPORT void InitVelloq()
         // not one of the host's (not in ComposeWindows).
         ComposeRequest::setHandler([](const ComposeRequest &request) {
             if (MailModuleState *state = MailModuleState::instance())
-                TFormSendMail::OpenCompose(*state, ckNew, nullptr, {}, request);
+                TFormSendMail::OpenCompose(*state, ComposeNew, nullptr, {}, request);
         });
     } catch (...) {
     }

@@ -134,7 +134,7 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
         {"a@b.com", "", "", false, "Hi", true, "找不到附件" + missing},
     };
     for (const Case &c : cases) {
-        TFormSendMail *window = open(ckNew);
+        TFormSendMail *window = open(ComposeNew);
         box(window, "ComboBoxToAddress")->setEditText(c.to);
         box(window, "ComboBoxCc")->setEditText(c.cc);
         box(window, "ComboBoxBcc")->setEditText(c.bcc);
@@ -157,7 +157,7 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
 TEST_F(TFormSendMailTest, SavingTwiceKeepsOneOutboxMessageWithTheLastText)
 {
     MailModuleState &s = start();
-    QPointer<TFormSendMail> window = open(ckNew, nullptr, "a@b.com");
+    QPointer<TFormSendMail> window = open(ComposeNew, nullptr, "a@b.com");
     child<QLineEdit>(window, "EditSubject")->setText("Hi");
     body(window)->setPlainText("first");
     ASSERT_TRUE(window->SaveToOutbox());
@@ -179,11 +179,11 @@ TEST_F(TFormSendMailTest, SavingTwiceKeepsOneOutboxMessageWithTheLastText)
 TEST_F(TFormSendMailTest, ANewMessageGreetsAContactOfTheAddressBookOnly)
 {
     start();
-    TFormSendMail *known = open(ckNew, nullptr, "z@x.com");
+    TFormSendMail *known = open(ComposeNew, nullptr, "z@x.com");
     EXPECT_EQ(to(known), "z@x.com,");
     EXPECT_EQ(body(known)->Lines().Get(0), "张三 ：");
     EXPECT_FALSE(body(known)->Modified());
-    TFormSendMail *unknown = open(ckNew, nullptr, "q@x.com");
+    TFormSendMail *unknown = open(ComposeNew, nullptr, "q@x.com");
     EXPECT_FALSE(body(unknown)->toPlainText().contains("："));
 
     // Leaving the To box greets the first address's contact, replacing an
@@ -202,21 +202,21 @@ TEST_F(TFormSendMailTest, RepliesAndForwardsTakeTheirRecipientsAndSubjectFromThe
 {
     start();
     auto source = parsed("From: S <s@x.com>\r\nTo: a@x.com\r\nCc: A@x.com, b@x.com\r\nSubject: hello\r\n\r\nbody\r\n");
-    TFormSendMail *all = open(ckReplyAll, source.get());
+    TFormSendMail *all = open(ComposeReplyAll, source.get());
     EXPECT_EQ(to(all), "s@x.com,a@x.com,b@x.com");
     EXPECT_EQ(subject(all), "RE：hello");
-    TFormSendMail *reply = open(ckReply, source.get());
+    TFormSendMail *reply = open(ComposeReply, source.get());
     EXPECT_EQ(to(reply), "s@x.com");
 
     auto receipt = parsed("From: s@x.com\r\nTo: a@x.com\r\nDisposition-Notification-To: r@x.com\r\n"
                           "Subject: hello\r\n\r\nbody\r\n");
-    EXPECT_EQ(to(open(ckReply, receipt.get())), "r@x.com");
+    EXPECT_EQ(to(open(ComposeReply, receipt.get())), "r@x.com");
 
     auto withFile = parsed("From: s@x.com\r\nTo: a@x.com\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
                            "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
                            "text\r\n--b\r\nContent-Type: application/octet-stream; name=\"f.txt\"\r\n"
                            "Content-Disposition: attachment; filename=\"f.txt\"\r\n\r\nabc\r\n--b--\r\n");
-    TFormSendMail *forward = open(ckForward, withFile.get(), "ignored@x.com");
+    TFormSendMail *forward = open(ComposeForward, withFile.get(), "ignored@x.com");
     EXPECT_EQ(to(forward), "");
     EXPECT_EQ(subject(forward), "FW：files");
     QListWidget *list = child<QListWidget>(forward, "ListViewAttach");
@@ -258,7 +258,7 @@ TEST_F(TFormSendMailSendTest, ASentMessageIsFiledInTheSentBoxAndTheHostIsTold)
     MailModuleState &s = start(smtp.port());
     Host host;
     s.HostWindow = host.registration.handle();
-    TFormSendMail *window = open(ckNew, nullptr, "a@b.com");
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com");
     child<QLineEdit>(window, "EditSubject")->setText("Hi");
     body(window)->setPlainText("hello there");
     const QList<QByteArray> data = send(window);
@@ -276,7 +276,7 @@ TEST_F(TFormSendMailSendTest, ASavedThenSentMessageLeavesTheOutboxAsItWas)
 {
     ASSERT_TRUE(smtp.isRunning());
     MailModuleState &s = start(smtp.port());
-    TFormSendMail *window = open(ckNew, nullptr, "a@b.com");
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com");
     child<QLineEdit>(window, "EditSubject")->setText("Hi");
     ASSERT_TRUE(window->SaveToOutbox());
     const QByteArray saved = readFile(boxFolder("发件箱") + "/1.eml");
@@ -293,7 +293,7 @@ TEST_F(TFormSendMailSendTest, AReplyToASubjectWithALineBreakSendsOneSubjectLine)
     // "Hi" CR LF "Bcc: x@evil.com", as an encoded word.
     auto source = parsed("From: s@x.com\r\nTo: sales@example.com\r\nSubject: =?utf-8?B?SGkNCkJjYzogeEBldmlsLmNvbQ==?=\r\n"
                          "\r\nbody\r\n");
-    TFormSendMail *window = open(ckReply, source.get());
+    TFormSendMail *window = open(ComposeReply, source.get());
     const QList<QByteArray> data = send(window);
     ASSERT_EQ(data.size(), 1);
     EXPECT_EQ(data[0].count("\nSubject:"), 1) << data[0].toStdString();
@@ -327,7 +327,7 @@ TEST_F(TFormSendMailTest, AComposeRequestGivesTheAddressAndTheFiles)
     start();
     const QString file = programFile("offer.txt");
     writeFile(file, "offer");
-    TFormSendMail *window = TFormSendMail::OpenCompose(*MailModuleState::instance(), ckNew, nullptr, {}, {},
+    TFormSendMail *window = TFormSendMail::OpenCompose(*MailModuleState::instance(), ComposeNew, nullptr, {}, {},
                                                        "mailto:\r\na@b.com\r\n" + file + "\r\n");
     EXPECT_EQ(to(window), "a@b.com,");
     QListWidget *list = child<QListWidget>(window, "ListViewAttach");
