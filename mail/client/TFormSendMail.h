@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "mail/client/ComposeKind.h"
+#include "mail/client/ComposeHook.h"
 #include "mail/client/SignatureList.h"
 
 class QAction;

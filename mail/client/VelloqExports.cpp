@@ -1,6 +1,7 @@
 // The four entry points through which the main program starts, uses and stops
 // the e-mail library. Nothing may throw across them: every export catches
 // what its work throws. The state they make and end is MailModuleState.
+#include "mail/client/ComposeHook.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TFormMain.h"
@@ -15,6 +16,12 @@ VELLOQ_EXPORT void InitVelloq()
         MailModuleState::Start();
         // A compose request of another program opens a new message that is
         // not one of the host's (not in ComposeWindows).
+        // Every compose command of the mail windows opens the compose window.
+        ComposeHook::setOpener([](ComposeKind kind, mail::TMailMessage *source, const QString &templateName,
+                                  const QString &recipients, const QString &requestText) {
+            if (MailModuleState *state = MailModuleState::instance())
+                TFormSendMail::OpenCompose(*state, kind, source, templateName, recipients, requestText);
+        });
         ComposeRequest::setHandler([](const ComposeRequest &request) {
             if (MailModuleState *state = MailModuleState::instance())
                 TFormSendMail::OpenCompose(*state, ComposeNew, nullptr, {}, request);
@@ -64,6 +71,7 @@ VELLOQ_EXPORT void DestroyVelloq()
 {
     try {
         ComposeRequest::setHandler({});
+        ComposeHook::setOpener({});
         MailModuleState::Stop();
     } catch (...) {
     }
