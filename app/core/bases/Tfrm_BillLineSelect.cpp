@@ -42,15 +42,15 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
 
     btnAll = new QPushButton(QStringLiteral("全选"), this);
     btnOk = new QPushButton(QStringLiteral("确定"), this);
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
     connect(btnAll, &QPushButton::clicked, DBGridEh1, &QAbstractItemView::selectAll);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnAll);
     buttons->addStretch();
     buttons->addWidget(btnOk);
-    buttons->addWidget(cancel);
+    buttons->addWidget(btnCancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(DBGridEh1, 1);
     layout->addLayout(buttons);

@@ -29,6 +29,7 @@ public:
     grid::DataGrid *DBGridEh1;
     QPushButton *btnOk;
     QPushButton *btnAll;
+    QPushButton *btnCancel;
     // The rows of lines() chosen, in the list's order.
     [[nodiscard]] QList<int> chosenRows() const;
 
