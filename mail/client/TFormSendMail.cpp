@@ -27,6 +27,7 @@
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/ParseRecipients.h"
+#include "mail/client/TFormSelectAddress.h"
 #include "mail/client/TRichEdit2.h"
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TransferManager.h"
@@ -688,13 +689,17 @@ void TFormSendMail::NOpenClick()
 
 void TFormSendMail::ButtonSelectAddressClick()
 {
-    // The recipient picker comes with the address book's dialogs; until then
-    // the row buttons only move the focus to their box.
-    if (auto *button = qobject_cast<QToolButton *>(sender())) {
-        const qsizetype row = m_headerCaptions.indexOf(button);
-        if (row >= 0)
-            m_headerEdits.at(row)->setFocus();
-    }
+    TFormSelectAddress picker(this);
+    picker.To = ComboBoxToAddress->currentText();
+    picker.Cc = ComboBoxCc->currentText();
+    picker.Bcc = ComboBoxBcc->currentText();
+    if (picker.exec() != QDialog::Accepted)
+        return;
+    ComboBoxToAddress->setEditText(picker.To);
+    ComboBoxCc->setEditText(picker.Cc);
+    ComboBoxBcc->setEditText(picker.Bcc);
+    if (!picker.Bcc.isEmpty())
+        ShowBccRow(true);
 }
 
 void TFormSendMail::ComboBoxToAddressExit()

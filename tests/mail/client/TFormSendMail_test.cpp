@@ -1,4 +1,5 @@
 #include "mail/client/TFormSendMail.h"
+#include "mail/client/TFormSelectAddress.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include "MailClientFixture.h"
+#include "support/ModalDriver.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TRichEdit2.h"
 #include "mail/client/TRichEditStrings.h"
@@ -333,5 +335,22 @@ TEST_F(TFormSendMailTest, AComposeRequestGivesTheAddressAndTheFiles)
     QListWidget *list = child<QListWidget>(window, "ListViewAttach");
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->data(mail::kAttachmentPathRole).toString(), file);
+    discard(window);
+}
+
+TEST_F(TFormSendMailTest, TheRecipientPickerTakesAndGivesBackTheThreeTexts)
+{
+    start();
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com,c@d.com");
+    EXPECT_FALSE(window->findChild<QWidget *>("SpeedButtonBcc")->isVisibleTo(window));
+    testsupport::onModal<TFormSelectAddress>([](TFormSelectAddress *picker) {
+        EXPECT_EQ(picker->ListBoxTo->count(), 2);
+        picker->ListBoxBcc->addItem("hidden@x.com");
+        picker->BitBtn_OKClick();
+    });
+    window->findChild<QToolButton *>("SpeedButtonCc")->click();
+    EXPECT_EQ(to(window), "a@b.com,c@d.com");
+    EXPECT_EQ(box(window, "ComboBoxBcc")->currentText(), "hidden@x.com");
+    EXPECT_TRUE(window->findChild<QWidget *>("SpeedButtonBcc")->isVisibleTo(window));
     discard(window);
 }
