@@ -12,6 +12,7 @@
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/trade/Tfrm_SaleOrderselect.h"
 #include "app/trade/TradeApproval.h"
 #include "app/trade/TradeBills.h"
 #include "platform/db/DataSet.h"
@@ -46,6 +47,7 @@ constexpr bill::Descriptor kSaleCH{
     .defaultPriceKind = 2,
     .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
     .find = kFind,
+    .source = Tfrm_SaleOrderselect,
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
                          u"本次现收;已结算金额;合计金额",
 };
@@ -58,7 +60,6 @@ Tfrm_SaleCH::Tfrm_SaleCH(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner,
     pmDetail->addAction(act_price);
     onCommand(act_price, &QAction::triggered, [this] { act_priceExecute(); });
     connect(pmDetail, &QMenu::aboutToShow, this, [this] {
-        act_findDetail->setVisible(TradeApproval::option(QStringLiteral("SalOnlyOrder")) != QLatin1String("1"));
         act_price->setVisible(act_Save->isEnabled() && NotAllowSalPirce == QLatin1String("1"));
     });
     InitWindow(billId);
