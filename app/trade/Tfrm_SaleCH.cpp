@@ -1,13 +1,9 @@
 #include "app/trade/Tfrm_SaleCH.h"
 
-#include <QAction>
-#include <QMenu>
 
 #include "app/core/admin/OperatorLimits.h"
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/bases/PriceOverride.h"
-#include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -18,7 +14,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Transaction.h"
-#include "platform/grid/DataGrid.h"
 
 namespace {
 
@@ -33,7 +28,7 @@ constexpr auto kFind = tradebill::findFields(u"客户", tradebill::kCustomerName
 
 constexpr bill::Descriptor kSaleCH{
     .billType = btSaleCH,
-    .masterColumns = tradebill::kSellColumns,
+    .masterColumns = tradebill::kCashBillColumns,
     .lookups = kLookups,
     .listColumns = kList,
     .lineColumns = tradebill::kSalLines,
@@ -54,32 +49,10 @@ constexpr bill::Descriptor kSaleCH{
 
 } // namespace
 
-Tfrm_SaleCH::Tfrm_SaleCH(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSaleCH)
+Tfrm_SaleCH::Tfrm_SaleCH(QWidget *owner, int billId)
+    : TradeCashBill(owner, kSaleCH, u"NotAllowSalPirce", u"请输入临时指定的出货单价           ")
 {
-    act_price = MakeWindowAction(this, QStringLiteral("指定单价"), {}, "act_price");
-    pmDetail->addAction(act_price);
-    onCommand(act_price, &QAction::triggered, [this] { act_priceExecute(); });
-    connect(pmDetail, &QMenu::aboutToShow, this, [this] {
-        act_price->setVisible(act_Save->isEnabled() && NotAllowSalPirce == QLatin1String("1"));
-    });
     InitWindow(billId);
-}
-
-void Tfrm_SaleCH::InitWindow(int billId)
-{
-    NotAllowSalPirce = TradeApproval::option(QStringLiteral("NotAllowSalPirce"));
-    CompanyKind = TradeApproval::option(QStringLiteral("CompanyKind"));
-    Tfrm_MasterDetail2::InitWindow(billId);
-    showLookup(u"STOREID", CompanyKind == QLatin1String("2"));
-    if (NotAllowSalPirce == QLatin1String("1")) {
-        for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-            grid::GridColumn c = DBGridEh1->column(i);
-            if (c.fieldName.compare(QStringLiteral("SALPRICE"), Qt::CaseInsensitive) == 0) {
-                c.readOnly = true;
-                DBGridEh1->setColumn(i, c);
-            }
-        }
-    }
 }
 
 bool Tfrm_SaleCH::CheckBeforeApprove()
@@ -118,13 +91,6 @@ void Tfrm_SaleCH::WithinApproval(db::Transaction &tr)
         tr.execute(QStringLiteral("execute procedure GETSALREPORT ?, ?, ?, ?, ?, ?, ?"),
                    {at(row, u"GOODSID"), qryMaster->value(u"TRADERID"), qryMaster->value(u"BILLDATE"),
                     qryMaster->value(u"BILLID"), at(row, u"ITEMNO"), at(row, u"SALPRICE"), at(row, u"SALQTY")});
-}
-
-void Tfrm_SaleCH::act_priceExecute()
-{
-    if (NotAllowSalPirce != QLatin1String("1"))
-        return;
-    PriceOverride::run(*qryDetail, QStringLiteral("SALPRICE"), QStringLiteral("请输入临时指定的出货单价           "));
 }
 
 TARVO_REGISTER_WINDOW(Tfrm_SaleCH)

@@ -12,8 +12,8 @@ namespace tradebill {
 using bill::Decimals;
 using grid::ColumnKind;
 
-// The lines of the sales delivery and the sales return.
-inline constexpr bill::LineColumn kSalLines[] = {
+// The lines of the sales return; the delivery's add the quantity returned.
+inline constexpr std::array<bill::LineColumn, 14> kSalReturnLines = {{
     {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
     {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
     {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
@@ -27,9 +27,39 @@ inline constexpr bill::LineColumn kSalLines[] = {
     {u"SALPRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"SALAMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
     {u"ACCPRICE", u"开单单价", ColumnKind::Price, Decimals::Price, true},
-    {u"REFERQTY", u"退回数量", ColumnKind::Quantity, Decimals::Quantity, true},
     {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-};
+}};
+// The lines of the purchase return, quantities by weight; the goods
+// received's add the quantity returned.
+inline constexpr std::array<bill::LineColumn, 14> kBuyReturnLines = {{
+    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
+    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
+    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
+    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
+    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
+    {u"UNIT2NAME", u"重量单位", ColumnKind::Text, Decimals::None, true, false, 60},
+    {u"D_PAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
+    {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
+    {u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount},
+    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+    {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
+    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
+    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
+    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
+}};
+
+// The lines of a source bill: its return's lines and the quantity returned.
+template<std::size_t N>
+constexpr std::array<bill::LineColumn, N + 1> withReturned(const std::array<bill::LineColumn, N> &lines)
+{
+    std::array<bill::LineColumn, N + 1> all{};
+    for (std::size_t i = 0; i < N; ++i)
+        all[i] = lines[i];
+    all[N] = {u"REFERQTY", u"退回数量", ColumnKind::Quantity, Decimals::Quantity, true};
+    return all;
+}
+inline constexpr auto kSalLines = withReturned(kSalReturnLines);
+inline constexpr auto kBuyLines = withReturned(kBuyReturnLines);
 
 // Total, cash paid now (`cashLabel`), settled amount and term of the bills
 // that carry cash.
@@ -94,8 +124,8 @@ inline constexpr const char16_t *kCustomerNames =
 inline constexpr const char16_t *kVendorNames =
     u"select name from bas_company where traderid>0 and isvendor=1 order by code";
 
-// The master of the sales delivery and return.
-inline constexpr const char16_t *kSellColumns =
+// The master of the bills that carry cash (SAL_SELL, PUR_BUY).
+inline constexpr const char16_t *kCashBillColumns =
     u"a.storeid, a.traderid, a.billid, a.billkind, a.billcode, a.billstate, a.shopid, a.paymethodid, a.accountid, "
     u"a.referamt, a.amount, a.payamt, a.departmentid, a.empid, a.opid, a.checkorid, a.termdays, "
     u"a.amount-a.referamt as UnpayAmount, a.BILLDATE, a.REMARK";
