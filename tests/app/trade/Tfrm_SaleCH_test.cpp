@@ -1,7 +1,9 @@
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "TradeFixture.h"
+#include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/trade/Tfrm_SaleCH.h"
 #include "platform/db/Transaction.h"
@@ -243,4 +245,30 @@ TEST_F(SaleCHTest, ThePriceOverrideNeedsTheRightAndThePricePassword)
     EXPECT_EQ(w->qryDetail->value(u"ACCPRICE").toDecimal(), dec("7.25"));
     EXPECT_EQ(w->qryDetail->value(u"SALAMOUNT").toDecimal(), dec("14.5"));
     dialogs.verifyAllConsumed();
+}
+
+TEST_F(SaleCHTest, FindTakesTheCustomerAndTheGoodsCodeAsTyped)
+{
+    execAccountSet(QStringLiteral("update BAS_WAREINF set CODE='A_1' where GOODSID=2"));
+    execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, UNITID) values (3, 'AB1', '螺母', 1)"));
+    auto w = open("Tfrm_SaleCH");
+    enter(*w, 2, 11, {{"0", "0", "1", "1", 2}});
+    w->act_Save->trigger();
+    enter(*w, 1, 11, {{"0", "0", "1", "1", 3}});
+    w->act_Save->trigger();
+    ASSERT_TRUE(w->FindPanel);
+    auto *customer = qobject_cast<QComboBox *>(w->FindPanel->box(QStringLiteral("客户")));
+    ASSERT_TRUE(customer);
+    customer->setEditText(QStringLiteral("O'Neil"));
+    w->act_find->trigger();
+    ASSERT_EQ(w->qryMaster->rowCount(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 2);
+
+    customer->setEditText(QString());
+    auto *code = qobject_cast<QLineEdit *>(w->FindPanel->box(QStringLiteral("料号")));
+    ASSERT_TRUE(code);
+    code->setText(QStringLiteral("A_"));
+    w->act_find->trigger();
+    ASSERT_EQ(w->qryMaster->rowCount(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 2);
 }
