@@ -6,6 +6,8 @@
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/trade/Tfrm_SaleCH.h"
+#include "app/support/PreviewText.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Transaction.h"
 
 class SaleCHTest : public billtest::TradeFixture
@@ -271,4 +273,17 @@ TEST_F(SaleCHTest, FindTakesTheCustomerAndTheGoodsCodeAsTyped)
     w->act_find->trigger();
     ASSERT_EQ(w->qryMaster->rowCount(), 1);
     EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 2);
+}
+
+TEST_F(SaleCHTest, TheMenuEntryOpensTheDeliveryAndItsPreviewShowsTheBill)
+{
+    mainWindow->runMenuEntry(QStringLiteral("销售出货"));
+    auto *w = dynamic_cast<Tfrm_SaleCH *>(mainWindow->ActivateChildByCaption(QStringLiteral("销售出货")));
+    ASSERT_TRUE(w);
+    enter(*w, 1, 1, {{"2", "5", "1", "1.5"}});
+    w->act_Save->trigger();
+    const QString page = apptest::PreviewText(*w);
+    for (const char *s : {"客户甲", "螺丝", "11.00", "16.50", "现金"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
+    w->close();
 }
