@@ -7,6 +7,11 @@
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "app/trade/Tfrm_PurOrder.h"
 #include "app/trade/Tfrm_SaleOrder.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/printing/TPreviewForm.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/RenderedReport.h"
+#include <QItemSelectionModel>
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -102,6 +107,15 @@ TEST_F(OrderTest, CompletionTakesLinesOutOfThePickerAndBlocksTheSalesUnapproval)
 
     order->completion->completeOrder(false);
     EXPECT_EQ(closedCount("SAL_ORDERDETAIL", 0), 2);
+
+    // Another workstation completed the order meanwhile: the order is read
+    // again and not completed twice.
+    execAccountSet(QStringLiteral("update SAL_ORDER set CLOSED=1"));
+    EXPECT_EQ(w->qryMaster->value(u"CLOSED").toInt(), 0);
+    dialogs.expectMessage(Button::Ok, QStringLiteral("本订单已中止执行,不能再进行中止!"));
+    order->completion->completeOrder(true);
+    EXPECT_EQ(w->qryMaster->value(u"CLOSED").toInt(), 1);
+    order->completion->completeOrder(false);
     w->act_unCheck->trigger();
     EXPECT_EQ(master(QStringLiteral("SAL_ORDER"), "BILLSTATE").toInt(), 0);
 }
@@ -184,4 +198,53 @@ TEST_F(SaleOrderPickerTest, APickedOrderLineTakesTheOrdersPriceAndTheQuantityTyp
     w->qryDetail->next();
     EXPECT_EQ(w->qryDetail->value(u"SALQTY").toDecimal(), dec("0"));
     EXPECT_EQ(w->qryDetail->value(u"SALPRICE").toDecimal(), dec("12"));
+
+    // "查看销售订单" opens the line's order in the order window.
+    ASSERT_TRUE(w->act_open);
+    EXPECT_EQ(w->act_open->text(), QStringLiteral("查看销售订单"));
+    w->act_open->trigger();
+    auto *order = dynamic_cast<Tfrm_MasterDetail2 *>(mainWindow->ActivateChildByCaption(QStringLiteral("销售订单")));
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->qryMaster->rowCount(), 1);
+    EXPECT_EQ(order->qryMaster->value(u"BILLID").toInt(), 40);
+    order->close();
+}
+
+TEST_F(OrderTest, TheMultiBillPrintPreviewsTheChosenOrdersTogether)
+{
+    auto w = open("Tfrm_SaleOrder");
+    auto *order = dynamic_cast<Tfrm_SaleOrder *>(w.get());
+    ASSERT_TRUE(order);
+    enter(*w, 1, {{2, "4", "1"}});
+    w->act_Save->trigger();
+    enter(*w, 2, {{2, "5", "1"}});
+    w->act_Save->trigger();
+    enter(*w, 1, {{2, "6", "1"}});
+    w->act_Save->trigger();
+    w->act_find->trigger();
+    ASSERT_EQ(w->qryMaster->rowCount(), 3);
+    // The newest first: choose the second and third orders.
+    w->DBGridEh2->selectionModel()->clearSelection();
+    w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(1, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QString text;
+    onModal<TPreviewForm>([&](TPreviewForm *form) {
+        for (int i = 0; i < form->report().pageCount(); ++i)
+            text += form->report().pageText(i);
+        form->reject();
+    });
+    order->act_dynamicPrint->trigger();
+    auto code = [this](const char *quantity) {
+        return queryAccountSet(QStringLiteral("select a.BILLCODE from SAL_ORDER a join SAL_ORDERDETAIL b on "
+                                              "b.BILLID=a.BILLID where b.QUANTITY=?"),
+                               {dec(quantity)})
+            .toString();
+    };
+    EXPECT_TRUE(text.contains(code("4"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(code("5"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(code("6"))) << text.toStdString();
+    // Grouped by customer: O'Neil's order before 客户甲's, though it is newer.
+    EXPECT_LT(text.indexOf(QStringLiteral("O'Neil")), text.indexOf(QStringLiteral("客户甲")));
 }
