@@ -25,7 +25,9 @@
 
 #include "mail/client/AccountLock.h"
 #include "mail/client/CaptionEditDelegate.h"
+#include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
+#include "mail/client/FoxmailBook.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/TFormInputPwd.h"
@@ -293,6 +295,8 @@ void TFormMain::createToolBar()
     connect(receive, &QToolButton::clicked, this, &TFormMain::ReceiveClick);
     connect(findChild<QToolButton *>(QStringLiteral("ToolButtonSelectPop")), &QToolButton::clicked, this,
             &TFormMain::SelectReceiveClick);
+    connect(findChild<QToolButton *>(QStringLiteral("ToolButtonAddress")), &QToolButton::clicked, this,
+            [this] { TFormAddrMain::Open(this, StatusPanel0); });
 }
 
 QWidget *TFormMain::createLeftPanel()
@@ -388,7 +392,10 @@ void TFormMain::FormShowBuild()
     TimerFormShow->stop();
     BuildAccountTree();
     if (TreeViewUser->topLevelItemCount() == 0) {
-        ShowImportWizard(this, {});
+        ShowImportWizard(this, {foxmail::GetFoxmailFolder, [this] {
+                             foxmail::ImportFoxmailAddressBook(*m_state.AddressBook, foxmail::GetFoxmailFolder());
+                             m_state.AddressBook->Save();
+                         }});
         NewAccount();
     } else if (TreeViewUser->topLevelItem(0)->isExpanded()) {
         TreeViewUser->setCurrentItem(TreeViewUser->topLevelItem(0));
