@@ -156,7 +156,7 @@ bool BillHeaderRules::beforeSave()
     db::DataSet &master = *m_window.qryMaster;
     db::Decimal total = master.isNull(u"AMOUNT") ? db::Decimal() : master.value(u"AMOUNT").toDecimal();
     if (cash.wholeTotalOption
-        && appContext().dataModule()->ReadOption(text(cash.wholeTotalOption)) == QLatin1String("1")) {
+        && appContext().dataModule()->ReadOption(text(cash.wholeTotalOption)).trimmed().left(1) == QLatin1String("1")) {
         total = total.rounded(0);
         master.setValue(u"AMOUNT", total);
     }
