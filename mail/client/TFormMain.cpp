@@ -16,20 +16,23 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "mail/client/AccountLock.h"
+#include "mail/client/AttachmentListView.h"
 #include "mail/client/CaptionEditDelegate.h"
 #include "mail/client/TFormAddrMain.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/FoxmailBook.h"
+#include "mail/client/MailCentreList.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
+#include "mail/client/MailViewer.h"
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TFormPopMail.h"
 #include "mail/client/TFormSelBox.h"
@@ -172,8 +175,9 @@ const QStringList &TFormMain::StandardBoxes()
 
 TFormMain::TFormMain(MailModuleState &state)
     : QMainWindow(nullptr), TreeViewUser(new QTreeWidget(this)), ListBoxFrequAddr(new QListWidget(this)),
-      ListViewMail(new QTreeWidget(this)), EditFromAddress(new QLineEdit(this)), EditSubject(new QLineEdit(this)),
-      ListViewAttach(new QTreeWidget(this)), CppWebBrowser(new QTextBrowser(this)), StatusPanel0(new QLabel(this)),
+      ListViewMail(new QTreeView(this)), EditFromAddress(new QLineEdit(this)), EditSubject(new QLineEdit(this)),
+      SpeedButtonHtml(new QToolButton(this)), ListViewAttach(new AttachmentListView(this)),
+      CppWebBrowser(new MailViewer(this)), StatusPanel0(new QLabel(this)),
       StatusPanel1(new QLabel(this)), PopupMenuAccount(new QMenu(this)), PopupMenuUsers(new QMenu(this)),
       TimerFormShow(new QTimer(this)), m_state(state)
 {
@@ -194,6 +198,7 @@ TFormMain::TFormMain(MailModuleState &state)
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+    Mails = new MailCentreList(*this, m_state);
 
     // Construction: the frequent contacts and the address book's size, then
     // the build step shortly after.
@@ -345,26 +350,30 @@ QWidget *TFormMain::createLeftPanel()
 QWidget *TFormMain::createRightPanel()
 {
     ListViewMail->setObjectName(QStringLiteral("ListViewMail"));
-    ListViewMail->setRootIsDecorated(false);
     ListViewMail->setMinimumHeight(184);
     auto *caption = new QWidget(this);
     caption->setObjectName(QStringLiteral("PanelMailCaption"));
     caption->setFixedHeight(40);
-    auto *captionLayout = new QVBoxLayout(caption);
-    captionLayout->setContentsMargins(2, 0, 2, 0);
+    auto *captionRow = new QHBoxLayout(caption);
+    captionRow->setContentsMargins(2, 0, 2, 0);
+    captionRow->setSpacing(5);
+    auto *captionLayout = new QVBoxLayout;
     captionLayout->setSpacing(0);
     for (QLineEdit *edit : {EditFromAddress, EditSubject}) {
         edit->setReadOnly(true);
         edit->setFrame(false);
         captionLayout->addWidget(edit);
     }
+    captionRow->addLayout(captionLayout, 1);
+    SpeedButtonHtml->setObjectName(QStringLiteral("SpeedButtonHtml"));
+    SpeedButtonHtml->setText(QStringLiteral("HTML"));
+    SpeedButtonHtml->setCheckable(true);
+    SpeedButtonHtml->hide();
+    captionRow->addWidget(SpeedButtonHtml);
     EditFromAddress->setObjectName(QStringLiteral("EditFromAddress"));
     EditSubject->setObjectName(QStringLiteral("EditSubject"));
-    ListViewAttach->setObjectName(QStringLiteral("ListViewAttach"));
-    ListViewAttach->setHeaderHidden(true);
     ListViewAttach->setFixedWidth(96);
     CppWebBrowser->setObjectName(QStringLiteral("CppWebBrowser"));
-    CppWebBrowser->setOpenLinks(false);
 
     auto *preview = new QWidget(this);
     auto *previewLayout = new QVBoxLayout(preview);
@@ -400,11 +409,7 @@ void TFormMain::FormShowBuild()
     } else if (TreeViewUser->topLevelItem(0)->isExpanded()) {
         TreeViewUser->setCurrentItem(TreeViewUser->topLevelItem(0));
     }
-    // The preview's text size: "FontSize" 0 (smallest) to 4 (largest), 2
-    // the browser's own; two points a step.
-    const int zoom = (MailOptions::FontSize(*m_state.SysIni) - 2) * 2;
-    CppWebBrowser->zoomIn(zoom - m_previewZoom);
-    m_previewZoom = zoom;
+    CppWebBrowser->setFontSizeStep(MailOptions::FontSize(*m_state.SysIni));
 }
 
 void TFormMain::BuildAccountTree()
@@ -507,12 +512,7 @@ bool TFormMain::TreeViewExpanding(QTreeWidgetItem *node)
 void TFormMain::ShowBox(const QString &path)
 {
     CurrentBox = path.isEmpty() ? nullptr : m_state.Boxes->GetBox(path);
-    if (!CurrentBox) {
-        ListViewMail->clear();
-        ClearPreviewHeader();
-    }
-    if (ShowBoxHook)
-        ShowBoxHook(CurrentBox);
+    Mails->FillMailList(CurrentBox);
 }
 
 void TFormMain::ClearPreviewHeader()
@@ -520,6 +520,7 @@ void TFormMain::ClearPreviewHeader()
     EditFromAddress->clear();
     EditSubject->clear();
     ListViewAttach->clear();
+    ListViewAttach->hide();
 }
 
 QTreeWidgetItem *TFormMain::FindAccountNode(const QString &path) const
@@ -839,7 +840,6 @@ void TFormMain::EmptyRecycleBin()
     UpdateBoxCount(box);
     if (CurrentBox == box) {
         ShowBox(QString());
-        CppWebBrowser->setHtml(QString());
     }
 }
 

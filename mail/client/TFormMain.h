@@ -10,14 +10,17 @@
 #include "platform/win/WindowHandle.h"
 #include "platform/win/WindowRegistration.h"
 
+class AttachmentListView;
+class MailCentreList;
+class MailViewer;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QTextBrowser;
 class QTimer;
 class QToolButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 struct MailModuleState;
@@ -35,7 +38,7 @@ class SingleInstance;
 // ("account\收件箱\…"; an account node carries the account), with the unread
 // counts in the captions of the standard boxes and their sub-boxes; the
 // account and box commands, the account lock and the close rule live here.
-// The mail list and preview are filled through ShowBox.
+// The mail list, its preview and the commands on messages are MailCentreList's.
 //
 // One instance at a time (MailModuleState::MailCentre); closing frees it,
 // refused while receive runs go on.
@@ -60,12 +63,11 @@ public:
     void FormShowBuild();
     void BuildAccountTree();
 
-    // Shows the box of path in the mail list (the hook below); an empty
-    // path clears the list and the preview.
+    // Shows the box of path in the mail list; an empty path clears the list
+    // and the preview.
     void ShowBox(const QString &path);
+    // Empties the preview's header and hides its attachments.
     void ClearPreviewHeader();
-    // Called with the box shown; the mail list comes with it.
-    std::function<void(mail::TMailBox *box)> ShowBoxHook;
 
     // The unread count of box written into its node; the count, 0 when the
     // box has no node.
@@ -115,16 +117,19 @@ public:
 
     QTreeWidget *TreeViewUser;
     QListWidget *ListBoxFrequAddr;
-    QTreeWidget *ListViewMail;
+    QTreeView *ListViewMail;
     QLineEdit *EditFromAddress;
     QLineEdit *EditSubject;
-    QTreeWidget *ListViewAttach;
-    QTextBrowser *CppWebBrowser;
+    QToolButton *SpeedButtonHtml;
+    AttachmentListView *ListViewAttach;
+    MailViewer *CppWebBrowser;
     QLabel *StatusPanel0;
     QLabel *StatusPanel1;
     QMenu *PopupMenuAccount;
     QMenu *PopupMenuUsers;
     QTimer *TimerFormShow;
+    // The list, the preview and the commands on messages.
+    MailCentreList *Mails = nullptr;
 
     // The menu item, tool button or pop-up item of a component name.
     [[nodiscard]] QAction *action(const char *name) const;
@@ -156,5 +161,4 @@ private:
     win::WindowRegistration m_handle{this, this, QStringLiteral("VelloqMailCentre")};
     std::unique_ptr<win::SingleInstance> m_composeChannel;
     bool m_building = false;
-    int m_previewZoom = 0;
 };

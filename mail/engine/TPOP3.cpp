@@ -47,18 +47,6 @@ bool endsAtDotLine(const QList<QByteArray> &lines)
     return !lines.isEmpty() && lines.last() == ".";
 }
 
-// A size in kilobytes: "#,0.#" (one decimal at most), or "#,#" (whole).
-QString kilobytes(double kb, bool whole)
-{
-    const QLocale c = QLocale::c();
-    if (whole)
-        return c.toString(qRound64(kb));
-    QString text = c.toString(kb, 'f', 1);
-    if (text.endsWith(QLatin1String(".0")))
-        text.chop(2);
-    return text;
-}
-
 QStringList uidLines(const QString &text)
 {
     QStringList out;
@@ -294,7 +282,7 @@ bool TPOP3::listSizes(QList<Entry> &entries)
         entry.size = sizes.value(entry.number);
     if (!m_snapshot.background)
         m_sink.errorLine(QStringLiteral("服务器上共有 ") + QString::number(m_messageCount) + QStringLiteral(" 个邮件备份 ")
-                         + kilobytes(double(all) / 1048576.0, false) + u'M');
+                         + SizeNumberText(double(all) / 1048576.0, false) + u'M');
     return true;
 }
 
@@ -385,7 +373,7 @@ void TPOP3::nameMessage(qsizetype kept, qint64 size)
         return;
     m_named = true;
     m_sink.status(QStringLiteral("正在收取：") + DecodeHeaderText(Trimmed(subject)) + u'('
-                  + kilobytes(double(size) / 1024.0, false) + QStringLiteral("K)"));
+                  + SizeNumberText(double(size) / 1024.0, false) + QStringLiteral("K)"));
 }
 
 // Reads a multi-line reply (RETR, TOP) into m_reply, straight from the
@@ -545,7 +533,7 @@ int TPOP3::Receive(const QString &receiveUidText, bool onlyListed, const QString
             m_sink.status(QStringLiteral("开始收邮件"));
             m_sink.progress(Bar::Total, 0, m_total);
             const QString head = QStringLiteral("共 ") + QString::number(entries.size()) + QStringLiteral(" 件(")
-                + kilobytes(double(m_total / 1024), false) + QStringLiteral("K),还剩 ");
+                + SizeNumberText(double(m_total / 1024), false) + QStringLiteral("K),还剩 ");
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 m_sink.counter(head + QString::number(entries.size() - i) + QStringLiteral(" 件"));
                 const Fetched fetched = receiveMessage(entries[i], deleteList);
@@ -636,7 +624,7 @@ int TPOP3::ListHeaders(bool newOnly)
             m_sink.status(QStringLiteral("第 ") + QString::number(i + 1) + QStringLiteral(" 件：") + row.subject);
             row.markedNew = newOnly && !row.junk;
             row.size = entries[i].size;
-            row.sizeText = kilobytes(double(row.size) / 1024.0, row.size >= 1024) + u'K';
+            row.sizeText = SizeInKilobytes(row.size);
             row.uid = entries[i].uid;
             m_sink.headerRow(row);
         }

@@ -1,5 +1,7 @@
 #include "mail/engine/TextFunctions.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <type_traits>
 
@@ -192,6 +194,23 @@ bool HasChildBoxNamed(const QStringList &captions, QStringView name)
         if (QStringView(TextBeforeParen(caption)).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+QString SizeNumberText(double value, bool whole)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions); // "," between thousands
+    if (whole)
+        return c.toString(qRound64(value));
+    QString text = c.toString(value, 'f', 1);
+    if (text.endsWith(QLatin1String(".0")))
+        text.chop(2);
+    return text;
+}
+
+QString SizeInKilobytes(qint64 bytes)
+{
+    return SizeNumberText(double(bytes) / 1024.0, bytes >= 1024) + u'K';
 }
 
 } // namespace mail

@@ -70,4 +70,11 @@ inline constexpr char16_t kInvalidFileNameChars[] = u"\\/:*?\"<>|";
 // The same, comparing each caption's part before its first "(".
 [[nodiscard]] bool HasChildBoxNamed(const QStringList &captions, QStringView name);
 
+// A size for the lists: "#,0.#" (one decimal at most) or, when whole, "#,#"
+// (rounded), with "," grouping thousands.
+[[nodiscard]] QString SizeNumberText(double value, bool whole);
+// A message size in kilobytes as the mail lists show it: "0.5K", "2K",
+// "1,500K" (whole from 1024 bytes up).
+[[nodiscard]] QString SizeInKilobytes(qint64 bytes);
+
 } // namespace mail

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMenu;
+
+// The drop-down menus of templates under the compose buttons of the mail
+// centre and the message window.
+struct TemplateMenu
+{
+    // What an item runs: the menu's tag (a ComposeKind) and the template's
+    // name.
+    using Handler = std::function<void(int tag, const QString &templateName)>;
+
+    // Refills menu with one item per template of programFolder's "Template"
+    // folder (the text templates first, hint "txt"; the HTML ones after,
+    // hint "html"), each carrying tag; without templates one inert item
+    // "没有任何模板".
+    static void Fill(QMenu *menu, const QString &programFolder, int tag, const Handler &handler);
+};
