@@ -1,11 +1,12 @@
 // The four entry points through which the main program starts, uses and stops
 // the e-mail library. Nothing may throw across them: every export catches
 // what its work throws. The state they make and end is MailModuleState.
-//
-// The compose windows come with the mail client; until then SendMail
-// remembers the host window and shows nothing.
+#include "mail/client/ComposeHook.h"
+#include "mail/client/ComposeRequest.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TFormMain.h"
+#include "mail/client/TFormSendMail.h"
+#include "platform/win/Gbk.h"
 
 #define VELLOQ_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -13,6 +14,18 @@ VELLOQ_EXPORT void InitVelloq()
 {
     try {
         MailModuleState::Start();
+        // A compose request of another program opens a new message that is
+        // not one of the host's (not in ComposeWindows).
+        // Every compose command of the mail windows opens the compose window.
+        ComposeHook::setOpener([](ComposeKind kind, mail::TMailMessage *source, const QString &templateName,
+                                  const QString &recipients, const QString &requestText) {
+            if (MailModuleState *state = MailModuleState::instance())
+                TFormSendMail::OpenCompose(*state, kind, source, templateName, recipients, requestText);
+        });
+        ComposeRequest::setHandler([](const ComposeRequest &request) {
+            if (MailModuleState *state = MailModuleState::instance())
+                TFormSendMail::OpenCompose(*state, ComposeNew, nullptr, {}, request);
+        });
     } catch (...) {
     }
 }
@@ -39,15 +52,26 @@ VELLOQ_EXPORT void LoadVelloq(win::WindowHandle host)
     }
 }
 
-VELLOQ_EXPORT void SendMail(win::WindowHandle host, const char *, const char *, const char *, const char *)
+// The texts are zero-terminated GBK; a null one counts as empty.
+VELLOQ_EXPORT void SendMail(win::WindowHandle host, const char *to, const char *bcc, const char *subject,
+                            const char *mode)
 {
-    if (MailModuleState *state = MailModuleState::instance())
+    try {
+        MailModuleState *state = MailModuleState::instance();
+        if (!state)
+            return;
         state->HostWindow = host;
+        const auto text = [](const char *bytes) { return bytes ? win::Gbk::toUnicode(bytes) : QString(); };
+        TFormSendMail::SendMail(*state, text(to), text(bcc), text(subject), text(mode));
+    } catch (...) {
+    }
 }
 
 VELLOQ_EXPORT void DestroyVelloq()
 {
     try {
+        ComposeRequest::setHandler({});
+        ComposeHook::setOpener({});
         MailModuleState::Stop();
     } catch (...) {
     }

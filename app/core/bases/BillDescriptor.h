@@ -159,17 +159,27 @@ struct LineColumn
 };
 
 // A box of the find panel and the condition it adds to the list's select
-// when filled. The clause holds "?" for the value (bound, never pasted),
+// when filled. The clause holds "?" for the value (bound, never pasted, as
+// often as the clause names it),
 // "%LINES%" for the bill's lines table and, for a text matched with LIKE,
 // "%1" for the condition on `column` (its wildcards escaped).
 struct FindField
 {
     enum class Kind {
-        Choice,   // a drop-down of the names of choicesSql; the name typed or chosen
-        Text,     // a typed text, matched as `match` says
-        DateFrom, // the bill date from
-        DateTo,   // the bill date to
-        State     // "已保存" 0, "已审核" 1
+        Choice,     // a drop-down of the names of choicesSql; the name typed or chosen
+        Text,       // a typed text, matched as `match` says
+        DateFrom,   // the bill date from
+        DateTo,     // the bill date to
+        State,      // "已保存" 0, "已审核" 1
+        Items,      // a drop-down of the ";"-separated names of `column`; the item's number from 1
+        // A range "from ... to" of two boxes: the From box's clause holds
+        // "%1" for the range on `column` (either bound or both); the To box
+        // that follows it adds no clause of its own. Amounts are exact
+        // decimals, texts are compared as typed (bill codes).
+        AmountFrom,
+        AmountTo,
+        TextFrom,
+        TextTo
     };
     const char16_t *label;
     Kind kind;
@@ -257,6 +267,9 @@ struct Descriptor
     const char16_t *stockShortText = nullptr;
     std::span<const FindField> find{};
     SourceLines source{};
+    // What a save without lines says; none: a bill may have no lines (its
+    // total then stays as typed).
+    const char16_t *emptyLinesText = u"明细数据为空不能保存！";
     // The print view's columns that belong to the bill, not to a line.
     const char16_t *printHeaderFields = nullptr;
 

@@ -8,10 +8,24 @@
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/bases/AppError.h"
+#include "platform/db/Decimal.h"
 #include "platform/db/LikePattern.h"
 
 using bill::FindField;
 using bill::text;
+
+namespace {
+
+QString withoutColon(QString label)
+{
+    label = label.trimmed();
+    while (label.endsWith(u':') || label.endsWith(u'：'))
+        label.chop(1);
+    return label;
+}
+
+} // namespace
 
 BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &linesTable, QWidget *parent)
     : QWidget(parent), m_fields(fields), m_linesTable(linesTable)
@@ -41,7 +55,18 @@ BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &l
             box = date;
             break;
         }
+        case FindField::Kind::Items: {
+            auto *combo = new QComboBox(this);
+            combo->addItem(QString());
+            combo->addItems(text(f.column).split(u';'));
+            box = combo;
+            break;
+        }
         case FindField::Kind::Text:
+        case FindField::Kind::AmountFrom:
+        case FindField::Kind::AmountTo:
+        case FindField::Kind::TextFrom:
+        case FindField::Kind::TextTo:
             box = new QLineEdit(this);
             break;
         }
@@ -73,6 +98,23 @@ QWidget *BillFindPanel::box(const QString &label) const
     return nullptr;
 }
 
+// The bound value of a range box: an amount parsed exactly (a typed text
+// that is no number stops the find with a message), a text as typed; null
+// when empty.
+db::Value BillFindPanel::rangeValue(int i) const
+{
+    const QString typed = static_cast<QLineEdit *>(m_boxes[i])->text().trimmed();
+    if (typed.isEmpty())
+        return {};
+    const FindField::Kind kind = m_fields[i].kind;
+    if (kind == FindField::Kind::TextFrom || kind == FindField::Kind::TextTo)
+        return typed;
+    const std::optional<db::Decimal> amount = db::Decimal::parse(typed);
+    if (!amount)
+        throw AppError(withoutColon(text(m_fields[i].label)) + QStringLiteral("：") + typed + QStringLiteral("不是有效的金额"));
+    return *amount;
+}
+
 QString BillFindPanel::conditions(QList<db::Value> &values) const
 {
     QString sql;
@@ -82,6 +124,33 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
         clause.replace(QStringLiteral("%LINES%"), m_linesTable);
         db::Value value;
         switch (f.kind) {
+        case FindField::Kind::AmountTo:
+        case FindField::Kind::TextTo:
+            continue; // part of the range of the box before it
+        case FindField::Kind::AmountFrom:
+        case FindField::Kind::TextFrom: {
+            const db::Value from = rangeValue(i);
+            const db::Value to = i + 1 < int(m_fields.size()) ? rangeValue(i + 1) : db::Value();
+            QStringList range;
+            if (!from.isNull()) {
+                range << text(f.column) + QStringLiteral(">=?");
+                values << from;
+            }
+            if (!to.isNull()) {
+                range << text(f.column) + QStringLiteral("<=?");
+                values << to;
+            }
+            if (!range.isEmpty())
+                sql += clause.arg(range.join(QStringLiteral(" and ")));
+            continue;
+        }
+        case FindField::Kind::Items: {
+            const int index = static_cast<QComboBox *>(m_boxes[i])->currentIndex();
+            if (index <= 0)
+                continue;
+            value = index;
+            break;
+        }
         case FindField::Kind::Choice:
         case FindField::Kind::Text: {
             const QString typed = f.kind == FindField::Kind::Choice ? static_cast<QComboBox *>(m_boxes[i])->currentText()
@@ -114,7 +183,8 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
         }
         }
         sql += clause;
-        values << value;
+        for (qsizetype n = clause.count(u'?'); n > 0; --n)
+            values << value;
     }
     return sql;
 }

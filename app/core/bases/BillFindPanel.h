@@ -20,12 +20,14 @@ public:
     // Fills the drop-downs from their selects.
     void loadChoices();
     // The clauses of the filled boxes, in order; values takes the bound
-    // values of their "?".
+    // values of their "?". An amount that is no number throws AppError.
     [[nodiscard]] QString conditions(QList<db::Value> &values) const;
     // The box of a field, by label.
     [[nodiscard]] QWidget *box(const QString &label) const;
 
 private:
+    [[nodiscard]] db::Value rangeValue(int box) const;
+
     std::span<const bill::FindField> m_fields;
     QString m_linesTable;
     QList<QWidget *> m_boxes;

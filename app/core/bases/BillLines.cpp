@@ -94,7 +94,8 @@ void BillLines::prepareForSave(const bill::Descriptor &descriptor, db::DataSet &
         if (sums && !lines.value(row, amountField).isNull())
             sum += lines.value(row, amountField).toDecimal();
     }
-    if (sums)
+    // A bill without lines (where it may have none) keeps its typed total.
+    if (sums && lines.rowCount() > 0)
         master.setValue(u"AMOUNT", sum);
     for (const QString &f : text(descriptor.masterZeroFields).split(u';', Qt::SkipEmptyParts)) {
         if (master.fieldIndex(f) >= 0 && master.isNull(f))

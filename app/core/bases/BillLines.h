@@ -25,8 +25,8 @@ public:
     // Before a save: every line numbered from 1 in grid order, given the
     // bill's key, the master field the descriptor names and 0 in its empty
     // zero fields (only lines that differ are written); the master's total
-    // of the line amounts and 0 in its empty zero fields. The master is being
-    // edited.
+    // of the line amounts (when it has lines) and 0 in its empty zero
+    // fields. The master is being edited.
     static void prepareForSave(const bill::Descriptor &descriptor, db::DataSet &master, db::DataSet &lines);
 
     // The code of the first goods whose lines in one warehouse (the line's,

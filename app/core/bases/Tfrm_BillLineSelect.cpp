@@ -88,6 +88,7 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
     btnOk = new QPushButton(QStringLiteral("确定"), this);
     btnAdd = new QPushButton(QStringLiteral("添加至单据&N"), this);
     btnExit = new QPushButton(source.oneAtATime ? QStringLiteral("退出&E") : QStringLiteral("取消"), this);
+    btnCancel = btnExit;
     btnAll->setVisible(!source.oneAtATime);
     btnOk->setVisible(!source.oneAtATime);
     btnAdd->setVisible(source.oneAtATime);

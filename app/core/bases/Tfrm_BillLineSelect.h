@@ -43,6 +43,7 @@ public:
     QPushButton *btnAll;
     QPushButton *btnAdd;  // "添加至单据&N"
     QPushButton *btnExit; // "退出&E" (or "取消")
+    QPushButton *btnCancel; // the same button
     QList<QLineEdit *> filterBoxes;
     QList<QLineEdit *> numberBoxes;
     // The rows of lines() chosen, in the list's order.

@@ -160,9 +160,13 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     qryMaster->setAfterInsert([this](db::DataSet &) { newBillDefaults(); });
     qryMaster->setAfterScroll([this](db::DataSet &) {
         loadLines();
+        DataAfterScroll();
         ShowBillState();
     });
-    qryMaster->setAfterOpen([this](db::DataSet &) { loadLines(); });
+    qryMaster->setAfterOpen([this](db::DataSet &) {
+        loadLines();
+        DataAfterScroll();
+    });
     qryMaster->setBeforeEdit([this](db::DataSet &) {
         if (m_quietEdit)
             return true;
@@ -768,7 +772,10 @@ void Tfrm_MasterDetail2::act_CancelExecute()
         return;
     logBill(QStringLiteral("取消"), code);
     qryDetail->cancelUpdates();
+    for (db::DataSet *more : MoreLines())
+        more->cancelUpdates();
     loadLines();
+    DataAfterScroll();
     ShowBillState();
     TryFocus(dbRptName);
 }
@@ -795,10 +802,13 @@ void Tfrm_MasterDetail2::approvedMeanwhile()
     qryMaster->cancel();
     qryMaster->cancelUpdates();
     qryDetail->cancelUpdates();
+    for (db::DataSet *more : MoreLines())
+        more->cancelUpdates();
     if (!wasInsert && hasBill())
         qryMaster->refresh();
     qryDetail->close();
     loadLines();
+    DataAfterScroll();
     ShowBillState();
 }
 
@@ -808,9 +818,12 @@ void Tfrm_MasterDetail2::act_SaveExecute()
         return;
     if (editing(*qryDetail))
         qryDetail->post();
+    for (db::DataSet *more : MoreLines())
+        if (editing(*more))
+            more->post();
     qryDetail->fetchAll();
-    if (qryDetail->rowCount() == 0) {
-        AppMessageBox(QStringLiteral("明细数据为空不能保存！"));
+    if (qryDetail->rowCount() == 0 && m_descriptor.emptyLinesText) {
+        AppMessageBox(text(m_descriptor.emptyLinesText));
         return;
     }
     prepareSave();
@@ -842,6 +855,8 @@ void Tfrm_MasterDetail2::act_SaveExecute()
         m_quietEdit = false;
         qryMaster->applyUpdates();
         qryDetail->applyUpdates();
+        for (db::DataSet *more : MoreLines())
+            more->applyUpdates();
         tr.commit();
     } catch (const db::DbError &e) {
         m_quietEdit = false;

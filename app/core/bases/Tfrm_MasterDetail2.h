@@ -128,6 +128,12 @@ protected:
     // The bill's default values when it is made (after key, number, maker,
     // shop and date).
     virtual void DataAfterInsert() {}
+    // After the list moved to another bill, or its lines were read again.
+    virtual void DataAfterScroll() {}
+    // Lines beyond qryDetail (a second grid), in the master's transaction
+    // with cached updates: written and committed with the bill, dropped with
+    // its changes when the save is refused or cancelled.
+    [[nodiscard]] virtual QList<db::DataSet *> MoreLines() const { return {}; }
 
 private:
     void buildEditPage();

@@ -1,0 +1,129 @@
+#include "app/trade/PayBill.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+#include "app/core/bases/BillHeaderRules.h"
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/FieldRules.h"
+#include "app/trade/MoneyLines.h"
+#include "app/trade/Tfrm_payinselect.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/LookupComboBox.h"
+
+using bill::text;
+
+PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySide &side)
+    : Tfrm_MasterDetail2(owner, descriptor), m_side(side)
+{
+    qryDetail->setSelectSql(openbills::linesSelect(side.set, descriptor.type().billTableText().toUpper(),
+                                                   descriptor.type().linesTableText()));
+    edtTotal = qobject_cast<QLineEdit *>(header().box(QStringLiteral("AMOUNT")));
+    masterRules()->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
+    // Lines carry no goods.
+    act_viewWare->setVisible(false);
+    act_findDetail->setVisible(false);
+    showLineActions();
+}
+
+void PayBill::InitWindow(int billId)
+{
+    Tfrm_MasterDetail2::InitWindow(billId);
+    MoneyLines::setStatements(*qryDetail, descriptor().type().linesTableText(),
+                              {QStringLiteral("BILLID"), QStringLiteral("ITEMNO"), QStringLiteral("REFERCOUNT"),
+                               QStringLiteral("REFERBILLTYPE"), QStringLiteral("REFERBILLID"),
+                               QStringLiteral("REFERITEMNO"), QStringLiteral("AMOUNT"), QStringLiteral("USERDEF1"),
+                               QStringLiteral("USERDEF2"), QStringLiteral("USERDEF3"), QStringLiteral("REMARK")});
+}
+
+void PayBill::DataAfterInsert()
+{
+    qryMaster->setValue(u"BILLKIND", int(pkAgainstBills));
+    TryFocus(lookupBox(u"TRADERID"));
+}
+
+// The total can be typed only for an advance. The box keeps the state of
+// the last change of the kind in this window.
+void PayBill::kindChanged()
+{
+    const db::Value kind = qryMaster->value(u"BILLKIND");
+    const bool advance = !kind.isNull() && kind.toInt() == pkAdvance;
+    // The binder enables a bound box by its field: a closed total is
+    // read-only in the button face colour instead.
+    edtTotal->setReadOnly(!advance);
+    edtTotal->setFocusPolicy(advance ? Qt::StrongFocus : Qt::NoFocus);
+    edtTotal->setStyleSheet(advance ? QStringLiteral("QLineEdit { background: white; }")
+                                    : QStringLiteral("QLineEdit { background: palette(button); }"));
+    showLineActions();
+}
+
+// The line popup offers its items only against bills.
+void PayBill::showLineActions()
+{
+    const bool active = qryMaster->isActive() && (qryMaster->state() != db::DataSet::State::Browse || !qryMaster->isEmpty());
+    const db::Value kind = active ? qryMaster->value(u"BILLKIND") : db::Value();
+    const bool against = !kind.isNull() && kind.toInt() != pkAdvance;
+    for (QAction *a : {act_addDetail, act_DelDetail, act_company, EditCopy1, EditCut1, EditPaste1})
+        a->setVisible(against);
+}
+
+// The trader and the kind are checked before anything else of the save, so
+// an empty kind is refused rather than defaulted.
+void PayBill::act_SaveExecute()
+{
+    const bool editing =
+        qryMaster->state() == db::DataSet::State::Edit || qryMaster->state() == db::DataSet::State::Insert;
+    if (editing && !traderAndKindFilled())
+        return;
+    Tfrm_MasterDetail2::act_SaveExecute();
+}
+
+// The labels of the lookups, colon and all.
+bool PayBill::traderAndKindFilled()
+{
+    const auto &lookups = descriptor().lookups;
+    return CheckRequiredEdits({text(lookups[0].label), text(lookups[1].label)},
+                              {lookupBox(u"TRADERID"), lookupBox(u"BILLKIND")})
+           == 1;
+}
+
+void PayBill::act_EditExecute()
+{
+    Tfrm_MasterDetail2::act_EditExecute();
+    if (qryMaster->state() == db::DataSet::State::Edit)
+        TryFocus(lookupBox(u"TRADERID"));
+}
+
+bool PayBill::ValidateBill()
+{
+    if (!traderAndKindFilled())
+        return false;
+    if (qryMaster->value(u"BILLKIND").toInt() == pkAdvance
+        && CheckRequiredEdits({text(descriptor().edits[0].label)}, {edtTotal}) != 1)
+        return false;
+    qryMaster->setValue(u"FACTAMT", qryMaster->value(u"AMOUNT"));
+    qryMaster->setValue(u"DISC", 100);
+    return Tfrm_MasterDetail2::ValidateBill();
+}
+
+void PayBill::act_addDetailExecute()
+{
+    if (qryMaster->state() != db::DataSet::State::Edit && qryMaster->state() != db::DataSet::State::Insert)
+        return;
+    const db::Value trader = qryMaster->value(u"TRADERID");
+    if (trader.isNull()) {
+        AppMessageBox(text(m_side.noTrader));
+        return;
+    }
+    // The descriptor's picker (caption, columns, what a line takes) over
+    // this trader's open bills.
+    const std::u16string select = openbills::pickerSelect(m_side.set, openbills::Labels::Pay).toStdU16String();
+    bill::SourceLines source = descriptor().source;
+    source.select = select.c_str();
+    Tfrm_payinselect picker(this, source, openbills::pickerParams(m_side.set, trader),
+                            [this, copies = text(source.copies)](const db::DataSet &bills, int row) {
+                                MoneyLines::append(*qryDetail, bills, row, copies);
+                            });
+    picker.setObjectName(text(m_side.pickerName));
+    picker.exec();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/core/bases/Tfrm_MasterDetail2.h"
+#include "app/trade/OpenBills.h"
+
+class QLineEdit;
+
+// What a receipt and a payment differ in beside their descriptors.
+struct PaySide
+{
+    openbills::Set set;         // the bills its lines may name
+    const char16_t *noTrader;   // "请选择收款客户！"
+    const char16_t *pickerName; // object name of its picker
+};
+
+// A receipt from a customer or a payment to a supplier, of one of two
+// kinds (BILLKIND): 1 money on account, whose total is typed; 2 money
+// against open bills of the trader, one line per bill with the amount
+// settled now. Whenever a bill has lines they make its total. The window
+// writes only its own rows: approving makes the database book the lines
+// into REFERAMT of the bills they name.
+class PayBill : public Tfrm_MasterDetail2
+{
+    Q_OBJECT
+public:
+    PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySide &side);
+
+    enum TPayKind : int { pkAdvance = 1, pkAgainstBills = 2 };
+
+    QLineEdit *edtTotal; // the total, typed only for an advance
+
+    void InitWindow(int billId) override;
+    bool ValidateBill() override;
+    void act_addDetailExecute() override;
+    void act_EditExecute() override;
+    void act_SaveExecute() override;
+
+protected:
+    void DataAfterInsert() override;
+
+private:
+    // The trader's and the kind's boxes filled, else the refusal shown.
+    bool traderAndKindFilled();
+    void kindChanged();
+    void showLineActions();
+
+    const PaySide &m_side;
+};

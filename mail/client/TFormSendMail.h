@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "mail/client/ComposeHook.h"
+#include "mail/client/SignatureList.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+struct ComposeRequest;
+struct MailModuleState;
+class TRichEdit2;
+
+namespace mail {
+class TMailBox;
+class TMailMessage;
+class TPostMail;
+}
+
+// The window in which one outgoing message is written: sender account,
+// Reply-To, To, Cc, Bcc, subject, read receipt, priority, attachments and a
+// text body. It sends the message through the send worker, or keeps it in
+// the account's outbox "发件箱"; a sent message is filed in "已发邮件".
+// Modeless, with a task-bar button of its own; it frees itself when closed.
+class TFormSendMail : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormSendMail(MailModuleState &state, QWidget *owner = nullptr);
+    ~TFormSendMail() override;
+
+    // Makes and shows a compose window: recipients (trimmed) become the To
+    // text with a trailing ","; the request lines add recipients ("mailto:")
+    // and files to attach. A source message is expected parsed.
+    static TFormSendMail *OpenCompose(MailModuleState &state, ComposeKind kind, mail::TMailMessage *source,
+                                      const QString &templateName, const QString &recipients, const QString &request);
+    static TFormSendMail *OpenCompose(MailModuleState &state, ComposeKind kind, mail::TMailMessage *source,
+                                      const QString &templateName, const ComposeRequest &request);
+    // The host's compose window (the SendMail export): a new message with
+    // the subject, To and Bcc (trimmed; its row shown when not empty) and
+    // the template named by mode; listed in ComposeWindows.
+    static TFormSendMail *SendMail(MailModuleState &state, const QString &to, const QString &bcc,
+                                   const QString &subject, const QString &mode);
+
+    // Shows or hides the Reply-To and Bcc rows (the "邮件头" menu).
+    void ShowReplyRow(bool show);
+    void ShowBccRow(bool show);
+
+    // Fills the outgoing message from the window; false (with the reason
+    // told) leaves everything as it was.
+    bool BuildPostMail();
+    // Keeps the message in the account's outbox; false when it could not be
+    // built or written.
+    bool SaveToOutbox();
+
+    QString Account;
+    ComposeKind Kind = ComposeNew;
+    QString TemplateName;
+    QStringList RequestFiles;
+    mail::TMailMessage *SourceMessage = nullptr;
+
+    [[nodiscard]] mail::TPostMail &PostMail() const { return *m_postMail; }
+    [[nodiscard]] mail::TMailMessage *OutboxMessage() const { return m_outboxMessage; }
+    [[nodiscard]] const QString &SignatureBlock() const { return m_signatureBlock; }
+
+    // The send worker's report of a successful send (WM_SENDDONE).
+    Q_INVOKABLE void OnSendDone();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void FormShow();
+    void LayoutHeaderRows();
+    void LoadSourceMessage();
+    void ListSourceAttachments();
+    void SpeedButtonSendmailClick();
+    void ToolButtonSaveClick();
+    void SpeedButtonAttachClick();
+    void NAttachDelClick();
+    void NOpenClick();
+    void ButtonSelectAddressClick();
+    void ComboBoxToAddressExit();
+    // The completion in a recipient box: true when the key was consumed.
+    bool RecipientKeyPress(QComboBox *box, const QString &typed);
+    void RecipientKeyDown(QComboBox *box);
+    void AfterSent();
+    bool bodyModified() const;
+    void addRecipientItem(const QString &address);
+
+    MailModuleState &m_state;
+    std::shared_ptr<mail::TPostMail> m_postMail;
+    QStringList m_accountNames;
+    mail::TMailBox *m_sourceBox = nullptr;
+    mail::TMailMessage *m_outboxMessage = nullptr;
+    SignatureList m_signatures;
+    QString m_signatureBlock;
+    bool m_shown = false;
+
+    QToolBar *ToolBar1;
+    QToolButton *ToolButtonSendmail;
+    QToolButton *ToolButton4;
+    QToolButton *ToolButtonSave;
+    QToolButton *ToolButton5;
+    QToolButton *ToolButtonSigna;
+    QToolButton *ToolButtonHTML;
+    QToolButton *ToolButton1;
+    QWidget *PanelHead;
+    QLabel *LabelFrom;
+    QComboBox *ComboBoxFromAddress;
+    QLabel *LabelReply;
+    QLineEdit *EditReplyAddress;
+    QToolButton *SpeedButtonTo;
+    QComboBox *ComboBoxToAddress;
+    QToolButton *SpeedButtonCc;
+    QComboBox *ComboBoxCc;
+    QToolButton *SpeedButtonBcc;
+    QComboBox *ComboBoxBcc;
+    QLabel *LabelSubject;
+    QLineEdit *EditSubject;
+    QWidget *PanelHeadRight;
+    QCheckBox *CheckBoxReply;
+    QComboBox *ComboBoxPriority;
+    QWidget *PanelContent;
+    TRichEdit2 *RichEdit2Body;
+    QListWidget *ListViewAttach;
+    QStatusBar *StatusBar1;
+    QMenu *PopupMenuHead;
+    QAction *NReplyTo;
+    QAction *NBcc;
+    QMenu *PopupMenuAttach;
+    QMenu *PopupMenuSigna;
+    QMenu *PopupMenuBody;
+    QMenu *PopupMenuTemplate;
+    QList<QWidget *> m_headerCaptions;
+    QList<QWidget *> m_headerEdits;
+};

@@ -1,0 +1,337 @@
+#include "mail/client/TFormSendMail.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QToolButton>
+
+#include "MailClientFixture.h"
+#include "mail/client/MailModuleState.h"
+#include "mail/client/TRichEdit2.h"
+#include "mail/client/TRichEditStrings.h"
+#include "mail/client/TransferManager.h"
+#include "mail/engine/AttachmentList.h"
+#include "mail/engine/MailNoticeRecord.h"
+#include "mail/engine/PasswordCipher.h"
+#include "mail/engine/SmtpTestPeer.h"
+#include "mail/engine/TAddrList.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
+#include "mail/engine/TPostMail.h"
+#include "platform/win/Gbk.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WindowRegistration.h"
+#include "support/WaitUntil.h"
+
+using Button = ui::DialogService::Button;
+
+namespace {
+
+// The host program's window: keeps the recipients of every sent-mail notice.
+class Host : public QObject, public win::MessageTarget
+{
+public:
+    qintptr windowMessage(quint32 msg, quintptr wParam, qintptr) override
+    {
+        if (msg == win::WM_MAILSENT)
+            recipients.append(win::Gbk::toUnicode(reinterpret_cast<const MailNoticeRecord *>(wParam)->recipients));
+        return 0;
+    }
+    QStringList recipients;
+    win::WindowRegistration registration{this, this};
+};
+
+std::unique_ptr<mail::TMailMessage> parsed(const QByteArray &source)
+{
+    auto message = std::make_unique<mail::TMailMessage>();
+    message->setSource(source);
+    message->Parse(false);
+    return message;
+}
+
+} // namespace
+
+class TFormSendMailTest : public MailClientFixture
+{
+protected:
+    MailModuleState &start(quint16 smtpPort = 25)
+    {
+        writeFile(programFile("User.ini"), "[acct]\r\nEmailAddress=sales@example.com\r\nName=Sales\r\nSmtpHost=127.0.0.1\r\n"
+                                           "SmtpPort=" + QByteArray::number(smtpPort)
+                                               + "\r\nSmtpUser=sales@example.com\r\nSmtpPwd="
+                                               + mail::EncryptText(u"s3cret").toUtf8() + "\r\n");
+        MailModuleState &s = startModule();
+        const auto contact = [&s](const QString &name, const QString &email, const QString &group) {
+            mail::AddrRecord record(mail::TAddrList::FieldCount);
+            record[mail::TAddrList::Name] = name;
+            record[mail::TAddrList::Email] = email;
+            record[mail::TAddrList::Group] = group;
+            s.AddressBook->AddRecord(record);
+        };
+        contact("张三", "z@x.com", {});
+        contact("m1", "m1@x.com", "客户组");
+        contact("m2", "m2@x.com", "客户组");
+        return s;
+    }
+
+    TFormSendMail *open(ComposeKind kind, mail::TMailMessage *source = nullptr, const QString &to = {})
+    {
+        return TFormSendMail::OpenCompose(*MailModuleState::instance(), kind, source, {}, to, {});
+    }
+
+    template <class T>
+    static T *child(QWidget *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static QComboBox *box(QWidget *w, const char *name) { return child<QComboBox>(w, name); }
+    static QString to(QWidget *w) { return box(w, "ComboBoxToAddress")->currentText(); }
+    static QString subject(QWidget *w) { return child<QLineEdit>(w, "EditSubject")->text(); }
+    static TRichEdit2 *body(QWidget *w) { return child<TRichEdit2>(w, "RichEdit2Body"); }
+
+    // Closes a window whose body may be modified, answering "No".
+    void discard(TFormSendMail *window)
+    {
+        if (body(window)->Modified())
+            dialogs.expectMessage(Button::No, "邮件内容已被修改,要保存吗?", "Tambrel");
+        window->close();
+    }
+
+    [[nodiscard]] QString boxFolder(const QString &name) const
+    {
+        return mail::TMailBox::FolderOf(MailModuleState::instance()->MailRoot, "acct\\" + name);
+    }
+};
+
+TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
+{
+    start();
+    const QString missing = programFile("gone.txt");
+    writeFile(missing, "x");
+    struct Case
+    {
+        const char *to, *cc, *bcc;
+        bool bccRow;
+        const char *subject;
+        bool missingFile;
+        QString told;
+    } cases[] = {
+        {"a@b.com", "", "", false, "", false, "请输入主题"},
+        {"", "", "", false, "Hi", false, "请输入收件人地址"},
+        {"无名", "", "", false, "Hi", false, "收件人地址不正确"},
+        {"a@b.com", "无名", "", false, "Hi", false, "抄送地址不正确"},
+        {"a@b.com", "", "无名", true, "Hi", false, "暗送地址不正确"},
+        {"a@b.com", "", "无名", false, "", false, "请输入主题"}, // a hidden Bcc row is not read
+        {"a@b.com", "", "", false, "Hi", true, "找不到附件" + missing},
+    };
+    for (const Case &c : cases) {
+        TFormSendMail *window = open(ComposeNew);
+        box(window, "ComboBoxToAddress")->setEditText(c.to);
+        box(window, "ComboBoxCc")->setEditText(c.cc);
+        box(window, "ComboBoxBcc")->setEditText(c.bcc);
+        window->ShowBccRow(c.bccRow);
+        child<QLineEdit>(window, "EditSubject")->setText(c.subject);
+        if (c.missingFile)
+            mail::ShowAttachmentList(child<QListWidget>(window, "ListViewAttach"), {missing});
+        QFile::remove(missing);
+        dialogs.expectMessage(Button::Ok, c.told, "提示");
+        child<QToolButton>(window, "ToolButtonSendmail")->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(to(window), c.to);
+        EXPECT_EQ(subject(window), c.subject);
+        discard(window);
+        writeFile(missing, "x");
+    }
+    dialogs.verifyAllConsumed();
+}
+
+TEST_F(TFormSendMailTest, SavingTwiceKeepsOneOutboxMessageWithTheLastText)
+{
+    MailModuleState &s = start();
+    QPointer<TFormSendMail> window = open(ComposeNew, nullptr, "a@b.com");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    body(window)->setPlainText("first");
+    ASSERT_TRUE(window->SaveToOutbox());
+    body(window)->setPlainText("second text");
+    ASSERT_TRUE(window->SaveToOutbox());
+    EXPECT_EQ(QDir(boxFolder("发件箱")).entryList(QDir::Files), QStringList{"1.eml"});
+    mail::TMailBox *outbox = s.Boxes->GetBox("acct\\发件箱");
+    ASSERT_EQ(outbox->count(), 1);
+    ASSERT_EQ(window->OutboxMessage(), outbox->MessageAt(0));
+    EXPECT_TRUE(window->OutboxMessage()->text().contains("second text"));
+    EXPECT_FALSE(body(window)->Modified());
+
+    dialogs.expectMessage(Button::Ok, "已保存到发件箱", "提示");
+    child<QToolButton>(window, "ToolButtonSave")->click();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(outbox->count(), 1);
+}
+
+TEST_F(TFormSendMailTest, ANewMessageGreetsAContactOfTheAddressBookOnly)
+{
+    start();
+    TFormSendMail *known = open(ComposeNew, nullptr, "z@x.com");
+    EXPECT_EQ(to(known), "z@x.com,");
+    EXPECT_EQ(body(known)->Lines().Get(0), "张三 ：");
+    EXPECT_FALSE(body(known)->Modified());
+    TFormSendMail *unknown = open(ComposeNew, nullptr, "q@x.com");
+    EXPECT_FALSE(body(unknown)->toPlainText().contains("："));
+
+    // Leaving the To box greets the first address's contact, replacing an
+    // earlier greeting.
+    box(unknown, "ComboBoxToAddress")->setEditText("m1@x.com,z@x.com");
+    QFocusEvent leave(QEvent::FocusOut);
+    QApplication::sendEvent(box(unknown, "ComboBoxToAddress")->lineEdit(), &leave);
+    EXPECT_EQ(body(unknown)->Lines().Get(0), "m1 ：");
+    box(unknown, "ComboBoxToAddress")->setEditText("z@x.com");
+    QApplication::sendEvent(box(unknown, "ComboBoxToAddress")->lineEdit(), &leave);
+    EXPECT_EQ(body(unknown)->Lines().Get(0), "张三 ：");
+    EXPECT_EQ(body(unknown)->Lines().Get(1), "");
+}
+
+TEST_F(TFormSendMailTest, RepliesAndForwardsTakeTheirRecipientsAndSubjectFromTheSource)
+{
+    start();
+    auto source = parsed("From: S <s@x.com>\r\nTo: a@x.com\r\nCc: A@x.com, b@x.com\r\nSubject: hello\r\n\r\nbody\r\n");
+    TFormSendMail *all = open(ComposeReplyAll, source.get());
+    EXPECT_EQ(to(all), "s@x.com,a@x.com,b@x.com");
+    EXPECT_EQ(subject(all), "RE：hello");
+    TFormSendMail *reply = open(ComposeReply, source.get());
+    EXPECT_EQ(to(reply), "s@x.com");
+
+    auto receipt = parsed("From: s@x.com\r\nTo: a@x.com\r\nDisposition-Notification-To: r@x.com\r\n"
+                          "Subject: hello\r\n\r\nbody\r\n");
+    EXPECT_EQ(to(open(ComposeReply, receipt.get())), "r@x.com");
+
+    auto withFile = parsed("From: s@x.com\r\nTo: a@x.com\r\nSubject: files\r\nMIME-Version: 1.0\r\n"
+                           "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
+                           "text\r\n--b\r\nContent-Type: application/octet-stream; name=\"f.txt\"\r\n"
+                           "Content-Disposition: attachment; filename=\"f.txt\"\r\n\r\nabc\r\n--b--\r\n");
+    TFormSendMail *forward = open(ComposeForward, withFile.get(), "ignored@x.com");
+    EXPECT_EQ(to(forward), "");
+    EXPECT_EQ(subject(forward), "FW：files");
+    QListWidget *list = child<QListWidget>(forward, "ListViewAttach");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "f.txt");
+    EXPECT_TRUE(list->isVisibleTo(forward));
+
+    // A source that is in no box any more cannot give its parts.
+    box(forward, "ComboBoxToAddress")->setEditText("a@b.com");
+    dialogs.expectMessage(Button::Ok, "原邮件已经被删除或移动,无法提取附件");
+    EXPECT_FALSE(forward->BuildPostMail());
+    for (TFormSendMail *w : {all, reply, forward})
+        discard(w);
+}
+
+class TFormSendMailSendTest : public TFormSendMailTest
+{
+protected:
+    // Sends the window's message through the peer and waits for the window to
+    // close; the DATA of every delivery.
+    QList<QByteArray> send(TFormSendMail *window)
+    {
+        QPointer<TFormSendMail> alive(window);
+        child<QToolButton>(window, "ToolButtonSendmail")->click();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return alive.isNull(); }, 20000)) << "the window closes after the send";
+        QList<QByteArray> data;
+        for (const QJsonObject &o : smtp.records()) {
+            if (o.contains("data"))
+                data.append(o.value("data").toString().toUtf8());
+        }
+        return data;
+    }
+    SmtpTestPeer smtp;
+};
+
+TEST_F(TFormSendMailSendTest, ASentMessageIsFiledInTheSentBoxAndTheHostIsTold)
+{
+    ASSERT_TRUE(smtp.isRunning());
+    MailModuleState &s = start(smtp.port());
+    Host host;
+    s.HostWindow = host.registration.handle();
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    body(window)->setPlainText("hello there");
+    const QList<QByteArray> data = send(window);
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_TRUE(data[0].contains("Subject: Hi")) << data[0].toStdString();
+    EXPECT_EQ(s.Boxes->GetBox("acct\\已发邮件")->count(), 1);
+    EXPECT_EQ(QDir(boxFolder("已发邮件")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\发件箱")->count(), 0);
+    EXPECT_TRUE(QDir(boxFolder("发件箱")).entryList(QDir::Files).isEmpty());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !host.recipients.isEmpty(); }));
+    EXPECT_TRUE(host.recipients[0].startsWith("a@b.com")) << host.recipients[0].toStdString();
+}
+
+TEST_F(TFormSendMailSendTest, ASavedThenSentMessageLeavesTheOutboxAsItWas)
+{
+    ASSERT_TRUE(smtp.isRunning());
+    MailModuleState &s = start(smtp.port());
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    ASSERT_TRUE(window->SaveToOutbox());
+    const QByteArray saved = readFile(boxFolder("发件箱") + "/1.eml");
+    ASSERT_EQ(send(window).size(), 1);
+    EXPECT_EQ(readFile(boxFolder("发件箱") + "/1.eml"), saved);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\发件箱")->count(), 1);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\已发邮件")->count(), 1);
+}
+
+TEST_F(TFormSendMailSendTest, AReplyToASubjectWithALineBreakSendsOneSubjectLine)
+{
+    ASSERT_TRUE(smtp.isRunning());
+    start(smtp.port());
+    // "Hi" CR LF "Bcc: x@evil.com", as an encoded word.
+    auto source = parsed("From: s@x.com\r\nTo: sales@example.com\r\nSubject: =?utf-8?B?SGkNCkJjYzogeEBldmlsLmNvbQ==?=\r\n"
+                         "\r\nbody\r\n");
+    TFormSendMail *window = open(ComposeReply, source.get());
+    const QList<QByteArray> data = send(window);
+    ASSERT_EQ(data.size(), 1);
+    EXPECT_EQ(data[0].count("\nSubject:"), 1) << data[0].toStdString();
+    EXPECT_FALSE(data[0].contains("\nBcc:"));
+}
+
+TEST_F(TFormSendMailTest, SendMailShowsATrimmedBccAndListsItsWindows)
+{
+    MailModuleState &s = start();
+    TFormSendMail *first = TFormSendMail::SendMail(s, "a@b.com", "  c@d.com  ", "Hi", "");
+    EXPECT_EQ(box(first, "ComboBoxBcc")->currentText(), "c@d.com");
+    EXPECT_TRUE(child<QWidget>(first, "SpeedButtonBcc")->isVisibleTo(first));
+    EXPECT_TRUE(box(first, "ComboBoxBcc")->isVisibleTo(first));
+    EXPECT_EQ(subject(first), "Hi");
+    EXPECT_EQ(to(first), "a@b.com");
+    TFormSendMail *second = TFormSendMail::SendMail(s, "a@b.com", "   ", "Hi", "");
+    EXPECT_FALSE(box(second, "ComboBoxBcc")->isVisibleTo(second));
+    const int rowsHeight = child<QWidget>(second, "PanelHead")->height();
+    EXPECT_EQ(child<QWidget>(first, "PanelHead")->height(), rowsHeight + 24) << "one more header row";
+    ASSERT_EQ(s.ComposeWindows.size(), 2);
+
+    QPointer<TFormSendMail> closing(first);
+    discard(first);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return closing.isNull(); }));
+    ASSERT_EQ(s.ComposeWindows.size(), 1);
+    EXPECT_EQ(s.ComposeWindows[0], second);
+}
+
+TEST_F(TFormSendMailTest, AComposeRequestGivesTheAddressAndTheFiles)
+{
+    start();
+    const QString file = programFile("offer.txt");
+    writeFile(file, "offer");
+    TFormSendMail *window = TFormSendMail::OpenCompose(*MailModuleState::instance(), ComposeNew, nullptr, {}, {},
+                                                       "mailto:\r\na@b.com\r\n" + file + "\r\n");
+    EXPECT_EQ(to(window), "a@b.com,");
+    QListWidget *list = child<QListWidget>(window, "ListViewAttach");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->data(mail::kAttachmentPathRole).toString(), file);
+    discard(window);
+}
