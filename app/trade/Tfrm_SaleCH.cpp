@@ -1,23 +1,19 @@
 #include "app/trade/Tfrm_SaleCH.h"
 
-#include <QAction>
-#include <QMenu>
 
 #include "app/core/admin/OperatorLimits.h"
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/bases/PriceOverride.h"
-#include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/trade/Tfrm_SaleOrderselect.h"
 #include "app/trade/TradeApproval.h"
 #include "app/trade/TradeBills.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Transaction.h"
-#include "platform/grid/DataGrid.h"
 
 namespace {
 
@@ -32,7 +28,7 @@ constexpr auto kFind = tradebill::findFields(u"客户", tradebill::kCustomerName
 
 constexpr bill::Descriptor kSaleCH{
     .billType = btSaleCH,
-    .masterColumns = tradebill::kSellColumns,
+    .masterColumns = tradebill::kCashBillColumns,
     .lookups = kLookups,
     .listColumns = kList,
     .lineColumns = tradebill::kSalLines,
@@ -46,39 +42,17 @@ constexpr bill::Descriptor kSaleCH{
     .defaultPriceKind = 2,
     .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
     .find = kFind,
+    .source = Tfrm_SaleOrderselect,
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
                          u"本次现收;已结算金额;合计金额",
 };
 
 } // namespace
 
-Tfrm_SaleCH::Tfrm_SaleCH(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSaleCH)
+Tfrm_SaleCH::Tfrm_SaleCH(QWidget *owner, int billId)
+    : TradeCashBill(owner, kSaleCH, u"NotAllowSalPirce", u"请输入临时指定的出货单价           ")
 {
-    act_price = MakeWindowAction(this, QStringLiteral("指定单价"), {}, "act_price");
-    pmDetail->addAction(act_price);
-    onCommand(act_price, &QAction::triggered, [this] { act_priceExecute(); });
-    connect(pmDetail, &QMenu::aboutToShow, this, [this] {
-        act_findDetail->setVisible(TradeApproval::option(QStringLiteral("SalOnlyOrder")) != QLatin1String("1"));
-        act_price->setVisible(act_Save->isEnabled() && NotAllowSalPirce == QLatin1String("1"));
-    });
     InitWindow(billId);
-}
-
-void Tfrm_SaleCH::InitWindow(int billId)
-{
-    NotAllowSalPirce = TradeApproval::option(QStringLiteral("NotAllowSalPirce"));
-    CompanyKind = TradeApproval::option(QStringLiteral("CompanyKind"));
-    Tfrm_MasterDetail2::InitWindow(billId);
-    showLookup(u"STOREID", CompanyKind == QLatin1String("2"));
-    if (NotAllowSalPirce == QLatin1String("1")) {
-        for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-            grid::GridColumn c = DBGridEh1->column(i);
-            if (c.fieldName.compare(QStringLiteral("SALPRICE"), Qt::CaseInsensitive) == 0) {
-                c.readOnly = true;
-                DBGridEh1->setColumn(i, c);
-            }
-        }
-    }
 }
 
 bool Tfrm_SaleCH::CheckBeforeApprove()
@@ -117,13 +91,6 @@ void Tfrm_SaleCH::WithinApproval(db::Transaction &tr)
         tr.execute(QStringLiteral("execute procedure GETSALREPORT ?, ?, ?, ?, ?, ?, ?"),
                    {at(row, u"GOODSID"), qryMaster->value(u"TRADERID"), qryMaster->value(u"BILLDATE"),
                     qryMaster->value(u"BILLID"), at(row, u"ITEMNO"), at(row, u"SALPRICE"), at(row, u"SALQTY")});
-}
-
-void Tfrm_SaleCH::act_priceExecute()
-{
-    if (NotAllowSalPirce != QLatin1String("1"))
-        return;
-    PriceOverride::run(*qryDetail, QStringLiteral("SALPRICE"), QStringLiteral("请输入临时指定的出货单价           "));
 }
 
 TARVO_REGISTER_WINDOW(Tfrm_SaleCH)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/bases/Tfrm_MasterDetail2.h"
+#include "app/trade/TradeCashBill.h"
 
 // Sales delivery (bill type 14): goods delivered to a customer leave stock
 // and the customer owes the total less the cash received now. Lines come
@@ -8,18 +8,12 @@
 // Approval checks the stock (CompanyKind "2") and, for operators other than
 // administrators, the reference prices (CompanyKind "1"); under PriceTrack
 // "2" it records the lines' prices in the approval's transaction.
-class Tfrm_SaleCH : public Tfrm_MasterDetail2
+class Tfrm_SaleCH : public TradeCashBill
 {
     Q_OBJECT
 public:
     Tfrm_SaleCH(QWidget *owner, int billId);
 
-    QAction *act_price; // "指定单价"
-    QString NotAllowSalPirce;
-    QString CompanyKind;
-
-    void InitWindow(int billId) override;
     bool CheckBeforeApprove() override;
     void WithinApproval(db::Transaction &tr) override;
-    void act_priceExecute();
 };

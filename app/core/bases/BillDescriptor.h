@@ -94,7 +94,9 @@ struct HeaderEdit
 {
     enum class Kind {
         Money, // an amount with the login's amount decimals
-        Days   // a number of days, offered as 30, 45, 60, 75, 90, 100, 120
+        Days,  // a number of days, offered as 30, 45, 60, 75, 90, 100, 120
+        Text,
+        Flag   // a mark (1 checked), never typed
     };
     const char16_t *field;
     const char16_t *label;
@@ -194,6 +196,22 @@ struct FindField
 // bill naming its source (REFERBILLTYPE, REFERBILLID, REFERITEMNO), with the
 // columns of `copies` ("QUANTITY=LEFTQTY;PRICE=PRICE") copied after the
 // goods' own defaults.
+//
+// A picker with `boxes` adds the focused line at "添加至单据&N" and stays open
+// until "退出&E": the boxes (numbers only, each starting at "0") are written
+// into the line's fields after the copies; `filters` narrow the list to the
+// rows whose column begins with the text typed.
+struct PickerFilter
+{
+    const char16_t *label;
+    const char16_t *column;
+    bool upperCase = false;
+};
+struct PickerBox
+{
+    const char16_t *label;
+    const char16_t *field;
+};
 struct SourceLines
 {
     int sourceType = 0;
@@ -202,6 +220,21 @@ struct SourceLines
     const char16_t *params = nullptr;
     std::span<const ListColumn> columns{};
     const char16_t *copies = nullptr;
+    // Shown when a master field of `params` is empty; the picker does not open.
+    const char16_t *missingParam = nullptr;
+    std::span<const PickerFilter> filters{};
+    std::span<const PickerBox> boxes{};
+    // Adds the focused line, one at a time, staying open (else several
+    // chosen lines at "确定").
+    bool oneAtATime = false;
+    // The option that, at "1", hides the goods finder from the lines' menu:
+    // lines only come from source bills.
+    const char16_t *onlyOption = nullptr;
+    // The lines' menu entry that opens the focused line's source bill in its
+    // window (class, caption) through the window opener.
+    const char16_t *viewText = nullptr;
+    const char16_t *viewClass = nullptr;
+    const char16_t *viewCaption = nullptr;
 };
 
 struct Descriptor

@@ -1,5 +1,6 @@
 #include "app/core/bases/BillHeaderRules.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QIntValidator>
@@ -49,17 +50,29 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
                             QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("120")});
             days->lineEdit()->setValidator(new QIntValidator(0, 99999, days));
             box = days;
+        } else if (e.kind == bill::HeaderEdit::Kind::Flag) {
+            auto *mark = new QCheckBox(text(e.label), parent);
+            mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+            mark->setFocusPolicy(Qt::NoFocus);
+            box = mark;
         } else {
-            auto *money = new QLineEdit(parent);
-            money->setAlignment(Qt::AlignRight);
-            money->setReadOnly(e.readOnly);
+            auto *edit = new QLineEdit(parent);
+            if (e.kind == bill::HeaderEdit::Kind::Money)
+                edit->setAlignment(Qt::AlignRight);
+            edit->setReadOnly(e.readOnly);
             if (e.readOnly)
-                money->setFocusPolicy(Qt::NoFocus);
-            box = money;
+                edit->setFocusPolicy(Qt::NoFocus);
+            box = edit;
         }
         box->setObjectName(text(e.field));
         binder->bind(box, text(e.field));
-        head->addWidget(new QLabel(text(e.label), parent), row, col++);
+        if (e.kind == bill::HeaderEdit::Kind::Flag) {
+            col++;
+        } else {
+            auto *label = new QLabel(text(e.label), parent);
+            label->setBuddy(box);
+            head->addWidget(label, row, col++);
+        }
         head->addWidget(box, row, col++);
         m_boxes << qMakePair(text(e.field), box);
     }
@@ -79,6 +92,17 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
     }
     if (d.cash.field)
         rules->on(QStringLiteral("PAYMETHODID"), [this](db::DataSet &) { payModeChanged(); });
+}
+
+void BillHeaderRules::show(const QString &field, bool visible)
+{
+    QWidget *b = box(field);
+    if (!b)
+        return;
+    b->setVisible(visible);
+    for (QLabel *label : b->parentWidget()->findChildren<QLabel *>())
+        if (label->buddy() == b)
+            label->setVisible(visible);
 }
 
 QWidget *BillHeaderRules::box(const QString &field) const
@@ -132,7 +156,7 @@ bool BillHeaderRules::beforeSave()
     db::DataSet &master = *m_window.qryMaster;
     db::Decimal total = master.isNull(u"AMOUNT") ? db::Decimal() : master.value(u"AMOUNT").toDecimal();
     if (cash.wholeTotalOption
-        && appContext().dataModule()->ReadOption(text(cash.wholeTotalOption)) == QLatin1String("1")) {
+        && appContext().dataModule()->ReadOption(text(cash.wholeTotalOption)).trimmed().left(1) == QLatin1String("1")) {
         total = total.rounded(0);
         master.setValue(u"AMOUNT", total);
     }

@@ -38,6 +38,8 @@ public:
     // The box of a header field, nullptr when the descriptor has none.
     // The cash box is read-only while the payment mode fixes the cash.
     [[nodiscard]] QWidget *box(const QString &field) const;
+    // Shows or hides a box with its label.
+    void show(const QString &field, bool visible);
 
     // Payment modes whose cash is fixed: 1 the whole total, 11 and 21 none.
     [[nodiscard]] static bool fixesCash(int payMode) { return payMode == 1 || payMode == 11 || payMode == 21; }

@@ -31,6 +31,7 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
@@ -154,6 +155,8 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
         static_cast<QVBoxLayout *>(TabSheet1->layout())->insertWidget(0, FindPanel);
     }
 
+    addSourceEntries();
+
     qryMaster->setAfterInsert([this](db::DataSet &) { newBillDefaults(); });
     qryMaster->setAfterScroll([this](db::DataSet &) {
         loadLines();
@@ -183,6 +186,31 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
 }
 
 Tfrm_MasterDetail2::~Tfrm_MasterDetail2() = default;
+
+// The lines' menu entries of the source bills: the source of the focused
+// line opened in its window, and the goods finder hidden while the option
+// says lines come from source bills only.
+void Tfrm_MasterDetail2::addSourceEntries()
+{
+    const bill::SourceLines &source = m_descriptor.source;
+    act_open = nullptr;
+    if (source.viewText) {
+        act_open = MakeWindowAction(this, text(source.viewText), {}, "act_open");
+        pmDetail->addAction(act_open);
+        onCommand(act_open, &QAction::triggered, [this] {
+            Tfrm_XD0001 *main = appContext().mainWindow();
+            const bill::SourceLines &s = m_descriptor.source;
+            if (main && qryDetail->isActive() && !qryDetail->isEmpty() && !qryDetail->isNull(u"REFERBILLID"))
+                main->OpenMDIChild(text(s.viewClass), main, qryDetail->value(u"REFERBILLID").toInt(),
+                                   text(s.viewCaption));
+        });
+    }
+    if (source.onlyOption)
+        connect(pmDetail, &QMenu::aboutToShow, this, [this] {
+            act_findDetail->setVisible(appContext().dataModule()->ReadOption(text(m_descriptor.source.onlyOption)).left(1)
+                                       != QLatin1String("1"));
+        });
+}
 
 void Tfrm_MasterDetail2::buildEditPage()
 {
@@ -976,26 +1004,29 @@ void Tfrm_MasterDetail2::PickSourceLines()
 {
     const bill::SourceLines &source = m_descriptor.source;
     QList<db::Value> params;
-    for (const QString &f : text(source.params).split(u';', Qt::SkipEmptyParts))
+    for (const QString &f : text(source.params).split(u';', Qt::SkipEmptyParts)) {
         params << qryMaster->value(f);
-    Tfrm_BillLineSelect picker(this, source, params);
-    if (picker.exec() != QDialog::Accepted)
-        return;
-    db::DataSet &from = *picker.lines();
-    QList<QPair<QString, QString>> copies;
-    for (const QString &c : text(source.copies).split(u';', Qt::SkipEmptyParts))
-        copies.append({c.section(u'=', 0, 0).trimmed(), c.section(u'=', 1).trimmed()});
-    auto sourceValue = [&from](int row, const QString &column) { return from.value(row, from.fieldIndex(column)); };
-    for (int row : picker.chosenRows()) {
-        qryDetail->append();
-        qryDetail->setValue(u"GOODSID", sourceValue(row, QStringLiteral("GOODSID")));
-        for (const auto &[field, column] : std::as_const(copies))
-            qryDetail->setValue(field, sourceValue(row, column));
-        qryDetail->setValue(u"REFERBILLTYPE", source.sourceType);
-        qryDetail->setValue(u"REFERBILLID", sourceValue(row, QStringLiteral("BILLID")));
-        qryDetail->setValue(u"REFERITEMNO", sourceValue(row, QStringLiteral("ITEMNO")));
-        qryDetail->post();
+        if (params.last().isNull() && source.missingParam) {
+            AppMessageBox(text(source.missingParam));
+            return;
+        }
     }
+    PickSourceLines(params);
+}
+
+void Tfrm_MasterDetail2::PickSourceLines(const QList<db::Value> &params)
+{
+    const bill::SourceLines &source = m_descriptor.source;
+    Tfrm_BillLineSelect *picker = nullptr;
+    auto add = [&](int row, const QList<db::Decimal> &boxes) {
+        Tfrm_BillLineSelect::appendLine(source, *picker->lines(), row, *qryDetail, boxes);
+    };
+    Tfrm_BillLineSelect dialog(this, source, params, source.oneAtATime ? Tfrm_BillLineSelect::AddLine(add) : nullptr);
+    picker = &dialog;
+    if (dialog.exec() != QDialog::Accepted || source.oneAtATime)
+        return;
+    for (int row : dialog.chosenRows())
+        Tfrm_BillLineSelect::appendLine(source, *dialog.lines(), row, *qryDetail);
 }
 
 void Tfrm_MasterDetail2::act_DelDetailExecute()

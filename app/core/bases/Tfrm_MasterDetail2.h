@@ -69,6 +69,7 @@ public:
     QAction *act_addDetail, *act_DelDetail, *act_findDetail, *act_viewWare, *act_company, *act_commfind, *act_ref;
     QAction *EditCut1, *EditCopy1, *EditPaste1;
     QMenu *pmDetail; // the lines' menu
+    QAction *act_open; // opens the focused line's source bill; null without one
 
     [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
     // The box of a header lookup of the descriptor, by field.
@@ -113,6 +114,9 @@ public:
     // The picker of the descriptor's source lines; each line chosen is
     // appended naming its source.
     void PickSourceLines();
+    // The same with the picker's parameters given (a window whose source
+    // list does not follow the bill's fields alone).
+    void PickSourceLines(const QList<db::Value> &params);
     // The goods finder for this bill (its type's line fields), which
     // appends lines while the bill is edited.
     void showGoodsFinder();
@@ -133,6 +137,7 @@ protected:
 
 private:
     void buildEditPage();
+    void addSourceEntries();
     void buildLines();
     void openLists();
     void loadLines();

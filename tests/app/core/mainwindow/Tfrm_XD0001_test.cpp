@@ -133,8 +133,9 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltYetStayInTheMenuDisabled)
                                         [](QWidget *owner, int) { return new QWidget(owner); });
     mainWindow->mainMenu()->menu(QStringLiteral("基本资料"))->aboutToShow();
     EXPECT_TRUE(entry(u"地区资料")->isEnabled());
-    mainWindow->mainMenu()->menu(QStringLiteral("销售采购"))->aboutToShow();
-    EXPECT_FALSE(entry(u"销售订单")->isEnabled());
+    mainWindow->mainMenu()->menu(QStringLiteral("仓库管理"))->aboutToShow();
+    ASSERT_FALSE(WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_CalcCB")));
+    EXPECT_FALSE(entry(u"成本核算")->isEnabled());
     EXPECT_TRUE(entry(u"更换操作员")->isEnabled());
     EXPECT_FALSE(entry(u"全部最小化")->isEnabled());
 }

@@ -1,0 +1,142 @@
+#include "app/trade/Tfrm_SaleOrder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QMenu>
+
+#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/OrderCompletion.h"
+#include "app/core/bases/StandardActions.h"
+#include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/printing/PrintWithTemplate.h"
+#include "app/core/printing/QueryDataSource.h"
+#include "app/trade/TradeBills.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridProxyModel.h"
+
+namespace {
+
+constexpr bill::Lookup kLookups[] = {
+    bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料"),
+    bill::payModeLookup(u"结算方式:"),
+};
+constexpr auto kEdits = tradebill::orderEdits(u"客户订单号:");
+constexpr bill::ListColumn kList[] = {
+    {u"billcode", u"单号", 110, bill::Decimals::None, grid::FooterType::Count},
+    {u"TRADERID", u"客户名称", 120},
+    {u"BILLDATE", u"下单日期", 80},
+    {u"CHECKORID", u"核准", 70},
+    {u"OPID", u"制单", 70},
+    {u"PAYMETHODID", u"付款方式", 70},
+    {u"DEPARTMENTID", u"部门", 80},
+    {u"EMPID", u"业务员", 70},
+    {u"CONTRACTNO", u"客户订单号", 90},
+    {u"BILLTO", u"送货地址", 120},
+    {u"AMOUNT", u"订单总额", 90, bill::Decimals::Amount, grid::FooterType::Sum},
+    {u"CLOSED", u"完成", 40},
+    {u"REMARK", u"备注", 150},
+};
+constexpr auto kFind = tradebill::orderFindFields(u"客户", tradebill::kCustomerNames, u"出货日期", u"料号");
+
+constexpr bill::Descriptor kSaleOrder{
+    .billType = btSaleOrder,
+    .masterColumns = u"a.*",
+    .lookups = kLookups,
+    .listColumns = kList,
+    .lineColumns = tradebill::kSaleOrderLines,
+    .lineFields = tradebill::kOrderLineFields,
+    .edits = kEdits,
+    .defaults = {bill::kInUseCustomer, bill::kInUsePayMode},
+    .lineZeroFields = u"REFERQTY",
+    .lineFromMaster = nullptr,
+    .defaultPriceKind = 2,
+    .find = kFind,
+    .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;送货地址;联系人;联系电话;"
+                         u"客户订单号;合计金额",
+};
+
+} // namespace
+
+Tfrm_SaleOrder::Tfrm_SaleOrder(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSaleOrder)
+{
+    completion = new OrderCompletion(*this);
+    act_dynamicPrint = MakeWindowAction(this, QStringLiteral("多客户打印"), {}, "act_dynamicPrint");
+    printMenu->addAction(act_dynamicPrint);
+    onCommand(act_dynamicPrint, &QAction::triggered, [this] { act_dynamicPrintExecute(); });
+    DBGridEh2->setMultiSelect(true);
+    InitWindow(billId);
+}
+
+// Every operator, administrators too, orders at the goods' reference sale
+// price or above; nothing is saved otherwise.
+void Tfrm_SaleOrder::act_SaveExecute()
+{
+    if (qryMaster->state() == db::DataSet::State::Browse || !qryDetail->isActive())
+        return Tfrm_MasterDetail2::act_SaveExecute();
+    if (qryDetail->state() != db::DataSet::State::Browse)
+        qryDetail->post();
+    qryDetail->fetchAll();
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    for (int row = 0; row < qryDetail->rowCount(); ++row) {
+        const db::Value goods = qryDetail->value(row, qryDetail->fieldIndex(u"GOODSID"));
+        const db::Value price = qryDetail->value(row, qryDetail->fieldIndex(u"PRICE"));
+        if (goods.isNull() || price.isNull())
+            continue;
+        const db::Value reference =
+            dm->SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
+        if (!reference.isNull() && reference.toDecimal() > db::Decimal() && price.toDecimal() < reference.toDecimal()) {
+            qryDetail->setRecNo(row);
+            AppMessageBox(QStringLiteral("料号:【") + qryDetail->value(row, qryDetail->fieldIndex(u"F_WARECODE")).toString()
+                          + QStringLiteral("】的单价小于其参考单价，不能下单。"));
+            return;
+        }
+    }
+    Tfrm_MasterDetail2::act_SaveExecute();
+}
+
+// The bill was re-read before; the database refuses it as well.
+bool Tfrm_SaleOrder::CheckBeforeUnapprove()
+{
+    if (qryMaster->value(u"CLOSED").toInt() != 1)
+        return true;
+    AppMessageBox(QStringLiteral("本订单已经完成，不能对此订单正行反核准，如需反核准，请先反完成此订单。"));
+    return false;
+}
+
+// The orders chosen in the list, previewed together grouped by customer,
+// bill number and line.
+void Tfrm_SaleOrder::act_dynamicPrintExecute()
+{
+    QList<db::Value> ids;
+    const int idField = qryMaster->fieldIndex(u"BILLID");
+    for (const QModelIndex &i : DBGridEh2->selectionModel()->selectedRows())
+        ids << qryMaster->value(DBGridEh2->proxy()->mapToSource(i).row(), idField);
+    if (ids.isEmpty())
+        return;
+    QStringList marks;
+    for (int i = 0; i < ids.size(); ++i)
+        marks << QStringLiteral("?");
+    db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::read());
+    db::Statement st(tr, QStringLiteral("select * from SALORDERREPORT where \"单据ID\" in (%1) order by \"客户\", "
+                                        "\"单号\", \"序号\"")
+                             .arg(marks.join(u',')));
+    for (int i = 0; i < ids.size(); ++i)
+        st.bind(i, ids[i]);
+    st.execute();
+    const report::MemoryDataSource rows = QueryDataSource(st);
+    tr.commit();
+    PrintOptions options;
+    options.canExport = actexportExcel->isEnabled();
+    options.caption = windowTitle();
+    options.parent = this;
+    PrintWithTemplate(objectName(), BillType, 1, QStringLiteral("数据字段"), rows, dbRptName->currentText(), options);
+}
+
+TARVO_REGISTER_WINDOW(Tfrm_SaleOrder)
