@@ -5,6 +5,7 @@
 
 #include "mail/client/CommaText.h"
 #include "mail/engine/TMailMessage.h"
+#include "mail/engine/TextFunctions.h"
 
 namespace composebody {
 
@@ -12,10 +13,7 @@ namespace {
 
 QString toList(const mail::TMailMessage &source)
 {
-    QString text = WriteCommaText(source.to());
-    if (text.endsWith(u','))
-        text.chop(1);
-    return text;
+    return mail::StripTrailingComma(WriteCommaText(source.to()));
 }
 
 // The position of needle in text found without case, -1 when absent.

@@ -2,15 +2,14 @@
 
 #include "mail/client/CommaText.h"
 #include "mail/engine/TMailMessage.h"
+#include "mail/engine/TextFunctions.h"
 
 QString BuildPrintHead(const mail::TMailMessage &message)
 {
     const QString sender = message.fromName().isEmpty()
                                ? message.fromAddress()
                                : u'<' + message.fromName() + u'>' + message.fromAddress();
-    QString recipients = WriteCommaText(message.to());
-    if (recipients.endsWith(u','))
-        recipients.chop(1);
+    const QString recipients = mail::StripTrailingComma(WriteCommaText(message.to()));
     return QStringLiteral("发件人: ") + sender.toHtmlEscaped() + QStringLiteral("<BR>\r\n") + QStringLiteral("收件人: ")
            + recipients.toHtmlEscaped() + QStringLiteral(" <BR>\r\n") + QStringLiteral("日期: ")
            + message.date().toHtmlEscaped() + QStringLiteral(" <BR>\r\n") + QStringLiteral("主题: ")

@@ -10,6 +10,7 @@
 
 #include "mail/client/AddressGroups.h"
 #include "mail/client/MailModuleState.h"
+#include "mail/engine/TextFunctions.h"
 
 namespace {
 
@@ -168,10 +169,7 @@ void TFormSelectAddress::BitBtn_OKClick()
         QStringList lines;
         for (int i = 0; i < list->count(); ++i)
             lines << list->item(i)->text();
-        QString text = lines.join(u',').trimmed();
-        if (text.endsWith(u','))
-            text.chop(1);
-        return text;
+        return mail::StripTrailingComma(lines.join(u','));
     };
     To = joined(ListBoxTo);
     Cc = joined(ListBoxCc);
