@@ -550,6 +550,22 @@ TEST_F(TFormSendMailBodyTest, TemplatesFromTheHostAndFromTheMenu)
     dialogs.verifyAllConsumed();
 }
 
+TEST_F(TFormSendMailBodyTest, AReplyThroughATemplateNamesTheSenderAndQuotesBeforeItsClosingTag)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    startWithSignatures();
+    writeTemplate("biaojia.htm", "<html><body>[收件人姓名]</body></html>");
+    auto source = htmlMessage("\"N&M\" <n@x.com>", "<html><body>Hi</body></html>");
+    TFormSendMail *window =
+        TFormSendMail::OpenCompose(*MailModuleState::instance(), ComposeReply, source.get(), "biaojia", {}, {});
+    ASSERT_EQ(editor.documents.size(), 1u);
+    const QString document = text(editor.documents[0]);
+    EXPECT_TRUE(document.startsWith("<html><body>N&amp;M<BR><BR>-------- Original Message --------<BR>From: \"N&amp;M\""))
+        << document.toStdString();
+    EXPECT_TRUE(document.endsWith("<BR><BR>Hi</body></html>")) << document.toStdString();
+    discard(window);
+}
+
 TEST_F(TFormSendMailBodyTest, InHtmlModeASignatureIsInsertedAtTheCaret)
 {
     ScrivaneStubRecord &editor = provideEditorStub();
