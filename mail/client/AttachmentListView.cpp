@@ -129,11 +129,18 @@ void AttachmentListView::FillAttachmentList(mail::TMailMessage &message)
     }
 }
 
+mail::TMimeMessage *AttachmentListView::partAt(int row) const
+{
+    const QListWidgetItem *it = item(row);
+    if (!it || (m_alive && !m_alive()))
+        return nullptr;
+    return static_cast<mail::TMimeMessage *>(it->data(PartRole).value<void *>());
+}
+
 mail::TMimeMessage *AttachmentListView::selectedPart() const
 {
     const QListWidgetItem *item = currentItem();
-    return item && item->isSelected() ? static_cast<mail::TMimeMessage *>(item->data(PartRole).value<void *>())
-                                      : nullptr;
+    return item && item->isSelected() ? partAt(row(item)) : nullptr;
 }
 
 void AttachmentListView::OpenAttachment()
@@ -188,7 +195,9 @@ void AttachmentListView::SaveAllAttachments()
     if (folder.isEmpty())
         return;
     for (int i = 0; i < count(); ++i) {
-        auto *part = static_cast<mail::TMimeMessage *>(item(i)->data(PartRole).value<void *>());
+        mail::TMimeMessage *part = partAt(i);
+        if (!part)
+            return;
         const QString name = QFileInfo(mail::TMimeMessage::SafeFileName(part->fileName())).fileName();
         if (name.isEmpty())
             continue;

@@ -53,10 +53,16 @@ public:
     // Replaces the opener (tests record the calls); returns the one before.
     static Opener setOpener(Opener opener);
 
+    // Whether the listed message still exists: the parts belong to it, so
+    // nothing is read from them once it says no.
+    void setMessageCheck(std::function<bool()> alive) { m_alive = std::move(alive); }
+
     QMenu *PopupMenuAttach;
 
 private:
     [[nodiscard]] mail::TMimeMessage *selectedPart() const;
+    [[nodiscard]] mail::TMimeMessage *partAt(int row) const;
 
     QString m_cacheFolder;
+    std::function<bool()> m_alive;
 };

@@ -427,8 +427,7 @@ void TFormSendMail::FormShow()
         userIni ? MailAccountSettings::Read(*userIni, Account, u"DefaultSigna").trimmed() : QString();
     m_signatureBlock = QStringLiteral("\r\n\r\n") + SignatureList::fromStored(m_signatures.content(defaultSignature));
 
-    if (SourceMessage && m_state.Boxes)
-        m_sourceBox = SourceMessage->box();
+    m_sourceInBox = SourceMessage && SourceMessage->box();
 
     const mail::TAddrList *book = m_state.AddressBook.get();
     switch (Kind) {
@@ -576,7 +575,7 @@ bool TFormSendMail::BuildPostMail()
                 return false;
             }
         } else if (mail::TMimeMessage *part = partOf(item)) {
-            if (!SourceMessage || !m_sourceBox || m_sourceBox->indexOf(SourceMessage) < 0) {
+            if (!m_sourceInBox || !source()) {
                 tell(QStringLiteral("原邮件已经被删除或移动,无法提取附件"));
                 return false;
             }
@@ -611,10 +610,9 @@ void TFormSendMail::AfterSent()
             m_state.AddressBook->CountUse(address);
     }
     QString second;
-    if (SourceMessage && (Kind == ComposeReply || Kind == ComposeReplyAll) && m_sourceBox
-        && m_sourceBox->indexOf(SourceMessage) >= 0) {
+    if ((Kind == ComposeReply || Kind == ComposeReplyAll) && m_sourceInBox && source()) {
         SourceMessage->MarkReplied();
-        second = m_sourceBox->path();
+        second = SourceMessage->box()->path();
     }
     if (m_state.MailCentre && sent)
         QMetaObject::invokeMethod(m_state.MailCentre, "OnBoxesChanged", Qt::DirectConnection, Q_ARG(QString, sent->path()),
@@ -711,7 +709,8 @@ void TFormSendMail::NOpenClick()
         return;
     QString path = item->data(mail::kAttachmentPathRole).toString();
     if (path.isEmpty()) {
-        mail::TMimeMessage *part = partOf(item);
+        // A part of the source message lives as long as the message.
+        mail::TMimeMessage *part = source() ? partOf(item) : nullptr;
         if (!part || m_state.CacheFolder.isEmpty())
             return;
         path = part->SaveToCache(true, m_state.CacheFolder);
@@ -862,11 +861,11 @@ bool TFormSendMail::editorShown() const
 
 mail::TMailMessage *TFormSendMail::source() const
 {
-    // The box's list is asked by address only: a message that left it may be
-    // freed already.
-    if (!SourceMessage || (m_sourceBox && m_sourceBox->indexOf(SourceMessage) < 0))
-        return nullptr;
-    return SourceMessage;
+    // The boxes are asked by address only: a message deleted since (or in a
+    // deleted box) is freed already.
+    if (!SourceMessage || !m_sourceInBox)
+        return SourceMessage;
+    return m_state.Boxes && m_state.Boxes->BoxOf(SourceMessage) ? SourceMessage : nullptr;
 }
 
 QString TFormSendMail::textBody() const

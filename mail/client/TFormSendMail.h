@@ -152,7 +152,7 @@ private:
     MailModuleState &m_state;
     std::shared_ptr<mail::TPostMail> m_postMail;
     QStringList m_accountNames;
-    mail::TMailBox *m_sourceBox = nullptr;
+    bool m_sourceInBox = false; // SourceMessage belonged to a box when shown
     mail::TMailMessage *m_outboxMessage = nullptr;
     SignatureList m_signatures;
     QString m_signatureBlock;

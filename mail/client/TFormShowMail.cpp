@@ -44,6 +44,7 @@ TFormShowMail::TFormShowMail(QWidget *owner, MailModuleState &state, MailCentreL
     CppWebBrowser->setCacheFolder(state.CacheFolder);
     CppWebBrowser->setFontSizeStep(2);
     ListViewAttach->setCacheFolder(state.CacheFolder);
+    ListViewAttach->setMessageCheck([this] { return shown() != nullptr; });
     ListViewAttach->setFixedWidth(120);
 
     auto *layout = new QVBoxLayout(this);
@@ -125,10 +126,21 @@ void TFormShowMail::tell(const QString &text)
     ui::dialogs().messageBox(this, QApplication::applicationDisplayName(), text);
 }
 
+mail::TMailMessage *TFormShowMail::shown()
+{
+    // Asked by address only: a message deleted elsewhere (the mail centre,
+    // another window) since it was shown is freed already.
+    if (ShownMessage && m_state.Boxes && m_state.Boxes->BoxOf(ShownMessage))
+        return ShownMessage;
+    if (ShownMessage)
+        tell(QStringLiteral("原邮件已经被删除或移动"));
+    return nullptr;
+}
+
 void TFormShowMail::FillWindow()
 {
     TimerFormShow->stop();
-    if (!ShownMessage)
+    if (!shown())
         return;
     mail::TMailMessage &m = *ShownMessage;
     m.Parse(true);
@@ -157,8 +169,8 @@ void TFormShowMail::FillWindow()
 
 void TFormShowMail::Compose(ComposeKind kind, const QString &templateName)
 {
-    if (ShownMessage)
-        OpenCompose(kind, ShownMessage, templateName, {}, {});
+    if (mail::TMailMessage *m = shown())
+        OpenCompose(kind, m, templateName, {}, {});
 }
 
 bool TFormShowMail::showRow(int index)
@@ -193,13 +205,13 @@ void TFormShowMail::NextClick()
 
 void TFormShowMail::HtmlClick()
 {
-    if (ShownMessage)
-        CppWebBrowser->ShowHtml(*ShownMessage, {});
+    if (mail::TMailMessage *m = shown())
+        CppWebBrowser->ShowHtml(*m, {});
 }
 
 void TFormShowMail::PrintClick()
 {
-    if (!ShownMessage)
+    if (!shown())
         return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
@@ -209,7 +221,7 @@ void TFormShowMail::PrintClick()
 
 void TFormShowMail::DeleteClick()
 {
-    mail::TMailMessage *m = ShownMessage;
+    mail::TMailMessage *m = shown();
     if (!m)
         return;
     const QString account = m_state.CurrentAccount;

@@ -57,6 +57,8 @@ public:
     QTimer *TimerFormShow;
 
 private:
+    // ShownMessage while a box still holds it; else null, told.
+    mail::TMailMessage *shown();
     // Shows the list's row index; false when there is none.
     bool showRow(int index);
     void tell(const QString &text);

@@ -33,6 +33,17 @@ TMailBox *TAllBoxList::boxAt(qsizetype index) const
     return index >= 0 && index < count() ? m_boxes[size_t(index)].get() : nullptr;
 }
 
+TMailBox *TAllBoxList::BoxOf(const TMailMessage *message) const
+{
+    if (!message)
+        return nullptr;
+    for (const auto &box : m_boxes) {
+        if (box->indexOf(message) >= 0)
+            return box.get();
+    }
+    return nullptr;
+}
+
 TMailBox *TAllBoxList::GetBox(const QString &path)
 {
     for (const auto &box : m_boxes)

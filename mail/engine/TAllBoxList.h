@@ -8,6 +8,7 @@
 namespace mail {
 
 class TMailBox;
+class TMailMessage;
 
 // Every mailbox of every account, below one mail root ("<program>/Mail"),
 // each made and loaded on its first GetBox() and owned by the list.
@@ -28,6 +29,9 @@ public:
     [[nodiscard]] const QString &mailRoot() const { return m_mailRoot; }
     [[nodiscard]] qsizetype count() const { return qsizetype(m_boxes.size()); }
     [[nodiscard]] TMailBox *boxAt(qsizetype index) const;
+    // The loaded box that holds message, compared by address only (never
+    // read: a window may ask about a message freed since), null when none.
+    [[nodiscard]] TMailBox *BoxOf(const TMailMessage *message) const;
 
     // The loaded box of a path (compared exactly, letter case included), made
     // and appended when there is none.

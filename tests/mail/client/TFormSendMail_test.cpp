@@ -566,6 +566,29 @@ TEST_F(TFormSendMailBodyTest, AReplyThroughATemplateNamesTheSenderAndQuotesBefor
     discard(window);
 }
 
+// The source deleted while its reply is written: switching to HTML converts
+// the text instead of quoting the freed message again.
+TEST_F(TFormSendMailBodyTest, ASourceDeletedMeanwhileIsNotQuotedAgain)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    writeFile(programFile("Mail/acct/收件箱/1.eml"), "From: N <n@x.com>\r\nTo: a@x.com\r\nSubject: Q\r\nMIME-Version: 1.0\r\n"
+                                                     "Content-Type: text/html\r\n\r\n<html><body>Hi</body></html>\r\n");
+    MailModuleState &s = startWithSignatures();
+    mail::TMailBox *inbox = s.Boxes->GetBox("acct\\收件箱");
+    ASSERT_EQ(inbox->count(), 1);
+    mail::TMailMessage *source = inbox->MessageAt(0);
+    source->Parse(true);
+    TFormSendMail *window = open(ComposeReply, source);
+    ASSERT_EQ(editor.documents.size(), 1u);
+    editor.innerText = "kept";
+    htmlButton(window)->click();
+    ASSERT_TRUE(inbox->DeleteMessage(source));
+    htmlButton(window)->click();
+    ASSERT_EQ(editor.documents.size(), 2u);
+    EXPECT_EQ(editor.documents[1], "kept");
+    discard(window);
+}
+
 TEST_F(TFormSendMailBodyTest, InHtmlModeASignatureIsInsertedAtTheCaret)
 {
     ScrivaneStubRecord &editor = provideEditorStub();

@@ -122,4 +122,32 @@ TEST_F(TFormShowMailTest, DeleteShowsTheMessageThatMovesUp)
     EXPECT_EQ(TFormMain::FindBoxNode(m_main->FindAccountNode("alpha\\垃圾箱"), "alpha\\垃圾箱")->text(0), "垃圾箱(1)");
 }
 
+// A message deleted elsewhere while its window is open: the window's
+// commands say so and touch nothing of it (it is freed).
+TEST_F(TFormShowMailTest, AMessageDeletedElsewhereIsNoLongerRead)
+{
+    writeMessage(1, testmessages::message("报价", "see attached", "<p>x</p>", {{"b.doc", "application/msword", "doc"}}));
+    TFormShowMail &window = open(0);
+    ASSERT_EQ(window.ListViewAttach->count(), 1);
+    mail::TMailBox *inbox = MailModuleState::instance()->Boxes->GetBox("alpha\\收件箱");
+    m_main->Mails->Model->removeMessageAt(0);
+    ASSERT_TRUE(inbox->DeleteMessage(window.ShownMessage));
+
+    const QList<std::function<void()>> commands = {
+        [&] { window.Compose(ComposeReply, {}); },
+        [&] { window.HtmlClick(); },
+        [&] { window.PrintClick(); },
+        [&] { window.DeleteClick(); },
+    };
+    for (const auto &command : commands) {
+        dialogs.expectMessage(ui::DialogService::Ok, "原邮件已经被删除或移动");
+        command();
+    }
+    window.ListViewAttach->item(0)->setSelected(true);
+    window.ListViewAttach->setCurrentRow(0);
+    dialogs.expectMessage(ui::DialogService::Ok, "原邮件已经被删除或移动");
+    window.ListViewAttach->OpenAttachment();
+    dialogs.verifyAllConsumed();
+}
+
 } // namespace
