@@ -163,6 +163,9 @@ void Attachment::attach(const ConnectionString &database, const Credentials &cre
         Trace::emitEvent(TraceEvent::Kind::Error, fb::toDbError(&st).message());
         st.raise(nullptr);
     }
+    // The client library takes over SIGTERM and SIGINT with its first
+    // attachment; they are routed through our own handler from then on.
+    fb::routeTerminationSignals();
     m_state->handle = handle;
     m_state->lost = false;
     ++m_state->epoch;

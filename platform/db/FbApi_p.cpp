@@ -2,8 +2,13 @@
 
 #include <QtCore/QStringList>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
+
+#include <semaphore.h>
+#include <signal.h>
 
 namespace db::fb {
 
@@ -27,18 +32,50 @@ QString formatStatus(Firebird::IStatus *status)
     return lines.join(QLatin1Char('\n'));
 }
 
-// The client library catches SIGTERM and SIGINT to close every attachment
-// (rolling back what was not committed), and then lets the process go on
-// without databases. Once it has closed them, the signal ends the process as
-// it would without the library.
+// The termination signal caught, 0 before one comes.
+std::atomic<int> caughtSignal{0};
+
+sem_t &signalSemaphore()
+{
+    static sem_t semaphore;
+    static const bool made = (sem_init(&semaphore, 0, 0), true);
+    Q_UNUSED(made);
+    return semaphore;
+}
+
+[[noreturn]] void endAsSignalled()
+{
+    const int signal = caughtSignal.load();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+// Once the attachments are closed, the signal ends the process as it would
+// without the library.
 int endAfterSignal(const int reason, const int, void *)
 {
-    if (reason == fb_shutrsn_signal) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::raise(SIGTERM);
-        std::_Exit(128 + SIGTERM);
-    }
+    if (reason == fb_shutrsn_signal && caughtSignal.load() != 0)
+        endAsSignalled();
     return 0;
+}
+
+// Only what is safe in a signal handler: the thread below does the work.
+extern "C" void onTerminationSignal(int signal)
+{
+    int none = 0;
+    if (caughtSignal.compare_exchange_strong(none, signal))
+        sem_post(&signalSemaphore());
+}
+
+void closeDatabasesOnSignal()
+{
+    while (sem_wait(&signalSemaphore()) != 0) {
+    }
+    // Closes every attachment (the callback above ends the process at its
+    // finish); a shutdown that does not finish in time ends it all the same.
+    fb_shutdown(10000, fb_shutrsn_signal);
+    endAsSignalled();
 }
 
 } // namespace
@@ -52,6 +89,27 @@ Firebird::IMaster *master()
         return master;
     }();
     return m;
+}
+
+void routeTerminationSignals()
+{
+    static const bool started = [] {
+        signalSemaphore();
+        std::thread(closeDatabasesOnSignal).detach();
+        return true;
+    }();
+    Q_UNUSED(started);
+    for (const int signal : {SIGTERM, SIGINT}) {
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler == onTerminationSignal)
+            continue;
+        struct sigaction ours {};
+        ours.sa_handler = onTerminationSignal;
+        sigemptyset(&ours.sa_mask);
+        ours.sa_flags = SA_RESTART;
+        sigaction(signal, &ours, nullptr);
+    }
 }
 
 Firebird::IUtil *util()

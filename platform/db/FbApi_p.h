@@ -20,6 +20,14 @@ Firebird::IUtil *util();
 // network client by the configuration passed with it.
 Firebird::IProvider *provider();
 
+// Makes SIGTERM and SIGINT close every attachment (rolling back what was not
+// committed) and then end the process as the signal would. The client
+// library installs a handler of its own with its first attachment, whose
+// signal can be lost while its shutdown thread is not yet waiting; this puts
+// ours in its place (again, should the library have reinstalled it). Called
+// after each attachment is made.
+void routeTerminationSignals();
+
 // Told when a call fails because the connection is gone.
 class LostSink
 {
