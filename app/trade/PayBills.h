@@ -19,10 +19,12 @@ inline constexpr const char16_t *kTraders =
 // The trader (bringing its department and salesman), the kind of
 // BAS_DATALIB and the payment mode (whose account the bill keeps). Their
 // required checks are the window's (the label with its colon + "不能为空").
+// The trader box's find button opens the trader finder in findMode.
 constexpr std::array<bill::Lookup, 3> lookups(const char16_t *traderLabel, const char16_t *kindLabel,
-                                              const char16_t *kindSql)
+                                              const char16_t *kindSql, const char16_t *findMode)
 {
-    return {{{u"TRADERID", traderLabel, kTraders, u"Tfrm_companyaddtion", u"客户资料", false, u"DEPARTMENTID;EMPID"},
+    return {{{u"TRADERID", traderLabel, kTraders, u"Tfrm_companyaddtion", u"客户资料", false, u"DEPARTMENTID;EMPID",
+              nullptr, findMode},
              {u"BILLKIND", kindLabel, kindSql, nullptr, nullptr, false},
              bill::payModeLookup(u"结算方式:")}};
 }

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr bill::Lookup kLookups[] = {
-    bill::traderLookup(u"购买客户:", bill::kCustomerList, u"客户资料"),
+    bill::traderLookup(u"购买客户:", bill::kCustomerList, u"客户资料", u"2"),
     bill::warehouseLookup(u"出货仓库:", false),
     bill::payModeLookup(u"结算方式:"),
 };

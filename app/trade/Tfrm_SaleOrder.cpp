@@ -24,7 +24,7 @@
 namespace {
 
 constexpr bill::Lookup kLookups[] = {
-    bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料"),
+    bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料", u"2"),
     bill::payModeLookup(u"结算方式:"),
 };
 constexpr auto kEdits = tradebill::orderEdits(u"客户订单号:");

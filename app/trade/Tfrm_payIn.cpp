@@ -6,7 +6,7 @@
 namespace {
 
 constexpr auto kLookups =
-    paybill::lookups(u"客户:", u"收款类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=11 order by ID");
+    paybill::lookups(u"客户:", u"收款类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=11 order by ID", u"2");
 constexpr auto kList = paybill::listColumns(u"客户", u"收款单号", u"收款日期", u"收款类型", u"收款额");
 constexpr auto kLines = paybill::lineColumns(u"本次收款");
 constexpr auto kFind = paybill::findFields(

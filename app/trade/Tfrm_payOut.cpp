@@ -6,7 +6,7 @@
 namespace {
 
 constexpr auto kLookups =
-    paybill::lookups(u"厂商:", u"付款类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=10 order by ID");
+    paybill::lookups(u"厂商:", u"付款类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=10 order by ID", u"0");
 constexpr auto kList = paybill::listColumns(u"厂商", u"付款单号", u"付款日期", u"付款类型", u"付款额");
 constexpr auto kLines = paybill::lineColumns(u"本次付款");
 constexpr auto kFind = paybill::findFields(

@@ -62,8 +62,10 @@ constexpr const char16_t *kSecondTraders =
     u"CLOSED=0 order by CODE, strlen(CODE)";
 
 constexpr bill::Lookup kLookups[] = {
-    {u"TRADERID", u"预收客户", kFirstTraders, u"Tfrm_companyaddtion", u"往来单位资料", false, u"DEPARTMENTID;EMPID"},
-    {u"CTRADERID", u"应收客户", kSecondTraders, u"Tfrm_companyaddtion", u"往来单位资料", false},
+    {u"TRADERID", u"预收客户", kFirstTraders, u"Tfrm_companyaddtion", u"往来单位资料", false, u"DEPARTMENTID;EMPID",
+     nullptr, u"2"},
+    {u"CTRADERID", u"应收客户", kSecondTraders, u"Tfrm_companyaddtion", u"往来单位资料", false, nullptr, nullptr,
+     u"2"},
     {u"BILLKIND", u"往来类型:", u"select ID as BILLKIND, NAME from BAS_DATALIB where KIND=12 order by ID", nullptr,
      nullptr, false},
 };

@@ -46,6 +46,10 @@ struct Lookup
     // Master fields set from the chosen row when the bill is validated,
     // empty when nothing is chosen ("ACCOUNTID": the payment mode's account).
     const char16_t *copiesOnSave = nullptr;
+    // A trader box's "查找" opens the trader finder with this mode ("1"
+    // customers, "0" suppliers, "2" all traders) while the bill is edited;
+    // none: the button narrows the list.
+    const char16_t *traderFindMode = nullptr;
 };
 
 // The common lists of the trade bills' header lookups: key, name, code,
@@ -60,10 +64,13 @@ inline constexpr const char16_t *kPayModeList =
     u"select PAYMETHODID, NAME, CODE, ACCOUNTID from BAS_PAYMODE where CLOSED=0 order by code";
 inline constexpr const char16_t *kWarehouseList = u"select STOREID, NAME, CODE from BAS_DEPOT order by CODE";
 
-// A trader box whose choice brings the trader's department and salesman.
-constexpr Lookup traderLookup(const char16_t *label, const char16_t *listSql, const char16_t *caption)
+// A trader box whose choice brings the trader's department and salesman;
+// its find button opens the trader finder in findMode.
+constexpr Lookup traderLookup(const char16_t *label, const char16_t *listSql, const char16_t *caption,
+                              const char16_t *findMode)
 {
-    return {u"TRADERID", label, listSql, u"Tfrm_companyaddtion", caption, true, u"DEPARTMENTID;EMPID"};
+    return {u"TRADERID", label, listSql, u"Tfrm_companyaddtion", caption, true, u"DEPARTMENTID;EMPID", nullptr,
+            findMode};
 }
 // The payment-mode box; the bill keeps the chosen mode's account.
 constexpr Lookup payModeLookup(const char16_t *label)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/finders/FindTrader.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
@@ -267,6 +269,18 @@ void Tfrm_MasterDetail2::buildEditPage()
                 m_lookupLists[i]->open();
                 box->reload();
                 qryMaster->setValue(text(l.field), db::Value(key));
+            });
+        }
+        if (l.traderFindMode) {
+            // "查找" opens the trader finder in place of narrowing the list.
+            disconnect(box->findButton(), &QPushButton::clicked, box, nullptr);
+            onCommand(box->findButton(), &QPushButton::clicked, [this, &l, box] {
+                box->hidePopup();
+                if (!editing(*qryMaster))
+                    return;
+                const int trader = FindTrader(text(l.traderFindMode));
+                if (trader != 0 && editing(*qryMaster))
+                    qryMaster->setValue(text(l.field), db::Value(trader));
             });
         }
     }

@@ -1,14 +1,18 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "TradeFixture.h"
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/BillHeaderRules.h"
+#include "app/core/finders/Tfrm_Fincompany.h"
 #include "app/trade/Tfrm_SaleCH.h"
 #include "app/support/PreviewText.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/LookupComboBox.h"
+#include "support/ModalDriver.h"
 
 class SaleCHTest : public billtest::TradeFixture
 {
@@ -286,4 +290,51 @@ TEST_F(SaleCHTest, TheMenuEntryOpensTheDeliveryAndItsPreviewShowsTheBill)
     for (const char *s : {"客户甲", "螺丝", "11.00", "16.50", "现金"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
     w->close();
+}
+
+// The trader box's "查找" opens the trader finder in the bill's mode, only
+// while the bill is edited; the trader chosen there brings his department
+// and salesman.
+TEST_F(SaleCHTest, TheTraderBoxFindsInTheTraderFinderWhileTheBillIsEdited)
+{
+    const struct
+    {
+        const char *window;
+        const char *mode;
+    } bills[] = {
+        {"Tfrm_SaleCH", "2"}, {"Tfrm_SaleOrder", "2"}, {"Tfrm_PurOrder", "2"}, {"Tfrm_SaleTH", "1"},
+        {"Tfrm_PurTH", "0"},  {"Tfrm_PurJH", "0"},     {"Tfrm_payIn", "2"},    {"Tfrm_payOut", "0"},
+        {"Tfrm_paycheck", "2"},
+    };
+    for (const auto &bill : bills) {
+        SCOPED_TRACE(bill.window);
+        auto w = open(bill.window);
+        ASSERT_TRUE(w);
+        auto *box = w->findChild<ui::LookupComboBox *>(QStringLiteral("TRADERID"));
+        ASSERT_NE(box, nullptr);
+        box->findButton()->click(); // browsing: nothing opens
+        w->act_add->trigger();
+        QString mode;
+        testsupport::onModal<Tfrm_Fincompany>([&mode](Tfrm_Fincompany *finder) {
+            mode = finder->Mode;
+            finder->btnCancel->click();
+        });
+        box->findButton()->click();
+        EXPECT_EQ(mode, QLatin1String(bill.mode));
+        EXPECT_TRUE(w->qryMaster->isNull(u"TRADERID")) << "cancelled: nothing chosen";
+        dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要取消这次操作?"));
+        w->act_Cancel->trigger();
+    }
+
+    auto w = open("Tfrm_SaleCH");
+    w->act_add->trigger();
+    testsupport::onModal<Tfrm_Fincompany>([](Tfrm_Fincompany *finder) {
+        finder->edtCode->setText(QStringLiteral("C01"));
+        finder->search();
+        finder->btnOk->click();
+    });
+    w->findChild<ui::LookupComboBox *>(QStringLiteral("TRADERID"))->findButton()->click();
+    EXPECT_EQ(w->qryMaster->value(u"TRADERID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"DEPARTMENTID").toInt(), 1);
+    EXPECT_EQ(w->qryMaster->value(u"EMPID").toInt(), 1);
 }
