@@ -38,7 +38,7 @@ struct Lookup
     const char16_t *listSql;
     const char16_t *dialogClass = nullptr;  // what its "新增" opens
     const char16_t *dialogCaption = nullptr;
-    bool required = true;          // its label (without the colon) + "不能为空"
+    bool required = true;          // its label (as shown, colon included) + "不能为空"
     // Master fields the chosen row brings whenever the choice changes, each
     // from the list's column of the same name, when that is not empty
     // ("DEPARTMENTID;EMPID": the trader's department and salesman).

@@ -63,13 +63,6 @@ bool editing(const db::DataSet &ds)
     return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
 }
 
-QString withoutColon(const QString &label)
-{
-    QString s = label.trimmed();
-    while (s.endsWith(u':') || s.endsWith(u'：'))
-        s.chop(1);
-    return s;
-}
 
 } // namespace
 
@@ -650,7 +643,8 @@ bool Tfrm_MasterDetail2::ValidateBill()
             continue;
         ui::LookupComboBox *box = lookupBox(text(l.field));
         TryFocus(box);
-        AppMessageBox(withoutColon(text(l.label)) + QStringLiteral("不能为空"));
+        // The label as shown, its colon included: "购买客户:不能为空".
+        AppMessageBox(text(l.label) + QStringLiteral("不能为空"));
         return false;
     }
     m_header->validate();

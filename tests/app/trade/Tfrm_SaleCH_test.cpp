@@ -338,3 +338,13 @@ TEST_F(SaleCHTest, TheTraderBoxFindsInTheTraderFinderWhileTheBillIsEdited)
     EXPECT_EQ(w->qryMaster->value(u"DEPARTMENTID").toInt(), 1);
     EXPECT_EQ(w->qryMaster->value(u"EMPID").toInt(), 1);
 }
+
+TEST_F(SaleCHTest, ADeliveryWithoutCustomerIsRefusedWithTheLabelAsShown)
+{
+    auto w = open("Tfrm_SaleCH");
+    enter(*w, 1, 1, {{"0", "0", "3", "3.5"}});
+    w->qryMaster->setValue(u"TRADERID", db::Value());
+    dialogs.expectMessage(Button::Ok, QStringLiteral("购买客户:不能为空"));
+    w->act_Save->trigger();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 0);
+}
