@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -296,7 +297,8 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[beta]\r\nPopHost=b\r\n");
     const auto message = [&](const QString &box, const QString &subject, int n) {
         const QString file = folder(QString("import/%1.eml").arg(n));
-        writeFile(file, "From: a@example.com\r\nSubject: " + subject.toUtf8() + "\r\n\r\nbody\r\n");
+        writeFile(file, "From: a@example.com\r\nSubject: " + subject.toUtf8()
+                            + "\r\nContent-Type: text/html\r\n\r\n<p>body</p>\r\n");
         return file;
     };
     QDir().mkpath(folder("alpha/客户"));
@@ -316,7 +318,9 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
         ASSERT_TRUE(s.Boxes->GetBox(m.box)->ImportFile(message(m.box, m.subject, ++n)));
 
     TFormMain &main = centre();
-    main.TreeViewUser->setCurrentItem(main.TreeViewUser->topLevelItem(0)->child(0));
+    QTreeWidgetItem *inboxNode = main.TreeViewUser->topLevelItem(0)->child(0);
+    main.TreeViewUser->setCurrentItem(inboxNode);
+    EXPECT_FALSE(main.SpeedButtonHtml->isHidden());
     main.SearchClick();
     ASSERT_TRUE(main.SearchForm);
     const auto found = [&](const QString &scope) {
@@ -338,6 +342,19 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     main.UnlockedAccounts.insert("beta");
     EXPECT_EQ(found({}), (QStringList{"ABC in kehu", "abc in kehujia", "abc locked", "xAbCy"}));
     EXPECT_EQ(main.CurrentBox, nullptr); // no box command reaches a list of matches
+    EXPECT_TRUE(main.SpeedButtonHtml->isHidden()); // the preview's header is empty
+
+    // A match read or marked counts in its own box.
+    int row = 0;
+    while (main.Mails->Model->messageAt(row)->subject() != "xAbCy")
+        ++row;
+    main.Mails->selectRow(row);
+    main.Mails->MarkRead(true);
+    EXPECT_EQ(inboxNode->text(0), "收件箱(0)");
+    main.Mails->MarkRead(false);
+    EXPECT_EQ(inboxNode->text(0), "收件箱(1)");
+    main.Mails->TimerReadTimer();
+    EXPECT_EQ(inboxNode->text(0), "收件箱(0)");
 }
 
 TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
