@@ -116,12 +116,27 @@ QString ReplaceTemplateMacros(const QString &text, const TemplateMacros &macros,
     const QLocale locale = QLocale::system();
     const QString now = locale.toString(macros.now.date(), QLocale::ShortFormat) + u' '
                         + locale.toString(macros.now.time(), QLocale::LongFormat);
-    QString result = text;
-    result.replace(QStringLiteral("[收件人姓名]"), value(macros.recipientName));
-    result.replace(QStringLiteral("[发件人姓名]"), value(macros.senderName));
-    result.replace(QStringLiteral("[发件人信箱]"), value(macros.senderAddress));
-    result.replace(QStringLiteral("[日期]"), value(now));
-    return result;
+    const std::pair<QStringView, QString> values[] = {
+        {u"[收件人姓名]", value(macros.recipientName)},
+        {u"[发件人姓名]", value(macros.senderName)},
+        {u"[发件人信箱]", value(macros.senderAddress)},
+        {u"[日期]", value(now)},
+    };
+    // One pass from left to right: a value that looks like a macro stays as
+    // it is.
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(u'['); at >= 0; at = text.indexOf(u'[', at + 1)) {
+        for (const auto &[macro, replacement] : values) {
+            if (QStringView(text).mid(at).startsWith(macro)) {
+                result += QStringView(text).mid(from, at - from) + replacement;
+                from = at + macro.size();
+                at = from - 1;
+                break;
+            }
+        }
+    }
+    return result + QStringView(text).mid(from);
 }
 
 QString TemplateHtmlDocument(const QString &templateText, const QString &htmlHeader, const QString &currentHtml,

@@ -196,7 +196,7 @@ void MailCentreList::connectCommands()
 
 void MailCentreList::FillTemplateMenus()
 {
-    const auto compose = [this](int tag, const QString &name) { Compose(ComposeKind(tag), name); };
+    const auto compose = [this](int tag, const QString &name, bool) { Compose(ComposeKind(tag), name); };
     TemplateMenu::Fill(PopupMenuTemplateSend, m_state.ProgramFolder, ComposeNew, compose);
     TemplateMenu::Fill(PopupMenuTemplateReply, m_state.ProgramFolder, ComposeReply, compose);
 }

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
@@ -22,17 +23,22 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "mail/client/ComposeBody.h"
 #include "mail/client/ComposeRequest.h"
 #include "mail/client/MailAccountSettings.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/MailOptions.h"
 #include "mail/client/ParseRecipients.h"
 #include "mail/client/TFormSelectAddress.h"
+#include "mail/client/TFormSigna.h"
+#include "mail/client/TemplateFiles.h"
+#include "mail/client/TemplateMenu.h"
 #include "mail/client/TRichEdit2.h"
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TransferManager.h"
 #include "mail/engine/AttachmentList.h"
 #include "mail/engine/FileDialogs.h"
+#include "mail/engine/FileFunctions.h"
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
@@ -42,6 +48,7 @@
 #include "mail/engine/TPostMail.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/ui/DialogService.h"
+#include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
 
 namespace {
@@ -105,10 +112,12 @@ TFormSendMail::TFormSendMail(MailModuleState &state, QWidget *owner)
     const QString signatureFile = m_state.ProgramFolder + QStringLiteral("signature.txt");
     if (QFile::exists(signatureFile))
         m_signatures.load(signatureFile);
-    for (const QString &name : m_signatures.names())
-        PopupMenuSigna->addAction(name);
     PopupMenuSigna->addSeparator()->setObjectName(QStringLiteral("NSigna"));
-    PopupMenuSigna->addAction(QStringLiteral("编辑"))->setObjectName(QStringLiteral("NEditSigna"));
+    PopupMenuSigna->addAction(QStringLiteral("编辑"), this, &TFormSendMail::ToolButtonSignaClick)
+        ->setObjectName(QStringLiteral("NEditSigna"));
+    BuildSignatureMenu();
+    TemplateMenu::Fill(PopupMenuTemplate, m_state.ProgramFolder, 0,
+                       [this](int, const QString &name, bool textTemplate) { LoadTemplateClick(name, textTemplate); });
 
     const int fontSize = m_state.SysIni ? MailOptions::FontSize(*m_state.SysIni) : 2;
     QFont bodyFont(QStringLiteral("宋体"));
@@ -119,6 +128,9 @@ TFormSendMail::TFormSendMail(MailModuleState &state, QWidget *owner)
 
 TFormSendMail::~TFormSendMail()
 {
+    if (EditorForm)
+        mail::DeleteScrivane(EditorLibrary, EditorForm);
+    EditorLibrary.reset();
     if (MailModuleState *state = MailModuleState::instance(); state == &m_state)
         state->ComposeWindows.removeAll(QPointer<QWidget>(this));
 }
@@ -263,7 +275,13 @@ void TFormSendMail::buildControls()
     connect(ListViewAttach, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuAttach->popup(ListViewAttach->viewport()->mapToGlobal(at)); });
     connect(ListViewAttach, &QListWidget::itemDoubleClicked, this, &TFormSendMail::NOpenClick);
+    // The HTML editor is made into this container and shown and hidden
+    // with it.
+    EditorHost = new QWidget(PanelContent);
+    EditorHost->setObjectName(QStringLiteral("EditorHost"));
+    EditorHost->hide();
     content->addWidget(RichEdit2Body, 1);
+    content->addWidget(EditorHost, 1);
     content->addWidget(ListViewAttach);
     layout->addWidget(PanelContent, 1);
 
@@ -276,6 +294,8 @@ void TFormSendMail::buildControls()
     connect(ToolButtonSendmail, &QToolButton::clicked, this, &TFormSendMail::SpeedButtonSendmailClick);
     connect(ToolButton4, &QToolButton::clicked, this, &TFormSendMail::SpeedButtonAttachClick);
     connect(ToolButtonSave, &QToolButton::clicked, this, &TFormSendMail::ToolButtonSaveClick);
+    connect(ToolButtonHTML, &QToolButton::clicked, this, &TFormSendMail::ToolButtonHTMLClick);
+    connect(ToolButtonSigna, &QToolButton::clicked, this, &TFormSendMail::ToolButtonSignaClick);
     connect(NReplyTo, &QAction::triggered, this, [this](bool on) { ShowReplyRow(on); });
     connect(NBcc, &QAction::triggered, this, [this](bool on) { ShowBccRow(on); });
 }
@@ -415,8 +435,10 @@ void TFormSendMail::FormShow()
     case ComposeEditStored:
     case ComposeSendAgain: LoadSourceMessage(); break;
     case ComposeNew: {
-        if (!TemplateName.isEmpty())
+        if (!TemplateName.isEmpty()) {
+            ApplyTemplate(TemplateName, {}, {}, {});
             break;
+        }
         // The To text of a compose request ends in ","; the greeting looks
         // the address up without it.
         const QString to = mail::StripTrailingComma(ComboBoxToAddress->currentText().trimmed());
@@ -445,6 +467,7 @@ void TFormSendMail::FormShow()
         }
         ComboBoxToAddress->setEditText(to);
         EditSubject->setText(QStringLiteral("RE：") + SourceMessage->subject());
+        QuoteSource();
         break;
     }
     case ComposeForward:
@@ -454,9 +477,10 @@ void TFormSendMail::FormShow()
         ComboBoxCc->setEditText({});
         EditSubject->setText(QStringLiteral("FW：") + SourceMessage->subject());
         ListSourceAttachments();
+        QuoteSource();
         break;
     }
-    RichEdit2Body->SetModified(false);
+    clearModified();
 }
 
 void TFormSendMail::LoadSourceMessage()
@@ -474,7 +498,7 @@ void TFormSendMail::LoadSourceMessage()
     ComboBoxToAddress->setEditText(joined(SourceMessage->to()));
     ComboBoxCc->setEditText(joined(SourceMessage->cc()));
     CheckBoxReply->setChecked(SourceMessage->receiptRequested() != 0);
-    RichEdit2Body->Lines().SetText(SourceMessage->text());
+    ShowSourceBody();
     ListSourceAttachments();
 }
 
@@ -491,9 +515,8 @@ void TFormSendMail::ListSourceAttachments()
 bool TFormSendMail::BuildPostMail()
 {
     mail::TPostMail &post = *m_postMail;
-    const int from = ComboBoxFromAddress->findText(ComboBoxFromAddress->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (from >= 0 && from < m_accountNames.size())
-        Account = m_accountNames.at(from);
+    if (const QString account = fromAccount(); !account.isEmpty())
+        Account = account;
     post.fromAddress = ComboBoxFromAddress->currentText();
     post.replyAddress = LabelReply->isVisibleTo(this) ? EditReplyAddress->text() : QString();
     post.senderName = m_state.UserIni ? MailAccountSettings::Read(*m_state.UserIni, Account, u"Name") : QString();
@@ -533,8 +556,13 @@ bool TFormSendMail::BuildPostMail()
     post.receiptRequested = CheckBoxReply->isChecked() ? 1 : 0;
     const QString priority = ComboBoxPriority->currentText();
     post.priority = priority == QLatin1String("紧急") ? 1 : priority == QLatin1String("暂缓") ? 5 : 0;
-    post.textBody = RichEdit2Body->isVisibleTo(this) ? RichEdit2Body->toPlainText().replace(u'\n', QLatin1String("\r\n")) : QString();
+    post.textBody.clear();
     post.htmlBody.clear();
+    post.inlineImages.clear();
+    if (editorShown())
+        post.htmlBody = mail::DHTMLGetDocument(EditorLibrary, EditorForm, post.inlineImages);
+    else // also in HTML mode when the editor could not be loaded: the text is never dropped
+        post.textBody = textBody();
 
     post.attachments.clear();
     post.forwardedParts.clear();
@@ -591,7 +619,7 @@ void TFormSendMail::AfterSent()
     if (m_state.MailCentre && sent)
         QMetaObject::invokeMethod(m_state.MailCentre, "OnBoxesChanged", Qt::DirectConnection, Q_ARG(QString, sent->path()),
                                   Q_ARG(QString, second));
-    RichEdit2Body->SetModified(false);
+    clearModified();
     close();
 }
 
@@ -617,7 +645,7 @@ bool TFormSendMail::SaveToOutbox()
     if (m_state.MailCentre)
         QMetaObject::invokeMethod(m_state.MailCentre, "OnBoxesChanged", Qt::QueuedConnection,
                                   Q_ARG(QString, outbox->path()), Q_ARG(QString, QString()));
-    RichEdit2Body->SetModified(false);
+    clearModified();
     return true;
 }
 
@@ -631,7 +659,16 @@ void TFormSendMail::ToolButtonSaveClick()
 
 bool TFormSendMail::bodyModified() const
 {
-    return RichEdit2Body->isVisibleTo(this) && RichEdit2Body->Modified();
+    // The text control's flag survives a switch to HTML, so text typed before
+    // the switch is never closed away unasked.
+    return RichEdit2Body->Modified() || (editorShown() && mail::DHTMLGetModified(EditorLibrary, EditorForm));
+}
+
+void TFormSendMail::clearModified()
+{
+    RichEdit2Body->SetModified(false);
+    if (EditorForm)
+        mail::DHTMLSetModified(EditorLibrary, EditorForm, false);
 }
 
 void TFormSendMail::closeEvent(QCloseEvent *event)
@@ -809,4 +846,225 @@ void TFormSendMail::keyPressEvent(QKeyEvent *event)
     } else {
         QWidget::keyPressEvent(event);
     }
+}
+
+QString TFormSendMail::fromAccount() const
+{
+    const int from = ComboBoxFromAddress->findText(ComboBoxFromAddress->currentText(),
+                                                   Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    return from >= 0 && from < m_accountNames.size() ? m_accountNames.at(from) : QString();
+}
+
+bool TFormSendMail::editorShown() const
+{
+    return EditorForm && EditorHost->isVisibleTo(this);
+}
+
+mail::TMailMessage *TFormSendMail::source() const
+{
+    // The box's list is asked by address only: a message that left it may be
+    // freed already.
+    if (!SourceMessage || (m_sourceBox && m_sourceBox->indexOf(SourceMessage) < 0))
+        return nullptr;
+    return SourceMessage;
+}
+
+QString TFormSendMail::textBody() const
+{
+    return RichEdit2Body->toPlainText().replace(u'\n', QLatin1String("\r\n"));
+}
+
+void TFormSendMail::ShowHtmlBody()
+{
+    RichEdit2Body->hide();
+    ToolButtonHTML->setChecked(true);
+    if (!EditorForm) {
+        EditorLibrary = mail::LoadLibraryChecked(QString::fromLatin1(mail::kScrivaneLibraryFile));
+        if (EditorLibrary.isLoaded()) {
+            mail::CreateScrivane(EditorLibrary, EditorForm, this, EditorHost);
+            if (!EditorForm)
+                EditorLibrary.reset();
+        }
+    }
+    if (EditorForm)
+        EditorHost->show();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormSendMail::ShowTextBody()
+{
+    RichEdit2Body->show();
+    ToolButtonHTML->setChecked(false);
+    EditorHost->hide();
+}
+
+void TFormSendMail::ToolButtonHTMLClick(bool down)
+{
+    if (!down) {
+        ShowTextBody();
+        if (EditorForm) {
+            // What was typed in the editor keeps the body marked as changed,
+            // so switching back converts it instead of quoting afresh.
+            const bool typed = mail::DHTMLGetModified(EditorLibrary, EditorForm);
+            RichEdit2Body->Lines().SetText(mail::DHTMLGetInnerText(EditorLibrary, EditorForm));
+            RichEdit2Body->SetModified(typed);
+        }
+        return;
+    }
+    ShowHtmlBody();
+    if (!EditorForm)
+        return;
+    mail::TMailMessage *message = source();
+    if (!RichEdit2Body->Modified() && message && message->HtmlPart())
+        QuoteSource();
+    else
+        mail::DHTMLSetDocument(EditorLibrary, EditorForm, composebody::TextAsHtml(textBody()), {});
+}
+
+void TFormSendMail::QuoteSource()
+{
+    mail::TMailMessage *message = source();
+    if (!message)
+        return;
+    const composebody::QuotationHeaders headers = composebody::QuoteHeaders(*message);
+    message->HtmlForDisplay({}, m_state.CacheFolder);
+    if (!TemplateName.isEmpty())
+        ApplyTemplate(TemplateName, headers.html, message->html(), headers.text + message->text());
+    else if (message->HtmlPart())
+        QuoteAsHtml(headers.html);
+    else
+        QuoteAsText(headers.text);
+}
+
+bool TFormSendMail::QuoteAsHtml(QString header)
+{
+    ShowHtmlBody();
+    if (!EditorForm)
+        return false;
+    if (Kind == ComposeReply)
+        header.prepend(composebody::ReplyGreetingHtml(SourceMessage->fromName(), m_signatureBlock));
+    // The cache folder as base lets the editor send the quoted pictures
+    // saved there as inline parts.
+    mail::DHTMLSetDocument(EditorLibrary, EditorForm, composebody::QuotedHtmlDocument(SourceMessage->html(), header),
+                           m_state.CacheFolder);
+    return true;
+}
+
+void TFormSendMail::QuoteAsText(const QString &header)
+{
+    TRichEditStrings &lines = RichEdit2Body->Lines();
+    lines.Add(header);
+    lines.Add(SourceMessage->text());
+    if (Kind == ComposeReply)
+        lines.Insert(0, SourceMessage->fromName() + QStringLiteral(" ：\r\n") + m_signatureBlock);
+}
+
+void TFormSendMail::ShowSourceBody()
+{
+    // The text control gets the text body in either case: without the editor
+    // library the message is sent from it.
+    RichEdit2Body->Lines().SetText(SourceMessage->text());
+    if (!SourceMessage->HtmlPart()) {
+        ShowTextBody();
+        return;
+    }
+    ShowHtmlBody();
+    SourceMessage->HtmlForDisplay({}, m_state.CacheFolder);
+    if (EditorForm)
+        mail::DHTMLSetDocument(EditorLibrary, EditorForm, SourceMessage->html(), m_state.CacheFolder);
+}
+
+void TFormSendMail::ApplyTemplate(const QString &name, const QString &htmlHeader, const QString &currentHtml,
+                                  const QString &currentText)
+{
+    const QString folder = TemplateFiles::Folder(m_state.ProgramFolder);
+    const QString path = composebody::TemplatePath(folder, name);
+    QString text = win::Gbk::toUnicode(mail::ReadWholeFile(path));
+    if (text.isEmpty())
+        return;
+    const bool textTemplate = path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
+    composebody::TemplateMacros macros;
+    if (mail::TMailMessage *message = source(); message && Kind == ComposeReply)
+        macros.recipientName = message->fromName();
+    if (m_state.UserIni) {
+        macros.senderName = MailAccountSettings::Read(*m_state.UserIni, Account, u"Name");
+        macros.senderAddress = MailAccountSettings::Read(*m_state.UserIni, Account, u"EmailAddress");
+    }
+    macros.now = QDateTime::currentDateTime();
+    text = composebody::ReplaceTemplateMacros(text, macros, !textTemplate);
+    if (textTemplate) {
+        RichEdit2Body->Lines().SetText(currentText + text);
+        ShowTextBody();
+        return;
+    }
+    ShowHtmlBody();
+    // Pictures named relative to the template folder resolve there.
+    mail::DHTMLSetDocument(EditorLibrary, EditorForm,
+                           composebody::TemplateHtmlDocument(text, htmlHeader, currentHtml, currentText), folder);
+}
+
+void TFormSendMail::LoadTemplateClick(const QString &name, bool textTemplate)
+{
+    QString currentHtml, currentText;
+    if (editorShown()) {
+        if (textTemplate) {
+            currentText = mail::DHTMLGetInnerText(EditorLibrary, EditorForm);
+            ShowTextBody();
+        } else {
+            QStringList scratch;
+            currentHtml = mail::DHTMLGetDocument(EditorLibrary, EditorForm, scratch);
+        }
+    } else if (textTemplate) {
+        // Without a shown editor the text control holds the body (also when
+        // the editor library could not be loaded).
+        currentText = textBody();
+    } else {
+        // Typed text goes into the HTML as written, "<" and "&" included.
+        currentHtml = composebody::TextAsHtml(textBody());
+    }
+    ApplyTemplate(name, composebody::TemplateSeparator.toString(), currentHtml, currentText);
+}
+
+void TFormSendMail::BuildSignatureMenu()
+{
+    const QList<QAction *> items = PopupMenuSigna->actions();
+    for (qsizetype i = 0; i + 2 < items.size(); ++i)
+        delete items.at(i);
+    for (const QString &name : m_signatures.names()) {
+        auto *item = new QAction(name, PopupMenuSigna);
+        connect(item, &QAction::triggered, this, [this, name] { NSignaClick(name); });
+        PopupMenuSigna->insertAction(PopupMenuSigna->actions().value(0), item);
+    }
+}
+
+void TFormSendMail::NSignaClick(const QString &name)
+{
+    const QString content = m_signatures.content(name);
+    if (editorShown()) {
+        QString html = content;
+        html.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
+        mail::DHTMLInsertHtmlStr(EditorLibrary, EditorForm, QStringLiteral("<BR>") + html + QStringLiteral("<BR>"));
+        return;
+    }
+    // Above the quotation when there is one, else at the end.
+    TRichEditStrings &lines = RichEdit2Body->Lines();
+    int at = lines.Count();
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (lines.Get(i).startsWith(composebody::OriginalMessageLine)) {
+            at = i;
+            break;
+        }
+    }
+    lines.Insert(at, content);
+}
+
+void TFormSendMail::ToolButtonSignaClick()
+{
+    if (fromAccount().isEmpty()) {
+        tell(QStringLiteral("请先设置好邮件帐户"));
+        return;
+    }
+    TFormSigna dialog(this, m_signatures, m_state.ProgramFolder, ComboBoxFromAddress->currentText());
+    if (dialog.exec() == QDialog::Accepted)
+        BuildSignatureMenu();
 }

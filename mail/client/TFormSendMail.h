@@ -10,6 +10,8 @@
 
 #include "mail/client/ComposeHook.h"
 #include "mail/client/SignatureList.h"
+#include "mail/engine/LoadedLibrary.h"
+#include "mail/engine/ScrivaneBinding.h"
 
 class QAction;
 class QCheckBox;
@@ -35,6 +37,9 @@ class TPostMail;
 // Reply-To, To, Cc, Bcc, subject, read receipt, priority, attachments and a
 // text body. It sends the message through the send worker, or keeps it in
 // the account's outbox "发件箱"; a sent message is filed in "已发邮件".
+// The body is plain text in RichEdit2Body or HTML in the editor of the HTML
+// editor library, made on the first switch to HTML; replies and forwards
+// quote their source, templates and signatures go into either.
 // Modeless, with a task-bar button of its own; it frees itself when closed.
 class TFormSendMail : public QWidget
 {
@@ -68,11 +73,32 @@ public:
     // built or written.
     bool SaveToOutbox();
 
+    // HTML mode: the editor (loaded on first use) in place of the text
+    // control, the window maximised. Without the library no body shows, and
+    // the hidden text control keeps (and sends) what it holds.
+    void ShowHtmlBody();
+    void ShowTextBody();
+    // Puts the quotation of SourceMessage into the body: through the
+    // template TemplateName when there is one, as HTML when the source has
+    // an HTML part, else as text.
+    void QuoteSource();
+    // Puts the template name ("Template" folder: ".htm", ".html" or ".txt")
+    // into the body with the current content: a text template after
+    // currentText, an HTML one with htmlHeader and the current content before
+    // its closing body tag. A missing or empty file leaves the body.
+    void ApplyTemplate(const QString &name, const QString &htmlHeader, const QString &currentHtml,
+                       const QString &currentText);
+    // The signature items of PopupMenuSigna, the last signature first.
+    void BuildSignatureMenu();
+
     QString Account;
     ComposeKind Kind = ComposeNew;
     QString TemplateName;
     QStringList RequestFiles;
     mail::TMailMessage *SourceMessage = nullptr;
+    // The HTML editor while it exists; the library outlives the editor.
+    mail::LoadedLibrary EditorLibrary;
+    mail::ScrivaneForm EditorForm = 0;
 
     [[nodiscard]] mail::TPostMail &PostMail() const { return *m_postMail; }
     [[nodiscard]] mail::TMailMessage *OutboxMessage() const { return m_outboxMessage; }
@@ -106,6 +132,21 @@ private:
     void RecipientKeyDown(QComboBox *box);
     void AfterSent();
     bool bodyModified() const;
+    void clearModified();
+    // The account whose address the From box shows, empty when none.
+    [[nodiscard]] QString fromAccount() const;
+    [[nodiscard]] bool editorShown() const;
+    // The source message, null once it left its box (deleted or moved).
+    [[nodiscard]] mail::TMailMessage *source() const;
+    // The text control's text with CR LF line breaks.
+    [[nodiscard]] QString textBody() const;
+    bool QuoteAsHtml(QString header);
+    void QuoteAsText(const QString &header);
+    void ShowSourceBody();
+    void ToolButtonHTMLClick(bool down);
+    void LoadTemplateClick(const QString &name, bool textTemplate);
+    void NSignaClick(const QString &name);
+    void ToolButtonSignaClick();
     void addRecipientItem(const QString &address);
 
     MailModuleState &m_state;
@@ -143,6 +184,7 @@ private:
     QComboBox *ComboBoxPriority;
     QWidget *PanelContent;
     TRichEdit2 *RichEdit2Body;
+    QWidget *EditorHost;
     QListWidget *ListViewAttach;
     QStatusBar *StatusBar1;
     QMenu *PopupMenuHead;

@@ -70,7 +70,7 @@ TFormShowMail::TFormShowMail(QWidget *owner, MailModuleState &state, MailCentreL
         button(name)->setMenu(menu);
         button(name)->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    const auto compose = [this](int tag, const QString &name) { Compose(ComposeKind(tag), name); };
+    const auto compose = [this](int tag, const QString &name, bool) { Compose(ComposeKind(tag), name); };
     TemplateMenu::Fill(PopupMenuReply, state.ProgramFolder, ComposeReply, compose);
     TemplateMenu::Fill(PopupMenuReplyAll, state.ProgramFolder, ComposeReplyAll, compose);
     connect(button("ToolButtonReply"), &QToolButton::clicked, this, [this] { Compose(ComposeReply, {}); });

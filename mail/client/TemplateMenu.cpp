@@ -14,10 +14,11 @@ void TemplateMenu::Fill(QMenu *menu, const QString &programFolder, int tag, cons
         const QString name = mail::FileTitle(file);
         QAction *item = menu->addAction(name);
         item->setData(tag);
-        const QString hint = TemplateFiles::IsTextTemplate(file) ? QStringLiteral("txt") : QStringLiteral("html");
+        const bool text = TemplateFiles::IsTextTemplate(file);
+        const QString hint = text ? QStringLiteral("txt") : QStringLiteral("html");
         item->setToolTip(hint);
         item->setStatusTip(hint);
-        QObject::connect(item, &QAction::triggered, menu, [handler, tag, name] { handler(tag, name); });
+        QObject::connect(item, &QAction::triggered, menu, [handler, tag, name, text] { handler(tag, name, text); });
     }
     if (files.isEmpty())
         menu->addAction(QStringLiteral("没有任何模板"));

@@ -10,9 +10,9 @@ class QMenu;
 // centre and the message window.
 struct TemplateMenu
 {
-    // What an item runs: the menu's tag (a ComposeKind) and the template's
-    // name.
-    using Handler = std::function<void(int tag, const QString &templateName)>;
+    // What an item runs: the menu's tag (a ComposeKind), the template's name
+    // and whether it is a text template (the item's hint "txt").
+    using Handler = std::function<void(int tag, const QString &templateName, bool textTemplate)>;
 
     // Refills menu with one item per template of programFolder's "Template"
     // folder (the text templates first, hint "txt"; the HTML ones after,

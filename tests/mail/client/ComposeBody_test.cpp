@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,4 +79,15 @@ TEST(ComposeBody, AnHtmlTemplateTakesTheCurrentBodyBeforeItsClosingTag)
     EXPECT_EQ(TemplateHtmlDocument("<html><body>T</BODY></html>", TemplateSeparator.toString(),
                                    "<html><BODY class=a>old</BODY></html>", {}),
               "<html><body>T<BR><BR>-----------------------------<BR>old</BODY></html>");
+}
+
+TEST(ComposeBody, TheFourMacrosAreReplacedInOnePass)
+{
+    const QDateTime now(QDate(2026, 12, 14), QTime(9, 5, 7));
+    const TemplateMacros macros{"R<[日期]>", "S", "s@x.com", now};
+    const QString date = QLocale::system().toString(now.date(), QLocale::ShortFormat) + ' '
+                         + QLocale::system().toString(now.time(), QLocale::LongFormat);
+    const QString text = "[收件人姓名]|[发件人姓名][发件人信箱]|[日期]|[收件人姓名|[x]";
+    EXPECT_EQ(ReplaceTemplateMacros(text, macros, false), "R<[日期]>|Ss@x.com|" + date + "|[收件人姓名|[x]");
+    EXPECT_EQ(ReplaceTemplateMacros(text, macros, true), "R&lt;[日期]&gt;|Ss@x.com|" + date + "|[收件人姓名|[x]");
 }

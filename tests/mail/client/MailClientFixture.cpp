@@ -1,5 +1,9 @@
 #include "MailClientFixture.h"
 
+#include <dlfcn.h>
+
+#include "stubs/ScrivaneStub.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +53,20 @@ QByteArray MailClientFixture::readFile(const QString &path)
 void MailClientFixture::provideEditorLibrary()
 {
     ASSERT_TRUE(QFile::link(QStringLiteral(TARVO_PROGRAM_DIR "/libScrivane.so"), programFile("libScrivane.so")));
+}
+
+ScrivaneStubRecord &MailClientFixture::provideEditorStub()
+{
+    static constexpr char path[] = TARVO_PROGRAM_DIR "/tests/libScrivaneStub.so";
+    // Loaded here first: the window's load of the link in the program folder
+    // then finds the same library, whose record this returns.
+    void *stub = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    EXPECT_NE(stub, nullptr) << dlerror();
+    EXPECT_TRUE(QFile::link(QString::fromUtf8(path), programFile("libScrivane.so")));
+    auto state = reinterpret_cast<ScrivaneStubStateFn>(dlsym(stub, "ScrivaneStubState"));
+    ScrivaneStubRecord &record = *state();
+    record = {};
+    return record;
 }
 
 void MailClientFixture::pressKey(QWidget *widget, int key, const QString &text)

@@ -7,6 +7,7 @@
 #include "support/ProgramFolderFixture.h"
 
 class QWidget;
+struct ScrivaneStubRecord;
 struct MailModuleState;
 
 // A fresh program folder with scripted dialogs, and the mail library's module
@@ -28,6 +29,9 @@ protected:
     static void typeText(QWidget *widget, const QString &text);
     // The HTML editor library made reachable from the program folder.
     void provideEditorLibrary();
+    // A stand-in editor library in its place, its record cleared: it keeps
+    // the documents and insertions it is given.
+    ScrivaneStubRecord &provideEditorStub();
 
 private:
     QTemporaryDir m_cache;

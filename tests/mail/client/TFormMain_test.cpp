@@ -201,7 +201,8 @@ TEST_F(TFormMainTest, TheAccountLock)
     setPassword("", "pw");
     ASSERT_TRUE(s.SaveUserIni());
     const QByteArray file = readFile(ini());
-    EXPECT_FALSE(file.contains("pw"));
+    // (The salted hash may hold the letters "pw" anywhere by chance.)
+    EXPECT_FALSE(file.contains("AcountPwd=pw\r"));
     EXPECT_FALSE(file.contains(mail::EncryptText(u"pw").toUtf8()));
     EXPECT_TRUE(win::PasswordHash::isHashed(s.UserIni->readString(u"alpha", u"AcountPwd")));
 

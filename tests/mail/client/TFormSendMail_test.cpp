@@ -9,10 +9,14 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QToolButton>
 
 #include "MailClientFixture.h"
+#include "TestMessages.h"
+#include "stubs/ScrivaneStub.h"
 #include "support/ModalDriver.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TRichEdit2.h"
@@ -352,5 +356,304 @@ TEST_F(TFormSendMailTest, TheRecipientPickerTakesAndGivesBackTheThreeTexts)
     EXPECT_EQ(to(window), "a@b.com,c@d.com");
     EXPECT_EQ(box(window, "ComboBoxBcc")->currentText(), "hidden@x.com");
     EXPECT_TRUE(window->findChild<QWidget *>("SpeedButtonBcc")->isVisibleTo(window));
+    discard(window);
+}
+
+// The body: quotation, templates and signatures, with the stand-in editor
+// library recording what it is given.
+class TFormSendMailBodyTest : public TFormSendMailTest
+{
+protected:
+    // One account whose default signature "regards" holds a blank and a
+    // line break; a second signature "three" of three lines.
+    MailModuleState &startWithSignatures()
+    {
+        writeFile(programFile("signature.txt"),
+                  "regards=Best regards\xFF" + win::Gbk::fromUnicode(u"张三") + "\r\nthree=a\xFF" "b\xFF" "c\r\n");
+        writeFile(programFile("User.ini"), win::Gbk::fromUnicode(u"[acct]\r\nEmailAddress=sales@example.com\r\n"
+                                                                u"Name=Sales <Team>\r\nDefaultSigna=regards\r\n"));
+        return startModule();
+    }
+    static QString text(const std::string &gbk) { return win::Gbk::toUnicode(QByteArray::fromStdString(gbk)); }
+    void writeTemplate(const QString &file, const QString &content)
+    {
+        QDir().mkpath(programFile("Template"));
+        writeFile(programFile("Template/" + file), win::Gbk::fromUnicode(content));
+    }
+    static QToolButton *htmlButton(QWidget *w) { return child<QToolButton>(w, "ToolButtonHTML"); }
+};
+
+static std::unique_ptr<mail::TMailMessage> htmlMessage(const QByteArray &from, const QByteArray &html)
+{
+    return parsed("From: " + from + "\r\nTo: a@x.com, b@x.com\r\nSubject: Q\r\nDate: Mon, 14 Dec 2026 09:30:00 +0800\r\n"
+                  "MIME-Version: 1.0\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n");
+}
+
+TEST_F(TFormSendMailBodyTest, AReplyToAnHtmlMessageGreetsSignsAndQuotesRightAfterTheBodyTag)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    MailModuleState &s = startWithSignatures();
+    const struct
+    {
+        QByteArray from;
+        QString shownName;
+    } senders[] = {
+        {"N <n@x.com>", "N"},
+        {"\"<b>N</b>\" <n@x.com>", "&lt;b&gt;N&lt;/b&gt;"}, // a name arrives as text
+    };
+    for (const auto &sender : senders) {
+        auto source = htmlMessage(sender.from, "<html><head></head><body bgcolor=x>Hi</body></html>");
+        editor.documents.clear();
+        TFormSendMail *window = open(ComposeReply, source.get());
+        ASSERT_EQ(editor.documents.size(), 1u);
+        EXPECT_TRUE(htmlButton(window)->isChecked());
+        EXPECT_FALSE(body(window)->isVisibleTo(window));
+        EXPECT_TRUE(window->isMaximized());
+        const QString expected = "<html><head></head><body bgcolor=x>" + sender.shownName
+                                 + " ：<BR><BR><BR>Best&nbsp;regards<BR>张三"
+                                   "<BR>-------- Original Message --------<BR>From: \"" + sender.shownName
+                                 + "\" &lt;n@x.com&gt;<BR>To: a@x.com,b@x.com<BR>";
+        const QString document = text(editor.documents[0]);
+        EXPECT_TRUE(document.startsWith(expected)) << document.toStdString();
+        EXPECT_TRUE(document.endsWith("Hi</body></html>\r\n") || document.endsWith("Hi</body></html>"))
+            << document.toStdString();
+        // The cache holds the quoted pictures: it is the editor's base folder.
+        EXPECT_EQ(text(editor.baseFolders[0]), s.CacheFolder);
+        discard(window);
+    }
+}
+
+TEST_F(TFormSendMailBodyTest, AReplyToATextMessageQuotesInTheTextControl)
+{
+    startWithSignatures();
+    auto source = parsed("From: N <n@x.com>\r\nTo: a@x.com\r\nSubject: Q\r\nDate: Mon, 14 Dec 2026 09:30:00 +0800\r\n"
+                         "\r\nline one\r\n");
+    TFormSendMail *window = open(ComposeReply, source.get());
+    EXPECT_FALSE(htmlButton(window)->isChecked());
+    const QString date = source->date();
+    EXPECT_EQ(body(window)->toPlainText(), "N ：\n\n\nBest regards\n张三\n-------- Original Message --------\n"
+                                           "From: \"N\" <n@x.com>\nTo: <a@x.com>\nDate: " + date
+                                               + "\nSubject: Q\n\n\nline one\n");
+    EXPECT_FALSE(body(window)->Modified());
+
+    // A signature goes above the quotation, its two 0xFF bytes as three lines.
+    QMenu *menu = child<QMenu>(window, "PopupMenuSigna");
+    QStringList captions;
+    for (QAction *item : menu->actions())
+        captions << item->text();
+    EXPECT_EQ(captions, (QStringList{"three", "regards", "", "编辑"})) << "the last signature first";
+    menu->actions().at(0)->trigger();
+    const QStringList lines = body(window)->toPlainText().split('\n');
+    const qsizetype original = lines.indexOf("-------- Original Message --------");
+    ASSERT_GE(original, 3);
+    EXPECT_EQ(lines.mid(original - 3, 3), (QStringList{"a", "b", "c"}));
+    discard(window);
+}
+
+TEST_F(TFormSendMailBodyTest, SwitchingHtmlOffAndOnWithoutTypingQuotesAfresh)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    startWithSignatures();
+    auto source = htmlMessage("N <n@x.com>", "<html><body>Hi</body></html>");
+    TFormSendMail *window = open(ComposeReply, source.get());
+    ASSERT_EQ(editor.documents.size(), 1u);
+
+    editor.innerText = win::Gbk::fromUnicode(u"N ：\r\nHi\r\n").toStdString();
+    htmlButton(window)->click(); // to text
+    EXPECT_FALSE(htmlButton(window)->isChecked());
+    EXPECT_TRUE(body(window)->isVisibleTo(window));
+    EXPECT_EQ(body(window)->toPlainText(), "N ：\nHi\n");
+    htmlButton(window)->click(); // back, nothing typed
+    ASSERT_EQ(editor.documents.size(), 2u);
+    EXPECT_EQ(editor.documents[1], editor.documents[0]);
+
+    // Typed text is converted instead, "<" and "&" as written.
+    htmlButton(window)->click();
+    body(window)->setPlainText("a<b & c\nnext");
+    body(window)->SetModified(true);
+    htmlButton(window)->click();
+    ASSERT_EQ(editor.documents.size(), 3u);
+    EXPECT_EQ(text(editor.documents[2]), "a&lt;b &amp; c\r\n<BR>next");
+    EXPECT_EQ(editor.baseFolders[2], "");
+
+    // What was typed in the editor survives a switch to text and back.
+    editor.modified = true;
+    htmlButton(window)->click();
+    EXPECT_TRUE(body(window)->Modified());
+    htmlButton(window)->click();
+    EXPECT_EQ(editor.documents.size(), 4u);
+    EXPECT_NE(editor.documents[3], editor.documents[0]);
+    dialogs.expectMessage(Button::No, "邮件内容已被修改,要保存吗?", "Tambrel");
+    window->close();
+    dialogs.verifyAllConsumed();
+}
+
+TEST_F(TFormSendMailBodyTest, TemplatesFromTheHostAndFromTheMenu)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    MailModuleState &s = startWithSignatures();
+
+    // None of "biaojia.htm", ".html", ".txt": told with the path without
+    // extension; the body stays empty, without a signature.
+    dialogs.expectMessage(Button::Ok, "找不到文件" + programFile("Template/biaojia"));
+    TFormSendMail *missing = TFormSendMail::SendMail(s, "a@b.com", {}, "Hi", "biaojia");
+    EXPECT_EQ(body(missing)->toPlainText(), "");
+    dialogs.verifyAllConsumed();
+    discard(missing);
+
+    // ".txt" alone is a text template; the recipient's name has no value in a
+    // new message.
+    writeTemplate("biaojia.txt", "[收件人姓名]您好，[发件人姓名] <[发件人信箱]>");
+    TFormSendMail *plain = TFormSendMail::SendMail(s, "a@b.com", {}, "Hi", "biaojia");
+    EXPECT_EQ(body(plain)->toPlainText(), "您好，Sales <Team> <sales@example.com>");
+    EXPECT_FALSE(htmlButton(plain)->isChecked());
+    EXPECT_TRUE(editor.documents.empty());
+    discard(plain);
+
+    // ".htm" comes before ".txt"; HTML templates get their values escaped.
+    writeTemplate("biaojia.htm", "<html><body>[发件人姓名]</body></html>");
+    TFormSendMail *html = TFormSendMail::SendMail(s, "a@b.com", {}, "Hi", "biaojia");
+    ASSERT_EQ(editor.documents.size(), 1u);
+    EXPECT_EQ(text(editor.documents[0]), "<html><body>Sales &lt;Team&gt;<BR></body></html>");
+    EXPECT_EQ(text(editor.baseFolders[0]), programFile("Template/"));
+    EXPECT_TRUE(htmlButton(html)->isChecked());
+
+    discard(html);
+
+    // From the menu, in HTML mode, a text template takes the editor's inner
+    // text in front and ends in text mode.
+    writeTemplate("note.txt", "[日期]");
+    TFormSendMail *window = TFormSendMail::SendMail(s, "a@b.com", {}, "Hi", "biaojia");
+    editor.innerText = "typed\r\n";
+    QMenu *menu = child<QMenu>(window, "PopupMenuTemplate");
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), "note");
+    EXPECT_EQ(menu->actions()[0]->toolTip(), "txt");
+    menu->actions()[0]->trigger();
+    EXPECT_FALSE(htmlButton(window)->isChecked());
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    EXPECT_TRUE(body(window)->toPlainText().startsWith("typed\n" + today + ' '))
+        << body(window)->toPlainText().toStdString();
+    discard(window);
+
+    // An HTML template over typed text: the separator and the text (as HTML)
+    // before its closing body tag.
+    TFormSendMail *typed = open(ComposeNew, nullptr, "q@x.com");
+    body(typed)->setPlainText("x<y");
+    body(typed)->SetModified(true);
+    menu = child<QMenu>(typed, "PopupMenuTemplate");
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(text(editor.documents.back()),
+              "<html><body>Sales &lt;Team&gt;<BR><BR>-----------------------------<BR>x&lt;y</body></html>");
+    dialogs.expectMessage(Button::No, "邮件内容已被修改,要保存吗?", "Tambrel");
+    typed->close();
+    dialogs.verifyAllConsumed();
+}
+
+TEST_F(TFormSendMailBodyTest, AReplyThroughATemplateNamesTheSenderAndQuotesBeforeItsClosingTag)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    startWithSignatures();
+    writeTemplate("biaojia.htm", "<html><body>[收件人姓名]</body></html>");
+    auto source = htmlMessage("\"N&M\" <n@x.com>", "<html><body>Hi</body></html>");
+    TFormSendMail *window =
+        TFormSendMail::OpenCompose(*MailModuleState::instance(), ComposeReply, source.get(), "biaojia", {}, {});
+    ASSERT_EQ(editor.documents.size(), 1u);
+    const QString document = text(editor.documents[0]);
+    EXPECT_TRUE(document.startsWith("<html><body>N&amp;M<BR><BR>-------- Original Message --------<BR>From: \"N&amp;M\""))
+        << document.toStdString();
+    EXPECT_TRUE(document.endsWith("<BR><BR>Hi</body></html>")) << document.toStdString();
+    discard(window);
+}
+
+TEST_F(TFormSendMailBodyTest, InHtmlModeASignatureIsInsertedAtTheCaret)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    startWithSignatures();
+    TFormSendMail *window = open(ComposeNew, nullptr, "q@x.com");
+    htmlButton(window)->click();
+    ASSERT_EQ(editor.created, 1);
+    child<QMenu>(window, "PopupMenuSigna")->actions().at(0)->trigger();
+    ASSERT_EQ(editor.inserted.size(), 1u);
+    EXPECT_EQ(text(editor.inserted[0]), "<BR>a<BR>b<BR>c<BR>");
+    QPointer<TFormSendMail> closing(window);
+    discard(window);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return closing.isNull(); }));
+    EXPECT_EQ(editor.deleted, 1) << "the editor goes with its window";
+}
+
+TEST_F(TFormSendMailBodyTest, ASignatureNeedsAnAccountAndItsDialogRebuildsTheMenu)
+{
+    startWithSignatures();
+    TFormSendMail *window = open(ComposeNew, nullptr, "q@x.com");
+    testsupport::onModal<QDialog>([](QDialog *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "签名  sales@example.com");
+        dialog->accept();
+    });
+    child<QToolButton>(window, "ToolButtonSigna")->click();
+    EXPECT_EQ(child<QMenu>(window, "PopupMenuSigna")->actions().size(), 4);
+
+    child<QComboBox>(window, "ComboBoxFromAddress")->setEditText("nobody@x.com");
+    child<QComboBox>(window, "ComboBoxFromAddress")->clear();
+    dialogs.expectMessage(Button::Ok, "请先设置好邮件帐户", "提示");
+    child<QToolButton>(window, "ToolButtonSigna")->click();
+    dialogs.verifyAllConsumed();
+    discard(window);
+}
+
+TEST_F(TFormSendMailBodyTest, WithoutTheEditorLibraryTheTypedTextIsStillSent)
+{
+    startWithSignatures();
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    body(window)->setPlainText("typed text");
+    body(window)->SetModified(true);
+    dialogs.expectMessage(Button::Ok, QStringLiteral("无法加载动态链接库:") + mail::kScrivaneLibraryFile, "提示");
+    htmlButton(window)->click();
+    dialogs.verifyAllConsumed();
+    EXPECT_TRUE(htmlButton(window)->isChecked());
+    EXPECT_FALSE(body(window)->isVisibleTo(window));
+    ASSERT_TRUE(window->BuildPostMail());
+    EXPECT_EQ(window->PostMail().textBody, "typed text");
+    EXPECT_EQ(window->PostMail().htmlBody, "");
+    dialogs.expectMessage(Button::No, "邮件内容已被修改,要保存吗?", "Tambrel");
+    window->close();
+    dialogs.verifyAllConsumed();
+}
+
+TEST_F(TFormSendMailBodyTest, AStoredHtmlMessageOpensInTheEditor)
+{
+    ScrivaneStubRecord &editor = provideEditorStub();
+    MailModuleState &s = startWithSignatures();
+    auto stored = htmlMessage("sales@example.com", "<html><body>draft</body></html>");
+    TFormSendMail *window = open(ComposeEditStored, stored.get());
+    ASSERT_EQ(editor.documents.size(), 1u);
+    EXPECT_TRUE(text(editor.documents[0]).startsWith("<html><body>draft</body></html>"));
+    EXPECT_EQ(text(editor.baseFolders[0]), s.CacheFolder);
+    EXPECT_TRUE(htmlButton(window)->isChecked());
+    discard(window);
+}
+
+// With the real editor: a reply quoting a picture of the source sends it as an
+// inline part of its own.
+TEST_F(TFormSendMailBodyTest, AQuotedPictureIsSentInline)
+{
+    provideEditorLibrary();
+    startWithSignatures();
+    const QByteArray png = testmessages::pngBytes();
+    auto source = parsed("From: N <n@x.com>\r\nTo: a@x.com\r\nSubject: Q\r\nMIME-Version: 1.0\r\n"
+                         "Content-Type: multipart/related; boundary=\"R\"\r\n\r\n"
+                         "--R\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+                         "<html><body>see <img src=\"cid:logo@x\"></body></html>\r\n"
+                         "--R\r\nContent-Type: image/png; name=\"logo.png\"\r\nContent-ID: <logo@x>\r\n"
+                         "Content-Transfer-Encoding: base64\r\n\r\n" + png.toBase64() + "\r\n--R--\r\n");
+    TFormSendMail *window = open(ComposeReply, source.get());
+    ASSERT_TRUE(window->EditorForm);
+    ASSERT_TRUE(window->BuildPostMail());
+    const mail::TPostMail &post = window->PostMail();
+    ASSERT_EQ(post.inlineImages.size(), 1);
+    EXPECT_EQ(readFile(post.inlineImages[0]), png);
+    EXPECT_TRUE(post.htmlBody.contains("cid:0@scrivane.local")) << post.htmlBody.toStdString();
+    EXPECT_EQ(post.textBody, "");
     discard(window);
 }
