@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QSet>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -298,7 +299,8 @@ void MailCentreList::TimerReadTimer()
         return;
     message->SetRead(true);
     Model->refreshRow(Model->rowOf(message));
-    m_centre.UpdateBoxCount(Model->box());
+    // The message's own box: a list of search matches has none.
+    m_centre.UpdateBoxCount(message->box());
 }
 
 void MailCentreList::ShowPreview()
@@ -421,12 +423,15 @@ void MailCentreList::ShowMailText()
 void MailCentreList::MarkRead(bool read)
 {
     const QList<int> rows = selectedRows();
+    QSet<mail::TMailBox *> boxes; // search matches come from several
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        Model->messageAt(*it)->SetRead(read);
+        mail::TMailMessage *message = Model->messageAt(*it);
+        message->SetRead(read);
+        boxes.insert(message->box());
         Model->refreshRow(*it);
     }
-    if (!rows.isEmpty())
-        m_centre.UpdateBoxCount(Model->box());
+    for (mail::TMailBox *box : std::as_const(boxes))
+        m_centre.UpdateBoxCount(box);
 }
 
 void MailCentreList::MarkImportant(bool important)

@@ -563,6 +563,7 @@ void TFormMain::ClearPreviewHeader()
 {
     EditFromAddress->clear();
     EditSubject->clear();
+    SpeedButtonHtml->hide();
     ListViewAttach->clear();
     ListViewAttach->hide();
 }
@@ -660,7 +661,7 @@ void TFormMain::SearchClick()
     const std::function<void(const QTreeWidgetItem *, int)> addBoxes = [&](const QTreeWidgetItem *node, int level) {
         for (int i = 0; i < node->childCount(); ++i) {
             const QTreeWidgetItem *box = node->child(i);
-            entries.append({mail::TextBeforeParen(box->text(0)), NodeBoxPath(box), level});
+            entries.append({mail::TextBeforeParen(box->text(0)), NodeBoxPath(box), level, box->icon(0)});
             addBoxes(box, level + 1);
         }
     };

@@ -74,7 +74,7 @@ public:
     // Shows the box of path in the mail list; an empty path clears the list
     // and the preview.
     void ShowBox(const QString &path);
-    // Empties the preview's header and hides its attachments.
+    // Empties the preview's header and hides its HTML button and attachments.
     void ClearPreviewHeader();
 
     // The unread count of box written into its node; the count, 0 when the

@@ -106,7 +106,7 @@ void TFormSearch::FillScope(const QList<ScopeEntry> &entries, const QString &sel
 {
     ComboBoxExMailBox->clear();
     for (const ScopeEntry &entry : entries)
-        ComboBoxExMailBox->addItem(QString(entry.level * 2, u' ') + entry.caption, entry.path);
+        ComboBoxExMailBox->addItem(entry.icon, QString(entry.level * 2, u' ') + entry.caption, entry.path);
     ComboBoxExMailBox->setCurrentIndex(selectPath.isEmpty() ? -1 : ComboBoxExMailBox->findData(selectPath));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 
 #include "mail/client/MailSearch.h"
@@ -23,11 +24,13 @@ public:
     explicit TFormSearch(QWidget *owner);
     ~TFormSearch() override;
 
-    // A box of the scope list: caption, box path and depth below the account.
+    // A box of the scope list: caption, box path, depth below the account and
+    // the box's image.
     struct ScopeEntry
     {
         QString caption, path;
         int level = 0;
+        QIcon icon;
     };
     // Fills the scope list and selects the entry of selectPath (none when
     // empty or not listed).

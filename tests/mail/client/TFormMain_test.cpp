@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QComboBox>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -17,11 +21,13 @@
 #include "mail/client/MailCentreList.h"
 #include "mail/client/MailListModel.h"
 #include "mail/client/MailModuleState.h"
+#include "mail/client/MailTrayIcon.h"
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TFormSearch.h"
 #include "mail/client/TFormSetPwd.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "mail/engine/DovecotTestPeer.h"
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/ScriptedPeer.h"
 #include "mail/engine/TAddrList.h"
@@ -247,9 +253,11 @@ TEST_F(TFormMainTest, OnEmptySpaceThePopUpOffersOnlyANewAccount)
     startModule();
     TFormMain &main = centre();
     main.PreparePopup(nullptr);
-    for (QAction *a : main.PopupMenuAccount->actions())
-        if (!a->isSeparator())
+    for (QAction *a : main.PopupMenuAccount->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_EQ(a->isEnabled(), a->objectName() == "NNewAccount") << a->objectName().toStdString();
+        }
+    }
     QTreeWidgetItem *alpha = main.TreeViewUser->topLevelItem(0);
     main.PreparePopup(alpha->child(3));
     EXPECT_TRUE(main.action("NClearRecycl")->isEnabled());
@@ -290,7 +298,8 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[beta]\r\nPopHost=b\r\n");
     const auto message = [&](const QString &box, const QString &subject, int n) {
         const QString file = folder(QString("import/%1.eml").arg(n));
-        writeFile(file, "From: a@example.com\r\nSubject: " + subject.toUtf8() + "\r\n\r\nbody\r\n");
+        writeFile(file, "From: a@example.com\r\nSubject: " + subject.toUtf8()
+                            + "\r\nContent-Type: text/html\r\n\r\n<p>body</p>\r\n");
         return file;
     };
     QDir().mkpath(folder("alpha/客户"));
@@ -310,7 +319,9 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
         ASSERT_TRUE(s.Boxes->GetBox(m.box)->ImportFile(message(m.box, m.subject, ++n)));
 
     TFormMain &main = centre();
-    main.TreeViewUser->setCurrentItem(main.TreeViewUser->topLevelItem(0)->child(0));
+    QTreeWidgetItem *inboxNode = main.TreeViewUser->topLevelItem(0)->child(0);
+    main.TreeViewUser->setCurrentItem(inboxNode);
+    EXPECT_FALSE(main.SpeedButtonHtml->isHidden());
     main.SearchClick();
     ASSERT_TRUE(main.SearchForm);
     const auto found = [&](const QString &scope) {
@@ -332,6 +343,19 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     main.UnlockedAccounts.insert("beta");
     EXPECT_EQ(found({}), (QStringList{"ABC in kehu", "abc in kehujia", "abc locked", "xAbCy"}));
     EXPECT_EQ(main.CurrentBox, nullptr); // no box command reaches a list of matches
+    EXPECT_TRUE(main.SpeedButtonHtml->isHidden()); // the preview's header is empty
+
+    // A match read or marked counts in its own box.
+    int row = 0;
+    while (main.Mails->Model->messageAt(row)->subject() != "xAbCy")
+        ++row;
+    main.Mails->selectRow(row);
+    main.Mails->MarkRead(true);
+    EXPECT_EQ(inboxNode->text(0), "收件箱(0)");
+    main.Mails->MarkRead(false);
+    EXPECT_EQ(inboxNode->text(0), "收件箱(1)");
+    main.Mails->TimerReadTimer();
+    EXPECT_EQ(inboxNode->text(0), "收件箱(0)");
 }
 
 TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
@@ -375,4 +399,157 @@ TEST_F(TFormMainTest, ReceiveAllAsksEveryAccount)
     dialogs.expectMessage(ui::DialogService::Ok, "请设置帐户 alpha 的收邮件服务器和用户名");
     dialogs.expectMessage(ui::DialogService::Ok, "请设置帐户 zeta 的收邮件服务器和用户名");
     main.action("N18")->trigger();
+}
+
+namespace {
+
+// A left click on the first row of the mail list, as the mouse gives it.
+void clickFirstRow(QTreeView *list)
+{
+    const QPoint at = list->visualRect(list->model()->index(0, 0)).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    }
+}
+
+} // namespace
+
+// Mail fetched by the minute tick while the inbox is shown: the list gets the
+// new row, the inbox caption its unread count, a notice and the tray hint tell
+// of it, the index is saved, and the tray blinks until the list is clicked.
+TEST_F(TFormMainTest, NewMailWhileTheInboxIsShownRefillsTheListAndBlinksTheTray)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", "From: b@example.com\nSubject: fresh news\n\nhello\n");
+    ASSERT_TRUE(dovecot.start());
+    writeFile(ini(), "[acct]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"s3cret").toUtf8()
+                         + "\r\nPopPort=" + QByteArray::number(dovecot.port()) + "\r\n");
+    MailModuleState &s = startModule();
+    QStringList notices;
+    s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };
+    TFormMain &main = centre();
+    main.show();
+    QTreeWidgetItem *inboxNode = main.TreeViewUser->topLevelItem(0)->child(0);
+    main.TreeViewUser->setCurrentItem(inboxNode);
+    ASSERT_EQ(main.Mails->Model->rowCount(), 0);
+    MailTrayIcon &tray = *main.TrayIcon;
+    ASSERT_FALSE(tray.isBlinking());
+
+    main.TimerPopBBSTimer();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return tray.isBlinking(); }, 20000));
+    ASSERT_EQ(main.Mails->Model->rowCount(), 1);
+    EXPECT_EQ(main.Mails->Model->messageAt(0)->subject(), "fresh news");
+    EXPECT_EQ(inboxNode->text(0), "收件箱(1)");
+    const QString told = "acct\\收件箱 收到 1 封新邮件";
+    EXPECT_EQ(tray.hint(), told);
+    EXPECT_EQ(notices, QStringList{told});
+    EXPECT_TRUE(QFileInfo::exists(folder("acct/收件箱/Mail.ini")));
+
+    QList<int> icons;
+    for (int tick = 0; tick < 4; ++tick) {
+        tray.TimerNewMsgTimer();
+        icons << tray.iconIndex();
+    }
+    EXPECT_EQ(icons, (QList<int>{-1, 0, -1, 0}));
+    tray.TimerNewMsgTimer(); // the dark half: the click shows the icon again
+    clickFirstRow(main.ListViewMail);
+    EXPECT_EQ(tray.hint(), "Pellar软件");
+    EXPECT_EQ(tray.iconIndex(), 0);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !tray.isBlinking(); }, 2000)); // at the timer's next tick
+    EXPECT_EQ(tray.iconIndex(), 0);
+    EXPECT_EQ(main.Mails->Model->rowCount(), 1);
+}
+
+// A count of 0 or less tells nothing.
+TEST_F(TFormMainTest, NewMailWithoutMessagesTellsNothing)
+{
+    writeFile(ini(), "[acct]\r\nPopHost=a\r\n");
+    MailModuleState &s = startModule();
+    QStringList notices;
+    s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };
+    TFormMain &main = centre();
+    QMetaObject::invokeMethod(&main, "OnNewMail", Qt::QueuedConnection, Q_ARG(QString, "acct\\收件箱"), Q_ARG(int, 0));
+    QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_FALSE(main.TrayIcon->isBlinking());
+}
+
+// After a send the list is filled again when it shows the sent box or the
+// replied message's box, and the frequent contacts are read again in any case.
+TEST_F(TFormMainTest, BoxesChangedRefillsTheShownBoxWhenItIsOneOfThem)
+{
+    struct Case
+    {
+        int shown; // child of the account
+        QString first, second;
+        bool refilled;
+    };
+    const Case cases[] = {
+        {2, "acct\\已发邮件", "", true},
+        {0, "acct\\已发邮件", "acct\\收件箱", true},
+        {3, "acct\\已发邮件", "acct\\收件箱", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.shown);
+        writeFile(ini(), "[acct]\r\nPopHost=a\r\n");
+        MailModuleState &s = startModule();
+        s.AddressBook->AddRecord({"张三", {}, {}, "zs@example.com"});
+        s.AddressBook->AddRecord({"李四", {}, {}, "ls@example.com"});
+        TFormMain &main = centre();
+        QTreeWidgetItem *shownNode = main.TreeViewUser->topLevelItem(0)->child(c.shown);
+        main.TreeViewUser->setCurrentItem(shownNode);
+        ASSERT_EQ(main.Mails->Model->rowCount(), 0);
+        ASSERT_EQ(main.ListBoxFrequAddr->count(), 2);
+        // What the send did: a message stored, the second contact counted.
+        const QString second = main.ListBoxFrequAddr->item(1)->data(Qt::UserRole).toString();
+        writeMessage("import", 1);
+        ASSERT_TRUE(s.Boxes->GetBox(TFormMain::NodeBoxPath(shownNode))->ImportFile(folder("import/1.eml")));
+        s.AddressBook->CountUse(second);
+
+        QMetaObject::invokeMethod(&main, "OnBoxesChanged", Qt::QueuedConnection, Q_ARG(QString, c.first),
+                                  Q_ARG(QString, c.second));
+        QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+        EXPECT_EQ(main.Mails->Model->rowCount(), c.refilled ? 1 : 0);
+        ASSERT_EQ(main.ListBoxFrequAddr->count(), 2);
+        EXPECT_EQ(main.ListBoxFrequAddr->item(0)->data(Qt::UserRole).toString(), second);
+        MailModuleState::Stop();
+        QDir(programFile("Mail")).removeRecursively();
+    }
+}
+
+// Errors of a background run become notices; a code outside the table shows
+// nothing. A wrong password meets the real server.
+TEST_F(TFormMainTest, ReceiveErrorsOfABackgroundRunAreToldAsNotices)
+{
+    DovecotTestPeer dovecot;
+    ASSERT_TRUE(dovecot.start());
+    writeFile(ini(), "[acct]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"wrong").toUtf8()
+                         + "\r\nPopPort=" + QByteArray::number(dovecot.port()) + "\r\n");
+    MailModuleState &s = startModule();
+    QStringList notices;
+    s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };
+    TFormMain &main = centre();
+    main.TimerPopBBSTimer();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !notices.isEmpty() && !s.Transfers->isReceiving(); }, 20000));
+    EXPECT_EQ(notices, QStringList{"acct 收邮件密码错误或超时"});
+
+    const struct
+    {
+        int code;
+        QString text, notice;
+    } cases[] = {
+        {-4, "acct\\win <b>now</b>", "收到病毒邮件，已删除:\r\nacct\\win <b>now</b>"},
+        {-3, "acct", "acct 收邮件时等待数据超时,可能是网络或服务器忙"},
+        {-1, "acct", "acct 收邮件时出错"},
+        {7, "acct", ""},
+    };
+    for (const auto &c : cases) {
+        notices.clear();
+        QMetaObject::invokeMethod(&main, "OnReceiveError", Qt::QueuedConnection, Q_ARG(int, c.code),
+                                  Q_ARG(QString, c.text));
+        QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+        EXPECT_EQ(notices, c.notice.isEmpty() ? QStringList{} : QStringList{c.notice}) << c.code;
+    }
 }
