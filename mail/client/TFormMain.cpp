@@ -555,6 +555,7 @@ bool TFormMain::TreeViewExpanding(QTreeWidgetItem *node)
 
 void TFormMain::ShowBox(const QString &path)
 {
+    StopSearch(); // the list is the box's from now on
     CurrentBox = path.isEmpty() ? nullptr : m_state.Boxes->GetBox(path);
     Mails->FillMailList(CurrentBox);
 }
@@ -718,6 +719,13 @@ void TFormMain::StopSearch()
         m_search->Stop();
 }
 
+void TFormMain::EndSearchBeforeRemoving()
+{
+    StopSearch();
+    if (!CurrentBox)
+        ShowBox(QString());
+}
+
 void TFormMain::PrintMessage(mail::TMailMessage *message, bool preview, QPrinter *printer)
 {
     if (!message)
@@ -837,6 +845,7 @@ void TFormMain::DeleteAccount()
                                  ui::DialogService::OkCancel, ui::DialogService::Icon::Warning)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     m_state.Transfers->StopAll(account);
     m_state.UserIni->eraseSection(account);
     m_state.SaveUserIni();
@@ -993,6 +1002,7 @@ void TFormMain::DeleteBox()
                                  ui::DialogService::OkCancel)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     if (CurrentBox && (CurrentBox->path() == path || CurrentBox->path().startsWith(path + kSep)))
         ShowBox(QString());
     m_state.Boxes->DeleteBox(path);
@@ -1010,6 +1020,7 @@ void TFormMain::EmptyRecycleBin()
                                  ui::DialogService::OkCancel)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     mail::TMailBox *box = m_state.Boxes->GetBox(account + kSep + kRecycle);
     QString uids;
     for (qsizetype i = 0; i < box->count(); ++i)
