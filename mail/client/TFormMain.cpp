@@ -254,8 +254,10 @@ TFormMain::TFormMain(MailModuleState &state)
 TFormMain::~TFormMain()
 {
     // The search dialog stops the search as it goes: before this window's
-    // members go.
+    // members go. A run that never gets to finish gives the cursor back here.
     delete SearchForm;
+    if (m_search)
+        QApplication::restoreOverrideCursor();
     m_handle.release();
     if (m_state.Transfers) {
         if (m_state.Transfers->MainForm == this)

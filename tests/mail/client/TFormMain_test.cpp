@@ -1,6 +1,7 @@
 #include "mail/client/TFormMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
@@ -443,6 +444,30 @@ TEST_F(TFormMainTest, ShowingABoxOrRemovingBoxesEndsTheSearch)
         MailModuleState::Stop();
         QDir(programFile("Mail")).removeRecursively();
     }
+}
+
+// The host program goes on after the mail centre: closing it during a search
+// leaves no hourglass behind.
+TEST_F(TFormMainTest, ClosingTheMailCentreDuringASearchGivesTheCursorBack)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+    MailModuleState &s = startModule();
+    for (int n = 1; n <= 50; ++n) {
+        writeMessage("import", n);
+        ASSERT_TRUE(s.Boxes->GetBox("alpha\\收件箱")->ImportFile(folder(QString("import/%1.eml").arg(n))));
+    }
+    TFormMain &main = centre();
+    main.SearchClick();
+    main.SearchForm->StartClick();
+    QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+    ASSERT_TRUE(main.isSearching());
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_TRUE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s.MailCentre, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor(); // the next tests start without one
 }
 
 TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
