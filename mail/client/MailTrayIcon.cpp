@@ -1,6 +1,7 @@
 #include "mail/client/MailTrayIcon.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QStyle>
 #include <QSystemTrayIcon>
@@ -12,18 +13,15 @@ MailTrayIcon::MailTrayIcon(QWidget *mainForm)
     : QObject(mainForm), m_mainForm(mainForm), m_tray(new QSystemTrayIcon(this)), m_menu(new QMenu(mainForm))
 {
     m_menu->addAction(QStringLiteral("显示"), this, [this] {
-        m_mainForm->showNormal();
-        m_mainForm->raise();
+        restore();
         m_mainForm->activateWindow();
     });
     m_menu->addAction(QStringLiteral("最小化"), m_mainForm, &QWidget::showMinimized);
     m_menu->addAction(QStringLiteral("退出"), m_mainForm, &QWidget::close);
     m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) {
-            m_mainForm->showNormal();
-            m_mainForm->raise();
-        }
+        if (reason == QSystemTrayIcon::Trigger)
+            restore();
     });
     m_blink.setInterval(500);
     connect(&m_blink, &QTimer::timeout, this, &MailTrayIcon::TimerNewMsgTimer);
@@ -31,11 +29,33 @@ MailTrayIcon::MailTrayIcon(QWidget *mainForm)
     showIcon(0);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         m_tray->show();
+    m_mainForm->installEventFilter(this);
 }
 
 MailTrayIcon::~MailTrayIcon()
 {
     m_tray->hide();
+}
+
+void MailTrayIcon::restore()
+{
+    // Back as it was before it was minimised: a maximised window maximised.
+    m_mainForm->setWindowState(m_mainForm->windowState() & ~Qt::WindowMinimized);
+    m_mainForm->show();
+    m_mainForm->raise();
+}
+
+bool MailTrayIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    // Minimised, the window lives in the tray alone; without a tray icon to
+    // bring it back it stays where it is.
+    if (watched == m_mainForm && event->type() == QEvent::WindowStateChange && m_mainForm->isMinimized()
+        && m_tray->isVisible())
+        QTimer::singleShot(0, m_mainForm, [form = m_mainForm] {
+            if (form->isMinimized())
+                form->hide();
+        });
+    return QObject::eventFilter(watched, event);
 }
 
 void MailTrayIcon::setHint(const QString &hint)

@@ -9,9 +9,10 @@ class QSystemTrayIcon;
 class QWidget;
 
 // The mail centre's tray icon: its hint, its menu ("显示", "最小化",
-// "退出"), and the blinking that tells of new mail (every 500 ms until the
-// mail list is clicked). The icon state is kept here as well, since a
-// desktop without a tray shows nothing.
+// "退出"), the minimised window kept in the tray alone, and the blinking
+// that tells of new mail (every 500 ms until the mail list is clicked). The
+// icon state is kept here as well, since a desktop without a tray shows
+// nothing.
 class MailTrayIcon : public QObject
 {
     Q_OBJECT
@@ -37,8 +38,12 @@ public:
     // One tick of the 500 ms timer.
     void TimerNewMsgTimer();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showIcon(int index);
+    void restore();
 
     QWidget *m_mainForm;
     QSystemTrayIcon *m_tray;

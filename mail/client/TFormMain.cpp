@@ -254,8 +254,10 @@ TFormMain::TFormMain(MailModuleState &state)
 TFormMain::~TFormMain()
 {
     // The search dialog stops the search as it goes: before this window's
-    // members go.
+    // members go. A run that never gets to finish gives the cursor back here.
     delete SearchForm;
+    if (m_search)
+        QApplication::restoreOverrideCursor();
     m_handle.release();
     if (m_state.Transfers) {
         if (m_state.Transfers->MainForm == this)
@@ -555,6 +557,7 @@ bool TFormMain::TreeViewExpanding(QTreeWidgetItem *node)
 
 void TFormMain::ShowBox(const QString &path)
 {
+    StopSearch(); // the list is the box's from now on
     CurrentBox = path.isEmpty() ? nullptr : m_state.Boxes->GetBox(path);
     Mails->FillMailList(CurrentBox);
 }
@@ -718,6 +721,13 @@ void TFormMain::StopSearch()
         m_search->Stop();
 }
 
+void TFormMain::EndSearchBeforeRemoving()
+{
+    StopSearch();
+    if (!CurrentBox)
+        ShowBox(QString());
+}
+
 void TFormMain::PrintMessage(mail::TMailMessage *message, bool preview, QPrinter *printer)
 {
     if (!message)
@@ -837,6 +847,7 @@ void TFormMain::DeleteAccount()
                                  ui::DialogService::OkCancel, ui::DialogService::Icon::Warning)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     m_state.Transfers->StopAll(account);
     m_state.UserIni->eraseSection(account);
     m_state.SaveUserIni();
@@ -993,6 +1004,7 @@ void TFormMain::DeleteBox()
                                  ui::DialogService::OkCancel)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     if (CurrentBox && (CurrentBox->path() == path || CurrentBox->path().startsWith(path + kSep)))
         ShowBox(QString());
     m_state.Boxes->DeleteBox(path);
@@ -1010,6 +1022,7 @@ void TFormMain::EmptyRecycleBin()
                                  ui::DialogService::OkCancel)
         != ui::DialogService::Ok)
         return;
+    EndSearchBeforeRemoving();
     mail::TMailBox *box = m_state.Boxes->GetBox(account + kSep + kRecycle);
     QString uids;
     for (qsizetype i = 0; i < box->count(); ++i)

@@ -104,6 +104,9 @@ public:
     void OnSearchMail();
     // Stops a running search between two messages.
     void StopSearch();
+    // Before a command frees boxes or messages: a running search stops and a
+    // list of matches, which holds messages of any box, is emptied.
+    void EndSearchBeforeRemoving();
     [[nodiscard]] bool isSearching() const { return m_search != nullptr; }
     // The message's page (with the print head when "PrintHead" is on) on
     // printer, or in the print preview.

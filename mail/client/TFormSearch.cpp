@@ -95,6 +95,7 @@ TFormSearch::TFormSearch(QWidget *owner)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // a fixed dialog border
 }
 
 TFormSearch::~TFormSearch()

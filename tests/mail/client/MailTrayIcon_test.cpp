@@ -1,5 +1,9 @@
 #include "mail/client/MailTrayIcon.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -28,4 +32,29 @@ TEST(MailTrayIcon, NewMailBlinksUntilTheMailListIsClicked)
     tray.TimerNewMsgTimer();
     EXPECT_FALSE(tray.isBlinking());
     EXPECT_EQ(tray.iconIndex(), 0);
+}
+
+// Minimised, the window is hidden when a tray icon can bring it back ("显示",
+// maximised as it was), and stays on the desktop when there is none.
+TEST(MailTrayIcon, AMinimisedWindowLivesInTheTrayOnlyWhenThereIsOne)
+{
+    for (const bool tray : {false, true}) {
+        SCOPED_TRACE(tray);
+        QWidget mainForm;
+        MailTrayIcon icon(&mainForm);
+        QSystemTrayIcon *shown = icon.findChild<QSystemTrayIcon *>();
+        ASSERT_TRUE(shown);
+        shown->setVisible(tray); // the offscreen desktop has no tray of its own
+        mainForm.showMaximized();
+        mainForm.showMinimized();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(mainForm.isVisible(), !tray);
+        QAction *show = shown->contextMenu()->actions().value(0);
+        ASSERT_TRUE(show);
+        EXPECT_EQ(show->text(), "显示");
+        show->trigger();
+        EXPECT_TRUE(mainForm.isVisible());
+        EXPECT_FALSE(mainForm.isMinimized());
+        EXPECT_TRUE(mainForm.isMaximized());
+    }
 }

@@ -1,6 +1,7 @@
 #include "mail/client/TFormMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QFileInfo>
@@ -356,6 +357,117 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     EXPECT_EQ(inboxNode->text(0), "收件箱(1)");
     main.Mails->TimerReadTimer();
     EXPECT_EQ(inboxNode->text(0), "收件箱(0)");
+}
+
+// The list of matches holds messages of many boxes: showing a box ends the
+// search, and a command that removes boxes or messages ends it and empties
+// the list before anything is freed.
+TEST_F(TFormMainTest, ShowingABoxOrRemovingBoxesEndsTheSearch)
+{
+    enum class Command { ShowInbox, DeleteBox, EmptyRecycleBin, DeleteAccount };
+    const struct
+    {
+        Command command;
+        bool running; // while the run goes on, or on its finished list
+    } cases[] = {
+        {Command::ShowInbox, true},
+        {Command::DeleteBox, true},
+        {Command::EmptyRecycleBin, false},
+        {Command::DeleteAccount, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.command) * 10 + c.running);
+        writeFile(ini(), "[alpha]\r\nPopHost=a\r\n[beta]\r\nPopHost=b\r\n");
+        QDir().mkpath(folder("alpha/客户"));
+        MailModuleState &s = startModule();
+        int n = 0;
+        const auto put = [&](const QString &box, int count) {
+            for (int i = 0; i < count; ++i) {
+                writeMessage("import", ++n);
+                ASSERT_TRUE(s.Boxes->GetBox(box)->ImportFile(folder(QString("import/%1.eml").arg(n))));
+            }
+        };
+        put("alpha\\收件箱", 2);
+        put("alpha\\垃圾箱", 3);
+        put("alpha\\客户", 60);
+        put("beta\\收件箱", 1);
+        TFormMain &main = centre();
+        QTreeWidgetItem *alpha = main.TreeViewUser->topLevelItem(0);
+        main.TreeViewUser->setCurrentItem(alpha->child(4));
+        main.SearchClick();
+        main.SearchForm->ComboBoxExMailBox->setCurrentIndex(-1);
+        main.SearchForm->EditBody->setText("body");
+        main.SearchForm->StartClick();
+        QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+        if (c.running) {
+            ASSERT_TRUE(main.isSearching());
+        } else {
+            ASSERT_TRUE(testsupport::waitUntil([&] { return !main.isSearching(); }));
+            ASSERT_EQ(main.Mails->Model->rowCount(), 66);
+        }
+
+        int rowsAfter = 0;
+        switch (c.command) {
+        case Command::ShowInbox:
+            main.TreeViewUser->setCurrentItem(alpha->child(0));
+            rowsAfter = 2;
+            break;
+        case Command::DeleteBox:
+            dialogs.expectMessage(ui::DialogService::Ok);
+            main.DeleteBox(); // 客户 is selected; the node that takes its place is shown
+            rowsAfter = -1;
+            break;
+        case Command::EmptyRecycleBin:
+            dialogs.expectMessage(ui::DialogService::Ok);
+            main.EmptyRecycleBin();
+            break;
+        case Command::DeleteAccount:
+            main.TreeViewUser->setCurrentItem(main.TreeViewUser->topLevelItem(1));
+            main.TreeViewUser->setCurrentItem(alpha); // the list shows alpha's inbox again...
+            main.SearchForm->StartClick();            // ...until a search runs over both accounts
+            QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+            ASSERT_TRUE(main.isSearching());
+            dialogs.expectMessage(ui::DialogService::Ok);
+            main.DeleteAccount();
+            rowsAfter = 1; // beta's inbox
+            break;
+        }
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !main.isSearching(); }));
+        QCoreApplication::processEvents();
+        if (rowsAfter >= 0)
+            EXPECT_EQ(main.Mails->Model->rowCount(), rowsAfter);
+        int foreign = 0; // rows of another box than the one shown
+        for (int row = 0; row < main.Mails->Model->rowCount(); ++row)
+            foreign += main.Mails->Model->messageAt(row)->box() != main.CurrentBox ? 1 : 0;
+        EXPECT_EQ(foreign, 0);
+        dialogs.reset();
+        MailModuleState::Stop();
+        QDir(programFile("Mail")).removeRecursively();
+    }
+}
+
+// The host program goes on after the mail centre: closing it during a search
+// leaves no hourglass behind.
+TEST_F(TFormMainTest, ClosingTheMailCentreDuringASearchGivesTheCursorBack)
+{
+    writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
+    MailModuleState &s = startModule();
+    for (int n = 1; n <= 50; ++n) {
+        writeMessage("import", n);
+        ASSERT_TRUE(s.Boxes->GetBox("alpha\\收件箱")->ImportFile(folder(QString("import/%1.eml").arg(n))));
+    }
+    TFormMain &main = centre();
+    main.SearchClick();
+    main.SearchForm->StartClick();
+    QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall);
+    ASSERT_TRUE(main.isSearching());
+    ASSERT_TRUE(QApplication::overrideCursor());
+    EXPECT_TRUE(main.close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(s.MailCentre, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor(); // the next tests start without one
 }
 
 TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
