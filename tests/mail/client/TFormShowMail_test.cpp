@@ -122,6 +122,20 @@ TEST_F(TFormShowMailTest, DeleteShowsTheMessageThatMovesUp)
     EXPECT_EQ(TFormMain::FindBoxNode(m_main->FindAccountNode("alpha\\垃圾箱"), "alpha\\垃圾箱")->text(0), "垃圾箱(1)");
 }
 
+// A message of another account than the one chosen (a search match) goes
+// to its own account's recycle bin.
+TEST_F(TFormShowMailTest, DeleteUsesTheRecycleBinOfTheMessagesAccount)
+{
+    writeFile(programFile("User.ini"), "[alpha]\r\n[beta]\r\n");
+    writeMessage(1, "From: a@b.com\r\nSubject: m1\r\n" + dated(1).toLatin1() + "\r\nx\r\n");
+    TFormShowMail &window = open(0);
+    MailModuleState &s = *MailModuleState::instance();
+    s.CurrentAccount = QStringLiteral("beta");
+    window.DeleteClick();
+    EXPECT_EQ(s.Boxes->GetBox("alpha\\垃圾箱")->count(), 1);
+    EXPECT_EQ(s.Boxes->GetBox("beta\\垃圾箱")->count(), 0);
+}
+
 // A message deleted elsewhere while its window is open: the window's
 // commands say so and touch nothing of it (it is freed).
 TEST_F(TFormShowMailTest, AMessageDeletedElsewhereIsNoLongerRead)
