@@ -93,6 +93,9 @@ constexpr std::array<bill::ListColumn, 14> cashListColumns(const char16_t *trade
              {u"REMARK", u"备注", 150}}};
 }
 
+// The index of the warehouse among the find boxes below.
+inline constexpr int kFindStoreField = 1;
+
 // The find boxes: the trader by exact name, the warehouse, the dates, the
 // goods of the lines (name, second name and code at their beginning, the
 // colour exactly), the state and the range of numbers.

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/PriceOverride.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/trade/TradeApproval.h"
+#include "app/trade/TradeBills.h"
 #include "platform/grid/DataGrid.h"
 
 using bill::text;
@@ -28,7 +30,11 @@ void TradeCashBill::InitWindow(int billId)
     CompanyKind = TradeApproval::option(QStringLiteral("CompanyKind"));
     NotAllowPrice = m_priceOption ? TradeApproval::option(text(m_priceOption)) : QStringLiteral("0");
     Tfrm_MasterDetail2::InitWindow(billId);
+    // The warehouse boxes (edit page and find panel) only where stock is
+    // kept by warehouse.
     showLookup(u"STOREID", CompanyKind == QLatin1String("2"));
+    if (FindPanel)
+        FindPanel->showField(tradebill::kFindStoreField, CompanyKind == QLatin1String("2"));
     if (NotAllowPrice != QLatin1String("1"))
         return;
     const QString price = text(descriptor().lineFields.price);

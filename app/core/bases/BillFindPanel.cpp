@@ -71,9 +71,11 @@ BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &l
             break;
         }
         box->setObjectName(text(f.label));
-        grid->addWidget(new QLabel(text(f.label), this), i / 4, (i % 4) * 2);
+        auto *label = new QLabel(text(f.label), this);
+        grid->addWidget(label, i / 4, (i % 4) * 2);
         grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
         m_boxes << box;
+        m_labels << label;
         ++i;
     }
 }
@@ -187,4 +189,12 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
             values << value;
     }
     return sql;
+}
+
+void BillFindPanel::showField(int index, bool visible)
+{
+    if (index < 0 || index >= m_boxes.size())
+        return;
+    m_boxes.at(index)->setVisible(visible);
+    m_labels.at(index)->setVisible(visible);
 }

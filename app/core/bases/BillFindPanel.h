@@ -24,6 +24,8 @@ public:
     [[nodiscard]] QString conditions(QList<db::Value> &values) const;
     // The box of a field, by label.
     [[nodiscard]] QWidget *box(const QString &label) const;
+    // Shows or hides the box of field index with its label.
+    void showField(int index, bool visible);
 
 private:
     [[nodiscard]] db::Value rangeValue(int box) const;
@@ -31,4 +33,5 @@ private:
     std::span<const bill::FindField> m_fields;
     QString m_linesTable;
     QList<QWidget *> m_boxes;
+    QList<QWidget *> m_labels;
 };

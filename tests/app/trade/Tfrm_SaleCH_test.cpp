@@ -348,3 +348,18 @@ TEST_F(SaleCHTest, ADeliveryWithoutCustomerIsRefusedWithTheLabelAsShown)
     w->act_Save->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 0);
 }
+
+// The warehouse boxes of the edit page and of the find panel show only where
+// stock is kept by warehouse (CompanyKind "2").
+TEST_F(SaleCHTest, TheWarehouseBoxesShowOnlyUnderCompanyKind2)
+{
+    for (const char *kind : {"1", "2"}) {
+        SCOPED_TRACE(kind);
+        setOption(QStringLiteral("CompanyKind"), QString::fromLatin1(kind));
+        auto w = open("Tfrm_SaleCH");
+        const bool shown = QByteArray(kind) == "2";
+        EXPECT_EQ(!w->findChild<ui::LookupComboBox *>(QStringLiteral("STOREID"))->isHidden(), shown);
+        ASSERT_NE(w->FindPanel, nullptr);
+        EXPECT_EQ(!w->FindPanel->box(QStringLiteral("出货仓库"))->isHidden(), shown);
+    }
+}
