@@ -25,6 +25,11 @@ public:
     void addFocused();
 
 protected:
+    bool enterInGrid() override
+    {
+        addFocused();
+        return true;
+    }
     // After a bill was added.
     virtual void afterAdd() {}
     // The focused row of lines(), -1 when none.

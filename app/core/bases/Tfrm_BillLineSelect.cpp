@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,7 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     if (source.oneAtATime)
         connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &Tfrm_BillLineSelect::addFocused);
+    DBGridEh1->installEventFilter(this);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnAll);
     buttons->addStretch();
@@ -143,6 +145,24 @@ void Tfrm_BillLineSelect::applyFilter()
         return;
     m_lines->setFilter(conditions.join(QStringLiteral(" and ")));
     m_lines->setFiltered(true);
+}
+
+bool Tfrm_BillLineSelect::enterInGrid()
+{
+    if (!m_source.oneAtATime)
+        return false;
+    addFocused();
+    return true;
+}
+
+bool Tfrm_BillLineSelect::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGridEh1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterInGrid())
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_BillLineSelect::addFocused()

@@ -59,6 +59,12 @@ public:
     static void appendLine(const bill::SourceLines &source, db::DataSet &from, int row, db::DataSet &lines,
                            const QList<db::Decimal> &boxes = {});
 
+protected:
+    // Enter in the grid: what a double click does (one at a time: add the
+    // focused line); false leaves the key to the dialog.
+    virtual bool enterInGrid();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void applyFilter();
 

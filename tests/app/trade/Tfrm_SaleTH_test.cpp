@@ -1,8 +1,11 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAction>
 #include <QPushButton>
 
 #include "TradeFixture.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
+#include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -43,7 +46,9 @@ TEST_F(ReturnTest, APickedDeliveryLineReturnsWhatIsNotReturnedYet)
     onModal<Tfrm_BillLineSelect>([](Tfrm_BillLineSelect *picker) {
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("销售出货单选择"));
         ASSERT_EQ(picker->lines()->rowCount(), 1);
-        picker->btnAdd->click();
+        // Enter in the grid adds, as a double click does.
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::NoModifier);
+        QApplication::sendEvent(picker->DBGridEh1, &enter);
         picker->btnExit->click();
     });
     w->act_addDetail->trigger();

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -80,12 +82,17 @@ TEST_F(PayInTest, PickedOpenBillsAreSettledByTheirLinesWhenTheReceiptIsApproved)
     offered.sort();
     EXPECT_EQ(offered, (QStringList{QStringLiteral("TH1 采购退货 30.0000"), QStringLiteral("XS1 销售出货 70.0000")}));
 
-    // The delivery first, then the return.
+    // The delivery first (the button), then the return (Enter in the grid).
     testsupport::onModal<Tfrm_payinselect>([](Tfrm_payinselect *picker) {
         for (const char16_t *code : {u"XS", u"TH"}) {
             picker->edtCode->setText(QString::fromUtf16(code));
             ASSERT_EQ(picker->lines()->rowCount(), 1);
-            picker->btnAdd->click();
+            if (code[0] == u'X') {
+                picker->btnAdd->click();
+            } else {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(picker->DBGridEh1, &enter);
+            }
         }
         picker->btnExit->click();
     });
