@@ -1,6 +1,7 @@
 #include "app/trade/PayBill.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "app/core/bases/BillHeaderRules.h"
@@ -9,6 +10,7 @@
 #include "app/trade/MoneyLines.h"
 #include "app/trade/Tfrm_payinselect.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
@@ -24,6 +26,23 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
     act_viewWare->setVisible(false);
     act_findDetail->setVisible(false);
     showLineActions();
+    ui::LookupComboBox *payMode = lookupBox(u"PAYMETHODID");
+    ui::EnterMovesOn::leaveEnterTo(payMode);
+    payMode->installEventFilter(this);
+}
+
+bool PayBill::eventFilter(QObject *watched, QEvent *event)
+{
+    ui::LookupComboBox *payMode = lookupBox(u"PAYMETHODID");
+    if (watched == payMode && event->type() == QEvent::KeyPress && !payMode->isPopupVisible()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            act_addDetail->trigger();
+            TryFocus(DBLookupComboboxEh2);
+            return true;
+        }
+    }
+    return Tfrm_MasterDetail2::eventFilter(watched, event);
 }
 
 void PayBill::InitWindow(int billId)

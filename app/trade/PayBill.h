@@ -37,6 +37,9 @@ public:
 
 protected:
     void DataAfterInsert() override;
+    // Enter in the payment-mode box runs "增加明细", then goes on to the
+    // employee box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The trader's and the kind's boxes filled, else the refusal shown.

@@ -24,6 +24,8 @@ EnterMovesOn *EnterMovesOn::install(QWidget *window)
 
 namespace {
 
+constexpr char kOwnEnter[] = "tarvoOwnEnter";
+
 bool isColumnShown(QAbstractItemView *view, int column)
 {
     if (auto *table = qobject_cast<QTableView *>(view))
@@ -70,7 +72,7 @@ bool EnterMovesOn::moveInView(QAbstractItemView *view)
 
 bool EnterMovesOn::moveFrom(QWidget *focus)
 {
-    if (!focus || QApplication::activePopupWidget())
+    if (!focus || QApplication::activePopupWidget() || focus->property(kOwnEnter).toBool())
         return false;
     if (QAbstractItemView *view = viewOf(focus)) {
         if (focus != view && focus != view->viewport())
@@ -96,6 +98,11 @@ bool EnterMovesOn::moveFrom(QWidget *focus)
         }
     }
     return false;
+}
+
+void EnterMovesOn::leaveEnterTo(QWidget *control)
+{
+    control->setProperty(kOwnEnter, true);
 }
 
 bool EnterMovesOn::eventFilter(QObject *watched, QEvent *event)

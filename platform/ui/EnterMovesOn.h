@@ -28,6 +28,9 @@ class EnterMovesOn : public QObject
 public:
     // Watches every control inside `window`; the filter belongs to it.
     static EnterMovesOn *install(QWidget *window);
+    // Leaves Enter to a control that gives it a meaning of its own (an edit
+    // whose Enter saves the bill, a box whose Enter adds lines).
+    static void leaveEnterTo(QWidget *control);
 
     // The move itself, for a control that has the focus; false when Enter
     // belongs to the control.

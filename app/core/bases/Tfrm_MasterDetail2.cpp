@@ -43,6 +43,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
@@ -300,6 +301,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     DBEditEh1->setObjectName(QStringLiteral("REMARK"));
     m_binder->bind(DBEditEh1, QStringLiteral("REMARK"));
     // Enter in the remark saves the bill.
+    ui::EnterMovesOn::leaveEnterTo(DBEditEh1);
     onCommand(DBEditEh1, &QLineEdit::returnPressed, [this] {
         if (act_Save->isEnabled())
             act_SaveExecute();

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -362,4 +364,19 @@ TEST_F(SaleCHTest, TheWarehouseBoxesShowOnlyUnderCompanyKind2)
         ASSERT_NE(w->FindPanel, nullptr);
         EXPECT_EQ(!w->FindPanel->box(QStringLiteral("出货仓库"))->isHidden(), shown);
     }
+}
+
+// Enter in the remark saves the bill (the keyboard road of a clerk).
+TEST_F(SaleCHTest, EnterInTheRemarkSavesTheBill)
+{
+    auto w = open("Tfrm_SaleCH");
+    w->show();
+    enter(*w, 1, 1, {{"0", "0", "3", "3.5"}});
+    auto *remark = w->findChild<QLineEdit *>(QStringLiteral("REMARK"));
+    remark->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), remark);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(remark, &key);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 1);
 }

@@ -10,6 +10,7 @@
 #include "app/trade/Tfrm_payinselect.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/LookupComboBox.h"
+#include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
 
@@ -41,6 +42,34 @@ TEST_F(PayInTest, ANewReceiptIsAgainstBillsForTheDefaultCustomerAndModeWithItsTo
     w->qryMaster->setValue(u"BILLKIND", 1);
     EXPECT_FALSE(w->edtTotal->isReadOnly());
     EXPECT_FALSE(w->act_addDetail->isVisible());
+}
+
+// The keyboard road: Enter in the payment mode opens the open-bill picker,
+// then the employee box has the focus; Enter there goes to the remark.
+TEST_F(PayInTest, EnterInThePaymentModeAddsLinesThenGoesToTheEmployee)
+{
+    auto w = openReceipt();
+    w->show();
+    w->act_add->trigger();
+    w->activateWindow();
+    const auto enterIn = [](QWidget *box) {
+        box->activateWindow();
+        box->setFocus();
+        QApplication::processEvents();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &key);
+    };
+    bool picked = false;
+    testsupport::onModal<Tfrm_payinselect>([&picked](Tfrm_payinselect *picker) {
+        picked = true;
+        picker->btnExit->click();
+    });
+    enterIn(w->lookupBox(u"PAYMETHODID"));
+    EXPECT_TRUE(picked);
+    QApplication::processEvents();
+    EXPECT_EQ(w->focusWidget(), w->DBLookupComboboxEh2);
+    enterIn(w->DBLookupComboboxEh2);
+    EXPECT_EQ(w->focusWidget(), w->DBEditEh1);
 }
 
 // An advance keeps its typed total; the account is the chosen mode's, and
