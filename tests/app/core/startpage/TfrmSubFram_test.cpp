@@ -212,6 +212,9 @@ TEST_F(StartPageTest, BannerLinksCarryTheirHintsAndRunTheirMenuEntries)
         EXPECT_NE(page.findChild<QToolButton *>(QStringLiteral("banner:") + text(caption)), nullptr);
     QAction *mail = menuEntry(QStringLiteral("邮件中心"));
     ASSERT_NE(mail, nullptr);
+    // Only the link to the menu entry is tried here: the entry's own work
+    // (the mail centre, with its new-account wizard) is left out.
+    QObject::disconnect(mail, &QAction::triggered, nullptr, nullptr);
     int triggered = 0;
     QObject::connect(mail, &QAction::triggered, [&] { ++triggered; });
     find<QToolButton>(page, QStringLiteral("banner:邮件中心"))->click();
