@@ -46,6 +46,9 @@ TFormMsgAutoClose::TFormMsgAutoClose(const QString &text, int slot)
     colours.setColor(QPalette::Window, QColor(216, 231, 254));
     setPalette(colours);
     m_label->setObjectName(QStringLiteral("Label1"));
+    // A notice names received mail (a subject, an account): shown as
+    // written, never read as markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font(QStringLiteral("宋体"));

@@ -1,6 +1,7 @@
 #include "mail/client/TFormMsgAutoClose.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 
@@ -49,4 +50,14 @@ TEST(TFormMsgAutoClose, ItRisesStaysSinksAndAClickMakesItLeave)
     notice->TimerShowTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(notice.isNull());
+}
+
+// A subject of received mail in a notice shows as written.
+TEST(TFormMsgAutoClose, ANoticeShowsMarkupAsWritten)
+{
+    std::unique_ptr<TFormMsgAutoClose> notice(TFormMsgAutoClose::ShowNotice("<b>acct\\中奖</b>"));
+    auto *label = notice->findChild<QLabel *>("Label1");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), "<b>acct\\中奖</b>");
 }
