@@ -306,6 +306,23 @@ TEST_F(TFormSendMailSendTest, AReplyToASubjectWithALineBreakSendsOneSubjectLine)
     EXPECT_FALSE(data[0].contains("\nBcc:"));
 }
 
+// A reply goes out from the account whose box holds the source, whichever
+// account is chosen in the mail centre (a search match of another account).
+TEST_F(TFormSendMailTest, AReplyIsWrittenFromTheAccountThatHoldsItsSource)
+{
+    writeFile(programFile("User.ini"), "[acct]\r\nEmailAddress=sales@example.com\r\n"
+                                       "[other]\r\nEmailAddress=other@example.com\r\n");
+    writeFile(programFile("Mail/other/收件箱/1.eml"), "From: s@x.com\r\nTo: other@example.com\r\nSubject: Q\r\n\r\nbody\r\n");
+    MailModuleState &s = startModule();
+    s.CurrentAccount = QStringLiteral("acct");
+    mail::TMailMessage *source = s.Boxes->GetBox("other\\收件箱")->MessageAt(0);
+    source->Parse(true);
+    TFormSendMail *reply = open(ComposeReply, source);
+    EXPECT_EQ(reply->Account, "other");
+    EXPECT_EQ(box(reply, "ComboBoxFromAddress")->currentText(), "other@example.com");
+    EXPECT_EQ(open(ComposeNew)->Account, "acct") << "a new message: the chosen account";
+}
+
 TEST_F(TFormSendMailTest, SendMailShowsATrimmedBccAndListsItsWindows)
 {
     MailModuleState &s = start();
