@@ -95,10 +95,17 @@ TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
 {
     REQUIRE_SHARED_SERVER();
     QTemporaryDir dir; // the server runs on this machine, so it writes here
-    const QString backup = dir.filePath(QStringLiteral("fbtest.fbk"));
+    // A database of this test's own: other tests change the shared one's
+    // tables meanwhile, which a backup must not meet half-dropped.
+    const ConnectionString source = ConnectionString::make(QStringLiteral("127.0.0.1"), dir.filePath("source.fdb"));
+    {
+        Attachment s;
+        s.create(source);
+        s.executeImmediate(QStringLiteral("create table KEPT(id integer)"));
+    }
+    const QString backup = dir.filePath(QStringLiteral("source.fbk"));
     QStringList lines;
-    Services(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")))
-        .backup(backup, [&](const QString &l) { lines << l; });
+    Services(source).backup(backup, [&](const QString &l) { lines << l; });
     EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_FALSE(lines.isEmpty());
     const ConnectionString copy = ConnectionString::make(QStringLiteral("127.0.0.1"), dir.filePath("copy.fdb"));
@@ -107,6 +114,7 @@ TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
     a.open(copy);
     Transaction tr(a, TransactionOptions::read());
     EXPECT_EQ(tr.selectValue("select mon$page_size from mon$database").toInt(), 4096);
+    EXPECT_EQ(tr.selectValue("select count(*) from rdb$relations where rdb$relation_name = 'KEPT'").toInt(), 1);
 }
 
 TEST(FirebirdServer, TheListAliasIsTheProgramFoldersDatabase)
