@@ -26,15 +26,14 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
     act_viewWare->setVisible(false);
     act_findDetail->setVisible(false);
     showLineActions();
-    ui::LookupComboBox *payMode = lookupBox(u"PAYMETHODID");
-    ui::EnterMovesOn::leaveEnterTo(payMode);
-    payMode->installEventFilter(this);
+    m_payMode = lookupBox(u"PAYMETHODID");
+    ui::EnterMovesOn::leaveEnterTo(m_payMode);
+    m_payMode->installEventFilter(this);
 }
 
 bool PayBill::eventFilter(QObject *watched, QEvent *event)
 {
-    ui::LookupComboBox *payMode = lookupBox(u"PAYMETHODID");
-    if (watched == payMode && event->type() == QEvent::KeyPress && !payMode->isPopupVisible()) {
+    if (watched == m_payMode && event->type() == QEvent::KeyPress && !m_payMode->isPopupVisible()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             act_addDetail->trigger();

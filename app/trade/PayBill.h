@@ -48,4 +48,5 @@ private:
     void showLineActions();
 
     const PaySide &m_side;
+    ui::LookupComboBox *m_payMode; // its Enter adds lines
 };

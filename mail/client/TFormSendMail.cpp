@@ -411,7 +411,7 @@ void TFormSendMail::FormShow()
     // A reply or forward goes out from the account that holds its source (a
     // search match may belong to another account than the one chosen).
     if (Account.isEmpty() && SourceMessage && SourceMessage->box())
-        Account = SourceMessage->box()->path().section(u'\\', 0, 0);
+        Account = SourceMessage->box()->account();
     if (Account.isEmpty())
         Account = m_state.CurrentAccount;
     const win::IniFile *userIni = m_state.UserIni.get();

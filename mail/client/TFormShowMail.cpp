@@ -227,7 +227,7 @@ void TFormShowMail::DeleteClick()
     // The recycle bin of the message's own account: a search match may
     // belong to another account than the one chosen in the tree.
     mail::TMailBox *box = m->box();
-    const QString account = box ? box->path().section(u'\\', 0, 0) : m_state.CurrentAccount;
+    const QString account = box ? box->account() : m_state.CurrentAccount;
     mail::TMailBox *recycle = m_state.Boxes->GetBox(account + QStringLiteral("\\垃圾箱"));
     const int row = SourceList ? SourceList->Model->rowOf(m) : -1;
     bool gone = false;

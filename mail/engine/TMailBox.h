@@ -74,6 +74,8 @@ public:
     [[nodiscard]] TMailMessage *MessageByUid(const QString &uid) const;
 
     [[nodiscard]] const QString &path() const { return m_path; }
+    // The account the box belongs to: its path up to the first "\".
+    [[nodiscard]] QString account() const { return m_path.section(u'\\', 0, 0); }
     void setPath(const QString &path) { m_path = path; }
     [[nodiscard]] const QString &mailRoot() const { return m_mailRoot; }
     // The box's folder, "" when its path names none.
