@@ -593,7 +593,7 @@ void Tfrm_sendsms::act_sendExecute()
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
+    progress.setMinimumDuration(300); // a quick send shows no window
     progress.setValue(0);
 
     int lastMessageId = 0;

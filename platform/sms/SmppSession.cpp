@@ -169,8 +169,9 @@ bool SmppSession::write(const SmppPdu &pdu, Clock::time_point deadline)
     const QByteArray wire = pdu.encode();
     std::unique_lock lock(m_writeMutex, deadline);
     if (!lock.owns_lock()) {
-        // Another write holds the connection past this one's time; it breaks
-        // the connection when its own time runs out.
+        // Another write holds the connection past this one's time: the SMSC
+        // is not reading.
+        interrupt();
         return false;
     }
     qsizetype sent = 0;

@@ -73,6 +73,15 @@ qint16 codeOf(smpp::MessageState state)
     }
 }
 
+// The received text as GBK. The signs of the GSM alphabet that GBK lacks but
+// holds in full width go as those, so that "£5" reads as "￡5", not "?5".
+QByteArray receivedGbk(QString text)
+{
+    text.replace(QChar(u'£'), QChar(u'￡'));
+    text.replace(QChar(u'¥'), QChar(u'￥'));
+    return win::Gbk::fromUnicode(text);
+}
+
 bool isAnswerTo(const SmppPdu &answer, quint32 commandId)
 {
     return answer.commandId() == (commandId | smpp::ResponseBit);
@@ -323,7 +332,7 @@ std::optional<SmppPdu> SmsGateway::onRequest(const SmppPdu &pdu)
                 m_receipts[delivery->receiptedId] = *delivery->state;
             return response;
         }
-        m_inbox.push_back({delivery->source, delivery->destination, win::Gbk::fromUnicode(delivery->text),
+        m_inbox.push_back({delivery->source, delivery->destination, receivedGbk(delivery->text),
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()});
         window = m_window;
     }
