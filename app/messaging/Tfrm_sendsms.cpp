@@ -637,7 +637,7 @@ void Tfrm_sendsms::act_sendExecute()
         progress.setValue(row + 1);
     }
     const bool cancelled = progress.wasCanceled();
-    progress.close();
+    progress.hide();
 
     const int reached = total - int(unsent.size());
     if (reached == 0) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+class QTimer;
 class Tfrm_XD0001;
 struct MailNoticeRecord;
 
@@ -60,5 +62,5 @@ private:
     bool m_fetchingSms = false;
     bool m_filingMail = false;
     bool m_smsWaiting = false;
-    class QTimer *m_spoolWatch = nullptr;
+    QTimer *m_spoolWatch = nullptr;
 };
