@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QObject>
 #include <QTcpServer>
 
@@ -266,7 +267,12 @@ TEST_F(SmsSdkTest, ABrokenDeliveryGetsAnErrorStatusAndGivesNoMessage)
     pdu.appendByte(0).appendByte(0).appendByte(0).appendByte(0).appendByte(0);
     pdu.appendOctets(QByteArray("\x04\x24\x00\x32hi", 6)); // message_payload of 50 octets, 2 there
     gateway.sendRaw(pdu.encode());
-    ASSERT_TRUE(gateway.waitFor("deliver_sm_resp"));
+    ASSERT_TRUE(gateway.waitFor("deliver_sm_resp")) << [&] {
+        QByteArray all;
+        for (const auto &e : gateway.events())
+            all += QJsonDocument(e).toJson(QJsonDocument::Compact) + "\n";
+        return all.toStdString();
+    }();
     EXPECT_NE(gateway.events("deliver_sm_resp").first().value("status").toInt(), 0);
     char mobile[64], content[512], time[64];
     EXPECT_EQ(Sms_Get(mobile, content, time), -1);

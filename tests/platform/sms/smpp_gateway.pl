@@ -201,7 +201,7 @@ while (1) {
                 my $command = $json->decode($line);
                 exit 0 if $command->{do} eq 'quit';
                 deliver($client, %$command) if $command->{do} eq 'deliver' && $client;
-                print {$client} pack('H*', $command->{hex}) if $command->{do} eq 'raw' && $client;
+                syswrite($client, pack('H*', $command->{hex})) if $command->{do} eq 'raw' && $client;
                 if ($command->{do} eq 'close' && $client) {
                     $select->remove($client);
                     close $client;
