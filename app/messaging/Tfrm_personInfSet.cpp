@@ -9,9 +9,9 @@
 
 #include <memory>
 
-#include "app/core/bases/CommandBoundary.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 
 namespace {
 

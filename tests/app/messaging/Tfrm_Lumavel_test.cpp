@@ -10,7 +10,7 @@
 
 #include "app/core/browser/TFrameWebBrowser.h"
 #include "app/core/browser/WebEngineStart.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/messaging/Tfrm_Lumavel.h"
 #include "support/HelperProcess.h"
 #include "support/ProgramFolderFixture.h"
