@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
 #include "SmsFixture.h"
 #include "app/core/mainwindow/VelloqApi.h"
