@@ -53,10 +53,10 @@ QString ContactRecords::contentText(const db::Value &content)
 {
     if (content.isNull())
         return {};
-    return win::Gbk::toUnicode(content.toByteArray());
+    return win::Gbk::toUnicodeWhole(content.toByteArray());
 }
 
 db::Value ContactRecords::contentValue(const QString &text)
 {
-    return db::Value(win::Gbk::fromUnicode(text));
+    return db::Value(win::Gbk::fromUnicodeWhole(text));
 }

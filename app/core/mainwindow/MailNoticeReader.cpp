@@ -7,7 +7,7 @@ namespace {
 
 QString text(const char *gbk)
 {
-    return gbk ? win::Gbk::toUnicode(QByteArrayView(gbk)) : QString();
+    return gbk ? win::Gbk::toUnicodeWhole(QByteArrayView(gbk)) : QString();
 }
 
 } // namespace
