@@ -19,7 +19,7 @@
 //   none, is shown with it and dies with it: give it a container of its own
 //   and show or hide that container to show or hide the editor.
 // - Texts passed in are zero-terminated GBK, with GB18030's four-byte form for a
-//   character GBK lacks (win::Gbk::fromUnicodeWhole); a null pointer is an empty text.
+//   character GBK lacks (win::GbkPlus::fromUnicode); a null pointer is an empty text.
 //   The library copies what it needs during the call.
 // - Texts given back are assigned through the first argument: a new
 //   zero-terminated text in the same form allocated with malloc(), which the caller owns

@@ -4,7 +4,7 @@
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TMimeMessage.h"
 #include "mail/engine/TPostMail.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 
 namespace mail {
@@ -40,7 +40,7 @@ MailNotice::MailNotice() = default;
 
 void MailNotice::setText(Word word, const QString &text)
 {
-    m_texts[word] = win::Gbk::fromUnicodeWhole(text);
+    m_texts[word] = win::GbkPlus::fromUnicode(text);
 }
 
 void MailNotice::setBytes(Word word, QByteArray bytes)

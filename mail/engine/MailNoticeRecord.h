@@ -7,7 +7,7 @@
 //
 // Every word is pointer-sized (word i at byte offset 8·i on 64-bit Linux).
 // Texts are zero-terminated GBK, a character GBK lacks in GB18030's four-byte
-// form (win::Gbk::fromUnicodeWhole), never null except word 3 of a received
+// form (win::GbkPlus::fromUnicode), never null except word 3 of a received
 // notice. The record and everything it points to belong to the library and
 // stay valid until the host's handler returns; the host copies what it keeps
 // and frees nothing.

@@ -1,6 +1,7 @@
 #include "platform/win/Gbk.h"
 
 #include "platform/win/Charset.h"
+#include "platform/win/GbkPlus.h"
 
 #include <iconv.h>
 
@@ -238,10 +239,10 @@ bool Gbk::canEncode(QStringView text)
     return ok;
 }
 
-QByteArray Gbk::fromUnicodeWhole(QStringView text)
+QByteArray GbkPlus::fromUnicode(QStringView text)
 {
-    if (canEncode(text))
-        return fromUnicode(text);
+    if (Gbk::canEncode(text))
+        return Gbk::fromUnicode(text);
     QByteArray out;
     out.reserve(text.size() * 2);
     qsizetype at = 0;
@@ -258,7 +259,7 @@ QByteArray Gbk::fromUnicodeWhole(QStringView text)
     return out;
 }
 
-QString Gbk::toUnicodeWhole(QByteArrayView bytes)
+QString GbkPlus::toUnicode(QByteArrayView bytes)
 {
     const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     const auto isLead = [](char c) { return uchar(c) >= 0x81 && uchar(c) <= 0xFE; };
@@ -270,7 +271,7 @@ QString Gbk::toUnicodeWhole(QByteArrayView bytes)
             && isDigit(bytes[i + 3])) {
             const std::optional<QString> c = Charset::decode(bytes.sliced(i, 4), "gb18030");
             if (c && !c->contains(QChar::ReplacementCharacter)) {
-                out += toUnicode(bytes.sliced(run, i - run)) + *c;
+                out += Gbk::toUnicode(bytes.sliced(run, i - run)) + *c;
                 i += 4;
                 run = i;
                 continue;
@@ -279,7 +280,7 @@ QString Gbk::toUnicodeWhole(QByteArrayView bytes)
         char16_t unused;
         i += charAt(t, bytes, i, &unused);
     }
-    return out + toUnicode(bytes.sliced(run));
+    return out + Gbk::toUnicode(bytes.sliced(run));
 }
 
 QByteArray Gbk::leftBytes(QByteArrayView gbk, qsizetype maxBytes)

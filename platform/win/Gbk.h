@@ -31,15 +31,6 @@ struct Gbk
     [[nodiscard]] static QString toUnicode(QByteArrayView gbk);
     [[nodiscard]] static bool canEncode(QStringView text);
 
-    // GBK extended by GB18030's four-byte sequences for the characters GBK
-    // lacks: a text GBK holds gives the same bytes as fromUnicode(), and no
-    // character is lost. For texts that cross a char* boundary between our
-    // own parts (the HTML editor, the notices to the host, stored contact
-    // records). toUnicodeWhole() reads both forms; any other byte decodes as
-    // toUnicode() decodes it.
-    [[nodiscard]] static QByteArray fromUnicodeWhole(QStringView text);
-    [[nodiscard]] static QString toUnicodeWhole(QByteArrayView bytes);
-
     // The longest prefix of at most maxBytes bytes that does not split a
     // double-byte character.
     [[nodiscard]] static QByteArray leftBytes(QByteArrayView gbk, qsizetype maxBytes);
