@@ -119,10 +119,11 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     // A key moves the current row and selects it in one step; a mouse click
     // makes the row current first and selects it after: the preview follows
     // whichever of the two completes the change.
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && m_view->selectionModel()->isRowSelected(current.row(), {}))
-            currentRowChanged(current.row());
-    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && m_view->selectionModel()->isRowSelected(current.row(), {}))
+                    currentRowChanged(current.row());
+            });
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection &selected) {
                 const QModelIndex current = m_view->currentIndex();
@@ -131,7 +132,8 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
             });
     // A click on a row already selected while the preview was held shows it.
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        if (mail::TMailMessage *m = selectedMessage(); m && m != m_readMessage && index.row() == m_view->currentIndex().row())
+        const mail::TMailMessage *m = selectedMessage();
+        if (m && m != m_readMessage && index.row() == m_view->currentIndex().row())
             currentRowChanged(index.row());
     });
     connect(m_view, &QAbstractItemView::doubleClicked, this, &MailCentreList::OpenSelected);

@@ -372,8 +372,10 @@ void TFormSendMail::showCentred()
     frame.moveCenter(area.center());
     if (screen) {
         const QRect available = screen->availableGeometry();
-        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width())));
-        frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height())));
+        const int right = std::max(available.left(), available.right() - frame.width());
+        const int bottom = std::max(available.top(), available.bottom() - frame.height());
+        frame.moveLeft(std::clamp(frame.left(), available.left(), right));
+        frame.moveTop(std::clamp(frame.top(), available.top(), bottom));
     }
     move(frame.topLeft());
     show();
@@ -649,7 +651,8 @@ void TFormSendMail::AfterSent()
     // The others have the mail: it is kept as sent, and the refused ones are
     // named so that they can be written to again.
     if (!m_postMail->refused.isEmpty())
-        tell(QStringLiteral("邮件已发出，但服务器拒收了以下收件人：\r\n") + m_postMail->refused.join(QStringLiteral("\r\n")));
+        tell(QStringLiteral("邮件已发出，但服务器拒收了以下收件人：\r\n")
+             + m_postMail->refused.join(QStringLiteral("\r\n")));
     close();
 }
 
