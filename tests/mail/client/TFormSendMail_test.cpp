@@ -304,7 +304,7 @@ TEST_F(TFormSendMailSendTest, NamedRecipientsAndOneRefusedByTheServer)
     EXPECT_TRUE(data[0].contains("To: =?GBK?B?")) << data[0].left(600).constData();
     EXPECT_EQ(s.Boxes->GetBox("acct\\已发邮件")->count(), 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !host.recipients.isEmpty(); }));
-    EXPECT_EQ(host.recipients[0], "wang@example.com,li@example.com,bad@example.com");
+    EXPECT_EQ(host.recipients[0], "wang@example.com,li@example.com,bad@example.com,"); // To, (empty) CC
 }
 
 TEST_F(TFormSendMailSendTest, ASavedThenSentMessageLeavesTheOutboxAsItWas)

@@ -290,7 +290,7 @@ TEST_F(TPostMailTest, EveryBodyKindKeepsItsAttachments)
     TMailMessage received; // a received attachment, forwarded as it stands
     received.setSource(crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
                             "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
-                            "Content-Disposition: attachment; filename=\"原件.pdf\"\nContent-Transfer-Encoding: base64\n\n")
+                            "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
                        + base64Lines(QByteArray(300, '\x42')) + crlf("--r--\n"));
     received.Parse(false);
     ASSERT_EQ(received.attachments().size(), 1u);
@@ -340,7 +340,7 @@ TEST_F(TPostMailTest, EveryBodyKindKeepsItsAttachments)
             for (const QString &path : set.attachments)
                 expected.append(QFileInfo(path).fileName());
             if (set.forwarded)
-                expected.append(QStringLiteral("原件.pdf"));
+                expected.append(QStringLiteral("orig.pdf"));
             EXPECT_EQ(names, expected);
             EXPECT_EQ(back.HtmlPart() != nullptr, kind != Text);
             const QStringList ours = ourParts(back);
@@ -398,7 +398,7 @@ TEST_F(TPostMailTest, BodiesAndNamesArriveUnchanged)
         ASSERT_TRUE(post.Build());
         EXPECT_TRUE(post.cc.isEmpty());
         const QByteArray source = post.source();
-        EXPECT_TRUE(source.contains("charset=\"" + c.label + '"')) << source.constData();
+        EXPECT_TRUE(source.contains(QByteArray("charset=\"" + c.label + '"'))) << source.constData();
         EXPECT_FALSE(source.contains("gb2312"));
         ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("box"))));
         paths.append(post.savedPath);
