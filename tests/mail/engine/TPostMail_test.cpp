@@ -71,6 +71,15 @@ QStringList ourParts(TMailMessage &m)
     return out;
 }
 
+// A received message with one attachment "orig.pdf" (500 bytes).
+QByteArray receivedWithAttachment()
+{
+    return crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
+                "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
+                "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
+           + base64Lines(QByteArray(500, '\x42')) + crlf("--r--\n");
+}
+
 } // namespace
 
 TEST_F(TPostMailTest, PlainTextMessageIsOnePart)
@@ -288,10 +297,7 @@ TEST_F(TPostMailTest, InlinePicturesCarryTheEditorsContentIds)
 TEST_F(TPostMailTest, EveryBodyKindKeepsItsAttachments)
 {
     TMailMessage received; // a received attachment, forwarded as it stands
-    received.setSource(crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
-                            "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
-                            "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
-                       + base64Lines(QByteArray(300, '\x42')) + crlf("--r--\n"));
+    received.setSource(receivedWithAttachment());
     received.Parse(false);
     ASSERT_EQ(received.attachments().size(), 1u);
     QByteArray binary(2000, '\0');
@@ -479,10 +485,7 @@ TEST_F(TPostMailTest, OtherReadersSeeTheSameParts)
 {
     // A received message whose attachment is forwarded as it stands.
     TMailMessage received;
-    received.setSource(crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
-                            "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
-                            "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
-                       + base64Lines(QByteArray(500, '\x42')) + crlf("--r--\n"));
+    received.setSource(receivedWithAttachment());
     received.Parse(false);
     ASSERT_EQ(received.attachments().size(), 1u);
 
