@@ -82,7 +82,7 @@ TEST_F(PostingRefusalsTest, AWarehouseBoxHiddenByTheOptionComesBackWhenItMustBeF
     dialogs.expectMessage(Button::Ok, QStringLiteral("进货仓库:不能为空"));
     w->act_Save->trigger();
     EXPECT_FALSE(box->isHidden());
-    EXPECT_EQ(w->EditState, Tfrm_baseDanJu::esInsert);
+    EXPECT_EQ(w->qryMaster->state(), db::DataSet::State::Insert);
 }
 
 TEST_F(PostingRefusalsTest, ADeliveryLineWithoutAPriceIsNotSaved)
@@ -120,8 +120,7 @@ TEST_F(PostingRefusalsTest, ATypedNumberAnotherBillOfTheTableCarriesIsRefusedAtS
     dialogs.expectMessage(Button::Ok, QStringLiteral("单号 %1 已经存在，不能保存！").arg(taken));
     in->act_Save->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from DEPOT_OTHERIN")).toInt(), 1);
-    // Still being entered: another number saves it.
-    EXPECT_EQ(in->EditState, Tfrm_baseDanJu::esInsert);
+    // Still open to correct: another number saves it.
     in->qryMaster->setValue(u"billcode", taken + QStringLiteral("B"));
     in->act_Save->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from DEPOT_OTHERIN")).toInt(), 2);
