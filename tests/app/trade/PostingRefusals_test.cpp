@@ -121,7 +121,7 @@ TEST_F(PostingRefusalsTest, ATypedNumberAnotherBillOfTheTableCarriesIsRefusedAtS
     in->act_Save->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from DEPOT_OTHERIN")).toInt(), 1);
     // Still open to correct: another number saves it.
-    in->qryMaster->setValue(u"billcode", taken + QStringLiteral("B"));
+    in->qryMaster->setValue(u"billcode", QString(taken + QStringLiteral("B")));
     in->act_Save->trigger();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from DEPOT_OTHERIN")).toInt(), 2);
 
