@@ -3,7 +3,7 @@
 // number another bill of the table carries.
 
 #include "TradeFixture.h"
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/BillType.h"
 #include "platform/ui/LookupComboBox.h"
 
 #include <map>
