@@ -44,9 +44,6 @@ protected:
     void logReply(QByteArrayView reply) const;
 
     static constexpr std::chrono::milliseconds kConnectStep{50};
-    // Ports on which a server speaks TLS from the first byte.
-    static constexpr quint16 kPop3sPort = 995;
-    static constexpr quint16 kSubmissionsPort = 465;
 
     MailTransferSink &m_sink;
     std::atomic_bool m_cancel{false};

@@ -237,7 +237,7 @@ int TPOP3::Login()
             error(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
         return -1;
     }
-    if (m_snapshot.port == kPop3sPort && !secure())
+    if (m_snapshot.implicitTls && !secure())
         return -1;
     if (!readReply(false))
         return -1;

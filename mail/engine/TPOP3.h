@@ -27,7 +27,7 @@ struct MailHeaderRow;
 // whose replies pass the bounds below as -1. Deleted virus mail is reported
 // as a receive error in both.
 //
-// On port 995 the connection is TLS from the start; elsewhere the client
+// On POP3S (port 995) the connection is TLS from the start; elsewhere the client
 // asks for the server's capabilities after the greeting and, when STLS is
 // among them, makes the connection TLS before the user name is sent.
 //

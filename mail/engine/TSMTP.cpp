@@ -156,7 +156,7 @@ int TSMTP::Login()
         m_sink.errorLine(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
         return -1;
     }
-    if (m_snapshot.port == kSubmissionsPort && !secure())
+    if (m_snapshot.implicitTls && !secure())
         return -1;
     if (!readReply(220, QStringLiteral("服务器拒绝接受"))) {
         m_sink.status(QStringLiteral("连接服务器失败"));

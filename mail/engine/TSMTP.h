@@ -15,7 +15,7 @@ class TPostMail;
 // the account's outbox (SendOutbox). Greets with EHLO and logs in with AUTH
 // LOGIN, or greets with HELO; reports to its sink and writes nothing.
 //
-// On port 465 the connection is TLS from the start; elsewhere, when the EHLO
+// On port 465 (implicitTls) the connection is TLS from the start; elsewhere, when the EHLO
 // reply offers STARTTLS, the connection becomes TLS before AUTH LOGIN. A
 // server certificate that fails the check ends the run before anything is
 // sent.
