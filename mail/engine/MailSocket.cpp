@@ -86,6 +86,8 @@ MailSocket::Tls MailSocket::startTls(const QString &host, int steps, std::chrono
     SSL_CTX_free(ctx); // the session holds its own reference
     if (!m_ssl || SSL_set_fd(m_ssl, m_fd) != 1) {
         error = openSslError();
+        if (m_ssl)
+            SSL_set_quiet_shutdown(m_ssl, 1);
         close();
         return Tls::Failed;
     }
@@ -111,6 +113,7 @@ MailSocket::Tls MailSocket::startTls(const QString &host, int steps, std::chrono
                 break;
             continue;
         }
+        SSL_set_quiet_shutdown(m_ssl, 1);
         const long verified = SSL_get_verify_result(m_ssl);
         if (verified != X509_V_OK) {
             error = QString::fromLatin1(X509_verify_cert_error_string(verified));
@@ -121,6 +124,7 @@ MailSocket::Tls MailSocket::startTls(const QString &host, int steps, std::chrono
         close();
         return Tls::Failed;
     }
+    SSL_set_quiet_shutdown(m_ssl, 1);
     close();
     return Tls::Cancelled;
 }
@@ -204,12 +208,15 @@ qint64 MailSocket::read(char *buffer, qint64 size)
         case SSL_ERROR_ZERO_RETURN:
             return 0;
         case SSL_ERROR_SYSCALL:
+            SSL_set_quiet_shutdown(m_ssl, 1);
             if (ERR_peek_error() == 0) {
                 close();
                 return 0; // the peer went without a close notice
             }
-            [[fallthrough]];
+            close();
+            return -1;
         default:
+            SSL_set_quiet_shutdown(m_ssl, 1); // no close notice after a fatal error
             close();
             return -1;
         }
@@ -244,6 +251,7 @@ qint64 MailSocket::sendSome(QByteArrayView bytes, std::chrono::milliseconds step
             }
             return 0;
         }
+        SSL_set_quiet_shutdown(m_ssl, 1);
         close();
         return -1;
     }
