@@ -5,14 +5,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+namespace {
+
+int listenOnLoopback(quint16 &port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(fd, 4);
+    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
+    port = ntohs(address.sin_port);
+    return fd;
+}
+
+} // namespace
+
 void ScriptedPeer::Connection::send(QByteArrayView bytes)
 {
-    while (!bytes.isEmpty()) {
-        const ssize_t n = ::send(m_fd, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        bytes = bytes.sliced(n);
-    }
+    trySend(bytes);
 }
 
 bool ScriptedPeer::Connection::trySend(QByteArrayView bytes)
@@ -63,15 +76,7 @@ QByteArray ScriptedPeer::Connection::readAll(int timeoutMs)
 
 ScriptedPeer::ScriptedPeer(std::function<void(Connection &)> script)
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(m_listener, 4);
-    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-    m_port = ntohs(address.sin_port);
+    m_listener = listenOnLoopback(m_port);
     m_thread = std::thread([this, script = std::move(script)] {
         pollfd p{m_listener, POLLIN, 0};
         if (::poll(&p, 1, 30000) <= 0)
@@ -97,23 +102,6 @@ void ScriptedPeer::join()
         m_thread.join();
 }
 
-namespace {
-
-int listenOnLoopback(quint16 &port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(fd, 4);
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-} // namespace
 
 WireTap::WireTap(quint16 target)
 {

@@ -209,8 +209,9 @@ TEST_F(TPOP3Test, AutoDelVirusDeletesScrButKeepsExe)
 
 // A POP3 server over numbered messages whose UIDs are "1", "2", ...; each
 // reply goes out in one piece, or a byte at a time.
+// With stallAt, RETR of that message sends its first line and nothing more.
 void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, bool byteByByte = false,
-               const QByteArray &ok = "+OK")
+               const QByteArray &ok = "+OK", int stallAt = 0)
 {
     auto send = [&](const QByteArray &bytes) {
         if (!byteByByte)
@@ -237,6 +238,8 @@ void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, b
                 reply += QByteArray::number(i + 1) + ' '
                     + (verb == "UIDL" ? QByteArray::number(i + 1) : QByteArray::number(messages[i].size())) + "\r\n";
             send(reply + ".\r\n");
+        } else if (verb == "RETR" && n == stallAt) {
+            send(ok + "\r\n" + messages[n - 1].left(messages[n - 1].indexOf('\n') + 1));
         } else if ((verb == "RETR" || verb == "TOP") && n >= 1 && n <= messages.size()) {
             send(ok + "\r\n" + messages[n - 1] + ".\r\n");
         } else {
@@ -453,33 +456,7 @@ TEST_F(TPOP3Test, ScriptedReceiveKilledHalfWayThenRunAgainHoldsEveryMessageOnce)
     const QString inbox = boxFile(QStringLiteral("acct/收件箱"));
     {
         // The server stalls at the sixth message; the run is killed there.
-        ScriptedPeer stalling([&](ScriptedPeer::Connection &c) {
-            QList<QByteArray> firstFive = messages.mid(0, 5);
-            c.send("+OK ready\r\n");
-            for (;;) {
-                const QByteArray line = c.readLine(20000).trimmed();
-                const QList<QByteArray> words = line.split(' ');
-                const QByteArray verb = words[0].toUpper();
-                if (line.isEmpty())
-                    return;
-                if (verb == "CAPA") {
-                    c.send("-ERR\r\n");
-                } else if (verb == "STAT") {
-                    c.send("+OK 10 0\r\n");
-                } else if (verb == "UIDL" || verb == "LIST") {
-                    QByteArray reply = "+OK\r\n";
-                    for (int i = 1; i <= 10; ++i)
-                        reply += QByteArray::number(i) + ' ' + (verb == "UIDL" ? "u" + QByteArray::number(i) : "50") + "\r\n";
-                    c.send(reply + ".\r\n");
-                } else if (verb == "RETR" && words.value(1).toInt() <= 5) {
-                    c.send("+OK\r\n" + messages[words[1].toInt() - 1] + ".\r\n");
-                } else if (verb == "RETR") {
-                    c.send("+OK\r\nFrom: a@example.com\r\nSubject: m6\r\n"); // and nothing more
-                } else {
-                    c.send("+OK\r\n");
-                }
-            }
-        });
+        ScriptedPeer stalling([&](ScriptedPeer::Connection &c) { servePop3(c, messages, false, "+OK", 6); });
         const Pop3Snapshot s = snapshot(stalling.port());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -499,34 +476,7 @@ TEST_F(TPOP3Test, ScriptedReceiveKilledHalfWayThenRunAgainHoldsEveryMessageOnce)
         ASSERT_EQ(QDir(inbox).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 5);
         EXPECT_FALSE(QFile::exists(inbox + QStringLiteral("/Mail.ini"))); // the run never got to save it
     }
-    ScriptedPeer whole([&](ScriptedPeer::Connection &c) {
-        // UIDs "u1" … "u10", as above.
-        QList<QByteArray> numbered;
-        c.send("+OK ready\r\n");
-        for (;;) {
-            const QByteArray line = c.readLine().trimmed();
-            const QList<QByteArray> words = line.split(' ');
-            const QByteArray verb = words[0].toUpper();
-            if (line.isEmpty() || verb == "QUIT") {
-                c.send("+OK\r\n");
-                return;
-            }
-            if (verb == "CAPA") {
-                c.send("-ERR\r\n");
-            } else if (verb == "STAT") {
-                c.send("+OK 10 0\r\n");
-            } else if (verb == "UIDL" || verb == "LIST") {
-                QByteArray reply = "+OK\r\n";
-                for (int i = 1; i <= 10; ++i)
-                    reply += QByteArray::number(i) + ' ' + (verb == "UIDL" ? "u" + QByteArray::number(i) : "50") + "\r\n";
-                c.send(reply + ".\r\n");
-            } else if (verb == "RETR") {
-                c.send("+OK\r\n" + messages[words[1].toInt() - 1] + ".\r\n");
-            } else {
-                c.send("+OK\r\n");
-            }
-        }
-    });
+    ScriptedPeer whole([&](ScriptedPeer::Connection &c) { servePop3(c, messages); });
     m_boxes = std::make_unique<TAllBoxList>(m_root.path());
     EXPECT_EQ(receive(snapshot(whole.port())), 5);
     TMailBox *box = m_boxes->GetBox(QStringLiteral("acct\\收件箱"));
