@@ -156,6 +156,7 @@ bool TPOP3::readChunk(QList<QByteArray> &lines)
         if (!startsWithOk(QByteArrayView(m_buffer, size))) {
             if (!m_quietRefusal)
                 error(QStringLiteral("错误: ") + win::Gbk::toUnicode(QByteArrayView(m_buffer, size).trimmed()));
+            m_refusalEnded = std::memchr(m_buffer, '\n', size_t(size)) != nullptr;
             m_pending = 0;
             return false;
         }
@@ -281,10 +282,21 @@ bool TPOP3::startTlsWhenOffered()
         return true;
     QList<QByteArray> lines;
     m_quietRefusal = true;
+    m_refusalEnded = true;
     const bool listed = sendCommand("CAPA\r\n") && readReply(true, &lines);
     m_quietRefusal = false;
-    if (!listed)
-        return m_socket.isConnected() && !isCancelled();
+    if (!listed) {
+        // The rest of a refusal that came in pieces is read, so that it is
+        // not taken for the next reply.
+        for (qint64 skipped = 0; !m_refusalEnded && m_socket.isConnected() && skipped < kBufferSize;) {
+            const qint64 n = receiveSome(m_buffer, kBufferSize, true);
+            if (n <= 0)
+                break;
+            skipped += n;
+            m_refusalEnded = std::memchr(m_buffer, '\n', size_t(n)) != nullptr;
+        }
+        return m_socket.isConnected() && !isCancelled() && m_refusalEnded;
+    }
     bool offered = false;
     for (qsizetype i = 1; i < lines.size() && !offered; ++i)
         offered = Trimmed(lines[i]).toByteArray().toUpper() == "STLS";

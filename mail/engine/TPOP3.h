@@ -115,6 +115,7 @@ private:
     int m_messageCount = 0;
     bool m_quiet = false;        // LIST reports no failure
     bool m_quietRefusal = false; // a refused CAPA is no failure
+    bool m_refusalEnded = true;  // the refused reply's line end was read
     qint64 m_replyBytes = 0;
     bool m_named = false; // the status names the message being read
     qint64 m_totalDone = 0;

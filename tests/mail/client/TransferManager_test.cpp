@@ -165,7 +165,8 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
     EXPECT_NE(stored, "s3cret");
     EXPECT_EQ(mail::DecryptText(stored), "s3cret");
     // The mail folder is the owner's alone.
-    EXPECT_EQ(QFileInfo(s.MailFolder).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(s.MailFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // A subject naming a local picture is shown as written: the progress label
@@ -187,9 +188,9 @@ TEST_F(TransferManagerTest, ASubjectOfMarkupShowsAsWrittenInTheProgressWindow)
             if (verb == "CAPA")
                 c.send("-ERR\r\n");
             else if (verb == "UIDL" || verb == "LIST")
-                c.send("+OK\r\n1 " + QByteArray(verb == "UIDL" ? "u1" : "90000") + "\r\n.\r\n");
+                c.send(verb == "UIDL" ? "+OK\r\n1 u1\r\n.\r\n" : "+OK\r\n1 90000\r\n.\r\n");
             else if (verb == "RETR") // the header, then nothing more until the window is closed
-                c.send("+OK\r\nFrom: " + markup + " <a@example.com>\r\nSubject: " + markup + "\r\n\r\nbody\r\n");
+                c.send(QByteArray("+OK\r\nFrom: " + markup + " <a@example.com>\r\nSubject: " + markup + "\r\n\r\nbody\r\n"));
             else
                 c.send("+OK 1 90000\r\n");
         }

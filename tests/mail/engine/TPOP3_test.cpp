@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,10 +110,14 @@ TEST_F(TPOP3Test, ReceiveStoresRoutesFiltersJunkAndSkipsKnownMailOnTheRerun)
     EXPECT_EQ(peer.messageCount(), 2);
 
     // The box folder and its files are the owner's alone.
-    EXPECT_EQ(QFileInfo(boxFile(QStringLiteral("acct/收件箱"))).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    auto mode = [this](const char *relative) {
+        struct stat info{};
+        ::stat(QFile::encodeName(boxFile(QString::fromUtf8(relative))).constData(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("acct/收件箱"), 0700u);
     for (const char *file : {"acct/收件箱/1.eml", "acct/收件箱/Mail.ini", "acct/收件箱/老板/1.eml"})
-        EXPECT_EQ(QFileInfo(boxFile(QString::fromUtf8(file))).permissions() & 0x0777, QFile::ReadOwner | QFile::WriteOwner)
-            << file;
+        EXPECT_EQ(mode(file), 0600u) << file;
 
     EXPECT_EQ(receive(snapshot(peer.port())), 0);
     const QStringList sessions = peer.logouts(2);
@@ -415,13 +420,13 @@ TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
                     conn.send(verb == "UIDL" ? "+OK\r\n1 u1\r\n2 u2\r\n3 u3\r\n.\r\n"
                                              : "+OK\r\n1 100\r\n2 100\r\n3 9223372036854775807\r\n.\r\n");
                 } else if (verb == "RETR" && c.kind == Kind::EndlessRetr) {
-                    conn.send("+OK\r\n" + message);
+                    conn.send(QByteArray("+OK\r\n" + message));
                     const QByteArray more(65536, 'x');
-                    while (conn.trySend(more + "\r\n")) {
+                    while (conn.trySend(QByteArray(more + "\r\n"))) {
                     }
                     return;
                 } else if (verb == "RETR") {
-                    conn.send("+OK\r\n" + message + "X-N: " + QByteArray::number(n) + "\r\n.\r\n");
+                    conn.send(QByteArray("+OK\r\n" + message + "X-N: " + QByteArray::number(n) + "\r\n.\r\n"));
                 } else {
                     conn.send("+OK\r\n");
                 }
