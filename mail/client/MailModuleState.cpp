@@ -6,7 +6,6 @@
 #include <QStandardPaths>
 
 #include "mail/client/TransferManager.h"
-#include "mail/engine/FileFunctions.h"
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
@@ -65,8 +64,9 @@ void MailModuleState::start()
     CacheFolder = makeCacheFolder();
     MailFolder = ProgramFolder + QStringLiteral("Mail");
     MailRoot = MailFolder + u'/';
-    // The mail is the owner's alone, whatever older versions left.
-    if (mail::MakePrivateFolder(MailFolder))
+    // The mail is the owner's alone, whatever older versions left; a folder
+    // made later is made so (MakePrivateFolder).
+    if (QFileInfo(MailFolder).isDir())
         QFile::setPermissions(MailFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!UserIni) {
         // A good "User.ini" is backed up; an empty or missing one comes back

@@ -53,6 +53,7 @@
 #include "mail/client/TFormWizardImportAddr.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "mail/engine/FileFunctions.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
@@ -907,7 +908,7 @@ void TFormMain::NewBox()
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     node->setIcon(0, parent->parent() ? parent->icon(0) : boxIcon(5));
     parent->setExpanded(true);
-    QDir().mkpath(mail::TMailBox::FolderOf(m_state.MailRoot, path));
+    mail::MakePrivateFolder(mail::TMailBox::FolderOf(m_state.MailRoot, path));
     TreeViewUser->setCurrentItem(node);
     TreeViewUser->editItem(node);
 }
