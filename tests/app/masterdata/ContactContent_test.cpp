@@ -23,7 +23,7 @@ TEST(ContactContentTest, AnHtmlRecordNamingALocalPictureLoadsNothing)
     content.WbMemo->setHtml(QStringLiteral("<p>x</p><img src=\"%1\"><img src=\"file://%1\">").arg(picture));
     QTextDocument *document = content.WbMemo->document();
     document->setTextWidth(800);
-    for (const QString &name : {picture, QStringLiteral("file://") + picture}) {
+    for (const QString &name : {picture, QString(QStringLiteral("file://") + picture)}) {
         const QVariant loaded = document->resource(QTextDocument::ImageResource, QUrl(name));
         EXPECT_TRUE(loaded.value<QImage>().isNull() && loaded.value<QPixmap>().isNull()) << name.toStdString();
     }
