@@ -1,5 +1,7 @@
 #include "app/trade/Tfrm_InitDepotAddtion.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>

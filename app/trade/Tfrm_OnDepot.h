@@ -12,6 +12,7 @@ class RowView;
 class QComboBox;
 class QLineEdit;
 class QTreeWidget;
+class StockCondition;
 class StockFilters;
 
 // "仓库库存": the stock on hand per warehouse and goods (V_BAS_ONDEPOT),
@@ -49,7 +50,7 @@ public:
 private:
     // F_Reco: the row's position in the list, from 1.
     [[nodiscard]] int recordNumber(const db::RowView &row) const;
-    void listWith(const class StockCondition &condition);
+    void listWith(const StockCondition &condition);
     StockFilters *m_filters;
     bool m_loaded = false; // a filter or "刷新" has run
     mutable QHash<QPair<int, int>, int> m_recordNumbers; // (STOREID, GOODSID) -> F_Reco
