@@ -11,11 +11,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/Tfrm_Baseabc.h"
 #include "app/core/bases/TreeTable.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Statement.h"

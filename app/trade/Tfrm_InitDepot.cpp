@@ -6,10 +6,10 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/StockFilters.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"

@@ -6,14 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/GoodsDialogOpeners.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/finders/Tfrm_findWareInfo2.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"

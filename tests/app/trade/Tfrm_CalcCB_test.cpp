@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "StockFixture.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/trade/Tfrm_CalcCB.h"
 #include "platform/db/Attachment.h"
