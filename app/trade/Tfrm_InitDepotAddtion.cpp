@@ -17,6 +17,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
+#include "platform/grid/DataBinder.h"
 #include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_InitDepotAddtion)
@@ -253,7 +254,7 @@ bool Tfrm_InitDepotAddtion::fillLedgerColumns(int method)
     ds->setValue(u"BILLID", bill);
     ds->setValue(u"BILLTYPE", bill);
     ds->setValue(u"IOFLAG", 1);
-    ds->setValue(u"BILLCODE", QStringLiteral("期初~~") + QString::number(method));
+    ds->setValue(u"BILLCODE", QString(QStringLiteral("期初~~") + QString::number(method)));
     ds->setValue(u"EQTY", ds->value(u"QUANTITY"));
     ds->setValue(u"EPRICE", ds->value(u"PRICE"));
     ds->setValue(u"EAMOUNT", ds->value(u"AMOUNT"));
