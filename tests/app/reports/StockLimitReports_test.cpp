@@ -111,7 +111,7 @@ TEST_F(StockLimitTest, TheConditionsChooseTheAlarmsRows)
         {{{"edtGoods1", "G11"}}, {"G11@S 10 2", "G11@S2 10 3"}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.rows.join(u','));
+        SCOPED_TRACE(c.rows.join(u',').toStdString());
         QStringList rows = find("Tfrm_DepotDown", c.conditions);
         QStringList expected = c.rows;
         rows.sort();
