@@ -148,8 +148,11 @@ void Tfrm_InitDepotAddtion::amountFromQuantity()
     if (quantity.isNull() || price.isNull())
         return;
     const db::Decimal amount = (quantity.toDecimal() * price.toDecimal()).rounded(4);
-    if (ds->value(u"AMOUNT").isNull() || ds->value(u"AMOUNT").toDecimal() != amount)
+    if (ds->value(u"AMOUNT").isNull() || ds->value(u"AMOUNT").toDecimal() != amount) {
         ds->setValue(u"AMOUNT", amount);
+        // Shown at once: the binder is still writing the edit that changed.
+        editor<QLineEdit>(u"AMOUNT")->setText(amount.toString());
+    }
 }
 
 void Tfrm_InitDepotAddtion::quantityExit()
