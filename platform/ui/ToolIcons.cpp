@@ -78,6 +78,88 @@ void turnArrow(QPainter &p, bool left)
     p.restore();
 }
 
+// A head and shoulders, the shoulders' base at y = base.
+void person(QPainter &p, qreal x, qreal base, qreal scale, const QColor &fill)
+{
+    p.setPen(outline());
+    p.setBrush(fill);
+    QPainterPath body;
+    body.moveTo(x - 6 * scale, base);
+    body.cubicTo(x - 6 * scale, base - 7 * scale, x + 6 * scale, base - 7 * scale, x + 6 * scale, base);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QPointF(x, base - 10 * scale), 3.4 * scale, 3.4 * scale);
+}
+
+// A round badge with a plus in the lower right corner.
+void plusBadge(QPainter &p)
+{
+    p.setPen(outline(kAccent.darker(130), 1));
+    p.setBrush(kAccent);
+    p.drawEllipse(QPointF(18, 18), 5, 5);
+    p.setPen(outline(kPaper, 2));
+    p.drawLine(QPointF(18, 15.2), QPointF(18, 20.8));
+    p.drawLine(QPointF(15.2, 18), QPointF(20.8, 18));
+}
+
+// A pencil lying from the lower left (its tip) to the upper right.
+void pencil(QPainter &p, QPointF tip, qreal length)
+{
+    p.save();
+    p.translate(tip);
+    p.rotate(-45);
+    p.setPen(outline(kOutline, 1.2));
+    p.setBrush(kWarm);
+    p.drawRect(QRectF(4, -2, length - 4, 4));
+    p.setBrush(kPaper);
+    QPainterPath point;
+    point.moveTo(0, 0);
+    point.lineTo(4, -2);
+    point.lineTo(4, 2);
+    point.closeSubpath();
+    p.drawPath(point);
+    p.restore();
+}
+
+// An open tray at the bottom.
+void tray(QPainter &p)
+{
+    p.setPen(outline());
+    p.setBrush(kFill);
+    QPainterPath box;
+    box.moveTo(2.5, 14.5);
+    box.lineTo(7.5, 14.5);
+    box.lineTo(9, 17);
+    box.lineTo(15, 17);
+    box.lineTo(16.5, 14.5);
+    box.lineTo(21.5, 14.5);
+    box.lineTo(21.5, 21.5);
+    box.lineTo(2.5, 21.5);
+    box.closeSubpath();
+    p.drawPath(box);
+}
+
+// A sheet with a folded corner.
+void sheet(QPainter &p)
+{
+    p.setPen(outline());
+    p.setBrush(kPaper);
+    QPainterPath page;
+    page.moveTo(4.5, 2.5);
+    page.lineTo(14.5, 2.5);
+    page.lineTo(19.5, 7.5);
+    page.lineTo(19.5, 21.5);
+    page.lineTo(4.5, 21.5);
+    page.closeSubpath();
+    p.drawPath(page);
+    p.setBrush(kFill);
+    QPainterPath corner;
+    corner.moveTo(14.5, 2.5);
+    corner.lineTo(14.5, 7.5);
+    corner.lineTo(19.5, 7.5);
+    p.drawPath(corner);
+}
+
 void draw(QPainter &p, ToolIcon kind)
 {
     switch (kind) {
@@ -176,26 +258,106 @@ void draw(QPainter &p, ToolIcon kind)
         p.setPen(outline(kPaper, 1.5));
         p.drawArc(QRectF(5.5, 5.5, 9, 9), 100 * 16, 70 * 16);
         break;
-    case ToolIcon::Template: {
-        p.setPen(outline());
-        p.setBrush(kPaper);
-        QPainterPath sheet;
-        sheet.moveTo(4.5, 2.5);
-        sheet.lineTo(14.5, 2.5);
-        sheet.lineTo(19.5, 7.5);
-        sheet.lineTo(19.5, 21.5);
-        sheet.lineTo(4.5, 21.5);
-        sheet.closeSubpath();
-        p.drawPath(sheet);
-        p.setBrush(kFill);
-        QPainterPath corner;
-        corner.moveTo(14.5, 2.5);
-        corner.lineTo(14.5, 7.5);
-        corner.lineTo(19.5, 7.5);
-        p.drawPath(corner);
+    case ToolIcon::Template:
+        sheet(p);
         p.setPen(outline(kAccent, 1.3));
         for (qreal y : {11.0, 14.0, 17.0})
             p.drawLine(QPointF(7.5, y), QPointF(y == 17.0 ? 13 : 16.5, y));
+        break;
+    case ToolIcon::NewContact:
+        person(p, 10, 20.5, 1.25, kFill);
+        plusBadge(p);
+        break;
+    case ToolIcon::NewGroup:
+        person(p, 14.5, 16.5, 1, kPaper);
+        person(p, 8, 21, 1.1, kFill);
+        plusBadge(p);
+        break;
+    case ToolIcon::Properties:
+        p.setPen(outline());
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(2.5, 4.5, 17, 14), 1.5, 1.5);
+        p.setPen(outline(kAccent, 1.3));
+        for (qreal y : {8.5, 11.5, 14.5})
+            p.drawLine(QPointF(5.5, y), QPointF(y == 14.5 ? 10.5 : 14.5, y));
+        pencil(p, QPointF(12.5, 21.5), 12);
+        break;
+    case ToolIcon::Import:
+        tray(p);
+        arrow(p, 12, 1.5, 15, kAccent);
+        break;
+    case ToolIcon::Export:
+        tray(p);
+        arrow(p, 12, 15, 1.5, kWarm);
+        break;
+    case ToolIcon::Attach: {
+        QPainterPath clip;
+        clip.moveTo(15.5, 8);
+        clip.lineTo(15.5, 17);
+        clip.arcTo(QRectF(8.5, 13.5, 7, 7), 0, -180);
+        clip.lineTo(8.5, 5.5);
+        clip.arcTo(QRectF(8.5, 2.5, 5, 5), 180, -180);
+        clip.lineTo(13.5, 16);
+        clip.arcTo(QRectF(10.5, 14.5, 3, 3), 0, -180);
+        clip.lineTo(10.5, 8);
+        p.setPen(outline(kOutline, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(clip);
+        break;
+    }
+    case ToolIcon::Save:
+        p.setPen(outline());
+        p.setBrush(kAccent);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        p.setBrush(kFill);
+        p.drawRect(QRectF(7.5, 3.5, 9, 6));
+        p.setBrush(kOutline);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(13, 4.8, 2, 3.4));
+        p.setPen(outline());
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(6.5, 12.5, 11, 8));
+        break;
+    case ToolIcon::Header:
+        sheet(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFill);
+        p.drawRect(QRectF(5.3, 8.5, 13.4, 6.5));
+        p.setPen(outline(kAccent, 1.6));
+        p.drawLine(QPointF(7, 10), QPointF(16.5, 10));
+        p.drawLine(QPointF(7, 13), QPointF(14, 13));
+        p.setPen(outline(kOutline, 1));
+        p.drawLine(QPointF(7.5, 17.5), QPointF(16.5, 17.5));
+        p.drawLine(QPointF(7.5, 19.5), QPointF(13, 19.5));
+        break;
+    case ToolIcon::Signature: {
+        QPainterPath stroke;
+        stroke.moveTo(2.5, 19);
+        stroke.cubicTo(5, 13, 7, 13, 7.5, 17);
+        stroke.cubicTo(8, 21, 11, 19, 12, 16.5);
+        p.setPen(outline(kAccent, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(stroke);
+        p.setPen(outline(kOutline, 1.2));
+        p.drawLine(QPointF(2.5, 21.5), QPointF(21.5, 21.5));
+        pencil(p, QPointF(12.5, 16), 13);
+        break;
+    }
+    case ToolIcon::Html: {
+        p.setPen(outline(kAccent, 2.4));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath left;
+        left.moveTo(8, 6.5);
+        left.lineTo(2.5, 12);
+        left.lineTo(8, 17.5);
+        p.drawPath(left);
+        QPainterPath right;
+        right.moveTo(16, 6.5);
+        right.lineTo(21.5, 12);
+        right.lineTo(16, 17.5);
+        p.drawPath(right);
+        p.setPen(outline(kWarm, 2.2));
+        p.drawLine(QPointF(13.5, 4.5), QPointF(10.5, 19.5));
         break;
     }
     }
