@@ -22,6 +22,17 @@ QPen outline(const QColor &color = kOutline, qreal width = kLine)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// The lines through points, closed back to the first when closed.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed)
+{
+    QPainterPath path;
+    for (const QPointF &point : points)
+        path.elementCount() == 0 ? path.moveTo(point) : path.lineTo(point);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 void envelope(QPainter &p, const QRectF &r)
 {
     p.setPen(outline());
@@ -112,12 +123,7 @@ void pencil(QPainter &p, QPointF tip, qreal length)
     p.setBrush(kWarm);
     p.drawRect(QRectF(4, -2, length - 4, 4));
     p.setBrush(kPaper);
-    QPainterPath point;
-    point.moveTo(0, 0);
-    point.lineTo(4, -2);
-    point.lineTo(4, 2);
-    point.closeSubpath();
-    p.drawPath(point);
+    p.drawPath(polyline({{0, 0}, {4, -2}, {4, 2}}, true));
     p.restore();
 }
 
@@ -126,17 +132,8 @@ void tray(QPainter &p)
 {
     p.setPen(outline());
     p.setBrush(kFill);
-    QPainterPath box;
-    box.moveTo(2.5, 14.5);
-    box.lineTo(7.5, 14.5);
-    box.lineTo(9, 17);
-    box.lineTo(15, 17);
-    box.lineTo(16.5, 14.5);
-    box.lineTo(21.5, 14.5);
-    box.lineTo(21.5, 21.5);
-    box.lineTo(2.5, 21.5);
-    box.closeSubpath();
-    p.drawPath(box);
+    p.drawPath(polyline({{2.5, 14.5}, {7.5, 14.5}, {9, 17}, {15, 17}, {16.5, 14.5}, {21.5, 14.5}, {21.5, 21.5}, {2.5, 21.5}},
+                        true));
 }
 
 // A sheet with a folded corner.
@@ -144,20 +141,9 @@ void sheet(QPainter &p)
 {
     p.setPen(outline());
     p.setBrush(kPaper);
-    QPainterPath page;
-    page.moveTo(4.5, 2.5);
-    page.lineTo(14.5, 2.5);
-    page.lineTo(19.5, 7.5);
-    page.lineTo(19.5, 21.5);
-    page.lineTo(4.5, 21.5);
-    page.closeSubpath();
-    p.drawPath(page);
+    p.drawPath(polyline({{4.5, 2.5}, {14.5, 2.5}, {19.5, 7.5}, {19.5, 21.5}, {4.5, 21.5}}, true));
     p.setBrush(kFill);
-    QPainterPath corner;
-    corner.moveTo(14.5, 2.5);
-    corner.lineTo(14.5, 7.5);
-    corner.lineTo(19.5, 7.5);
-    p.drawPath(corner);
+    p.drawPath(polyline({{14.5, 2.5}, {14.5, 7.5}, {19.5, 7.5}}, false));
 }
 
 void draw(QPainter &p, ToolIcon kind)
@@ -216,13 +202,7 @@ void draw(QPainter &p, ToolIcon kind)
     case ToolIcon::Delete: {
         p.setPen(outline());
         p.setBrush(kFill);
-        QPainterPath bin;
-        bin.moveTo(5.5, 7.5);
-        bin.lineTo(18.5, 7.5);
-        bin.lineTo(17, 21.5);
-        bin.lineTo(7, 21.5);
-        bin.closeSubpath();
-        p.drawPath(bin);
+        p.drawPath(polyline({{5.5, 7.5}, {18.5, 7.5}, {17, 21.5}, {7, 21.5}}, true));
         p.drawRoundedRect(QRectF(3.5, 4.5, 17, 3), 1, 1);
         p.drawLine(QPointF(9.5, 4.5), QPointF(10, 2.5));
         p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
@@ -346,16 +326,8 @@ void draw(QPainter &p, ToolIcon kind)
     case ToolIcon::Html: {
         p.setPen(outline(kAccent, 2.4));
         p.setBrush(Qt::NoBrush);
-        QPainterPath left;
-        left.moveTo(8, 6.5);
-        left.lineTo(2.5, 12);
-        left.lineTo(8, 17.5);
-        p.drawPath(left);
-        QPainterPath right;
-        right.moveTo(16, 6.5);
-        right.lineTo(21.5, 12);
-        right.lineTo(16, 17.5);
-        p.drawPath(right);
+        p.drawPath(polyline({{8, 6.5}, {2.5, 12}, {8, 17.5}}, false));
+        p.drawPath(polyline({{16, 6.5}, {21.5, 12}, {16, 17.5}}, false));
         p.setPen(outline(kWarm, 2.2));
         p.drawLine(QPointF(13.5, 4.5), QPointF(10.5, 19.5));
         break;
