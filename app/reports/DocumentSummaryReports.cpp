@@ -220,7 +220,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7002",
      .conditions = kPurchaseReceiptByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"Pur_buy M   Left Outer Join Pur_buyDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=1",
@@ -241,7 +241,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7004",
      .conditions = kPurchaseReturnByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt, "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
              u"Sum(d_pakage) As \"进货支数\", sum(D.Modqty) As \"余数\" From Pur_buy M   Left Outer Join Pur_buyDetail "
              u"D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join bas_unit e on  "
              u"c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and billKind=2",
@@ -262,7 +262,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7092",
      .conditions = kSalesOrderByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt, "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
              u"Sum(D_PAKAGE) As \"进货支数\", sum(D.MODQTY) As \"余数\" From sal_order M   Left Outer Join "
              u"Sal_orderDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join "
              u"bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and billKind=1",
@@ -284,7 +284,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7011",
      .conditions = kSalesByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.salQty) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt, "
+             u"\"颜色\",E.name \"单位\", Sum(D.salQty) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
              u"Sum(sald_pakage) As \"进货支数\", sum(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join "
              u"Sal_SellDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join "
              u"bas_unit e on  c.uint2=e.unitid  Where 1=1  And m.BillID>=0   and billKind=1",
@@ -305,7 +305,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7013",
      .conditions = kSalesByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.salQty) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt, "
+             u"\"颜色\",E.name \"单位\", Sum(D.salQty) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
              u"Sum(sald_pakage) As \"进货支数\", sum(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join "
              u"Sal_SellDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join "
              u"bas_unit e on  c.uint2=e.unitid  Where 1=1  And m.BillID>=0   and billKind=2",
@@ -350,7 +350,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7066",
      .conditions = kProcessingByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"Rec_in M   Left Outer Join Rec_inDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=1",
@@ -371,7 +371,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7068",
      .conditions = kProcessingByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"Rec_Out M   Left Outer Join Rec_OutDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=1",
@@ -392,7 +392,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7070",
      .conditions = kProcessingByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"Rec_Out M   Left Outer Join Rec_OutDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=2",
@@ -413,7 +413,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7053",
      .conditions = kOutsourcingDeliveryByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"sen_out M   Left Outer Join sen_outDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=1",
@@ -434,7 +434,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7057",
      .conditions = kOutsourcingByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"sen_In M   Left Outer Join sen_InDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=1",
@@ -455,7 +455,7 @@ constexpr ReportDescriptor kReports[] = {
      .reportId = u"7062",
      .conditions = kOutsourcingByGoods,
      .head = u" Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
-             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From "
+             u"\"颜色\",E.name \"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From "
              u"sen_In M   Left Outer Join sen_InDetail D On M.BillID=D.BillID   left join  bas_wareinf c on "
              u"d.goodsid=c.goodsid   Left join bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and "
              u"billKind=2",

@@ -161,7 +161,7 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
     const QString byPartnerTail = QStringLiteral(" Group By M.TraderID,C.name,c.code");
     const QString byGoodsHead = QStringLiteral(
         " Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name "
-        "\"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From Pur_buy M   Left Outer "
+        "\"单位\", Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer "
         "Join Pur_buyDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join "
         "bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and billKind=1");
     const QString byGoodsTail = QStringLiteral(" Group By D.GoodsID,c.code ,c.name ,c.specs ,c.color ,e.name");
