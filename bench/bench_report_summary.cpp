@@ -168,7 +168,9 @@ void baseline(benchmark::State &state, const Find &find)
 }
 
 // The floor: the lines grouped by goods alone, then named. The month find
-// narrows as the report's find does, by warehouse name and bill date.
+// narrows as the report's find does, by warehouse name and bill date. The
+// masters lead the join (an inner join lets the optimizer read the lines
+// first, which is several times slower here).
 void floorQuery(benchmark::State &state, const Find &find)
 {
     windowbench::Books &l = ledger();
@@ -176,7 +178,7 @@ void floorQuery(benchmark::State &state, const Find &find)
     const QString sql = QStringLiteral(
         "select g.goodsid, c.code, c.name, c.specs, c.color, e.name, g.quantity, g.goodsamt from ("
         "select d.goodsid, sum(d.quantity) as quantity, sum(round(cast(d.goodsamt as numeric(18,6)), 6)) as goodsamt "
-        "from pur_buy m join pur_buydetail d on m.billid=d.billid where m.billid>=0 and m.billkind=1 %1"
+        "from pur_buy m left join pur_buydetail d on m.billid=d.billid where m.billid>=0 and m.billkind=1 %1"
         "group by d.goodsid) g left join bas_wareinf c on c.goodsid=g.goodsid left join bas_unit e on c.unitid=e.unitid")
                             .arg(month ? QStringLiteral("and m.storeid in (select storeid from bas_depot where name=:P0) "
                                                         "and m.billdate between :P1 and :P2 ")
