@@ -81,14 +81,6 @@ constexpr Tfrm_Baseabc::Descriptor kSuppliers{SUPPLIERS, u"BAS_COMPANY", u"TRADE
 #undef CUSTOMERS
 #undef SUPPLIERS
 
-// A typed text as the quoted literal of a LIKE filter that matches it as
-// typed: quotes doubled, the wildcards and the escape character escaped.
-QString containsFilter(const char *column, const QString &typed)
-{
-    return QStringLiteral(" %1 like '%%2%' escape '\\'")
-        .arg(QLatin1String(column), db::LikePattern::escaped(typed).replace(u'\'', QStringLiteral("''")));
-}
-
 } // namespace
 
 Tfrm_company::Tfrm_company(QWidget *owner, int id)
@@ -280,7 +272,7 @@ void Tfrm_company::quickSearch(QLineEdit *edit)
     if (edit->text().isEmpty())
         return;
     openList();
-    viewFDB->setFilter(containsFilter(edit == edtName ? "name" : "code", edit->text()));
+    viewFDB->setFilter(TraderContainsFilter(edit == edtName ? "name" : "code", edit->text()));
     viewFDB->setFiltered(true);
 }
 
