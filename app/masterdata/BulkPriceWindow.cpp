@@ -130,7 +130,10 @@ void BulkPriceWindow::buildLayout()
                    {m_config.priceField, m_config.priceTitle, grid::ColumnKind::Price, 80}};
     QList<grid::GridColumn> grid;
     for (const auto &c : columns) {
-        grid::GridColumn g{text(c.field).toUpper(), text(c.title), c.width};
+        grid::GridColumn g;
+        g.fieldName = text(c.field).toUpper();
+        g.title = text(c.title);
+        g.width = c.width;
         g.kind = c.kind;
         g.displayFormat = DecimalFormat(6);
         grid << g;

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+
 #include <optional>
 #include <utility>
 

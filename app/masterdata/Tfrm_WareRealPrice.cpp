@@ -22,6 +22,15 @@ TARVO_REGISTER_WINDOW(Tfrm_WareRealPrice)
 
 namespace {
 
+grid::GridColumn stepColumn(const char16_t *field, const char16_t *title, int width)
+{
+    grid::GridColumn g;
+    g.fieldName = QString::fromUtf16(field);
+    g.title = QString::fromUtf16(title);
+    g.width = width;
+    return g;
+}
+
 using Kind = grid::ColumnKind;
 using Footer = grid::FooterType;
 
@@ -76,15 +85,15 @@ void Tfrm_WareRealPrice::InitWindow()
     const int price = appContext().logInfo().PriceDecimal;
     qrySteps->setDisplayFormat(QStringLiteral("FINPRICE"), DecimalFormat(price));
     qrySteps->generateStatements(QStringLiteral("BAS_WAREREALPRICE"), {QStringLiteral("GOODSID"), QStringLiteral("ITEMNO")});
-    grid::GridColumn item{QStringLiteral("ITEMNO"), QStringLiteral("项次"), 60};
+    grid::GridColumn item = stepColumn(u"ITEMNO", u"项次", 60);
     item.footerType = Footer::StaticText;
     item.footerValue = QStringLiteral("合计：");
-    grid::GridColumn name{QStringLiteral("PROCEDURENAME"), QStringLiteral("工序名称"), 160};
-    grid::GridColumn rate{QStringLiteral("FINPRICE"), QStringLiteral("价格"), 90};
+    grid::GridColumn name = stepColumn(u"PROCEDURENAME", u"工序名称", 160);
+    grid::GridColumn rate = stepColumn(u"FINPRICE", u"价格", 90);
     rate.kind = Kind::Price;
     rate.footerType = Footer::Sum;
     rate.footerValue = DecimalFormat(price);
-    grid::GridColumn remark{QStringLiteral("REMARK"), QStringLiteral("备注"), 200};
+    grid::GridColumn remark = stepColumn(u"REMARK", u"备注", 200);
     DBGridEh2->setSourceModel(m_stepsModel);
     DBGridEh2->setColumns({item, name, rate, remark});
     DBGridEh2->setFooterVisible(true);

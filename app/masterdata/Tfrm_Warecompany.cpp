@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -158,7 +159,10 @@ void Tfrm_Warecompany::InitWindow()
                    {u"REMARK", u"备注", 180}};
     QList<grid::GridColumn> grid;
     for (const auto &c : columns) {
-        grid::GridColumn g{QString::fromUtf16(c.field), QString::fromUtf16(c.title), c.width};
+        grid::GridColumn g;
+        g.fieldName = QString::fromUtf16(c.field);
+        g.title = QString::fromUtf16(c.title);
+        g.width = c.width;
         g.readOnly = grid.size() < 5;
         grid << g;
     }

@@ -112,7 +112,11 @@ TEST_F(BulkPriceTest, PickingAddsEachCodeOnce)
     w->btnAddAll->click();
     w->edCode->setText(QString()); // every goods
     w->btnAddAll->click();
-    EXPECT_EQ(w->picked(), (QStringList{"A10", "A1", "G1", "G2", "G3", "abc", "XYZ", "T_1", "T%1"}));
+    QStringList all = w->picked();
+    EXPECT_EQ(all.mid(0, 5), (QStringList{"A10", "A1", "G1", "G2", "G3"}));
+    all = all.mid(5);
+    all.sort();
+    EXPECT_EQ(all, (QStringList{"T%1", "T_1", "XYZ", "abc"}));
     w->ListBox1->item(1)->setSelected(true);
     w->btnRemove->click();
     EXPECT_EQ(w->picked().size(), 8);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <tuple>
+
 #include "GoodsFixture.h"
 #include "platform/db/Decimal.h"
 

@@ -1,5 +1,8 @@
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <functional>
 
 #include "PriceFixture.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
@@ -122,6 +125,7 @@ TEST_F(PriceListTest, ClosingWithoutSavingChangesNothing)
     list->viewFDB->setValue(u"SPRICE", dec("5"));
     list->viewFDB->post();
     list->close(); // deletes itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(price("G1"), dec("2.5"));
 }
 
