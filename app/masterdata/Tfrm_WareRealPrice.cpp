@@ -226,8 +226,16 @@ void Tfrm_WareRealPrice::PrintList(int mode)
                    mode);
 }
 
+Tfrm_WareRealPrice::~Tfrm_WareRealPrice()
+{
+    // The lists go with the window: nothing follows them any more.
+    m_following = true;
+    viewFDB->disconnect(this);
+}
+
 void Tfrm_WareRealPrice::closeEvent(QCloseEvent *event)
 {
+    m_following = true;
     try {
         qrySteps->cancelUpdates();
         qrySteps->close();

@@ -15,6 +15,7 @@ class Tfrm_WareRealPrice : public GoodsPriceList
     Q_OBJECT
 public:
     Tfrm_WareRealPrice(QWidget *owner, int id);
+    ~Tfrm_WareRealPrice() override;
 
     void InitWindow() override;
     void PrintList(int mode) override;

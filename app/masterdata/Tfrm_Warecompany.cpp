@@ -104,6 +104,8 @@ Tfrm_Warecompany::Tfrm_Warecompany(QWidget *owner, int) : Tfrm_Baseabc(owner, kL
     DBGridEh2 = new grid::DataGrid;
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     DBGridEh2->setSortOnTitleClick(false);
+    auto *splitter = new QSplitter(Qt::Horizontal);
+    delete layout()->replaceWidget(DBGridEh1, splitter);
     auto *grids = new QSplitter(Qt::Vertical);
     grids->addWidget(DBGridEh1);
     grids->addWidget(DBGridEh2);
@@ -112,8 +114,6 @@ Tfrm_Warecompany::Tfrm_Warecompany(QWidget *owner, int) : Tfrm_Baseabc(owner, kL
     rightLayout->setContentsMargins(0, 0, 0, 0);
     rightLayout->addLayout(bar);
     rightLayout->addWidget(grids, 1);
-    auto *splitter = new QSplitter(Qt::Horizontal);
-    delete layout()->replaceWidget(DBGridEh1, splitter);
     splitter->addWidget(TV_MType);
     splitter->addWidget(right);
     splitter->setStretchFactor(1, 1);
@@ -334,8 +334,16 @@ void Tfrm_Warecompany::PrintList(int mode)
     PrintKeyedView(*this, QStringLiteral("select * from COMPANYWARE where \"单位ID\"=?"), currentTrader(), mode);
 }
 
+Tfrm_Warecompany::~Tfrm_Warecompany()
+{
+    // The lists go with the window: nothing follows them any more.
+    m_following = true;
+    viewFDB->disconnect(this);
+}
+
 void Tfrm_Warecompany::closeEvent(QCloseEvent *event)
 {
+    m_following = true;
     // Unsaved rows are dropped with the window.
     try {
         qryWare->cancelUpdates();

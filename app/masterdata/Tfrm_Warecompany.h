@@ -20,6 +20,7 @@ class Tfrm_Warecompany : public Tfrm_Baseabc
     Q_OBJECT
 public:
     Tfrm_Warecompany(QWidget *owner, int id);
+    ~Tfrm_Warecompany() override;
 
     void InitWindow() override;
     void PrintList(int mode) override;

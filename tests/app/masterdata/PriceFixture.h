@@ -28,7 +28,7 @@ protected:
         for (const auto &g : goods)
             execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, GDTYPEID, UNITID, PERNUM, COSTTYPE, "
                                           "SPRICE, PPRICE) values (?, ?, ?, ?, 1, ?, 3, ?, ?)"),
-                           {g.id, QString::fromUtf8(g.code), QStringLiteral("品") + QString::fromUtf8(g.code), g.type,
+                           {g.id, QString::fromUtf8(g.code), QString(QStringLiteral("品") + QString::fromUtf8(g.code)), g.type,
                             dec(g.perNum), dec(g.price), dec(g.price)});
         for (const auto &[id, code, name] : {std::tuple{920, "TA", "甲"}, std::tuple{921, "TB", "乙"}})
             execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISCLIENT, ISVENDOR, CLOSED, INUSED) "
