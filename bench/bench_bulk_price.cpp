@@ -27,9 +27,11 @@ class Agreeing : public ui::DialogService
 {
 public:
     int messages = 0;
-    Button messageBox(QWidget *, const QString &, const QString &, Buttons buttons, Icon, Button) override
+    QString last;
+    Button messageBox(QWidget *, const QString &, const QString &text, Buttons buttons, Icon, Button) override
     {
         ++messages;
+        last = text;
         return buttons.testFlag(Yes) ? Yes : Ok;
     }
     std::optional<QString> prompt(QWidget *, const QString &, const QString &, const QString &, bool) override
@@ -95,11 +97,25 @@ void BM_BulkSet(benchmark::State &state)
     if (g_window->ListBox1->count() != kGoods)
         state.SkipWithError("not every goods was picked");
     for (auto _ : state) {
-        g_window->Edit1->setText(nextPrice());
+        const QString price = nextPrice();
+        g_window->Edit1->setText(price);
         const int before = g_dialogs->messages;
         g_window->runChange();
-        if (g_dialogs->messages != before + 2)
+        if (g_dialogs->messages != before + 2 || g_dialogs->last != QStringLiteral("批量修改参考销价完成！")) {
+            std::printf("%s\n", qPrintable(g_dialogs->last));
             state.SkipWithError("no question and completion message");
+            break;
+        }
+        state.PauseTiming();
+        const int changed = g_books->dm()
+                                .SelectValue(QStringLiteral("select count(*) from bas_wareinf where sprice=?"),
+                                             {db::Decimal::fromString(price)})
+                                .toInt();
+        state.ResumeTiming();
+        if (changed != kGoods) {
+            state.SkipWithError("not every goods took the price");
+            break;
+        }
     }
 }
 

@@ -52,8 +52,10 @@ QString text(const char16_t *s) { return QString::fromUtf16(s); }
 
 constexpr const char16_t *kHead = u"select code,name,specs,color,pernum,pprice,sprice from  bas_wareinf where 1=1 ";
 constexpr const char16_t *kOrder = u" order by strLen(code) asc,code asc";
-// Codes per statement: the engine takes at most 1500 values in one list.
-constexpr int kCodesPerStatement = 1000;
+// Codes per statement: each is one update by the code's index inside one
+// block, so a run of many goods makes few round trips (a block takes at
+// most 256 table contexts).
+constexpr int kCodesPerStatement = 100;
 
 [[maybe_unused]] const bool registered = [] {
     for (const BulkPriceWindow::Config *c : {&BulkPriceWindow::SetSale, &BulkPriceWindow::SetPurchase,
@@ -329,15 +331,15 @@ std::optional<db::Decimal> BulkPriceWindow::number(QLineEdit *box, const QString
     return n;
 }
 
-std::optional<std::pair<QString, QList<db::Value>>> BulkPriceWindow::statement()
+std::optional<BulkPriceWindow::Change> BulkPriceWindow::change()
 {
     const QString p = text(m_config.priceField);
     if (!m_config.adjust) {
         const std::optional<db::Decimal> price = number(Edit1, QStringLiteral("单价不能为空，请录入！"));
         if (!price)
             return std::nullopt;
-        return std::pair{QStringLiteral("update bas_wareinf set %1=cast(? as numeric(18,6)) where").arg(p),
-                         QList<db::Value>{price->rounded(std::min(price->scale(), 6))}};
+        return Change{QStringLiteral("P numeric(18,6) = ?"), QStringLiteral("%1 = :P").arg(p), {},
+                      {price->rounded(std::min(price->scale(), 6))}};
     }
     const int places = spPriceDecimal->value();
     if (rbPercent->isChecked()) {
@@ -346,20 +348,16 @@ std::optional<std::pair<QString, QList<db::Value>>> BulkPriceWindow::statement()
             return std::nullopt;
         // The factor with the places typed, so that large prices keep room.
         const db::Decimal factor = (db::Decimal(1) + fraction->rounded(std::min(fraction->scale(), 6))).normalized();
-        return std::pair{QStringLiteral("update bas_wareinf set %1=F_ROUND(%1*cast(? as numeric(18,%2)),?) where")
-                             .arg(p)
-                             .arg(factor.scale()),
-                         QList<db::Value>{factor, places}};
+        return Change{QStringLiteral("F numeric(18,%1) = ?, N integer = ?").arg(factor.scale()),
+                      QStringLiteral("%1 = F_ROUND(%1 * :F, :N)").arg(p), {}, {factor, places}};
     }
     const std::optional<db::Decimal> amount = number(edPrice, QStringLiteral("每公斤调价数不能为空！"));
     if (!amount)
         return std::nullopt;
     const db::Decimal perKilo = amount->rounded(std::min(amount->scale(), 6)).normalized();
-    return std::pair{QStringLiteral("update bas_wareinf set %1=F_ROUND(%1+cast(? as numeric(18,%2))/pernum,?) where "
-                                    "pernum<>0 and")
-                         .arg(p)
-                         .arg(perKilo.scale()),
-                     QList<db::Value>{perKilo, places}};
+    return Change{QStringLiteral("A numeric(18,%1) = ?, N integer = ?").arg(perKilo.scale()),
+                  QStringLiteral("%1 = F_ROUND(%1 + :A / pernum, :N)").arg(p), QStringLiteral(" and pernum<>0"),
+                  {perKilo, places}};
 }
 
 void BulkPriceWindow::runChange()
@@ -371,8 +369,8 @@ void BulkPriceWindow::runChange()
         AppMessageBox(NoRightsText());
         return;
     }
-    const auto change = statement();
-    if (!change)
+    const std::optional<Change> c = change();
+    if (!c)
         return;
     if (AppMessageBox(text(m_config.question), QStringLiteral("操作提示"), ui::DialogService::YesNo,
                       ui::DialogService::Icon::Question)
@@ -382,20 +380,27 @@ void BulkPriceWindow::runChange()
     db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::write());
     try {
         tr.start();
-        // One statement for each slice of codes; the last slice is shorter.
+        // One block of updates by code for each slice of codes, the values
+        // and codes bound; the last slice is shorter.
         std::unique_ptr<db::Statement> st;
         int prepared = 0;
         for (qsizetype first = 0; first < codes.size(); first += kCodesPerStatement) {
             const int n = int(std::min<qsizetype>(kCodesPerStatement, codes.size() - first));
             if (n != prepared) {
-                QStringList marks;
-                marks.fill(QStringLiteral("?"), n);
-                st = std::make_unique<db::Statement>(
-                    tr, change->first + QStringLiteral(" code in (") + marks.join(u',') + u')');
+                QString head = QStringLiteral("execute block (") + c->declarations;
+                QString body;
+                for (int k = 0; k < n; ++k) {
+                    head += QStringLiteral(", C%1 varchar(32) = ?").arg(k);
+                    body += QStringLiteral("update bas_wareinf set %1 where code = :C%2%3; ")
+                                .arg(c->assignment)
+                                .arg(k)
+                                .arg(c->condition);
+                }
+                st = std::make_unique<db::Statement>(tr, head + QStringLiteral(") as begin ") + body + QStringLiteral("end"));
                 prepared = n;
             }
             int i = 0;
-            for (const db::Value &v : change->second)
+            for (const db::Value &v : c->values)
                 st->bind(i++, v);
             for (qsizetype k = first; k < first + n; ++k)
                 st->bind(i++, codes.at(k));

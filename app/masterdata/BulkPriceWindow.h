@@ -101,9 +101,16 @@ private:
     void pick(const QString &code);
     // The checked number of a box, or none after telling the operator.
     [[nodiscard]] std::optional<db::Decimal> number(QLineEdit *box, const QString &emptyText);
-    // The statement's head before the codes' "in (...)" and its values.
-    [[nodiscard]] std::optional<std::pair<QString, QList<db::Value>>> statement();
-    void runInOneTransaction(const QString &head, const QList<db::Value> &values, const QString &tail);
+    // The change typed, checked: the block's value parameters, the
+    // assignment and condition of each update, and the values.
+    struct Change
+    {
+        QString declarations;
+        QString assignment;
+        QString condition;
+        QList<db::Value> values;
+    };
+    [[nodiscard]] std::optional<Change> change();
 
     const Config &m_config;
     db::DataSetModel *m_model;

@@ -6,6 +6,14 @@ class QLineEdit;
 class QTreeWidget;
 class QVBoxLayout;
 
+// The columns of the reference price lists before their price column.
+#define TARVO_REFERENCE_PRICE_COLUMNS                                                                                  \
+    {u"CODE", u"货品编码", grid::ColumnKind::Text, grid::FooterType::Count, 100},                                       \
+        {u"NAME", u"货品名称", grid::ColumnKind::Text, grid::FooterType::None, 120},                                    \
+        {.field = u"SHORTNAME", .title = u"简称", .visible = false},                                                     \
+        {u"PERNUM", u"单位含数", grid::ColumnKind::Quantity}, {u"COLOR", u"颜色"}, {u"SPECS", u"规格"},                 \
+        {u"UNITNAME", u"单位", grid::ColumnKind::Text, grid::FooterType::None, 50}
+
 // The goods lists that keep a price of each goods: the goods-type tree on
 // the left, the quick search boxes "料号速查：" and the name box above the
 // goods grid. The list opens empty; a type click lists the goods of the type

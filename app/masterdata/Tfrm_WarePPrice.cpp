@@ -6,18 +6,9 @@ TARVO_REGISTER_WINDOW(Tfrm_WarePPrice)
 
 namespace {
 
-using Kind = grid::ColumnKind;
-using Footer = grid::FooterType;
-
 constexpr Tfrm_Baseabc::Column kColumns[] = {
-    {u"CODE", u"货品编码", Kind::Text, Footer::Count, 100},
-    {u"NAME", u"货品名称", Kind::Text, Footer::None, 120},
-    {.field = u"SHORTNAME", .title = u"简称", .visible = false},
-    {u"PERNUM", u"单位含数", Kind::Quantity},
-    {u"COLOR", u"颜色"},
-    {u"SPECS", u"规格"},
-    {u"UNITNAME", u"单位", Kind::Text, Footer::None, 50},
-    {u"PPRICE", u"参考进价", Kind::Price},
+    TARVO_REFERENCE_PRICE_COLUMNS,
+    {u"PPRICE", u"参考进价", grid::ColumnKind::Price},
 };
 
 constexpr GoodsPriceList::Config kConfig{

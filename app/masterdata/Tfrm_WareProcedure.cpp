@@ -6,19 +6,10 @@ TARVO_REGISTER_WINDOW(Tfrm_WareProcedure)
 
 namespace {
 
-using Kind = grid::ColumnKind;
-using Footer = grid::FooterType;
-
 constexpr Tfrm_Baseabc::Column kColumns[] = {
-    {u"CODE", u"货品编码", Kind::Text, Footer::Count, 100},
-    {u"NAME", u"货品名称", Kind::Text, Footer::None, 120},
-    {.field = u"SHORTNAME", .title = u"简称", .visible = false},
-    {u"PERNUM", u"单位含数", Kind::Quantity},
-    {u"COLOR", u"颜色"},
-    {u"SPECS", u"规格"},
-    {u"UNITNAME", u"单位", Kind::Text, Footer::None, 50},
-    {u"SPRICE", u"参考销价", Kind::Price},
-    {.field = u"FINPRICE", .title = u"成本价格", .kind = Kind::Price, .visible = false},
+    TARVO_REFERENCE_PRICE_COLUMNS,
+    {u"SPRICE", u"参考销价", grid::ColumnKind::Price},
+    {.field = u"FINPRICE", .title = u"成本价格", .kind = grid::ColumnKind::Price, .visible = false},
 };
 
 constexpr GoodsPriceList::Config kConfig{

@@ -10,8 +10,8 @@
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/masterdata/FollowingDetail.h"
 #include "app/masterdata/PrintKeyedView.h"
-#include "app/masterdata/UnsavedRows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
@@ -63,7 +63,6 @@ Tfrm_WareRealPrice::Tfrm_WareRealPrice(QWidget *owner, int) : GoodsPriceList(own
     qrySteps->setCachedUpdates(true);
     qrySteps->setSelectSql(QStringLiteral("select GOODSID, ITEMNO, PROCEDURENAME, FINPRICE, REMARK from BAS_WAREREALPRICE "
                                           "where goodsid=:goodsid order by itemno"));
-    qrySteps->setParam(QStringLiteral("goodsid"), 0);
     // A new step takes the goods shown and its row number.
     qrySteps->setAfterInsert([this](db::DataSet &steps) {
         steps.setValue(u"GOODSID", steps.param(QStringLiteral("goodsid")));
@@ -74,8 +73,8 @@ Tfrm_WareRealPrice::Tfrm_WareRealPrice(QWidget *owner, int) : GoodsPriceList(own
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
     DBGridEh2->setSortOnTitleClick(false);
     rightLayout->addWidget(DBGridEh2, 1);
-    connect(viewFDB, &db::DataSet::currentRowChanged, this, [this] { CommandBoundary::run([this] { followGoods(); }); });
-    connect(viewFDB, &db::DataSet::resetDone, this, [this] { CommandBoundary::run([this] { followGoods(); }); });
+    m_steps = new FollowingDetail(viewFDB, QStringLiteral("GOODSID"), qrySteps, QStringLiteral("goodsid"),
+                                  [this] { return saveSteps(); }, this);
     InitWindow();
 }
 
@@ -107,42 +106,16 @@ db::Value Tfrm_WareRealPrice::currentGoods() const
     return viewFDB->value(u"GOODSID");
 }
 
-void Tfrm_WareRealPrice::followGoods()
-{
-    if (m_following)
-        return;
-    const db::Value goods = currentGoods();
-    if (qrySteps->isActive() && qrySteps->param(QStringLiteral("goodsid")).toInt() == goods.toInt())
-        return;
-    m_following = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_following};
-    const db::Value shown = qrySteps->param(QStringLiteral("goodsid"));
-    if (!SettleUnsavedRows(*qrySteps, [this] { return saveSteps(); })) {
-        // The steps stay with their goods, which becomes current again.
-        if (viewFDB->isActive() && !shown.isNull())
-            viewFDB->locate(QStringLiteral("GOODSID"), shown);
-        return;
-    }
-    qrySteps->close();
-    qrySteps->setParam(QStringLiteral("goodsid"), goods);
-    qrySteps->open();
-}
-
 bool Tfrm_WareRealPrice::settleBeforeReload()
 {
     // The goods list is read-only; its steps are what may be unsaved.
-    return SettleUnsavedRows(*qrySteps, [this] { return saveSteps(); });
+    return m_steps->settle();
 }
 
 void Tfrm_WareRealPrice::act_addExecute()
 {
-    if (!qrySteps->isActive() || qrySteps->param(QStringLiteral("goodsid")).toInt() <= 0)
-        return;
-    qrySteps->append();
+    if (qrySteps->isActive() && m_steps->shown().toInt() > 0)
+        qrySteps->append();
 }
 
 void Tfrm_WareRealPrice::act_EditExecute()
@@ -179,7 +152,7 @@ bool Tfrm_WareRealPrice::saveSteps()
     if (qrySteps->isEditing())
         qrySteps->post();
     qrySteps->fetchAll();
-    const db::Value goods = qrySteps->param(QStringLiteral("goodsid"));
+    const db::Value goods = m_steps->shown();
     if (goods.toInt() <= 0)
         return true;
     db::Decimal total;
@@ -205,16 +178,16 @@ bool Tfrm_WareRealPrice::saveSteps()
         return false;
     }
     // The goods row shows its new total.
-    m_following = true;
-    const int row = viewFDB->recNo();
-    if (viewFDB->locate(QStringLiteral("GOODSID"), goods)) {
-        viewFDB->edit();
-        viewFDB->setValue(u"REALPRICE", total);
-        viewFDB->post();
-        viewFDB->commitUpdates();
-    }
-    viewFDB->setRecNo(row);
-    m_following = false;
+    m_steps->withoutFollowing([&] {
+        const int row = viewFDB->recNo();
+        if (viewFDB->locate(QStringLiteral("GOODSID"), goods)) {
+            viewFDB->edit();
+            viewFDB->setValue(u"REALPRICE", total);
+            viewFDB->post();
+            viewFDB->commitUpdates();
+        }
+        viewFDB->setRecNo(row);
+    });
     return true;
 }
 
@@ -226,21 +199,11 @@ void Tfrm_WareRealPrice::PrintList(int mode)
                    mode);
 }
 
-Tfrm_WareRealPrice::~Tfrm_WareRealPrice()
-{
-    // The lists go with the window: nothing follows them any more.
-    m_following = true;
-    viewFDB->disconnect(this);
-}
+Tfrm_WareRealPrice::~Tfrm_WareRealPrice() { m_steps->stop(nullptr); }
 
 void Tfrm_WareRealPrice::closeEvent(QCloseEvent *event)
 {
-    m_following = true;
-    try {
-        qrySteps->cancelUpdates();
-        qrySteps->close();
-    } catch (const db::DbError &) {
-    }
-    SaveGridLayout(*DBGridEh2);
+    // Unsaved steps are dropped with the window.
+    m_steps->stop(DBGridEh2);
     GoodsPriceList::closeEvent(event);
 }

@@ -2,6 +2,8 @@
 
 #include "app/masterdata/GoodsPriceList.h"
 
+class FollowingDetail;
+
 namespace db {
 class DataSetModel;
 }
@@ -33,13 +35,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Shows the steps of the current goods, settling unsaved steps of the
-    // goods shown before.
-    void followGoods();
     // Writes the steps shown and their total; false when refused (told).
     bool saveSteps();
     [[nodiscard]] db::Value currentGoods() const;
 
     db::DataSetModel *m_stepsModel;
-    bool m_following = false;
+    FollowingDetail *m_steps;
 };

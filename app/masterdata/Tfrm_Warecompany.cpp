@@ -20,10 +20,10 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/masterdata/FollowingDetail.h"
 #include "app/masterdata/ListSelect.h"
 #include "app/masterdata/PrintKeyedView.h"
 #include "app/masterdata/TraderSelect.h"
-#include "app/masterdata/UnsavedRows.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
@@ -79,7 +79,6 @@ Tfrm_Warecompany::Tfrm_Warecompany(QWidget *owner, int) : Tfrm_Baseabc(owner, kL
     qryWare->setTransaction(&dm.trWrite());
     qryWare->setCachedUpdates(true);
     qryWare->setSelectSql(QString::fromUtf16(kWares));
-    qryWare->setParam(QStringLiteral("traderid"), 0);
     qryWare->addLookupField(QStringLiteral("UNITNAME"), QStringLiteral("UNITID"), m_units, QStringLiteral("UNITID"),
                             QStringLiteral("NAME"));
     // A new row belongs to the trader whose goods are shown.
@@ -130,8 +129,8 @@ Tfrm_Warecompany::Tfrm_Warecompany(QWidget *owner, int) : Tfrm_Baseabc(owner, kL
     onCommand(TV_MType, &QTreeWidget::itemClicked, [this] { TV_MTypeClick(); });
     onCommand(edCode, &QLineEdit::textChanged, [this] { quickSearch(edCode); });
     onCommand(edcname, &QLineEdit::textChanged, [this] { quickSearch(edcname); });
-    connect(viewFDB, &db::DataSet::currentRowChanged, this, [this] { CommandBoundary::run([this] { followTrader(); }); });
-    connect(viewFDB, &db::DataSet::resetDone, this, [this] { CommandBoundary::run([this] { followTrader(); }); });
+    m_wares = new FollowingDetail(viewFDB, QStringLiteral("TRADERID"), qryWare, QStringLiteral("traderid"),
+                                  [this] { return saveGoods(); }, this);
     InitWindow();
 }
 
@@ -190,7 +189,7 @@ void Tfrm_Warecompany::InitWindow()
     });
     DBGridEh2->setKindDelegate(Kind::Lookup, goods);
     RestoreGridLayout(*DBGridEh2);
-    followTrader();
+    m_wares->follow();
 }
 
 db::Value Tfrm_Warecompany::currentTrader() const
@@ -200,7 +199,7 @@ db::Value Tfrm_Warecompany::currentTrader() const
     return viewFDB->value(u"TRADERID");
 }
 
-int Tfrm_Warecompany::shownTrader() const { return qryWare->param(QStringLiteral("traderid")).toInt(); }
+int Tfrm_Warecompany::shownTrader() const { return m_wares->shown().toInt(); }
 
 void Tfrm_Warecompany::fillGoods(db::DataSet &row)
 {
@@ -216,36 +215,6 @@ void Tfrm_Warecompany::fillGoods(db::DataSet &row)
     const char16_t *fields[] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR", u"UNITID"};
     for (int i = 0; i < 5; ++i)
         row.setValue(fields[i], shown[i]);
-}
-
-void Tfrm_Warecompany::followTrader()
-{
-    if (m_following)
-        return;
-    const db::Value trader = currentTrader();
-    if (qryWare->isActive() && shownTrader() == trader.toInt())
-        return;
-    m_following = true;
-    struct Reset
-    {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_following};
-    const int shown = shownTrader();
-    if (!settleGoods()) {
-        // The rows stay with their trader, who becomes current again.
-        if (viewFDB->isActive() && shown > 0)
-            viewFDB->locate(QStringLiteral("TRADERID"), shown);
-        return;
-    }
-    qryWare->close();
-    qryWare->setParam(QStringLiteral("traderid"), trader);
-    qryWare->open();
-}
-
-bool Tfrm_Warecompany::settleGoods()
-{
-    return SettleUnsavedRows(*qryWare, [this] { return saveGoods(); });
 }
 
 bool Tfrm_Warecompany::saveGoods()
@@ -309,7 +278,7 @@ void Tfrm_Warecompany::TV_MTypeClick()
     const QTreeWidgetItem *node = TV_MType->currentItem();
     if (TV_MType->topLevelItemCount() == 0 || !node || node->text(0).isEmpty())
         return;
-    if (!settleGoods())
+    if (!m_wares->settle())
         return;
     // The traders of the area and of every area below it.
     const TreeTable::Condition areas = TreeTable::areas().subtree(u"c.AREAID", node->data(0, Qt::UserRole).toInt());
@@ -334,23 +303,12 @@ void Tfrm_Warecompany::PrintList(int mode)
     PrintKeyedView(*this, QStringLiteral("select * from COMPANYWARE where \"单位ID\"=?"), currentTrader(), mode);
 }
 
-Tfrm_Warecompany::~Tfrm_Warecompany()
-{
-    // The lists go with the window: nothing follows them any more.
-    m_following = true;
-    viewFDB->disconnect(this);
-}
+Tfrm_Warecompany::~Tfrm_Warecompany() { m_wares->stop(nullptr); }
 
 void Tfrm_Warecompany::closeEvent(QCloseEvent *event)
 {
-    m_following = true;
     // Unsaved rows are dropped with the window.
-    try {
-        qryWare->cancelUpdates();
-        qryWare->close();
-    } catch (const db::DbError &) {
-    }
-    SaveGridLayout(*DBGridEh2);
+    m_wares->stop(DBGridEh2);
     Tfrm_Baseabc::closeEvent(event);
     TV_MType->clear();
 }

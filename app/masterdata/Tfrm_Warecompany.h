@@ -2,6 +2,7 @@
 
 #include "app/core/bases/Tfrm_Baseabc.h"
 
+class FollowingDetail;
 class QLineEdit;
 class QTreeWidget;
 
@@ -47,18 +48,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    // Shows the goods of the current trader, settling the unsaved rows of
-    // the trader shown before.
-    void followTrader();
     // Writes the goods rows; false when refused (told).
     bool saveGoods();
-    // Settles unsaved goods rows before other traders are shown.
-    bool settleGoods();
     void fillGoods(db::DataSet &row);
     [[nodiscard]] db::Value currentTrader() const;
     [[nodiscard]] int shownTrader() const;
 
     db::DataSetModel *m_wareModel;
     db::DataSet *m_units;
-    bool m_following = false;
+    FollowingDetail *m_wares;
 };
