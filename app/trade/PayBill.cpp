@@ -54,11 +54,7 @@ void PayBill::InitWindow(int billId)
                                QStringLiteral("USERDEF2"), QStringLiteral("USERDEF3"), QStringLiteral("REMARK")});
 }
 
-void PayBill::DataAfterInsert()
-{
-    qryMaster->setValue(u"BILLKIND", int(pkAgainstBills));
-    TryFocus(lookupBox(u"TRADERID"));
-}
+void PayBill::DataAfterInsert() { TryFocus(lookupBox(u"TRADERID")); }
 
 // The total can be typed only for an advance. The box keeps the state of
 // the last change of the kind in this window.

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "app/core/bases/BillDescriptor.h"
+#include "app/core/bases/BillDocument.h"
+#include "platform/db/DataSet.h"
 
 // What receipts and payments share as data: the header lookups, the list,
 // the lines and the find boxes, which differ only in their labels and in
@@ -99,6 +101,14 @@ constexpr std::array<bill::FindField, 12> findFields(const char16_t *traderLabel
 // The descriptor of a receipt or payment over its tables.
 // `total` is the total's box, typed for an advance; `defaultTrader` the
 // select of the trader in use.
+// A new receipt or payment is against open bills (BILLKIND 2).
+class PayRules final : public bill::Rules
+{
+public:
+    void afterInsert(BillDocument &doc) const override { doc.master().setValue(u"BILLKIND", 2); }
+};
+inline constexpr PayRules kPayRules{};
+
 constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> lookups,
                                       std::span<const bill::ListColumn> list, std::span<const bill::HeaderEdit> total,
                                       const char16_t *defaultTrader, const char16_t *employeeLabel,
@@ -119,7 +129,8 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .find = find,
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
             .emptyLinesText = nullptr,
-            .printHeaderFields = printHeaderFields};
+            .printHeaderFields = printHeaderFields,
+            .rules = &kPayRules};
 }
 
 } // namespace paybill

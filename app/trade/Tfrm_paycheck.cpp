@@ -135,6 +135,8 @@ constexpr const char16_t *kLinesSelect =
 
 } // namespace
 
+TARVO_REGISTER_BILL(kPayCheck)
+
 Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kPayCheck)
 {
     // The window keeps the kind the bill has; none is written for it.
@@ -145,6 +147,8 @@ Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(ow
     qryDetail2->setTransaction(&tsMaster());
     qryDetail2->setCachedUpdates(true);
     qryDetail2->setSelectSql(QString::fromUtf16(kLinesSelect).arg(1));
+    // Written and committed with the bill, dropped with its changes.
+    document().addLines(*qryDetail2);
 
     DBGridEh3 = new grid::DataGrid(TabSheet2);
     DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));

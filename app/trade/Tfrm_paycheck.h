@@ -52,7 +52,6 @@ public:
 protected:
     void DataAfterInsert() override;
     void DataAfterScroll() override;
-    [[nodiscard]] QList<db::DataSet *> MoreLines() const override { return {qryDetail2}; }
 
 private:
     [[nodiscard]] int kind() const;

@@ -9,6 +9,9 @@
 // boxes of money and term, and the find boxes that differ only in labels.
 namespace tradebill {
 
+// The option whose "2" keeps the trade bills' stock by warehouse.
+inline constexpr const char16_t *kStoreOption = u"CompanyKind";
+
 using bill::Decimals;
 using grid::ColumnKind;
 

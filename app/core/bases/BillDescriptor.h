@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 #include "app/core/kit/NumberKind.h"
 #include "app/core/kit/BillType.h"
@@ -13,12 +14,15 @@
 // and what the registry lacks: the list, the header lookups, the line
 // columns with their kinds and footers, the quantity rule, the defaults a
 // save writes and the stock check of an approval. A bill window is a
-// descriptor and a constructor; hooks only where a bill differs.
+// descriptor and a constructor; rules (bill::Rules, on the document) only
+// where a bill differs.
 //
 //     constexpr bill::Lookup kLookups[] = {{u"STOREID", u"入库仓库:", bill::kWarehouses, ...}};
 //     constexpr bill::Descriptor kOtherIn{.billType = btOtherIn, .masterColumns = u"a.storeid, ...", ...};
 //     Tfrm_DepotOtherIn(QWidget *owner, int id) : Tfrm_MasterDetail2(owner, kOtherIn) { InitWindow(id); }
 namespace bill {
+
+class Rules;
 
 // The decimals of LogInfo a number column shows.
 using Decimals = NumberKind;
@@ -124,6 +128,23 @@ struct CashRule
     // The option that, at "1", rounds the total to whole units (halves away
     // from zero) before the cash is taken from it.
     const char16_t *wholeTotalOption = nullptr;
+};
+
+// Payment modes whose cash is fixed: 1 the whole total, 11 and 21 none.
+[[nodiscard]] constexpr bool fixesCash(int payMode) { return payMode == 1 || payMode == 11 || payMode == 21; }
+
+// The goods' reference sale price (BAS_WAREINF.SPRICE, when above 0) as
+// the floor of a line's price: a line below it stops the save or the
+// approval with "料号:【code】的单价小于其参考单价，" and `text`.
+struct PriceFloor
+{
+    enum class When { Never, Save, Approve };
+    When when = When::Never;
+    const char16_t *text = nullptr;
+    // Checked only under this CompanyKind; none: always.
+    const char16_t *companyKind = nullptr;
+    // Operators who may set a price by hand are exempt.
+    bool exemptsPriceSetters = false;
 };
 
 // The names of a line's quantity parts, price and amount.
@@ -279,10 +300,37 @@ struct Descriptor
     const char16_t *emptyLinesText = u"明细数据为空不能保存！";
     // The print view's columns that belong to the bill, not to a line.
     const char16_t *printHeaderFields = nullptr;
+    // The option whose first character, at `storeValue`, keeps stock by
+    // warehouse: the warehouse box shows, and an approval that takes goods
+    // out needs a warehouse. None: the warehouse box always shows.
+    const char16_t *storeOption = nullptr;
+    const char16_t *storeValue = u"2";
+    PriceFloor priceFloor{};
+    // The bill may have more lines than the option DetailRecordNum allows.
+    bool unlimitedLines = false;
+    // What this bill adds to the base's rules; none: the base's alone.
+    const Rules *rules = nullptr;
 
     [[nodiscard]] const BillType &type() const { return *BillType::find(billType); }
 };
 
 [[nodiscard]] inline QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
 
+// The first character of an option's value, "0" when it has none.
+[[nodiscard]] inline QString firstOf(const QString &value)
+{
+    const QString v = value.trimmed().left(1);
+    return v.isEmpty() ? QStringLiteral("0") : v;
+}
+
+// The descriptors of the bill windows, each registered by its window's
+// source (TARVO_REGISTER_BILL), in no particular order.
+bool registerDescriptor(const Descriptor &descriptor);
+[[nodiscard]] const std::vector<const Descriptor *> &descriptors();
+
 } // namespace bill
+
+#define TARVO_REGISTER_BILL(descriptor)                                                                               \
+    namespace {                                                                                                       \
+    [[maybe_unused]] const bool registered_##descriptor = bill::registerDescriptor(descriptor);                      \
+    }

@@ -143,6 +143,24 @@ std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descript
     return std::nullopt;
 }
 
+std::optional<int> BillLines::belowReferencePrice(const bill::Descriptor &descriptor, const db::DataSet &lines)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    const int goodsField = lines.fieldIndex(u"GOODSID");
+    const int priceField = lines.fieldIndex(descriptor.lineFields.price);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const db::Value goods = lines.value(row, goodsField);
+        const db::Value price = lines.value(row, priceField);
+        if (goods.isNull() || price.isNull())
+            continue;
+        const db::Value reference =
+            dm->SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
+        if (!reference.isNull() && reference.toDecimal() > db::Decimal() && price.toDecimal() < reference.toDecimal())
+            return row;
+    }
+    return std::nullopt;
+}
+
 grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
 {
     grid::GridColumn g;

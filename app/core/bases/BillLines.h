@@ -35,6 +35,11 @@ public:
     [[nodiscard]] static std::optional<QString> stockShortage(const bill::Descriptor &descriptor,
                                                               const db::DataSet &master, db::DataSet &lines);
 
+    // The first line whose price lies below its goods' reference sale price
+    // (when that is above 0); lines without goods or price pass.
+    [[nodiscard]] static std::optional<int> belowReferencePrice(const bill::Descriptor &descriptor,
+                                                                const db::DataSet &lines);
+
     // The grid column of a list column: field, title, width, footer and the
     // login's decimals.
     [[nodiscard]] static grid::GridColumn gridColumn(const bill::ListColumn &column);
