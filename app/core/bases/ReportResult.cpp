@@ -130,7 +130,7 @@ void ReportResult::open(const QList<db::Column> &columns)
                 if (i < 0)
                     return std::nullopt;
                 return db::FilterExpression::FieldRef{i, m_fields[i].type};
-            }, true);
+            });
             m_filter = std::move(filter);
         } catch (const db::DbError &e) {
             qWarning() << "row filter left out:" << e.message();

@@ -23,7 +23,7 @@ Tfrm_baseQry2::Tfrm_baseQry2(QWidget *owner, const ReportDescriptor &record) : T
     // "导出Word文件" leaves the menu; its shortcut stays with the window.
     expoxt->removeAction(actExportWord);
     if (!record.designWidths)
-        cxComm->installEventFilter(this);
+        cxComm->viewport()->installEventFilter(this);
 }
 
 void Tfrm_baseQry2::InitWindow()
@@ -42,7 +42,7 @@ void Tfrm_baseQry2::InitWindow()
 
 bool Tfrm_baseQry2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxComm && event->type() == QEvent::Resize)
+    if (watched == cxComm->viewport() && event->type() == QEvent::Resize)
         fitColumns();
     return Tfrm_BaseQry::eventFilter(watched, event);
 }
