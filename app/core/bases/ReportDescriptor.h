@@ -25,13 +25,25 @@
 //          .clause = {u" and BILLDATE >=? and BILLDATE<=?", u" and BILLDATE >=?", u" and BILLDATE<=?",
 //                     Bind::Date}}};
 //
+// A report with a find of its own binds named parameters instead: the head
+// names them (":startDate", ":storeid") and a condition with `param` gives
+// the value, bound at every place the name occurs; such a record may require
+// conditions (each with its message), preset its dates, choose by a keyed
+// look-up with a sentinel for "all", compute fields per row, hide rows by a
+// filter and write no "查找" log row:
+//
+//     {.label = u"统计仓库：", .control = Control::Lookup, .name = u"cbDepot",
+//      .clause = {.bind = Bind::Key}, .listSql = u"select STOREID, NAME from BAS_DEPOT",
+//      .param = u"storeid", .emptyKey = -9999}
+//
 // Fields name the result's columns as the statement names them (matched
 // without case) with their titles, visibility and number class; the grid
 // shows `columns`, or every visible field in order when there are none.
 //
 // A grouped record (Base::Grouped, run by Tfrm_baseQry2) adds the group
-// field with its group-row and group-footer summaries, and the bill window
-// its rows open.
+// field with its group-row and group-footer summaries. The bill window the
+// rows open, fixed or by a key of the row, and the pop-up items serve both
+// bases.
 struct ReportDescriptor
 {
     // The flat grid (Tfrm_BaseQry) or the grouped one.

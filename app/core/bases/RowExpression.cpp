@@ -144,7 +144,7 @@ void bindNode(Node *n, const std::function<int(const QString &)> &resolver)
     if (n->kind == Node::Kind::Field) {
         n->field = resolver(n->name);
         if (n->field < 0)
-            throw std::invalid_argument(("no field " + n->name).toStdString());
+            throw std::invalid_argument(QString(QStringLiteral("no field ") + n->name).toStdString());
     }
     bindNode(n->left.get(), resolver);
     bindNode(n->right.get(), resolver);

@@ -10,6 +10,7 @@
 #include "app/core/bases/RowExpression.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/support/AppFixture.h"
+#include "platform/grid/DataGrid.h"
 
 using R = ReportDescriptor;
 using DS = ui::DialogService;
@@ -38,6 +39,7 @@ constexpr R::Condition kConditions[] = {
      .emptyKey = -1}};
 
 constexpr R::Field kFields[] = {{u"CODE", u"单号"}, {u"QTY", u"数量", R::Number::Quantity}};
+constexpr R::Column kColumns[] = {{u"CODE"}, {u"QTY"}, {.field = u"AMT", .footer = grid::FooterType::Sum, .money = true}};
 
 // The amount of each line, computed exactly.
 constexpr R::Calculated kCalculated[] = {{u"AMT", u"QTY * PRICE", u"金额", R::Number::Amount}};
@@ -53,6 +55,7 @@ constexpr R kOwnFind{.className = u"Tfrm_repTestOwnFind",
                              u"and (m.storeid=:storeid or :storeid=-1)",
                      .tail = u" order by m.billid",
                      .fields = kFields,
+                     .columns = kColumns,
                      .calculated = kCalculated,
                      .rowFilter = u" QTY<>0 or AMT<>0 ",
                      .noFindLog = true};
@@ -133,6 +136,12 @@ TEST_F(OwnFindTest, RequiredDatesParametersLookupFilterAndCalculatedFields)
     EXPECT_EQ(w->qryComm->value(0, w->qryComm->fieldIndex(u"AMT")).toDecimal(), db::Decimal::fromString(u"7.5"));
     EXPECT_EQ(column(*w, u"AMT"), (QStringList{QStringLiteral("7.5"), QStringLiteral("4")}));
     EXPECT_EQ(w->qryComm->field(w->qryComm->fieldIndex(u"AMT")).displayLabel, QStringLiteral("金额"));
+    // The computed amount is a money column, summed in the footer.
+    const int amt = w->DBGridEh1->findColumn(QStringLiteral("AMT"));
+    ASSERT_GE(amt, 0);
+    EXPECT_TRUE(w->DBGridEh1->column(amt).isCurrency);
+    w->DBGridEh1->fetchAllRows();
+    EXPECT_EQ(w->DBGridEh1->footerValue(amt), db::Decimal::fromString(u"11.5"));
 
     // The chosen warehouse binds its key, not its name.
     auto *depot = qobject_cast<QComboBox *>(w->condition(QStringLiteral("cbDepot")));

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMenu>
@@ -196,6 +197,14 @@ TEST_F(GroupedReportTest, NavigationStepsThroughGridRowsAndStopsAtTheEnds)
     EXPECT_EQ(rows, (QList<int>{3, 4, 5, 6, 6}));
     EXPECT_EQ(amount(), QStringLiteral("20")); // 乙厂's line, the last data row passed
     EXPECT_EQ(w->qryComm->value(u"traderid").toInt(), 21);
+    // The visible columns fill the grid's width.
+    w->resize(900, 500);
+    w->show();
+    QCoreApplication::processEvents();
+    int width = 0;
+    for (int c = 0; c < g.columnCount(); ++c)
+        width += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+    EXPECT_EQ(width, g.viewport()->width());
     rows.clear();
     for (int i = 0; i < 8; ++i) {
         w->act_prior->trigger();
