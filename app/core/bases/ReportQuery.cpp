@@ -86,7 +86,7 @@ ReportQuery withNamedParameters(const ReportQuery &q, const QHash<QString, db::V
     const QString clausePrefix = QStringLiteral("Q__");
     int n = 0;
     const db::NamedSql named(replaceParameters(q.sql(), q.values(), [&](const db::Value &) {
-        return u':' + clausePrefix + QString::number(n++);
+        return QStringLiteral(":%1%2").arg(clausePrefix).arg(n++);
     }));
     QList<db::Value> values;
     for (const QString &name : named.names())

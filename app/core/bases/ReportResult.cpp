@@ -150,7 +150,10 @@ void ReportResult::shape(std::vector<std::vector<db::Value>> &rows) const
             for (const RowExpression &e : m_expressions) {
                 const std::optional<db::Decimal> v =
                     e.evaluate([&row](int field) { return field < int(row.size()) ? row[size_t(field)] : db::Value(); });
-                row.push_back(v ? db::Value(*v) : db::Value());
+                if (v)
+                    row.emplace_back(*v);
+                else
+                    row.emplace_back();
             }
         }
     }
