@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "app/core/bases/NumberKind.h"
+#include "app/core/kit/NumberKind.h"
 
 #include "platform/grid/GridColumn.h"
 

@@ -21,9 +21,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/CheckRights.h"
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/ReportQueryJob.h"
@@ -31,14 +31,14 @@
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_baseQry2.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
+#include "app/core/kit/WindowHost.h"
 #include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DbError.h"
@@ -669,9 +669,9 @@ void Tfrm_BaseQry::act_BillCodeExecute()
         }
     }
     const db::Value id = qryComm->value(text(bill.idField));
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    WindowHost *main = appContext().windowHost();
     if (!className.isEmpty() && !id.isNull() && main)
-        main->OpenMDIChild(className, main, id.toInt(), caption);
+        main->OpenMDIChild(className, main->hostWidget(), id.toInt(), caption);
 }
 
 void Tfrm_BaseQry::act_priorExecute() { qryComm->prior(); }

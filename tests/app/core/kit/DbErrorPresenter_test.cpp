@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
 

@@ -1,8 +1,8 @@
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/DbErrorPresenter.h"
 
 #include <array>
 
-#include "app/core/bases/EditRoutines.h"
+#include "app/core/kit/AppMessages.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogService.h"
 
