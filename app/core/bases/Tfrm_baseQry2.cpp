@@ -37,33 +37,38 @@ void Tfrm_baseQry2::InitWindow()
                                                                         : grid::GroupSummary::Place::GroupFooter,
                           text(s.field), s.kind, text(s.format)});
     cxComm->setGrouping(text(g.field), summaries, true);
+    // The widths as designed (or as the operator's stored layout has them)
+    // give the proportions the columns keep when they fill the grid.
+    for (int c = 0; c < cxComm->columnCount(); ++c)
+        m_designWidths << qMax(1, cxComm->column(c).width);
     fitColumns();
 }
 
 bool Tfrm_baseQry2::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cxComm->viewport() && event->type() == QEvent::Resize)
+    if (watched == cxComm->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitColumns();
     return Tfrm_BaseQry::eventFilter(watched, event);
 }
 
 void Tfrm_baseQry2::fitColumns()
 {
-    if (record().designWidths || m_fitting)
+    if (record().designWidths || m_fitting || !cxComm->isVisible())
         return;
     const int available = cxComm->viewport()->width();
+    auto designed = [this](int c) { return c < m_designWidths.size() ? m_designWidths[c] : cxComm->columnWidth(c); };
     int total = 0;
     for (int c = 0; c < cxComm->columnCount(); ++c)
         if (!cxComm->isColumnHidden(c))
-            total += cxComm->columnWidth(c);
-    if (available <= 0 || total <= 0 || total == available)
+            total += designed(c);
+    if (available <= 0 || total <= 0)
         return;
     m_fitting = true;
     int placed = 0, last = -1;
     for (int c = 0; c < cxComm->columnCount(); ++c) {
         if (cxComm->isColumnHidden(c))
             continue;
-        const int width = qMax(20, int(qint64(cxComm->columnWidth(c)) * available / total));
+        const int width = qMax(20, int(qint64(designed(c)) * available / total));
         cxComm->setColumnWidth(c, width);
         placed += width;
         last = c;

@@ -40,5 +40,6 @@ private:
     // Moves the grid's focus by `step` grid rows, staying inside the grid.
     void stepGridRow(int step);
     void fitColumns();
+    QList<int> m_designWidths; // by grid column
     bool m_fitting = false;
 };
