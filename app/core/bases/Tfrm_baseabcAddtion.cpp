@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,12 +23,14 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
+#include "app/core/datamodule/DbErrorPresenter.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataBinder.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -121,10 +122,7 @@ void Tfrm_baseabcAddtion::buildForm()
             editor = numberLine(m_panel1, appContext().logInfo().AmountDecimal);
             break;
         case FieldKind::Date: {
-            auto *date = new QDateEdit(m_panel1);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            editor = date;
+            editor = new ui::DateBox(m_panel1);
             break;
         }
         case FieldKind::Flag:
@@ -479,7 +477,20 @@ bool Tfrm_baseabcAddtion::saveRecord()
 {
     if (!isEditing())
         return true;
-    return ValidateRecord() && appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
+    if (!ValidateRecord())
+        return false;
+    // A duplicate key is named by the labels of this form.
+    QHash<QString, QString> labels;
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.field->field && r.field->label) {
+            QString label = text(r.field->label);
+            while (label.endsWith(QStringLiteral("：")) || label.endsWith(QLatin1Char(':')))
+                label.chop(1);
+            labels.insert(text(r.field->field).toUpper(), label.trimmed());
+        }
+    }
+    const DbErrorPresenter::FieldLabels named(std::move(labels));
+    return appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
 }
 
 void Tfrm_baseabcAddtion::move(bool forward)

@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 
+#include "app/core/bases/LookupTitles.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/ui/DialogService.h"
 
-AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件")) {}
+AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件"))
+{
+    LookupTitles::install();
+}
 
 AppContext::~AppContext() = default;
 

@@ -1,5 +1,7 @@
 #include "app/core/datamodule/DbErrorPresenter.h"
 
+#include <QRegularExpression>
+
 #include <array>
 
 #include "app/core/bases/EditRoutines.h"
@@ -27,12 +29,72 @@ constexpr Rule kRules[] = {
     {-104, {}, Source::Fixed, u"SQL语句语法错误！"},
 };
 
+// isc_string_truncation: a text longer than its column.
+constexpr qint64 kStringTruncation = 335544914;
+
+const DbErrorPresenter::FieldLabels *innermostLabels = nullptr;
+
+// Names every window's code and name columns alike.
+QString commonLabel(const QString &column)
+{
+    static const QHash<QString, QString> common{
+        {QStringLiteral("CODE"), QStringLiteral("代码")},
+        {QStringLiteral("NAME"), QStringLiteral("名称")},
+        {QStringLiteral("BILLCODE"), QStringLiteral("单号")},
+        {QStringLiteral("SHORTNAME"), QStringLiteral("简称")},
+    };
+    return common.value(column, column);
+}
+
+// "代码“A1”已经存在，不能重复！" from the engine's "Problematic key value is
+// ("CODE" = 'A1')"; a key of several columns names each.
+QString duplicateText(const QString &engineText, const QHash<QString, QString> &labels)
+{
+    static const QRegularExpression pair(QStringLiteral("\"([^\"]+)\"\s*=\s*('(?:[^']|'')*'|[^,)]+)"));
+    const qsizetype at = engineText.indexOf(QStringLiteral("Problematic key value is"));
+    QStringList parts;
+    if (at >= 0) {
+        auto it = pair.globalMatch(engineText.mid(at));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const QString column = m.captured(1).toUpper();
+            QString value = m.captured(2).trimmed();
+            if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')) && value.size() >= 2)
+                value = value.mid(1, value.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+            const QString label = labels.value(column, commonLabel(column));
+            parts << label + QStringLiteral("“") + value + QStringLiteral("”");
+        }
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("该记录已经存在，不能重复！");
+    return parts.join(QStringLiteral("、")) + QStringLiteral("已经存在，不能重复！");
+}
+
 } // namespace
+
+DbErrorPresenter::FieldLabels::FieldLabels(QHash<QString, QString> labels)
+    : m_labels(std::move(labels)), m_outer(innermostLabels)
+{
+    innermostLabels = this;
+}
+
+DbErrorPresenter::FieldLabels::~FieldLabels() { innermostLabels = m_outer; }
 
 std::optional<QString> DbErrorPresenter::text(const db::DbError &error)
 {
     if (error.isLostConnection())
         return std::nullopt;
+    if (error.hasEngineCode(kStringTruncation))
+        return QStringLiteral("输入的内容超过了允许的长度，请删减后再保存！");
+    if (error.sqlCode() == -803
+        && (error.hasEngineCode(db::DbError::NoDuplicates) || error.hasEngineCode(db::DbError::UniqueKeyViolation))) {
+        QHash<QString, QString> labels;
+        for (const FieldLabels *scope = innermostLabels; scope; scope = scope->m_outer)
+            for (auto it = scope->m_labels.cbegin(); it != scope->m_labels.cend(); ++it)
+                if (!labels.contains(it.key()))
+                    labels.insert(it.key(), it.value());
+        return duplicateText(error.engineMessage().isEmpty() ? error.message() : error.engineMessage(), labels);
+    }
     for (const Rule &rule : kRules) {
         if (rule.sqlCode != error.sqlCode())
             continue;

@@ -23,6 +23,7 @@
 
 #include "app/core/bases/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "platform/ui/DialogService.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -539,9 +540,12 @@ void Tfrm_XD0001::runCommand(const QString &name, int id)
 
 bool Tfrm_XD0001::AdminPrompt(const QString &caption, const QString &refusal)
 {
-    const QString typed = PromptText(caption, QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')),
-                                     QString(28, QLatin1Char('*')));
-    if (OperatorPassword::checkAdmin(*appContext().dataModule(), typed, OperatorPassword::AdminRule::Prompt))
+    // The prompt starts empty; a cancelled one opens nothing and says nothing.
+    const std::optional<QString> typed = ui::dialogs().prompt(
+        DialogParent(), caption, QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')), QString(), true);
+    if (!typed)
+        return false;
+    if (OperatorPassword::checkAdmin(*appContext().dataModule(), *typed, OperatorPassword::AdminRule::Prompt))
         return true;
     AppMessageBox(refusal);
     return false;
