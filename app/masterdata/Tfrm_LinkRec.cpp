@@ -297,4 +297,9 @@ void Tfrm_LinkRec::act_CancelExecute()
 
 void Tfrm_LinkRec::act_findExecute() { ShowFilterDialog(qryMaster, DBGridEh2); }
 
-void Tfrm_LinkRec::act_refExecute() { reloadList(); }
+void Tfrm_LinkRec::act_refExecute()
+{
+    // A method or purpose added since shows its name.
+    qryMaster->reopenLookups();
+    reloadList();
+}

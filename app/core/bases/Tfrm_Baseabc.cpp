@@ -290,6 +290,8 @@ void Tfrm_Baseabc::act_refExecute()
 {
     viewFDB->setFiltered(false);
     viewFDB->close();
+    // Names added from a dialog since (an area, a unit) show after a refresh.
+    viewFDB->reopenLookups();
     viewFDB->open();
     viewFDB->fetchAll();
 }
