@@ -16,6 +16,7 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/datamodule/AppContext.h"
 #include "app/core/datamodule/TLogInfo.h"
@@ -300,6 +301,6 @@ void Tfrm_LinkRec::act_findExecute() { ShowFilterDialog(qryMaster, DBGridEh2); }
 void Tfrm_LinkRec::act_refExecute()
 {
     // A method or purpose added since shows its name.
-    qryMaster->reopenLookups();
+    ReopenLookups(*qryMaster);
     reloadList();
 }

@@ -610,18 +610,6 @@ DataSet::LookupDefinition DataSet::lookupDefinition(int field) const
     return {e.keyFields, e.lookupSet.data(), e.lookupKeyFields, e.resultField};
 }
 
-void DataSet::reopenLookups()
-{
-    QList<DataSet *> lists;
-    for (const ExtraField &e : d->extras)
-        if (e.lookupSet && e.lookupSet->isActive() && !lists.contains(e.lookupSet.data()))
-            lists << e.lookupSet.data();
-    for (DataSet *list : std::as_const(lists)) {
-        list->close();
-        list->open();
-    }
-}
-
 void DataSet::addCalculatedField(const QString &name, FieldType type, Calculation calculation)
 {
     if (isActive())

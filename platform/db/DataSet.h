@@ -170,9 +170,6 @@ public:
         QString resultField;
     };
     [[nodiscard]] LookupDefinition lookupDefinition(int field) const;
-    // Reads the open data sets of the lookup fields again, so that rows added
-    // since show their names.
-    void reopenLookups();
     void setDisplayFormat(const QString &fieldName, const QString &format);
     void setDisplayLabel(const QString &fieldName, const QString &label);
     void setFieldReadOnly(const QString &fieldName, bool readOnly);

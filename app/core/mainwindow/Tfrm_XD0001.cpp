@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -70,6 +71,21 @@ constexpr const char16_t *StartUseShown[] = {u"关闭账套", u"账套选项", u
 
 // Commands of the main window: the window class each needs, whether it needs
 // open child windows, what it does.
+// The help file in a window of the program, where the desktop has no
+// browser to open it.
+void showHelpWindow(QWidget *owner, const QString &file)
+{
+    auto *browser = new QTextBrowser(owner);
+    browser->setWindowFlags(Qt::Window);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setObjectName(QStringLiteral("helpWindow"));
+    browser->setWindowTitle(QStringLiteral("帮助"));
+    browser->setOpenExternalLinks(false);
+    browser->setSource(QUrl::fromLocalFile(file));
+    browser->resize(820, 640);
+    browser->show();
+}
+
 struct OwnCommand
 {
     const char *name;
@@ -366,7 +382,7 @@ const OwnCommand OwnCommands[] = {
              if (!path.isEmpty() && QProcess::startDetached(path, {}))
                  return;
          }
-         AppMessageBox(QStringLiteral("没有找到计算器程序。"));
+         AppMessageBox(QStringLiteral("没有找到计算器程序，请安装一个计算器（例如 galculator）。"));
      }},
     {"StartPage", "TfrmSubFram", false,
      [](Tfrm_XD0001 &main, int) {
@@ -411,12 +427,15 @@ const OwnCommand OwnCommands[] = {
      }},
     {"CloseChild", nullptr, true, [](Tfrm_XD0001 &main, int) { main.mdiArea()->closeActiveSubWindow(); }},
     {"Help", nullptr, false,
-     [](Tfrm_XD0001 &, int) {
-         const auto help = win::ProgramFolder::resolve(u"Tarvo.chm");
-         if (help && QFileInfo::exists(*help))
-             QDesktopServices::openUrl(QUrl::fromLocalFile(*help));
-         else
-             AppMessageBox(QStringLiteral("帮助文件 Tarvo.chm 不在程序目录中，请到本软件供应商的网站下载。"));
+     [](Tfrm_XD0001 &main, int) {
+         const auto help = win::ProgramFolder::resolve(u"Tarvo.htm");
+         if (!help || !QFileInfo::exists(*help)) {
+             AppMessageBox(QStringLiteral("帮助文件 Tarvo.htm 不在程序目录中，请到本软件供应商的网站下载。"));
+             return;
+         }
+         // The desktop's browser; where there is none, a window of our own.
+         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*help)))
+             showHelpWindow(main, *help);
      }},
     {"About", nullptr, false,
      [](Tfrm_XD0001 &main, int) {
