@@ -179,12 +179,15 @@ void LookupComboBox::showKeyText()
     if (m_list && m_key.isValid() && !m_key.isNull()) {
         while (m_list->canFetchMore({}))
             m_list->fetchMore({});
-        for (int r = 0; r < m_list->rowCount(); ++r) {
+        bool listed = false;
+        for (int r = 0; r < m_list->rowCount() && !listed; ++r) {
             if (m_list->index(r, m_keyColumn).data(Qt::EditRole).toString() == m_key.toString()) {
                 text = m_list->index(r, m_displayColumn).data(Qt::DisplayRole).toString();
-                break;
+                listed = true;
             }
         }
+        if (!listed && m_showsUnlistedKey)
+            text = m_key.toString();
     }
     // The box shows one item: the chosen row's text.
     const QSignalBlocker block(this);

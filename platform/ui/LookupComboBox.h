@@ -53,6 +53,9 @@ public:
     // Typed letters seek the row whose text in this list column begins with
     // them (the drop-down opens on the row found; Enter takes it); -1: off.
     void setSeekColumn(int column) { m_seekColumn = column; }
+    // A key no row of the list has is shown as it is (for lists whose key is
+    // the text itself); by default such a box shows nothing.
+    void setShowsUnlistedKey(bool on) { m_showsUnlistedKey = on; showKeyText(); }
 
     // The key of the chosen row; an invalid QVariant for none.
     [[nodiscard]] QVariant key() const { return m_key; }
@@ -91,6 +94,7 @@ private:
     int m_keyColumn = 0;
     int m_displayColumn = 0;
     int m_seekColumn = -1;
+    bool m_showsUnlistedKey = false;
     QVariant m_key;
     QWidget *m_popup;
     QLineEdit *m_search;

@@ -54,6 +54,16 @@ QLineEdit *numberLine(QWidget *parent, int decimals)
     return edit;
 }
 
+// The values of the current record, field by field.
+QList<db::Value> recordValues(const db::DataSet &ds)
+{
+    QList<db::Value> values;
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        if (ds.field(f).kind == db::Field::Kind::Data)
+            values << ds.value(ds.field(f).name);
+    return values;
+}
+
 } // namespace
 
 Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner) : Tfrm_baseabcAddtion(owner, Descriptor{}) {}
@@ -95,6 +105,13 @@ bool Tfrm_baseabcAddtion::enterFrom(QWidget *) { return false; }
 
 bool Tfrm_baseabcAddtion::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown with nothing focused in the form (a record inserted before the
+    // dialog showed): the first field takes the typing.
+    if (watched == this && event->type() == QEvent::Show) {
+        QWidget *focus = focusWidget();
+        if (!focus || !m_panel1->isAncestorOf(focus))
+            QMetaObject::invokeMethod(this, [this] { focusFirstEditor(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *control = qobject_cast<QWidget *>(watched);
@@ -410,8 +427,11 @@ void Tfrm_baseabcAddtion::bindHooks(db::DataSet *ds)
             self->DataAfterScroll(d);
     });
     ds->setAfterInsert([self](db::DataSet &d) {
-        if (self)
-            self->DataAfterInsert(d);
+        if (!self)
+            return;
+        self->DataAfterInsert(d);
+        // What the operator has not touched yet: closing then asks nothing.
+        self->m_untouched = recordValues(d);
     });
 }
 
@@ -465,9 +485,16 @@ void Tfrm_baseabcAddtion::DataAfterScroll(db::DataSet &) {}
 void Tfrm_baseabcAddtion::DataAfterInsert(db::DataSet &)
 {
     // A new record starts at its first field.
+    focusFirstEditor();
+}
+
+void Tfrm_baseabcAddtion::focusFirstEditor()
+{
     for (const Row &r : std::as_const(m_rows)) {
-        if (r.editor->focusPolicy() != Qt::NoFocus && r.editor->isEnabled()) {
-            TryFocus(r.editor);
+        if (r.editor->focusPolicy() != Qt::NoFocus && r.editor->isEnabled() && r.editor->isVisibleTo(this)) {
+            if (auto *line = qobject_cast<QLineEdit *>(r.editor); line && line->isReadOnly())
+                continue;
+            r.editor->setFocus();
             return;
         }
     }
@@ -537,6 +564,10 @@ void Tfrm_baseabcAddtion::CloseDialog()
         if (!key.isNull())
             Tag = key.toLongLong();
     }
+    // A new record left as it was inserted is dropped without a question.
+    if (m_dataSet && m_dataSet->state() == db::DataSet::State::Insert && !m_untouched.isEmpty()
+        && recordValues(*m_dataSet) == m_untouched)
+        m_dataSet->cancel();
     if (m_dataSet && AskSaveRecord(*m_dataSet) == RecordResult::Save) {
         if (!saveRecord()) {
             m_keepOpen = true;
