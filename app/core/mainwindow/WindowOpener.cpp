@@ -81,8 +81,13 @@ QWidget *WindowOpener::OpenMDIChild(const QString &className, QWidget *owner, in
         if (const TreeWindowConfig *config = treeWindowConfig(caption))
             tree->SetupTree(*config);
     if (!isFixedSize(window) && !window->isMaximized()) {
+        // Large enough for the window's tool bar and columns, within the
+        // work area.
+        QSize size = m_defaultSize.expandedTo(sub->sizeHint());
+        if (m_area->isVisible())
+            size = size.boundedTo(m_area->viewport()->size());
         sub->move(0, 0);
-        sub->resize(m_defaultSize);
+        sub->resize(size);
     }
     AddWindowTab(caption);
     sub->show();
