@@ -48,6 +48,22 @@ void DateBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A separator typed where a full section has just moved the cursor on
+    // ("2024" then "-") is already there: it must not skip the month.
+    const QString typed = event->text();
+    if (!isNull() && typed.size() == 1 && (typed == QLatin1String("-") || typed == QLatin1String("/") || typed == QLatin1String("."))) {
+        const QLineEdit *line = lineEdit();
+        const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+        if (at > 0 && line->text().at(at - 1) == QLatin1Char('-')) {
+            event->accept();
+            return;
+        }
+        if (typed != QLatin1String("-")) {
+            QKeyEvent dash(event->type(), Qt::Key_Minus, event->modifiers(), QStringLiteral("-"));
+            QDateEdit::keyPressEvent(&dash);
+            return;
+        }
+    }
     // Typing into an empty box: the text of today's date with its year
     // selected, so that the digits typed replace it section by section.
     if (isNull() && !event->text().isEmpty() && event->text().at(0).isDigit()) {
