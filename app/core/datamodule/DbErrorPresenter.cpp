@@ -50,7 +50,7 @@ QString commonLabel(const QString &column)
 // ("CODE" = 'A1')"; a key of several columns names each.
 QString duplicateText(const QString &engineText, const QHash<QString, QString> &labels)
 {
-    static const QRegularExpression pair(QStringLiteral("\"([^\"]+)\"\s*=\s*('(?:[^']|'')*'|[^,)]+)"));
+    static const QRegularExpression pair(QStringLiteral(R"re("([^"]+)"\s*=\s*('(?:[^']|'')*'|[^,)]+))re"));
     const qsizetype at = engineText.indexOf(QStringLiteral("Problematic key value is"));
     QStringList parts;
     if (at >= 0) {
