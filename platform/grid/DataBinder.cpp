@@ -61,6 +61,19 @@ bool shows(const QString &text, const db::Value &value)
     return text == value.toString();
 }
 
+// Characters a text field holds; 0 for other fields or none known. A line
+// or text box bound to a text column takes no more than that.
+int textLength(const db::DataSet *ds, const QString &fieldName)
+{
+    if (!ds || ds->state() == db::DataSet::State::Inactive)
+        return 0;
+    const int i = ds->fieldIndex(fieldName);
+    if (i < 0)
+        return 0;
+    const db::Field &f = ds->field(i);
+    return f.type == db::FieldType::VarChar || f.type == db::FieldType::Char ? f.length : 0;
+}
+
 } // namespace
 
 DataBinder::DataBinder(QObject *parent) : QObject(parent) {}
@@ -113,7 +126,7 @@ void DataBinder::bind(QWidget *control, const QString &fieldName)
         connect(e, &QPlainTextEdit::textChanged, this, [this, b, changed, e] {
             // No more text than the column holds: the rest is cut as typed
             // or pasted, never refused by the server on saving.
-            const int max = textLength(b->field);
+            const int max = textLength(m_dataSet, b->field);
             if (!m_showing && max > 0 && e->document()->characterCount() - 1 > max) {
                 QTextCursor cut(e->document());
                 cut.setPosition(max);
@@ -168,17 +181,6 @@ void DataBinder::bindRadio(const QList<QWidget *> &buttons, const QList<QVariant
     show(*b);
 }
 
-int DataBinder::textLength(const QString &fieldName) const
-{
-    if (!m_dataSet || m_dataSet->state() == db::DataSet::State::Inactive)
-        return 0;
-    const int i = m_dataSet->fieldIndex(fieldName);
-    if (i < 0)
-        return 0;
-    const db::Field &f = m_dataSet->field(i);
-    return f.type == db::FieldType::VarChar || f.type == db::FieldType::Char ? f.length : 0;
-}
-
 QWidget *DataBinder::control(const QString &fieldName) const
 {
     for (const Binding *b : m_bindings)
@@ -212,7 +214,7 @@ void DataBinder::show(Binding &b)
         control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
             // A line takes no more characters than its column holds.
-            if (const int max = textLength(b.field); max > 0 && e->maxLength() > max)
+            if (const int max = textLength(m_dataSet, b.field); max > 0 && e->maxLength() > max)
                 e->setMaxLength(max);
             if (!shows(e->text(), raw))
                 e->setText(lineText(raw));

@@ -20,12 +20,10 @@ namespace grid {
 // shows its field's value for the current row and follows row moves, edits
 // and cancels; typing into it starts editing a browsed row and writes the
 // value into the edit buffer. Read-only while the data set is closed or the
-// field is read-only. A line or text box bound to a text column takes no
-// more characters than the column holds.
+// field is read-only.
 //
 // Controls: QLineEdit (text), QPlainTextEdit and QTextEdit (plain text),
-// QCheckBox (flags 1/0; NULL unchecked), ui::DateBox (empty: NULL), QDateEdit
-// and QDateTimeEdit,
+// QCheckBox (flags 1/0; NULL unchecked), QDateEdit and QDateTimeEdit,
 // QComboBox (its text, or with item data the data), QSpinBox, a group of
 // QRadioButtons with values (bindRadio), and ui::LookupComboBox (the key of
 // the chosen row; its "置空" sets NULL while editing).
@@ -54,8 +52,6 @@ private:
     void show(Binding &b);
     void write(const Binding &b, const QVariant &value);
     [[nodiscard]] bool isEditing() const;
-    // Characters a text field holds; 0 for other fields or none known.
-    [[nodiscard]] int textLength(const QString &fieldName) const;
 
     QPointer<db::DataSet> m_dataSet;
     QList<Binding *> m_bindings;

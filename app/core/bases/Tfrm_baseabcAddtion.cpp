@@ -23,7 +23,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/datamodule/DbErrorLabels.h"
 #include "app/core/datamodule/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
@@ -516,7 +516,7 @@ bool Tfrm_baseabcAddtion::saveRecord()
             labels.insert(text(r.field->field).toUpper(), label.trimmed());
         }
     }
-    const DbErrorPresenter::FieldLabels named(std::move(labels));
+    const DbErrorLabels named(std::move(labels));
     return appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
 }
 

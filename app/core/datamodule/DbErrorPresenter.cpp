@@ -1,10 +1,12 @@
 #include "app/core/datamodule/DbErrorPresenter.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <array>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/datamodule/DbErrorLabels.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogService.h"
 
@@ -32,8 +34,6 @@ constexpr Rule kRules[] = {
 // isc_string_truncation: a text longer than its column.
 constexpr qint64 kStringTruncation = 335544914;
 
-const DbErrorPresenter::FieldLabels *innermostLabels = nullptr;
-
 // Names every window's code and name columns alike.
 QString commonLabel(const QString &column)
 {
@@ -48,7 +48,7 @@ QString commonLabel(const QString &column)
 
 // "代码“A1”已经存在，不能重复！" from the engine's "Problematic key value is
 // ("CODE" = 'A1')"; a key of several columns names each.
-QString duplicateText(const QString &engineText, const QHash<QString, QString> &labels)
+QString duplicateText(const QString &engineText)
 {
     static const QRegularExpression pair(QStringLiteral(R"re("([^"]+)"\s*=\s*('(?:[^']|'')*'|[^,)]+))re"));
     const qsizetype at = engineText.indexOf(QStringLiteral("Problematic key value is"));
@@ -61,7 +61,9 @@ QString duplicateText(const QString &engineText, const QHash<QString, QString> &
             QString value = m.captured(2).trimmed();
             if (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')) && value.size() >= 2)
                 value = value.mid(1, value.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
-            const QString label = labels.value(column, commonLabel(column));
+            QString label = DbErrorLabels::label(column);
+            if (label.isEmpty())
+                label = commonLabel(column);
             parts << label + QStringLiteral("“") + value + QStringLiteral("”");
         }
     }
@@ -72,14 +74,8 @@ QString duplicateText(const QString &engineText, const QHash<QString, QString> &
 
 } // namespace
 
-DbErrorPresenter::FieldLabels::FieldLabels(QHash<QString, QString> labels)
-    : m_labels(std::move(labels)), m_outer(innermostLabels)
-{
-    innermostLabels = this;
-}
-
-DbErrorPresenter::FieldLabels::~FieldLabels() { innermostLabels = m_outer; }
-
+// A duplicate key names its field and value in Chinese, and a text too long
+// for its column says so, in place of the server's English.
 std::optional<QString> DbErrorPresenter::text(const db::DbError &error)
 {
     if (error.isLostConnection())
@@ -88,12 +84,7 @@ std::optional<QString> DbErrorPresenter::text(const db::DbError &error)
         return QStringLiteral("输入的内容超过了允许的长度，请删减后再保存！");
     if (error.sqlCode() == -803
         && (error.hasEngineCode(db::DbError::NoDuplicates) || error.hasEngineCode(db::DbError::UniqueKeyViolation))) {
-        QHash<QString, QString> labels;
-        for (const FieldLabels *scope = innermostLabels; scope; scope = scope->m_outer)
-            for (auto it = scope->m_labels.cbegin(); it != scope->m_labels.cend(); ++it)
-                if (!labels.contains(it.key()))
-                    labels.insert(it.key(), it.value());
-        return duplicateText(error.engineMessage().isEmpty() ? error.message() : error.engineMessage(), labels);
+        return duplicateText(error.engineMessage().isEmpty() ? error.message() : error.engineMessage());
     }
     for (const Rule &rule : kRules) {
         if (rule.sqlCode != error.sqlCode())

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "app/core/datamodule/DbErrorLabels.h"
 #include "app/core/datamodule/DbErrorPresenter.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
@@ -60,7 +61,7 @@ TEST_F(DbErrorPresenterTest, ADuplicateKeyIsNamedByTheLabelsOfTheSavingWindow)
     const db::DbError duplicate(-803, {335544665},
                                 QStringLiteral("violation\nProblematic key value is (\"CODE\" = '01')"));
     {
-        const DbErrorPresenter::FieldLabels labels({{QStringLiteral("CODE"), QStringLiteral("仓库代号")}});
+        const DbErrorLabels labels({{QStringLiteral("CODE"), QStringLiteral("仓库代号")}});
         EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("仓库代号“01”已经存在，不能重复！"));
     }
     EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("代码“01”已经存在，不能重复！"));
