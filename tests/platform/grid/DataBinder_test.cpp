@@ -160,7 +160,7 @@ TEST_F(DataBinderTest, TheDateBoxShowsTypesAndClearsDates)
     // A set date cleared: Delete over the whole text saves NULL.
     ds.locate(QStringLiteral("ID"), 1);
     made.setFocus();
-    made.lineEdit()->selectAll();
+    made.findChild<QLineEdit *>()->selectAll();
     key(&made, Qt::Key_Delete);
     EXPECT_TRUE(made.isNull());
     ds.post();
