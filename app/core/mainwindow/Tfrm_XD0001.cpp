@@ -435,7 +435,7 @@ const OwnCommand OwnCommands[] = {
          }
          // The desktop's browser; where there is none, a window of our own.
          if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*help)))
-             showHelpWindow(main, *help);
+             showHelpWindow(&main, *help);
      }},
     {"About", nullptr, false,
      [](Tfrm_XD0001 &main, int) {
