@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"
-#include "app/core/startup/ApplicationSetup.h"
+#include "app/core/kit/ApplicationSetup.h"
 #include "platform/win/SingleInstance.h"
 
 int main(int argc, char **argv)

@@ -19,8 +19,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"

@@ -20,11 +20,11 @@
 #include <memory>
 
 #include "app/core/bases/GoodsFinderHook.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/BillType.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
 

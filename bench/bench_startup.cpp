@@ -19,7 +19,7 @@
 #include <map>
 #include <string>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"

@@ -56,14 +56,16 @@ function(tarvo_static_library name)
   tarvo_pch(${name} ${A_PCH})
 endfunction()
 
-# tarvo_app_library(<folder> [USES <folder>...] [LIBS <lib>...])
+# tarvo_app_library(<folder> [USES <folder>...] [LAYERS <subfolder>...] [LIBS <lib>...])
 # One folder of app/ as the object library tarvo_<folder>. An object library
 # keeps every object file, so a window that registers itself by a static
 # (TARVO_REGISTER_WINDOW) is never dropped by the linker. USES names the app
 # folders it may include and link; a file that includes any other app folder
-# fails the build (cmake/CheckAppLayers.cmake). An empty folder still builds.
+# fails the build (cmake/CheckAppLayers.cmake); so does a file of a subfolder
+# named in LAYERS (lowest first) that includes a subfolder above its own.
+# An empty folder still builds.
 function(tarvo_app_library folder)
-  cmake_parse_arguments(A "" "" "USES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "USES;LAYERS;LIBS" ${ARGN})
   set(name tarvo_${folder})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR}/${folder})
   tarvo_sources(_src ${dir})
@@ -73,7 +75,7 @@ function(tarvo_app_library folder)
   set(_check ${CMAKE_CURRENT_BINARY_DIR}/${name}.layers)
   add_custom_command(OUTPUT ${_check}
     COMMAND ${CMAKE_COMMAND} -DAPP=${CMAKE_CURRENT_SOURCE_DIR} -DFOLDER=${folder}
-            "-DUSES=${A_USES}" -DSTAMP=${_check}
+            "-DUSES=${A_USES}" "-DLAYERS=${A_LAYERS}" -DSTAMP=${_check}
             -P ${CMAKE_SOURCE_DIR}/cmake/CheckAppLayers.cmake
     DEPENDS ${_src} ${CMAKE_SOURCE_DIR}/cmake/CheckAppLayers.cmake
     COMMENT "Checking what app/${folder} includes"

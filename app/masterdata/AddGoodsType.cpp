@@ -1,7 +1,7 @@
 #include "app/masterdata/AddGoodsType.h"
 
 #include "app/core/bases/DialogOpeners.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 

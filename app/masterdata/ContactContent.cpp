@@ -69,7 +69,7 @@ bool ContactContent::hasRecord() const
 bool ContactContent::editing() const
 {
     return m_records
-        && (m_records->state() == db::DataSet::State::Edit || m_records->state() == db::DataSet::State::Insert);
+        && m_records->isEditing();
 }
 
 bool ContactContent::showsBrowser() const

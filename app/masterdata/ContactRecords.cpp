@@ -1,6 +1,6 @@
 #include "app/masterdata/ContactRecords.h"
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/win/Gbk.h"

@@ -1,7 +1,7 @@
 #include "app/masterdata/DuplicateCode.h"
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 
 DuplicateCode::DuplicateCode(QStringView table, QStringView column, QStringView keyField, QStringView groupField,

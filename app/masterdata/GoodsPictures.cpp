@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 
@@ -98,7 +98,7 @@ void GoodsPictures::loadPicture(int picture)
         // a save the database refused has been told and is dropped.
         if (qryPic->state() == db::DataSet::State::Insert && qryPic->value(kColumns[picture]).isNull())
             appContext().dataModule()->PostAndCommit(*qryPic);
-        if (qryPic->state() == db::DataSet::State::Edit || qryPic->state() == db::DataSet::State::Insert) {
+        if (qryPic->isEditing()) {
             qryPic->cancel();
             qryPic->cancelUpdates();
         }

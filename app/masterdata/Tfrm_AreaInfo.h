@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/core/mainwindow/OpenerHooks.h"
+#include "app/core/kit/OpenerHooks.h"
 
 class QAction;
 class QMenu;

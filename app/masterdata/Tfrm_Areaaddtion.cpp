@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "app/core/bases/TreeTable.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/DuplicateCode.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/ui/LookupComboBox.h"

@@ -2,10 +2,10 @@
 
 #include <QPushButton>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/TreeComboBox.h"
 #include "app/core/bases/TreeNodeModel.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSetModel.h"
 
 namespace {

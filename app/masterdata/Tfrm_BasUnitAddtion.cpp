@@ -1,6 +1,6 @@
 #include "app/masterdata/Tfrm_BasUnitAddtion.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/SetWhenNull.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_BasUnitAddtion)

@@ -2,9 +2,9 @@
 
 #include <QLineEdit>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/DuplicateCode.h"
 #include "platform/db/DataSet.h"
 

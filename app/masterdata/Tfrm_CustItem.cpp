@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/DialogOpeners.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 

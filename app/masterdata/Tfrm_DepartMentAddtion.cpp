@@ -1,6 +1,6 @@
 #include "app/masterdata/Tfrm_DepartMentAddtion.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_DepartMentAddtion)
 

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/SetWhenNull.h"
 #include "platform/db/DataSet.h"
 

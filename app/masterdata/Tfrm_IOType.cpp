@@ -1,6 +1,6 @@
 #include "app/masterdata/Tfrm_IOType.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_IOType)

@@ -1,6 +1,6 @@
 #include "app/masterdata/Tfrm_IOtypeAddtion.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/SetWhenNull.h"
 #include "platform/db/DataSet.h"
 

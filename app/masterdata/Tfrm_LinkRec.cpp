@@ -18,12 +18,12 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/finders/FindTrader.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ContactAttachments.h"
 #include "app/masterdata/ContactContent.h"
 #include "app/masterdata/ContactRecords.h"
@@ -217,7 +217,7 @@ bool Tfrm_LinkRec::eventFilter(QObject *watched, QEvent *event)
 
 bool Tfrm_LinkRec::editing() const
 {
-    return qryMaster->state() == db::DataSet::State::Edit || qryMaster->state() == db::DataSet::State::Insert;
+    return qryMaster->isEditing();
 }
 
 void Tfrm_LinkRec::addToLookup(ui::LookupComboBox *box, db::DataSet *list, const QString &field,

@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ContactAttachments.h"
 #include "app/masterdata/ContactContent.h"
 #include "platform/db/DataSet.h"

@@ -7,10 +7,10 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/AddGoodsType.h"
 #include "app/masterdata/DuplicateCode.h"
 #include "app/masterdata/GoodsPictures.h"

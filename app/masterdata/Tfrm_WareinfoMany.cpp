@@ -13,10 +13,10 @@
 #include <optional>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/AddGoodsType.h"
 #include "app/masterdata/DuplicateCode.h"
 #include "app/masterdata/SetWhenNull.h"

@@ -1,8 +1,8 @@
 #include "app/masterdata/Tfrm_account.h"
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_account)

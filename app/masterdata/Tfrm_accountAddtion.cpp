@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/SetWhenNull.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupComboBox.h"

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/AddGoodsType.h"
 #include "app/masterdata/DuplicateCode.h"
 #include "app/masterdata/TraderMessages.h"

@@ -2,7 +2,7 @@
 
 #include <QLineEdit>
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/SetWhenNull.h"
 #include "platform/db/DataSet.h"
 

@@ -1,9 +1,9 @@
 #include "app/masterdata/TreeNodeDialog.h"
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/TreeTable.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 
 TreeNodeDialog::TreeNodeDialog(QWidget *owner, const Descriptor &descriptor)

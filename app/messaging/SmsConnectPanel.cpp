@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/bases/CommandBoundary.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/messaging/GatewayCall.h"
 #include "platform/sms/SmsSdk.h"
@@ -82,7 +82,7 @@ void SmsConnectPanel::connectClick()
     const QByteArray server = win::Gbk::fromUnicode(m_server.trimmed());
     const QByteArray account = win::Gbk::fromUnicode(edtAccount->text().trimmed());
     const QByteArray password = win::Gbk::fromUnicode(edtPassword->text().trimmed());
-    const auto *main = appContext().mainWindow();
+    const auto *main = Tfrm_XD0001::current();
     const uintptr_t window = main ? main->messageHandle() : 0;
     btnConnect->setEnabled(false);
     const int result = GatewayCall([&] {

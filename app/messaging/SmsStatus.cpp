@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/messaging/GatewayCall.h"
 #include "platform/sms/SmsSdk.h"

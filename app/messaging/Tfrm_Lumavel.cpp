@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/browser/TFrameWebBrowser.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/win/ProgramFolder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_Lumavel)

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/CommandRegistry.h"
 #include "app/core/mainwindow/VelloqApi.h"
 #include "app/messaging/Tfrm_sendsms.h"
 #include "platform/db/DataSet.h"

@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/messaging/GatewayCall.h"
 #include "app/messaging/SmsConnectPanel.h"
 #include "platform/sms/SmsSdk.h"

@@ -25,13 +25,13 @@
 
 #include <span>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/SmsToListHook.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/CommandRegistry.h"
 #include "app/messaging/GatewayCall.h"
 #include "app/messaging/SmsConnectPanel.h"
 #include "app/messaging/SmsStatus.h"

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/CommandRegistry.h"
 #include "app/messaging/SmsBoxSql.h"
 #include "platform/db/DataSet.h"
 

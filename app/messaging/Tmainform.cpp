@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/messaging/TFrmEditInf.h"
 #include "app/messaging/TFrmExportData.h"
 #include "app/messaging/YbqhEntryList.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 
 namespace openbills {

@@ -89,8 +89,7 @@ void PayBill::showLineActions()
 // an empty kind is refused rather than defaulted.
 void PayBill::act_SaveExecute()
 {
-    const bool editing =
-        qryMaster->state() == db::DataSet::State::Edit || qryMaster->state() == db::DataSet::State::Insert;
+    const bool editing = qryMaster->isEditing();
     if (editing && !traderAndKindFilled())
         return;
     Tfrm_MasterDetail2::act_SaveExecute();

@@ -1,6 +1,6 @@
 #include "app/trade/Tfrm_DepotOtherIn.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/StockBills.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "app/trade/Tfrm_PurJH.h"
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_purOrderselect.h"
 #include "app/trade/TradeBills.h"
 #include "platform/db/DataSet.h"

@@ -4,7 +4,7 @@
 
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/OrderCompletion.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/TradeApproval.h"
 #include "app/trade/TradeBills.h"
 

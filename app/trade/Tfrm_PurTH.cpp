@@ -1,6 +1,6 @@
 #include "app/trade/Tfrm_PurTH.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_purTHselect.h"
 #include "app/trade/TradeApproval.h"
 #include "app/trade/TradeBills.h"

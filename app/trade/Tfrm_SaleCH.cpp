@@ -1,13 +1,13 @@
 #include "app/trade/Tfrm_SaleCH.h"
 
 
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_SaleOrderselect.h"
 #include "app/trade/TradeApproval.h"
 #include "app/trade/TradeBills.h"

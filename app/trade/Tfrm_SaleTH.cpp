@@ -1,6 +1,6 @@
 #include "app/trade/Tfrm_SaleTH.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_SalTHSelect.h"
 #include "app/trade/TradeBills.h"
 

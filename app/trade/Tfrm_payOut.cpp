@@ -1,6 +1,6 @@
 #include "app/trade/Tfrm_payOut.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/PayBills.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/MoneyLines.h"
 #include "app/trade/OpenBills.h"
 #include "app/trade/PayBills.h"
@@ -133,11 +133,6 @@ constexpr const char16_t *kLinesSelect =
     u"PAY_CHEKDETAIL m left join PAYCHEKVIEW vc on (m.REFERBILLTYPE = vc.BTYPE and m.REFERBILLID = vc.BID) where "
     u"coalesce(m.DETAILKIND, 0) = %1 and m.BILLID = :BILLID order by m.ITEMNO";
 
-bool editing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
-}
-
 } // namespace
 
 Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kPayCheck)
@@ -209,7 +204,7 @@ void Tfrm_paycheck::InitWindow(int billId)
 
 int Tfrm_paycheck::kind() const
 {
-    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !editing(*qryMaster)))
+    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !qryMaster->isEditing()))
         return 0;
     const db::Value k = qryMaster->value(u"BILLKIND");
     return k.isNull() ? 0 : k.toInt();
@@ -246,11 +241,11 @@ void Tfrm_paycheck::DataAfterScroll()
 
 void Tfrm_paycheck::loadSecondLines()
 {
-    const int id = qryMaster->isActive() && (!qryMaster->isEmpty() || editing(*qryMaster))
+    const int id = qryMaster->isActive() && (!qryMaster->isEmpty() || qryMaster->isEditing())
                        ? qryMaster->value(u"BILLID").toInt()
                        : 0;
     if (qryDetail2->isActive() && qryDetail2->param(QStringLiteral("BILLID")).toInt() == id
-        && (qryDetail2->hasPendingUpdates() || editing(*qryMaster)))
+        && (qryDetail2->hasPendingUpdates() || qryMaster->isEditing()))
         return;
     qryDetail2->close();
     qryDetail2->setParam(QStringLiteral("BILLID"), id);
@@ -281,7 +276,7 @@ void Tfrm_paycheck::kindChanged()
 
 void Tfrm_paycheck::showAdvance()
 {
-    const db::Value trader = kind() != 0 || editing(*qryMaster) ? qryMaster->value(u"TRADERID") : db::Value();
+    const db::Value trader = kind() != 0 || qryMaster->isEditing() ? qryMaster->value(u"TRADERID") : db::Value();
     db::Value balance;
     if (!trader.isNull())
         balance = appContext().dataModule()->SelectValue(
@@ -296,7 +291,7 @@ void Tfrm_paycheck::ShowBillState()
     Tfrm_MasterDetail2::ShowBillState();
     if (const CheckKind *k = kindOf(kind()); k && k->firstReadOnly)
         DBGridEh1->setReadOnly(true);
-    DBGridEh3->setReadOnly(!editing(*qryMaster));
+    DBGridEh3->setReadOnly(!qryMaster->isEditing());
 }
 
 void Tfrm_paycheck::act_EditExecute()
@@ -325,7 +320,7 @@ void Tfrm_paycheck::pickBills(bool secondGrid, const db::Value &trader, bool pay
 
 void Tfrm_paycheck::act_addDetailExecute()
 {
-    if (!editing(*qryMaster))
+    if (!qryMaster->isEditing())
         return;
     if (CheckRequiredEdits({QStringLiteral("往来类型:")}, {lookupBox(u"BILLKIND")}) != 1)
         return;
@@ -342,7 +337,7 @@ void Tfrm_paycheck::act_addDetailExecute()
 void Tfrm_paycheck::MenuItem1Click()
 {
     const CheckKind *k = kindOf(kind());
-    if (!editing(*qryMaster) || !k || !k->secondGrid)
+    if (!qryMaster->isEditing() || !k || !k->secondGrid)
         return;
     if (CheckRequiredEdits({traderCaption(true)}, {lookupBox(u"CTRADERID")}) != 1)
         return;
@@ -351,18 +346,18 @@ void Tfrm_paycheck::MenuItem1Click()
 
 void Tfrm_paycheck::MenuItem2Click()
 {
-    if (editing(*qryMaster) && qryDetail2->isActive() && !qryDetail2->isEmpty())
+    if (qryMaster->isEditing() && qryDetail2->isActive() && !qryDetail2->isEmpty())
         qryDetail2->deleteRecord();
 }
 
 void Tfrm_paycheck::act_SaveExecute()
 {
-    if (!editing(*qryMaster))
+    if (!qryMaster->isEditing())
         return;
     for (db::DataSet *lines : {qryDetail, qryDetail2}) {
         if (!lines->isActive())
             lines->open();
-        if (editing(*lines))
+        if (lines->isEditing())
             lines->post();
         lines->fetchAll();
     }

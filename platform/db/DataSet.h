@@ -133,6 +133,8 @@ public:
     void reopen();
     [[nodiscard]] bool isActive() const;
     [[nodiscard]] State state() const;
+    // A record is being edited or inserted.
+    [[nodiscard]] bool isEditing() const { return state() == State::Edit || state() == State::Insert; }
 
     // Rows: those fetched so far (and passing the filter).
     [[nodiscard]] int rowCount() const;

@@ -160,6 +160,27 @@ void Transaction::rollback()
     m_d->end(false);
 }
 
+void Transaction::run(const std::function<void()> &work)
+{
+    start();
+    try {
+        work();
+        commit();
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+void Transaction::rollbackQuietly() noexcept
+{
+    try {
+        if (isActive())
+            rollback();
+    } catch (...) {
+    }
+}
+
 void Transaction::commitRetaining()
 {
     Firebird::ITransaction *h = m_d->live();

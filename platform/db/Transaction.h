@@ -4,6 +4,7 @@
 
 #include <QtCore/QString>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -53,6 +54,14 @@ public:
     void commitRetaining();
     void rollbackRetaining();
     [[nodiscard]] bool isActive() const;
+
+    // Starts the transaction when idle, runs the work and commits. When the
+    // work or the commit throws, the transaction is rolled back and the
+    // error passes on.
+    void run(const std::function<void()> &work);
+    // Rolls back while active; a failing rollback is dropped (the error
+    // being handled matters more, and the server ends the transaction).
+    void rollbackQuietly() noexcept;
 
     [[nodiscard]] const TransactionOptions &options() const;
     // Takes effect at the next start.

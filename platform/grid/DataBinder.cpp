@@ -82,7 +82,7 @@ DataBinder::~DataBinder() { qDeleteAll(m_bindings); }
 
 bool DataBinder::isEditing() const
 {
-    return m_dataSet && (m_dataSet->state() == db::DataSet::State::Edit || m_dataSet->state() == db::DataSet::State::Insert);
+    return m_dataSet && m_dataSet->isEditing();
 }
 
 void DataBinder::setDataSet(db::DataSet *dataSet)

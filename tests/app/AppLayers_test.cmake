@@ -5,11 +5,16 @@
 # outcome (and, for a refusal, the line that names the file).
 
 # case(<name> <folder> <uses> <expected: ok|refused> <file> <include> [<file> <include>]...)
+# With LAYERS set, app/core gets those subfolders (each with a Here.h) and the
+# check orders them.
 function(check_case name folder uses expected)
   set(app ${WORK}/${name}/app)
   file(REMOVE_RECURSE ${WORK}/${name})
   foreach(d core masterdata trade production reports messaging)
     file(WRITE ${app}/${d}/${d}/Here.h "#pragma once\n")
+  endforeach()
+  foreach(d IN LISTS LAYERS)
+    file(WRITE ${app}/core/${d}/Here.h "#pragma once\n")
   endforeach()
   set(pairs ${ARGN})
   set(first_file "")
@@ -21,7 +26,7 @@ function(check_case name folder uses expected)
     endif()
   endwhile()
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DAPP=${app} -DFOLDER=${folder} "-DUSES=${uses}" -P ${CHECK}
+    COMMAND ${CMAKE_COMMAND} -DAPP=${app} -DFOLDER=${folder} "-DUSES=${uses}" "-DLAYERS=${LAYERS}" -P ${CHECK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(expected STREQUAL "ok" AND NOT rc EQUAL 0)
     message(SEND_ERROR "${name}: refused, expected to pass:\n${out}")
@@ -57,3 +62,22 @@ check_case(messaging_includes_masterdata messaging "core" refused
   messaging/Tfrm_Sms.cpp "app/masterdata/masterdata/Here.h")
 check_case(core_includes_messaging core "" refused
   core/core/Tfrm_XD0001.cpp "app/messaging/messaging/Here.h")
+
+# Inside core: a subfolder includes only itself and the ones below it.
+set(LAYERS kit datamodule bases mainwindow)
+check_case(core_bases_includes_mainwindow core "" refused
+  core/bases/Tfrm_MasterDetail2.cpp "app/core/mainwindow/Here.h")
+check_case(core_kit_includes_datamodule_relatively core "" refused
+  core/kit/AppContext.cpp "../datamodule/Here.h")
+check_case(core_datamodule_header_includes_bases core "" refused
+  core/datamodule/Tfrm_Base0003.h "app/core/bases/Here.h")
+check_case(core_bases_includes_an_unlisted_folder core "" refused
+  core/bases/Tfrm_Baseabc.cpp "app/core/core/Here.h")
+check_case(core_mainwindow_includes_what_is_below core "" ok
+  core/mainwindow/Tfrm_XD0001.cpp "app/core/bases/Here.h"
+  core/mainwindow/Tfrm_XD0001.cpp "../kit/Here.h"
+  core/mainwindow/Tfrm_XD0001.cpp "app/core/mainwindow/Here.h"
+  core/bases/Tfrm_Baseabc.cpp "app/core/datamodule/Here.h")
+check_case(core_unlisted_folder_is_not_ordered core "" ok
+  core/core/Here.h "app/core/mainwindow/Here.h")
+unset(LAYERS)

@@ -32,8 +32,7 @@ void BillFormatModel::load(Tfrm_Base0003 &dm)
 void BillFormatModel::save(Tfrm_Base0003 &dm)
 {
     db::Transaction &tr = dm.trWrite();
-    tr.start();
-    try {
+    tr.run([&] {
         db::Statement st(tr, QStringLiteral("update BAS_BILLTYPE set HEAD=?, SEPA=?, MODE=?, CODE=?, DEMO=? where ID=?"));
         for (const Row &row : std::as_const(m_rows)) {
             if (!row.modified)
@@ -41,12 +40,7 @@ void BillFormatModel::save(Tfrm_Base0003 &dm)
             st.bind(0, row.values[Head]).bind(1, row.values[Separator]).bind(2, row.values[Mode]);
             st.bind(3, row.values[Code]).bind(4, row.values[Demo]).bind(5, row.id).execute();
         }
-        tr.commit();
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    });
     for (Row &row : m_rows)
         row.modified = false;
     m_saved = m_rows;

@@ -1,8 +1,8 @@
 #include "app/core/admin/Tfrm_Oper.h"
 
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_Oper)

@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/kit/WindowClassRegistry.h"
+#include "app/core/datamodule/OperatorPassword.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_editPassword)
 

@@ -1,6 +1,6 @@
 #include "app/core/admin/Tfrm_opGroupAddtion.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_opGroupAddtion)
 

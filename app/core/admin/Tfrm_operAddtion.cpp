@@ -3,10 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/kit/WindowClassRegistry.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_operAddtion)

@@ -1,6 +1,6 @@
 #include "app/core/admin/Tfrm_operGroupAddtion.h"
 
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_operGroupAddtion)

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/Trace.h"
 #include "platform/ui/DialogService.h"
 #include "platform/win/Gbk.h"

@@ -2,10 +2,10 @@
 
 #include <QAction>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/SaveGridToFile.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_sysLog)

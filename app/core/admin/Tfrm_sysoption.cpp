@@ -19,12 +19,12 @@
 
 #include "app/core/admin/BillFormatModel.h"
 #include "app/core/admin/OptionControls.h"
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/EnterMovesOn.h"
@@ -392,17 +392,11 @@ bool Tfrm_sysoption::writeFields(const QList<Field> &fields)
 {
     return CommandBoundary::run([&] {
         db::Transaction &tr = dm().trSpeedWrite();
-        tr.start();
-        try {
+        tr.run([&] {
             db::Statement st(tr, QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)=upper(?)"));
             for (const Field &f : fields)
                 st.bind(0, OptionControls::value(*f.option, f.control)).bind(1, f.name).execute();
-            tr.commit();
-        } catch (const db::DbError &) {
-            if (tr.isActive())
-                tr.rollback();
-            throw;
-        }
+        });
     });
 }
 

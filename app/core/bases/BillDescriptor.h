@@ -4,8 +4,8 @@
 
 #include <span>
 
-#include "app/core/bases/NumberKind.h"
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/NumberKind.h"
+#include "app/core/kit/BillType.h"
 #include "platform/grid/GridColumn.h"
 
 // What one bill window is, as data: the bill type (whose tables, kind,

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "app/core/bases/NullableDateEdit.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/LikePattern.h"
 

@@ -10,7 +10,7 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"

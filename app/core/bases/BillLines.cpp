@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QWidget>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/TFrmSetColumn.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowHost.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -131,10 +131,11 @@ void ShowImageFullSize(const QLabel *picture)
 void ShowColumnSettings(const QString &windowCaption, grid::DataGrid *grid)
 {
     const QString caption = windowCaption + QStringLiteral("列设置");
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    WindowHost *main = appContext().windowHost();
     TFrmSetColumn *chooser = nullptr;
     if (main) {
-        chooser = qobject_cast<TFrmSetColumn *>(main->OpenMDIChild(QStringLiteral("TFrmSetColumn"), main, 0, caption));
+        chooser = qobject_cast<TFrmSetColumn *>(
+            main->OpenMDIChild(QStringLiteral("TFrmSetColumn"), main->hostWidget(), 0, caption));
     } else {
         chooser = new TFrmSetColumn(nullptr, 0);
         chooser->setWindowTitle(caption);

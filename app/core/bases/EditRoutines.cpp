@@ -16,9 +16,9 @@
 #include <functional>
 
 #include "app/core/bases/TreeNodeModel.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -47,45 +47,6 @@ QString editText(const QWidget *edit)
 }
 
 } // namespace
-
-QWidget *DialogParent()
-{
-    if (QWidget *w = QApplication::activeModalWidget())
-        return w;
-    if (QWidget *w = QApplication::activeWindow())
-        return w;
-    return appContext().mainWidget();
-}
-
-ui::DialogService::Button AppMessageBox(const QString &text, const QString &caption,
-                                        ui::DialogService::Buttons buttons, ui::DialogService::Icon icon,
-                                        ui::DialogService::Button defaultButton)
-{
-    const QString shown = caption.isEmpty() ? appContext().appTitle() : caption;
-    return ui::dialogs().messageBox(DialogParent(), shown, text, buttons, icon, defaultButton);
-}
-
-QString PromptText(const QString &caption, const QString &prompt, const QString &initialText)
-{
-    return ui::dialogs().prompt(DialogParent(), caption, prompt, initialText, true).value_or(QString());
-}
-
-QString DecimalFormat(int decimals)
-{
-    return QStringLiteral("#.") + QString(qMax(decimals, 0), QLatin1Char('#'));
-}
-
-int LoginDecimals(NumberKind kind)
-{
-    const TLogInfo &log = appContext().logInfo();
-    switch (kind) {
-    case NumberKind::Quantity: return log.QtyDecimal;
-    case NumberKind::Price: return log.PriceDecimal;
-    case NumberKind::Amount: return log.AmountDecimal;
-    case NumberKind::None: break;
-    }
-    return 0;
-}
 
 QString TextBeforeBar(const QString &text)
 {
@@ -183,11 +144,6 @@ bool LoadPictureField(QLabel *image, const db::Value &field)
 
 namespace {
 
-bool isEditing(const db::DataSet &dataSet)
-{
-    return dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert;
-}
-
 // Drops the open edit and, with cached updates, every pending change.
 void dropChanges(db::DataSet &dataSet)
 {
@@ -213,12 +169,7 @@ RecordResult DeleteWithConfirm(db::DataSet &dataSet)
             dataSet.applyUpdates();
         tr.commit();
     } catch (const db::DbError &e) {
-        if (tr.isActive()) {
-            try {
-                tr.rollback();
-            } catch (const db::DbError &) {
-            }
-        }
+        tr.rollbackQuietly();
         if (dataSet.cachedUpdates())
             dataSet.cancelUpdates();
         DbErrorPresenter::show(e);
@@ -249,7 +200,7 @@ RecordResult AskSaveRecord(db::DataSet &dataSet)
     // Only an open edit can hold unsaved values: a cached change that was
     // posted stays pending for the caller's own save. An edit that changed
     // nothing is ended without a question.
-    if (!isEditing(dataSet))
+    if (!dataSet.isEditing())
         return RecordResult::NotDone;
     if (!dataSet.isEditChanged()) {
         dataSet.cancel();

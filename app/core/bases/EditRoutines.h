@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/bases/NumberKind.h"
-#include "app/core/datamodule/RecordResult.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/RecordResult.h"
 #include "platform/ui/DialogService.h"
 
 class QKeyEvent;
@@ -20,30 +20,9 @@ class DataSet;
 class Value;
 } // namespace db
 
-// Small shared routines of the windows: message boxes, the one-line password
-// prompt, number formats, tree texts, required edits, focus, and the record
-// routines that ask the operator before they act.
-
-// The window a message box or file dialog belongs to: the active modal
-// dialog, else the active window, else the main window.
-[[nodiscard]] QWidget *DialogParent();
-
-// A modal message box through the dialog service; an empty caption shows the
-// application's title. Returns the button pressed.
-ui::DialogService::Button AppMessageBox(const QString &text, const QString &caption = {},
-                                        ui::DialogService::Buttons buttons = ui::DialogService::OkOnly,
-                                        ui::DialogService::Icon icon = ui::DialogService::Icon::None,
-                                        ui::DialogService::Button defaultButton = ui::DialogService::NoButton);
-
-// One line of hidden text ("*"); the edited text on OK, an empty text on
-// Cancel.
-QString PromptText(const QString &caption, const QString &prompt, const QString &initialText);
-
-// The display format of a number with n decimals: "#." followed by n "#"
-// ("#.##" for 2, "#." for 0 or less).
-[[nodiscard]] QString DecimalFormat(int decimals);
-// The login record's decimals for that kind of number (0 for None).
-[[nodiscard]] int LoginDecimals(NumberKind kind);
+// Small shared routines of the windows: tree texts, required edits, focus,
+// and the record routines that ask the operator before they act. The
+// message boxes and number formats are in AppMessages.h.
 
 // The trimmed text before the first "|" ("A01 | 五金" gives "A01"); empty when
 // there is no "|". Tree nodes hold code|name.

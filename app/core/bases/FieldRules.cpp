@@ -5,11 +5,6 @@
 
 namespace {
 
-bool isEditing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
-}
-
 db::Decimal orZero(const db::DataSet &ds, const QString &field)
 {
     const db::Value v = ds.value(field);
@@ -31,7 +26,7 @@ void FieldRules::on(const QString &fields, Handler handler)
 
 void FieldRules::changed(int field)
 {
-    if (!m_dataSet || !isEditing(*m_dataSet) || field < 0 || field >= m_dataSet->fieldCount())
+    if (!m_dataSet || !m_dataSet->isEditing() || field < 0 || field >= m_dataSet->fieldCount())
         return;
     const QString name = m_dataSet->field(field).name.toUpper();
     const auto it = m_handlers.constFind(name);

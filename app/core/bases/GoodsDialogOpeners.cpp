@@ -5,9 +5,9 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/core/mainwindow/GoodsFinderType.h"
+#include "app/core/kit/GoodsFinderType.h"
 
 class QWidget;
 

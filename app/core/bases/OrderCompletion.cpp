@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
@@ -29,11 +29,7 @@ bool inTransaction(db::Transaction &tr, Work work)
         tr.commit();
         return true;
     } catch (...) {
-        try {
-            if (tr.isActive())
-                tr.rollback();
-        } catch (const db::DbError &) {
-        }
+        tr.rollbackQuietly();
         throw;
     }
 }

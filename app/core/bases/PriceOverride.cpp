@@ -1,9 +1,9 @@
 #include "app/core/bases/PriceOverride.h"
 
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/ui/DialogService.h"

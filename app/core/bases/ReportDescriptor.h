@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/core/bases/NumberKind.h"
+#include "app/core/kit/NumberKind.h"
 
 #include "platform/grid/GridColumn.h"
 

@@ -7,7 +7,7 @@
 
 #include <span>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/ReportDescriptor.h"
 #include "app/core/bases/ReportQuery.h"
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <utility>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "platform/db/Value.h"
 #include "platform/grid/GridColumn.h"
 

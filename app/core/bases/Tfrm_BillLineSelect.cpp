@@ -14,7 +14,7 @@
 
 #include "app/core/bases/BillLines.h"
 #include "app/core/bases/PositionalSelect.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"

@@ -26,15 +26,15 @@
 #include "app/core/bases/PositionalSelect.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/finders/FindTrader.h"
+#include "app/core/bases/TraderFinderHook.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowHost.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
@@ -59,12 +59,6 @@ constexpr const char16_t *kLinesSelect =
     u"left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where d.BILLID = :BILLID order by d.ITEMNO";
 
 constexpr const char16_t *kGoodsList = u"select GOODSID, CODE, NAME, SPECS, COLOR from BAS_WAREINF order by CODE";
-
-bool editing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
-}
-
 
 } // namespace
 
@@ -129,7 +123,7 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     onCommand(act_DelDetail, &QAction::triggered, [this] { act_DelDetailExecute(); });
     onCommand(act_ref, &QAction::triggered, [this] { act_refExecute(); });
     onCommand(act_findDetail, &QAction::triggered, [this] {
-        if (editing(*qryMaster))
+        if (qryMaster->isEditing())
             showGoodsFinder();
     });
     onCommand(act_viewWare, &QAction::triggered, [this] {
@@ -195,10 +189,10 @@ void Tfrm_MasterDetail2::addSourceEntries()
         act_open = MakeWindowAction(this, text(source.viewText), {}, "act_open");
         pmDetail->addAction(act_open);
         onCommand(act_open, &QAction::triggered, [this] {
-            Tfrm_XD0001 *main = appContext().mainWindow();
+            WindowHost *main = appContext().windowHost();
             const bill::SourceLines &s = m_descriptor.source;
             if (main && qryDetail->isActive() && !qryDetail->isEmpty() && !qryDetail->isNull(u"REFERBILLID"))
-                main->OpenMDIChild(text(s.viewClass), main, qryDetail->value(u"REFERBILLID").toInt(),
+                main->OpenMDIChild(text(s.viewClass), main->hostWidget(), qryDetail->value(u"REFERBILLID").toInt(),
                                    text(s.viewCaption));
         });
     }
@@ -254,7 +248,7 @@ void Tfrm_MasterDetail2::buildEditPage()
         m_lookupBoxes << qMakePair(text(l.field), box);
         if (l.dialogClass) {
             onCommand(box, &ui::LookupComboBox::addRequested, [this, &l, box, i] {
-                if (!editing(*qryMaster))
+                if (!qryMaster->isEditing())
                     return;
                 box->hidePopup();
                 const qint64 key = ShowAddDialog(text(l.dialogClass), 1, text(l.dialogCaption));
@@ -271,10 +265,10 @@ void Tfrm_MasterDetail2::buildEditPage()
             disconnect(box->findButton(), &QPushButton::clicked, box, nullptr);
             onCommand(box->findButton(), &QPushButton::clicked, [this, &l, box] {
                 box->hidePopup();
-                if (!editing(*qryMaster))
+                if (!qryMaster->isEditing())
                     return;
-                const int trader = FindTrader(text(l.traderFindMode));
-                if (trader != 0 && editing(*qryMaster))
+                const int trader = TraderFinderHook::FindTrader(text(l.traderFindMode));
+                if (trader != 0 && qryMaster->isEditing())
                     qryMaster->setValue(text(l.field), db::Value(trader));
             });
         }
@@ -310,7 +304,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     auto addDialog = [this](ui::LookupComboBox *box, db::DataSet *list, const QString &dialogClass,
                             const QString &caption, const QString &field) {
         onCommand(box, &ui::LookupComboBox::addRequested, [=, this] {
-            if (!editing(*qryMaster))
+            if (!qryMaster->isEditing())
                 return;
             if (const qint64 key = AddToLookupList(box, list, dialogClass, caption))
                 qryMaster->setValue(field, db::Value(key));
@@ -497,11 +491,11 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     });
     if (GoodsFinderHook::isRegistered())
         goods->setOnFind([this] {
-            if (editing(*qryMaster))
+            if (qryMaster->isEditing())
                 showGoodsFinder();
         });
     goods->setOnChosen([this](const QVariant &key) {
-        if (!editing(*qryDetail))
+        if (!qryDetail->isEditing())
             qryDetail->edit();
         qryDetail->setValue(u"GOODSID", db::Value::fromVariant(key));
     });
@@ -535,7 +529,7 @@ QString Tfrm_MasterDetail2::masterTable() const { return BillTable.toUpper(); }
 
 int Tfrm_MasterDetail2::billId() const
 {
-    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !editing(*qryMaster)))
+    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !qryMaster->isEditing()))
         return 0;
     return qryMaster->value(u"BILLID").toInt();
 }
@@ -556,7 +550,7 @@ void Tfrm_MasterDetail2::SetNumberFormats()
 
 void Tfrm_MasterDetail2::loadLines()
 {
-    if (editing(*qryMaster) && qryMaster->state() == db::DataSet::State::Edit)
+    if (qryMaster->state() == db::DataSet::State::Edit)
         return; // the lines being edited stay
     const int id = billId();
     if (qryDetail->isActive() && qryDetail->param(QStringLiteral("BILLID")).toInt() == id && !qryDetail->hasPendingUpdates())
@@ -793,7 +787,7 @@ void Tfrm_MasterDetail2::act_CancelExecute()
 
 void Tfrm_MasterDetail2::prepareSave()
 {
-    if (editing(*qryDetail))
+    if (qryDetail->isEditing())
         qryDetail->post();
     if (qryMaster->state() == db::DataSet::State::Browse) {
         m_quietEdit = true;
@@ -825,12 +819,12 @@ void Tfrm_MasterDetail2::approvedMeanwhile()
 
 void Tfrm_MasterDetail2::act_SaveExecute()
 {
-    if (!editing(*qryMaster))
+    if (!qryMaster->isEditing())
         return;
-    if (editing(*qryDetail))
+    if (qryDetail->isEditing())
         qryDetail->post();
     for (db::DataSet *more : MoreLines())
-        if (editing(*more))
+        if (more->isEditing())
             more->post();
     qryDetail->fetchAll();
     if (qryDetail->rowCount() == 0 && m_descriptor.emptyLinesText) {
@@ -986,7 +980,7 @@ bool Tfrm_MasterDetail2::moveState(int from, int to, const db::Value &checker, c
 
 void Tfrm_MasterDetail2::act_addDetailExecute()
 {
-    if (!editing(*qryMaster))
+    if (!qryMaster->isEditing())
         return;
     if (!qryDetail->isActive())
         qryDetail->open();

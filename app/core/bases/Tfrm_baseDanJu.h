@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "app/core/bases/CommandBoundary.h"
-#include "app/core/mainwindow/OpenerHooks.h"
+#include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/OpenerHooks.h"
 
 class QAction;
 class QComboBox;

@@ -7,9 +7,9 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/grid/SaveGridToFile.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/kit/WindowHost.h"
 #include "platform/grid/DataGrid.h"
 
 namespace {
@@ -96,7 +96,7 @@ void Tfrm_baseQry2::act_BillCodeExecute()
 {
     const ReportDescriptor::BillWindow &bill = record().bill;
     const db::Value id = qryComm->value(u"billid");
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    WindowHost *main = appContext().windowHost();
     if (bill.className && !id.isNull() && main)
-        main->OpenMDIChild(text(bill.className), main, id.toInt(), text(bill.caption));
+        main->OpenMDIChild(text(bill.className), main->hostWidget(), id.toInt(), text(bill.caption));
 }

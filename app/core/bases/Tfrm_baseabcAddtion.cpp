@@ -22,9 +22,9 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorLabels.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorLabels.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
@@ -447,7 +447,7 @@ void Tfrm_baseabcAddtion::unbindHooks()
 
 bool Tfrm_baseabcAddtion::isEditing() const
 {
-    return m_dataSet && (m_dataSet->state() == db::DataSet::State::Edit || m_dataSet->state() == db::DataSet::State::Insert);
+    return m_dataSet && m_dataSet->isEditing();
 }
 
 bool Tfrm_baseabcAddtion::ValidateRecord()

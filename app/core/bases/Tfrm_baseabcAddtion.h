@@ -8,7 +8,7 @@
 #include <functional>
 #include <span>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "platform/db/DataSet.h"
 
 class QFormLayout;

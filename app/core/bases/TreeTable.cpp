@@ -1,6 +1,6 @@
 #include "app/core/bases/TreeTable.h"
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/LikePattern.h"
 #include "platform/db/Statement.h"

@@ -16,7 +16,7 @@
 
 #include "app/core/browser/TDownloadIEInterface.h"
 #include "app/core/browser/TFrameWebBrowser.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/ProgramFolder.h"
 

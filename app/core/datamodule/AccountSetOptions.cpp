@@ -1,6 +1,6 @@
 #include "app/core/datamodule/AccountSetOptions.h"
 
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/TLogInfo.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -48,12 +48,7 @@ auto inTransaction(db::Transaction &tr, End end, Work &&work)
         end == End::Commit ? tr.commit() : tr.rollback();
         return result;
     } catch (...) {
-        if (tr.isActive()) {
-            try {
-                tr.rollback();
-            } catch (const db::DbError &) {
-            }
-        }
+        tr.rollbackQuietly();
         throw;
     }
 }
@@ -319,7 +314,7 @@ RecordResult post(db::DataSet &dataSet, PostMode mode)
     tr.start();
     try {
         if (dataSet.cachedUpdates()) {
-            if (dataSet.state() == db::DataSet::State::Edit || dataSet.state() == db::DataSet::State::Insert)
+            if (dataSet.isEditing())
                 dataSet.post();
             dataSet.applyUpdates();
         } else {

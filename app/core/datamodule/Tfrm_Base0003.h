@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/core/datamodule/RecordResult.h"
+#include "app/core/kit/RecordResult.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"

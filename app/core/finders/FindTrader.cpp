@@ -1,5 +1,6 @@
 #include "app/core/finders/FindTrader.h"
 
+#include "app/core/bases/TraderFinderHook.h"
 #include "app/core/finders/Tfrm_Fincompany.h"
 
 int FindTrader(const QString &mode)
@@ -9,3 +10,10 @@ int FindTrader(const QString &mode)
     const bool chosen = finder.exec() == QDialog::Accepted;
     return chosen ? finder.currentTrader() : 0;
 }
+
+namespace {
+
+// The bill windows reach the finder through the hook of the bases.
+const bool finderRegistered = (TraderFinderHook::setFinder(&FindTrader), true);
+
+} // namespace

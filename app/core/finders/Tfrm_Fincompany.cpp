@@ -5,7 +5,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/TraderBalance.h"
 #include "app/core/bases/TreeTable.h"

@@ -11,12 +11,12 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
@@ -386,7 +386,7 @@ bool Tfrm_findWareInfo::targetEditable() const
     // A target without a bill (a price list of its own) always takes lines.
     if (!m_master)
         return true;
-    return m_master->state() == db::DataSet::State::Edit || m_master->state() == db::DataSet::State::Insert;
+    return m_master->isEditing();
 }
 
 void Tfrm_findWareInfo::refreshAppendState() { btnAppend->setEnabled(targetEditable()); }

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "app/core/bases/EditRoutines.h"
+#include "app/core/kit/AppMessages.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridExportJob.h"
 #include "platform/grid/GridSnapshot.h"

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "app/core/grid/GridLayout.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(TFrmSetColumn)

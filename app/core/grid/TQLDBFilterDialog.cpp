@@ -1,8 +1,8 @@
 #include "app/core/grid/TQLDBFilterDialog.h"
 
-#include "app/core/bases/AppError.h"
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/TQLDBFilterForm.h"
 #include "platform/db/DataSet.h"

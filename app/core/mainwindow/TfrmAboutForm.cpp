@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 
 TfrmAboutForm::TfrmAboutForm(QWidget *owner) : QDialog(owner)
 {

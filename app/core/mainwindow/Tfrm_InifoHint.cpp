@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/CommandRegistry.h"
 #include "app/core/mainwindow/TaskbarEdge.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 
@@ -20,7 +20,7 @@ constexpr int kSlideMs = 200;
 
 void stopBlinking()
 {
-    if (Tfrm_XD0001 *main = appContext().mainWindow())
+    if (Tfrm_XD0001 *main = Tfrm_XD0001::current())
         main->BlinkTrayIcon(false);
 }
 

@@ -22,22 +22,21 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "platform/ui/DialogService.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/CommandRegistry.h"
 #include "app/core/mainwindow/MailSmsNotices.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/TfrmAboutForm.h"
 #include "app/core/mainwindow/VelloqApi.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/mainwindow/WindowOpener.h"
-#include "app/core/startup/AppStartup.h"
-#include "app/core/startup/ApplicationSetup.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/kit/ApplicationSetup.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/win/ProgramFolder.h"
@@ -174,8 +173,34 @@ Tfrm_XD0001::Tfrm_XD0001(QWidget *parent)
     });
 
     m_notices = new MailSmsNotices(*this);
-    appContext().setMainWindow(this);
+    appContext().setWindowHost(this);
     InitMainWindow();
+}
+
+namespace {
+
+std::function<void(const QString &)> &accountSetOpener()
+{
+    static std::function<void(const QString &)> opener;
+    return opener;
+}
+
+void openAccountSet(const QString &mode)
+{
+    if (accountSetOpener())
+        accountSetOpener()(mode);
+}
+
+} // namespace
+
+Tfrm_XD0001 *Tfrm_XD0001::current()
+{
+    return dynamic_cast<Tfrm_XD0001 *>(appContext().windowHost());
+}
+
+void Tfrm_XD0001::setAccountSetOpener(std::function<void(const QString &mode)> opener)
+{
+    accountSetOpener() = std::move(opener);
 }
 
 Tfrm_XD0001::~Tfrm_XD0001()
@@ -189,8 +214,8 @@ Tfrm_XD0001::~Tfrm_XD0001()
     }
     velloq().DestroyVelloq();
     m_registration.release();
-    if (appContext().mainWindow() == this)
-        appContext().setMainWindow(nullptr);
+    if (appContext().windowHost() == this)
+        appContext().setWindowHost(nullptr);
 }
 
 void Tfrm_XD0001::InitMainWindow()
@@ -325,7 +350,7 @@ void openAccountSetAgain(Tfrm_XD0001 &main)
     appContext().dataModule()->closeAccountSet();
     for (int i = 0; i < 3; ++i)
         main.setStatusPanel(i, {});
-    AppStartup::OpenAccountSet(QStringLiteral("3"));
+    openAccountSet(QStringLiteral("3"));
 }
 
 const OwnCommand OwnCommands[] = {
@@ -370,7 +395,7 @@ const OwnCommand OwnCommands[] = {
          main.opener()->closeAllChildren();
          main.runMenuEntry(QStringLiteral("modal:Tfrm_Back:2"));
      }},
-    {"ChangeOperator", nullptr, false, [](Tfrm_XD0001 &, int) { AppStartup::OpenAccountSet(QStringLiteral("2")); }},
+    {"ChangeOperator", nullptr, false, [](Tfrm_XD0001 &, int) { openAccountSet(QStringLiteral("2")); }},
     {"Exit", nullptr, false, [](Tfrm_XD0001 &main, int) { main.close(); }},
     {"MailCentre", nullptr, false, [](Tfrm_XD0001 &main, int) { velloq().LoadVelloq(main.messageHandle()); }},
     {"SendMail", nullptr, false,

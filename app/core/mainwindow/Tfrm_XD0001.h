@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/core/kit/WindowHost.h"
 #include "app/core/mainwindow/MainMenuTable.h"
 #include "platform/win/WindowHandle.h"
 #include "platform/win/WindowRegistration.h"
@@ -30,12 +31,19 @@ class WindowOpener;
 // Closing it with an account set open clears old rows of the operation log,
 // asks "确定退出本系统吗？" and offers a backup; destroying it ends the e-mail
 // library.
-class Tfrm_XD0001 : public QMainWindow, public win::MessageTarget
+class Tfrm_XD0001 : public QMainWindow, public win::MessageTarget, public WindowHost
 {
     Q_OBJECT
 public:
     explicit Tfrm_XD0001(QWidget *parent = nullptr);
     ~Tfrm_XD0001() override;
+
+    // The main window of the program, nullptr before it is made.
+    [[nodiscard]] static Tfrm_XD0001 *current();
+    // How the File menu opens the account set again ("3") and lets another
+    // operator log in ("2"): the start-up road sets it.
+    static void setAccountSetOpener(std::function<void(const QString &mode)> opener);
+    [[nodiscard]] QWidget *hostWidget() override { return this; }
 
     // The handle other programs and the e-mail library send messages to.
     [[nodiscard]] win::WindowHandle messageHandle() const { return m_registration.handle(); }
@@ -63,7 +71,7 @@ public:
     void RenameMenuItem(const QString &from, const QString &to);
 
     // The window opener (see WindowOpener).
-    QWidget *OpenMDIChild(const QString &className, QWidget *owner, int id, const QString &caption);
+    QWidget *OpenMDIChild(const QString &className, QWidget *owner, int id, const QString &caption) override;
     QWidget *ActivateChildByCaption(const QString &caption);
 
     // Runs the command of a menu entry by its key, as the menu does.

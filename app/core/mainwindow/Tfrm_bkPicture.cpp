@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/DialogService.h"
@@ -40,11 +40,6 @@ constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
 
 const QString kPictureFilter =
     QStringLiteral("图片文件(*.jpg;*.jpeg;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif|所有文件(*.*)|*.*");
-
-bool isEditing(const db::DataSet &ds)
-{
-    return ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert;
-}
 
 } // namespace
 
@@ -115,7 +110,7 @@ void Tfrm_bkPicture::act_EditExecute()
 
 void Tfrm_bkPicture::act_SaveExecute()
 {
-    if (!viewFDB->isActive() || (!isEditing(*viewFDB) && !viewFDB->hasPendingUpdates()))
+    if (!viewFDB->isActive() || (!viewFDB->isEditing() && !viewFDB->hasPendingUpdates()))
         return;
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (dm->PostAndCommit(*viewFDB) != RecordResult::Done)
@@ -126,7 +121,7 @@ void Tfrm_bkPicture::act_SaveExecute()
         dm->RunSQL(QStringLiteral("update BAS_BGPIC set ISUSE=0 where ISUSE=1 and PICID<>?"), {id});
         viewFDB->reopen();
     }
-    if (Tfrm_XD0001 *main = appContext().mainWindow())
+    if (Tfrm_XD0001 *main = Tfrm_XD0001::current())
         main->LoadBackground();
 }
 
@@ -162,9 +157,9 @@ void Tfrm_bkPicture::LoadPictureFile()
         image.save(&out, "JPEG", 90);
         bytes = jpeg;
     }
-    if (viewFDB->isEmpty() && !isEditing(*viewFDB))
+    if (viewFDB->isEmpty() && !viewFDB->isEditing())
         act_addExecute();
-    else if (!isEditing(*viewFDB))
+    else if (!viewFDB->isEditing())
         viewFDB->edit();
     viewFDB->setValue(QStringLiteral("PIC"), db::Value(bytes));
     showPicture();
@@ -175,7 +170,7 @@ void Tfrm_bkPicture::UseSystemPicture()
     appContext().dataModule()->RunSQL(QStringLiteral("update BAS_BGPIC set ISUSE=case when ISDEFAULT=1 then 1 else 0 end"));
     if (viewFDB->isActive())
         viewFDB->reopen();
-    if (Tfrm_XD0001 *main = appContext().mainWindow())
+    if (Tfrm_XD0001 *main = Tfrm_XD0001::current())
         main->LoadBackground();
 }
 

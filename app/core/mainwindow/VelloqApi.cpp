@@ -1,6 +1,6 @@
 #include "app/core/mainwindow/VelloqApi.h"
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/win/Gbk.h"
 
@@ -13,7 +13,7 @@ VelloqApi &velloq()
 void SendMailTo(const QString &to, const QString &bcc, const QString &, const QString &subject,
                 const QString &templateCode)
 {
-    const Tfrm_XD0001 *main = appContext().mainWindow();
+    const Tfrm_XD0001 *main = Tfrm_XD0001::current();
     const QByteArray toText = win::Gbk::fromUnicode(to);
     const QByteArray bccText = win::Gbk::fromUnicode(bcc);
     const QByteArray subjectText = win::Gbk::fromUnicode(subject);

@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/mainwindow/OpenerHooks.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/OpenerHooks.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DbError.h"
 
 namespace {

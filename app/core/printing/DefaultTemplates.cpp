@@ -1,6 +1,6 @@
 #include "app/core/printing/DefaultTemplates.h"
 
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/BillType.h"
 #include "platform/report/DataSource.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/printing/ReportRowSnapshot.h"

@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/AppContext.h"
 #include "platform/report/PreviewWidget.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/Template.h"

@@ -8,10 +8,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/core/bases/CommandBoundary.h"
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/printing/DefaultTemplates.h"
 #include "app/core/printing/Tfrm_RepotCustAdditon.h"

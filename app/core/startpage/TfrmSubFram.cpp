@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/DialogOpeners.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startpage/StartPageTable.h"
 #include "app/core/startpage/TASActiveButton.h"
 #include "app/core/startpage/TASPage.h"
@@ -311,7 +311,7 @@ void TfrmSubFram::runEntry(const StartEntry &entry)
 
 void TfrmSubFram::runMenu(const QString &key)
 {
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
     if (!main)
         return;
     if (QAction *action = main->mainMenu()->action(key))

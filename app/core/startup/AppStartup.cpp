@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AccountSetOptions.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/ConnectIni.h"
@@ -77,6 +77,10 @@ void openStartPage(Tfrm_XD0001 *main)
         main->OpenMDIChild(QStringLiteral("TfrmSubFram"), main, 0, QStringLiteral("操作导航"));
 }
 
+// The main window's File menu opens the account set again, or lets another
+// operator log in, by this road.
+const bool accountSetOpenerSet = (Tfrm_XD0001::setAccountSetOpener(&AppStartup::OpenAccountSet), true);
+
 } // namespace
 
 db::ConnectionString AppStartup::ConnectAccountList()
@@ -138,7 +142,7 @@ bool AppStartup::LoginOperator()
 
 void AppStartup::OpenAccountSet(const QString &mode)
 {
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
     Tfrm_Base0003 *dm = appContext().dataModule();
     CommandBoundary::run([&] {
         if (mode == QLatin1String("1") || mode == QLatin1String("3")) {

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"
@@ -53,18 +53,13 @@ db::Credentials AccountSetAdmin::credentials()
 bool AccountSetAdmin::codeExists(const QString &code)
 {
     db::Transaction &tr = appContext().dataModule()->tsZDmanager();
-    try {
-        tr.start();
-        const int count = tr.selectValue(QStringLiteral("select count(*) from TBL_ZD where upper(CODE)=upper(?)"), {code})
-                              .toString()
-                              .toInt();
-        tr.commit();
-        return count > 0;
-    } catch (const db::DbError &) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    int count = 0;
+    tr.run([&] {
+        count = tr.selectValue(QStringLiteral("select count(*) from TBL_ZD where upper(CODE)=upper(?)"), {code})
+                    .toString()
+                    .toInt();
+    });
+    return count > 0;
 }
 
 bool AccountSetAdmin::codeIsFree(QLineEdit *code)
@@ -169,7 +164,7 @@ void AccountSetAdmin::removeDatabase(const db::ConnectionString &database) noexc
 
 void AccountSetAdmin::reopenAccountSet()
 {
-    if (Tfrm_XD0001 *main = appContext().mainWindow()) {
+    if (Tfrm_XD0001 *main = Tfrm_XD0001::current()) {
         main->runMenuEntry(QStringLiteral("cmd:OpenAccountSet"));
         return;
     }

@@ -28,11 +28,11 @@
 #include <memory>
 
 #include "app/core/admin/OptionControls.h"
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/Tfrm_Base0004.h"
 #include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/core/zdadmin/ServiceJob.h"

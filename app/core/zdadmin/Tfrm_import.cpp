@@ -14,9 +14,9 @@
 #include <optional>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 #include "platform/db/DbError.h"
 

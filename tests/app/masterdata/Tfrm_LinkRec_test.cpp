@@ -6,8 +6,8 @@
 #include "ContactFixture.h"
 #include "app/masterdata/ContactContent.h"
 #include "app/masterdata/Tfrm_LinkRec.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/DateBox.h"
 

@@ -3,8 +3,8 @@
 
 #include "TraderFixture.h"
 #include "app/core/bases/DialogOpeners.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/masterdata/Tfrm_Areaaddtion.h"
 #include "app/masterdata/Tfrm_companyaddtion.h"
 #include "platform/db/DataSet.h"

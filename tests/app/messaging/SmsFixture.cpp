@@ -1,7 +1,7 @@
 #include "SmsFixture.h"
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "platform/sms/SmsSdk.h"
 
 namespace apptest {

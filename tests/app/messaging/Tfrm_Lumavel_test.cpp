@@ -6,7 +6,7 @@
 #include <QWebEnginePage>
 
 #include "app/core/browser/TFrameWebBrowser.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/messaging/Tfrm_Lumavel.h"
 #include "support/ProgramFolderFixture.h"
 #include "support/WaitUntil.h"

@@ -7,9 +7,9 @@
 
 #include "app/core/admin/AdminFixture.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "BillFixture.h"
-#include "app/core/bases/LookupTitles.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/LookupTitles.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace {

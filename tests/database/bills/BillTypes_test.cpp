@@ -4,7 +4,7 @@
 
 #include "BillFixture.h"
 
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/BillType.h"
 
 #include <set>
 

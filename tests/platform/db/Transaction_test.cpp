@@ -110,3 +110,32 @@ TEST_F(TransactionTest, DestroyingAnActiveTransactionRollsBack)
     Transaction check(t.db, TransactionOptions::read());
     EXPECT_TRUE(check.selectValue("select id from bill").isNull());
 }
+
+TEST_F(TransactionTest, RunCommitsTheWorkOrRollsItBackAndPassesTheErrorOn)
+{
+    Transaction tr(t.db);
+    Transaction read(t.db, TransactionOptions::read());
+    tr.run([&] { tr.execute("insert into bill(id, state) values(1, 0)"); });
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(read.selectValue("select count(*) from bill").toInt(), 1);
+
+    // The second insert fails on the key: the first of the same work is gone.
+    EXPECT_THROW(tr.run([&] {
+        tr.execute("insert into bill(id, state) values(2, 0)");
+        tr.execute("insert into bill(id, state) values(1, 0)");
+    }),
+                 DbError);
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(read.selectValue("select count(*) from bill").toInt(), 1);
+
+    // Any error of the work undoes it.
+    EXPECT_THROW(tr.run([&] {
+        tr.execute("update bill set state=1");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(read.selectValue("select max(state) from bill").toInt(), 0);
+
+    tr.rollbackQuietly(); // idle: nothing happens
+    EXPECT_FALSE(tr.isActive());
+}

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "AdminFixture.h"
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/CheckRights.h"
 
 namespace {

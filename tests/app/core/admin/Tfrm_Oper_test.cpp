@@ -4,14 +4,14 @@
 #include <QToolButton>
 
 #include "AdminFixture.h"
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/admin/Tfrm_Oper.h"
 #include "app/core/admin/Tfrm_operAddtion.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/ReportRowSnapshot.h"
 #include "app/core/printing/TPreviewForm.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridSnapshot.h"

@@ -4,7 +4,7 @@
 
 #include "AdminFixture.h"
 #include "app/core/admin/Tfrm_RightSet.h"
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/CheckRights.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"

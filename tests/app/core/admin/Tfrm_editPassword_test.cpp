@@ -4,7 +4,7 @@
 
 #include "AdminFixture.h"
 #include "app/core/admin/Tfrm_editPassword.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 
 using Button = ui::DialogService::Button;
 

@@ -3,9 +3,9 @@
 #include <QPushButton>
 
 #include "AdminFixture.h"
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/admin/Tfrm_sqlMonitor.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "platform/db/Trace.h"
 #include "platform/win/Gbk.h"
 

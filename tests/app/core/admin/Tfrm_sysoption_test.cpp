@@ -11,8 +11,8 @@
 #include "app/core/admin/BillNumberFormat.h"
 #include "app/core/admin/Tfrm_sysoption.h"
 #include "app/core/datamodule/AccountSetOptions.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 
 using Button = ui::DialogService::Button;
 

@@ -4,8 +4,8 @@
 #include <QObject>
 
 #include "app/core/bases/Tfrm_BaseQry.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/support/AppFixture.h"
 #include "app/support/PreviewText.h"

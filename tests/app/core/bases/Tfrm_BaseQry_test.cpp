@@ -8,14 +8,14 @@
 
 #include <memory>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/support/AppFixture.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/win/Registry.h"

@@ -13,12 +13,12 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/Tfrm_Baseabc.h"
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/MoneyCellDelegate.h"
@@ -26,7 +26,7 @@
 #include "app/core/grid/TFrmSetColumn.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/grid/TQLDBFilterForm.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"

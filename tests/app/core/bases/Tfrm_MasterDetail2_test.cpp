@@ -1,7 +1,7 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "app/core/bases/AppError.h"
+#include "app/core/kit/AppError.h"
 
 #include "app/trade/BillFixture.h"
 #include "platform/ui/DialogService.h"

@@ -11,9 +11,9 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/Tfrm_baseabcAddtion.h"
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/support/AppFixture.h"
 #include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"

@@ -3,9 +3,9 @@
 
 #include <optional>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/DbError.h"

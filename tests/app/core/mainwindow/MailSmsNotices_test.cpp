@@ -13,9 +13,10 @@
 
 #include <vector>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/mainwindow/MailSmsNotices.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/support/AppFixture.h"
 #include "mail/engine/DovecotTestPeer.h"
@@ -394,7 +395,7 @@ private:
             return;
         m_done.insert(hint);
         lines.append(hint->lblPhone->text() + u'|' + hint->lblContact->text());
-        blinkingWhileShown = blinkingWhileShown && appContext().mainWindow()->isTrayBlinking();
+        blinkingWhileShown = blinkingWhileShown && Tfrm_XD0001::current()->isTrayBlinking();
         if (m_clickNumber) {
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
                                 Qt::NoButton, Qt::NoModifier);

@@ -10,13 +10,13 @@
 #include <QStatusBar>
 #include <QTabBar>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/VelloqApi.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
 #include "platform/win/WindowMessages.h"

@@ -6,7 +6,7 @@
 #include <dlfcn.h>
 
 #include "app/core/browser/TFormMain.h"
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/VelloqApi.h"
 #include "platform/win/Gbk.h"

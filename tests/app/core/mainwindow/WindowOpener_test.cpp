@@ -7,10 +7,10 @@
 
 #include <stdexcept>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/mainwindow/OpenerHooks.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/mainwindow/WindowOpener.h"
 #include "support/DialogsFixture.h"
 

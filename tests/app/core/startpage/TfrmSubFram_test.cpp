@@ -10,7 +10,7 @@
 #include <QToolButton>
 
 #include "app/core/mainwindow/MainMenu.h"
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startpage/StartPageTable.h"
 #include "app/core/startpage/TASActiveButton.h"
 #include "app/core/startpage/TASPage.h"

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QLabel>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "app/core/startup/Tfrm_Base0004.h"
 #include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/support/AppFixture.h"

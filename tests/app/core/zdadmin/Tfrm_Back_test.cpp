@@ -9,8 +9,8 @@
 
 #include <cstdio>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/zdadmin/Tfrm_Back.h"

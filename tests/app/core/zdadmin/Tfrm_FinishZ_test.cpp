@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QLineEdit>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/zdadmin/Tfrm_FinishZ.h"

@@ -7,8 +7,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "app/core/datamodule/AppContext.h"
-#include "app/core/datamodule/TLogInfo.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/core/zdadmin/Tfrm_NewZD.h"
 #include "app/support/AppFixture.h"

@@ -1,4 +1,4 @@
-#include "app/core/startup/ApplicationSetup.h"
+#include "app/core/kit/ApplicationSetup.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "app/core/mainwindow/GoodsFinderType.h"
+#include "app/core/kit/GoodsFinderType.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/CommandBoundary.h"
 
-#include "app/core/bases/AppError.h"
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "platform/db/DbError.h"
 
 bool CommandBoundary::run(const std::function<void()> &work)

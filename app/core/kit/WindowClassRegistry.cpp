@@ -1,4 +1,4 @@
-#include "app/core/mainwindow/WindowClassRegistry.h"
+#include "app/core/kit/WindowClassRegistry.h"
 
 WindowClassRegistry &WindowClassRegistry::instance()
 {

@@ -1,4 +1,4 @@
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 
 #include <QByteArray>
 #include <QStringList>

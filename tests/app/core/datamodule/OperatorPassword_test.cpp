@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 #include "app/support/AppFixture.h"
 
 TEST(OperatorPasswordTest, AHashMatchesOnlyItsPasswordAndFitsTheColumn)

@@ -8,7 +8,7 @@
 struct TLogInfo;
 class QWidget;
 class Tfrm_Base0003;
-class Tfrm_XD0001;
+class WindowHost;
 
 namespace ui {
 class DialogService;
@@ -16,7 +16,7 @@ class DialogService;
 
 // The few things every window of the program reaches: the data module with
 // the two connections and the database routines, the login record, the main
-// window and the dialog service. One instance, reached through appContext().
+// window (as the host of the child windows) and the dialog service. One instance, reached through appContext().
 class AppContext
 {
 public:
@@ -25,7 +25,7 @@ public:
 
     // Null until made (the main window first, then the data module).
     [[nodiscard]] Tfrm_Base0003 *dataModule() const { return m_dataModule; }
-    [[nodiscard]] Tfrm_XD0001 *mainWindow() const { return m_mainWindow; }
+    [[nodiscard]] WindowHost *windowHost() const { return m_windowHost; }
     // The main window as a widget, to own dialogs and message boxes.
     [[nodiscard]] QWidget *mainWidget() const;
     // The login record of the open account set (empty before the first one).
@@ -33,7 +33,7 @@ public:
     [[nodiscard]] ui::DialogService &dialogs() const;
 
     void setDataModule(Tfrm_Base0003 *dataModule) { m_dataModule = dataModule; }
-    void setMainWindow(Tfrm_XD0001 *mainWindow) { m_mainWindow = mainWindow; }
+    void setWindowHost(WindowHost *host) { m_windowHost = host; }
     // Replaces the login record by an empty one and returns it.
     TLogInfo &resetLogInfo();
 
@@ -54,7 +54,7 @@ public:
 
 private:
     Tfrm_Base0003 *m_dataModule = nullptr;
-    Tfrm_XD0001 *m_mainWindow = nullptr;
+    WindowHost *m_windowHost = nullptr;
     std::unique_ptr<TLogInfo> m_logInfo;
     QString m_appTitle;
     std::function<void()> m_endProgram;

@@ -1,4 +1,4 @@
-#include "app/core/mainwindow/CommandRegistry.h"
+#include "app/core/kit/CommandRegistry.h"
 
 CommandRegistry &CommandRegistry::instance()
 {

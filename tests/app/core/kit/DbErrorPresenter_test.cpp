@@ -1,7 +1,7 @@
 #include <optional>
 
-#include "app/core/datamodule/DbErrorLabels.h"
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/DbErrorLabels.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/core/bases/LookupTitles.h"
+#include "app/core/kit/LookupTitles.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "app/core/mainwindow/OpenerHooks.h"
+#include "app/core/kit/OpenerHooks.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/core/datamodule/DbErrorPresenter.h"
+#include "app/core/kit/DbErrorPresenter.h"
 
 #include <QHash>
 #include <QRegularExpression>
 
 #include <array>
 
-#include "app/core/bases/EditRoutines.h"
-#include "app/core/datamodule/DbErrorLabels.h"
+#include "app/core/kit/AppMessages.h"
+#include "app/core/kit/DbErrorLabels.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DialogService.h"
 

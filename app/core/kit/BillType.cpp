@@ -1,4 +1,4 @@
-#include "app/core/mainwindow/BillType.h"
+#include "app/core/kit/BillType.h"
 
 namespace {
 

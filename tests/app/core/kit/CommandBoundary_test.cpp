@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "app/core/bases/AppError.h"
-#include "app/core/bases/CommandBoundary.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
 

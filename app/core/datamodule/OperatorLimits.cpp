@@ -1,8 +1,8 @@
-#include "app/core/admin/OperatorLimits.h"
+#include "app/core/datamodule/OperatorLimits.h"
 
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/startup/OperatorPassword.h"
+#include "app/core/datamodule/OperatorPassword.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QMdiSubWindow>
 #include <QStyle>
 
-#include "app/core/startup/ApplicationSetup.h"
+#include "app/core/kit/ApplicationSetup.h"
 #include "app/core/startup/Tfrm_Base0011.h"
 #include "app/support/AppFixture.h"
 #include "platform/ui/DialogService.h"

@@ -1,10 +1,10 @@
-#include "app/core/datamodule/AppContext.h"
+#include "app/core/kit/AppContext.h"
 
 #include <QCoreApplication>
 
-#include "app/core/bases/LookupTitles.h"
-#include "app/core/datamodule/TLogInfo.h"
-#include "app/core/mainwindow/Tfrm_XD0001.h"
+#include "app/core/kit/LookupTitles.h"
+#include "app/core/kit/TLogInfo.h"
+#include "app/core/kit/WindowHost.h"
 #include "platform/ui/DialogService.h"
 
 AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件"))
@@ -16,7 +16,7 @@ AppContext::~AppContext() = default;
 
 QWidget *AppContext::mainWidget() const
 {
-    return m_mainWindow;
+    return m_windowHost ? m_windowHost->hostWidget() : nullptr;
 }
 
 ui::DialogService &AppContext::dialogs() const

@@ -1,4 +1,4 @@
-#include "app/core/datamodule/DbErrorLabels.h"
+#include "app/core/kit/DbErrorLabels.h"
 
 namespace {
 
