@@ -254,7 +254,7 @@ bool TfrmSubFram::canRun(const StartEntry &entry) const
 {
     if (entry.dialogClass)
         return WindowClassRegistry::instance().contains(QLatin1String(entry.dialogClass));
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
     if (!main)
         return true;
     const QAction *action = main->mainMenu()->action(text(entry.menuKey ? entry.menuKey : entry.caption));
@@ -263,7 +263,7 @@ bool TfrmSubFram::canRun(const StartEntry &entry) const
 
 void TfrmSubFram::showEntryStates()
 {
-    Tfrm_XD0001 *main = appContext().mainWindow();
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
     for (const EntryWidgets &e : std::as_const(m_entries)) {
         const bool usable = canRun(*e.entry);
         for (QWidget *w : e.widgets)
