@@ -227,7 +227,10 @@ void DataBinder::show(Binding &b)
         } else if (auto *e = qobject_cast<QCheckBox *>(control)) {
             e->setChecked(!v.isNull() && v.toInt() != 0);
         } else if (auto *e = qobject_cast<ui::DateBox *>(control)) {
-            e->setValue(v.toDate());
+            // Left alone while it shows the value: a date being typed keeps
+            // its cursor.
+            if (e->value() != v.toDate())
+                e->setValue(v.toDate());
         } else if (auto *e = qobject_cast<QDateEdit *>(control)) {
             e->setDate(v.toDate().isValid() ? v.toDate() : e->minimumDate());
         } else if (auto *e = qobject_cast<QDateTimeEdit *>(control)) {
