@@ -211,6 +211,7 @@ TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
     grid::DataBinder memoBinder;
     memoBinder.bind(&memo, QStringLiteral("CODE"));
     memoBinder.setDataSet(&ds);
+    ds.edit();
     memo.setPlainText(QString(30, QLatin1Char('x')));
     EXPECT_EQ(memo.toPlainText(), QString(10, QLatin1Char('x')));
     EXPECT_EQ(ds.value(u"CODE").toString(), QString(10, QLatin1Char('x')));
