@@ -43,6 +43,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -216,7 +217,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     lbMark->hide();
     edtBillCode = new QLineEdit(Panel2);
     edtBillCode->setObjectName(QStringLiteral("edtBillCode"));
-    edtDate = new QDateEdit(Panel2);
+    edtDate = new ui::DateBox(Panel2);
     edtDate->setObjectName(QStringLiteral("edtDate"));
     edtDate->setCalendarPopup(true);
     edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
