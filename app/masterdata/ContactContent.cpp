@@ -13,12 +13,13 @@
 namespace {
 
 // A browser that loads nothing: images, style sheets and links of a mail
-// stay where they are.
+// stay where they are. Every reference gets an empty value: a null answer
+// would make the document read a local file itself.
 class OfflineBrowser : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int, const QUrl &) override { return {}; }
+    QVariant loadResource(int, const QUrl &) override { return QVariant::fromValue(QByteArray()); }
 };
 
 } // namespace

@@ -75,13 +75,13 @@ constexpr Condition partner(const char16_t *label, const char16_t *list)
             .listSql = list};
 }
 
-// 2: the warehouse, by its whole name.
+// 2: the warehouse, by its whole name; every warehouse of that name.
 constexpr Condition warehouse(const char16_t *label = u"仓库:")
 {
     return {.label = label,
             .control = Control::TextBox,
             .name = u"cbDepot",
-            .clause = {u" and M.storeid=(select storeid from bas_depot where name=?)"},
+            .clause = {u" and M.storeid in (select storeid from bas_depot where name=?)"},
             .listSql = kDepots};
 }
 
@@ -150,6 +150,24 @@ constexpr Condition billState()
             .name = u"cbBillState",
             .items = kStateItems,
             .choices = kStateClauses};
+}
+
+} // namespace report_conditions
+
+namespace report_conditions {
+
+// The payment mode of a purchase bill, chosen by its name; binds the mode's
+// key.
+inline constexpr const char16_t *kPayModes =
+    u"select PAYMETHODID, NAME, ACCOUNTID, CODE from BAS_PAYMODE where closed=0";
+
+constexpr Condition payMode()
+{
+    return {.label = u"付款方式：",
+            .control = Control::Lookup,
+            .name = u"payMode",
+            .clause = {u" and m.PAYMETHODID=?", nullptr, nullptr, Bind::Key},
+            .listSql = kPayModes};
 }
 
 } // namespace report_conditions

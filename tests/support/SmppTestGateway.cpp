@@ -32,14 +32,37 @@ QByteArray SmppTestGateway::server() const
     return "127.0.0.1:" + QByteArray::number(m_port);
 }
 
-void SmppTestGateway::deliver(const QString &from, const QString &to, const QString &text)
+void SmppTestGateway::command(const QJsonObject &command)
 {
-    const QJsonObject command{{QStringLiteral("do"), QStringLiteral("deliver")},
-                              {QStringLiteral("from"), from},
-                              {QStringLiteral("to"), to},
-                              {QStringLiteral("text"), text}};
     m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     m_process.waitForBytesWritten(3000);
+}
+
+void SmppTestGateway::deliver(const QString &from, const QString &to, const QString &text)
+{
+    command({{QStringLiteral("do"), QStringLiteral("deliver")},
+             {QStringLiteral("from"), from},
+             {QStringLiteral("to"), to},
+             {QStringLiteral("text"), text}});
+}
+
+void SmppTestGateway::deliverOctets(const QString &from, const QString &to, int coding, const QByteArray &octets)
+{
+    command({{QStringLiteral("do"), QStringLiteral("deliver")},
+             {QStringLiteral("from"), from},
+             {QStringLiteral("to"), to},
+             {QStringLiteral("coding"), coding},
+             {QStringLiteral("hex"), QString::fromLatin1(octets.toHex())}});
+}
+
+void SmppTestGateway::sendRaw(const QByteArray &bytes)
+{
+    command({{QStringLiteral("do"), QStringLiteral("raw")}, {QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())}});
+}
+
+void SmppTestGateway::closeClient()
+{
+    command({{QStringLiteral("do"), QStringLiteral("close")}});
 }
 
 void SmppTestGateway::collect()

@@ -304,6 +304,10 @@ Outcome BillDocument::prepareSave()
     m_lines->fetchAll();
     if (m_lines->rowCount() == 0 && m_descriptor.emptyLinesText)
         return Outcome::refused(text(m_descriptor.emptyLinesText));
+    for (db::DataSet *lines : QList<db::DataSet *>{m_lines.get()} + m_moreLines) {
+        if (const std::optional<QString> refusal = BillLines::saveRefusal(m_descriptor, *lines))
+            return Outcome::refused(*refusal);
+    }
     if (m_lines->isEditing())
         m_lines->post();
     if (m_master->state() == db::DataSet::State::Browse)

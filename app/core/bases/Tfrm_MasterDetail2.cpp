@@ -42,6 +42,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -195,7 +196,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     lbMark->hide();
     edtBillCode = new QLineEdit(Panel2);
     edtBillCode->setObjectName(QStringLiteral("edtBillCode"));
-    edtDate = new QDateEdit(Panel2);
+    edtDate = new ui::DateBox(Panel2);
     edtDate->setObjectName(QStringLiteral("edtDate"));
     edtDate->setCalendarPopup(true);
     edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -592,6 +593,9 @@ bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
         if (outcome.field.compare(text(m_descriptor.cash.field), Qt::CaseInsensitive) == 0)
             m_header->openCash(true);
         QWidget *box = lookupBox(outcome.field);
+        // A box hidden by an option comes back when it must be filled.
+        if (box && box->isHidden())
+            showLookup(outcome.field, true);
         TryFocus(box ? box : m_header->box(outcome.field));
     }
     AppMessageBox(outcome.text, outcome.caption);

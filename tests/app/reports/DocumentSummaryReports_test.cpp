@@ -497,3 +497,18 @@ TEST_F(SummaryReportsTest, TheExcelExportHoldsTitlesRowsAndTheCount)
         EXPECT_TRUE(cells.contains(QString::fromUtf8(s))) << s << "\n" << cells.toStdString();
     EXPECT_FALSE(cells.contains(QStringLiteral("货品ID")));
 }
+
+TEST_F(SummaryReportsTest, AWarehouseNameHeldByTwoWarehousesCoversBoth)
+{
+    addBusiness();
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'K2', '一号仓')"));
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (3, 'K3', '三号仓')"));
+    execAccountSet(QStringLiteral("update PUR_BUY set STOREID=2 where BILLID=4"));
+    execAccountSet(QStringLiteral("update PUR_BUY set STOREID=3 where BILLID=5"));
+    auto receipts = open("Tfrm_repPurJHSum");
+    setText(*receipts, "cbDepot", QStringLiteral("一号仓"));
+    ASSERT_TRUE(find(*receipts));
+    using Map = QMap<QString, QString>;
+    EXPECT_EQ(amounts(*receipts, "进货金额"),
+              (Map{{QStringLiteral("O'Brien"), QStringLiteral("150.5")}, {QStringLiteral("A50%B"), QStringLiteral("20")}}));
+}

@@ -134,13 +134,11 @@ TEST_F(BillDocumentTest, RefusalsComeBackAsOutcomesWithTheirTextAndField)
 
         doc.master().setValue(u"PAYAMT", dec("5"));
         doc.master().setValue(u"STOREID", db::Value());
-        ASSERT_TRUE(doc.save().isDone());
         // Goods leave a named warehouse.
-        const bill::Outcome store = doc.approve();
+        const bill::Outcome store = doc.save();
         EXPECT_EQ(store.text, QStringLiteral("出货仓库:不能为空"));
         EXPECT_EQ(store.field, QStringLiteral("STOREID"));
 
-        doc.master().edit();
         doc.master().setValue(u"STOREID", 1);
         doc.lines().first();
         doc.lines().edit();
