@@ -37,9 +37,12 @@ protected:
         w.qryDetail->setValue(d.lineFields.price, price ? db::Value(dec(price)) : db::Value());
         w.qryDetail->post();
     }
+    // The bills of the type (a bill and its return share a table).
     int bills(const ::BillType &type)
     {
-        return queryAccountSet(QStringLiteral("select count(*) from %1").arg(type.billTableText())).toInt();
+        return queryAccountSet(QStringLiteral("select count(*) from %1 where BILLKIND=?").arg(type.billTableText()),
+                               {type.kind})
+            .toInt();
     }
 };
 
