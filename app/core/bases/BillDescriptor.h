@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -267,6 +268,46 @@ struct SourceLines
     const char16_t *viewCaption = nullptr;
 };
 
+// The goods columns every line table starts with: the line's number, the
+// goods' code and name (chosen in the grid), size and colour.
+inline constexpr std::array<LineColumn, 5> kGoodsColumns = {{
+    {u"ITEMNO", u"序号", grid::ColumnKind::Text, Decimals::None, true, false, 40},
+    {u"F_WARECODE", u"料号", grid::ColumnKind::Lookup, Decimals::None, true, false, 90},
+    {u"F_WARENAME", u"品名", grid::ColumnKind::Lookup, Decimals::None, true, false, 120},
+    {u"F_WARESPEC", u"规格", grid::ColumnKind::Text, Decimals::None, true},
+    {u"F_WARECOLOR", u"颜色", grid::ColumnKind::Text, Decimals::None, true, false, 60},
+}};
+// The goods' unit and weight unit, as the lines show them.
+inline constexpr LineColumn kUnitColumn{u"UNITNAME", u"单位", grid::ColumnKind::Text, Decimals::None, true, false, 50};
+inline constexpr LineColumn kWeightUnitColumn{u"UNIT2NAME", u"重量单位", grid::ColumnKind::Text, Decimals::None, true,
+                                              false, 60};
+
+// The lines of a goods bill: the goods columns, then `rest`.
+template<std::size_t N>
+constexpr std::array<LineColumn, kGoodsColumns.size() + N> withGoods(const LineColumn (&rest)[N])
+{
+    std::array<LineColumn, kGoodsColumns.size() + N> all{};
+    for (std::size_t i = 0; i < kGoodsColumns.size(); ++i)
+        all[i] = kGoodsColumns[i];
+    for (std::size_t i = 0; i < N; ++i)
+        all[kGoodsColumns.size() + i] = rest[i];
+    return all;
+}
+
+// A further line set of the bill, shown in a grid of its own below the
+// lines and written with the bill: rows of the lines table whose
+// `kindField` holds `kind`, numbered from `itemBase` at save. Where a rule
+// says the set is in use, the sum of `sumField` over it must equal the
+// lines' sum, else the save stops with `unequalText`.
+struct MoreLines
+{
+    const char16_t *kindField = nullptr; // none: the bill has no further lines
+    int kind = 1;
+    int itemBase = 101;
+    const char16_t *sumField = u"AMOUNT";
+    const char16_t *unequalText = nullptr;
+};
+
 struct Descriptor
 {
     int billType = 0;
@@ -317,6 +358,16 @@ struct Descriptor
     PriceFloor priceFloor{};
     // The bill may have more lines than the option DetailRecordNum allows.
     bool unlimitedLines = false;
+    // The lines' own select, BILLID bound as ":BILLID" and "%1" the kind of
+    // a line set (0 the lines, moreLines.kind the further ones); none: the
+    // goods lines with their goods' code, name, size, colour and units.
+    const char16_t *linesSelect = nullptr;
+    // The columns a save writes into the lines table ("BILLID;ITEMNO;...");
+    // none: those the select reads from it.
+    const char16_t *linesWritten = nullptr;
+    MoreLines moreLines{};
+    // The line column whose footer says "合计：".
+    const char16_t *footerLabelField = u"F_WARENAME";
     // What this bill adds to the base's rules; none: the base's alone.
     const Rules *rules = nullptr;
 

@@ -96,7 +96,15 @@ void BillDocument::init()
     // Master and lines are written in one transaction.
     m_lines->setTransaction(m_transaction);
     m_lines->setCachedUpdates(true);
-    m_lines->setSelectSql(QString::fromUtf16(kLinesSelect).arg(linesTable()));
+    m_lines->setSelectSql(m_descriptor.linesSelect ? text(m_descriptor.linesSelect).arg(0)
+                                                   : QString::fromUtf16(kLinesSelect).arg(linesTable()));
+    if (const bill::MoreLines &more = m_descriptor.moreLines; more.kindField) {
+        m_moreLines = std::make_unique<db::DataSet>(m_context.dm.dbDemo());
+        m_moreLines->setObjectName(QStringLiteral("qryDetail2"));
+        m_moreLines->setTransaction(m_transaction);
+        m_moreLines->setCachedUpdates(true);
+        m_moreLines->setSelectSql(text(m_descriptor.linesSelect).arg(more.kind));
+    }
     for (const bill::Lookup &l : m_descriptor.lookups) {
         auto *list = new db::DataSet(m_context.dm.dbDemo());
         list->setSelectSql(text(l.listSql));
@@ -135,6 +143,48 @@ void BillDocument::init()
             }
         });
     }
+}
+
+QList<db::DataSet *> BillDocument::allLines() const
+{
+    QList<db::DataSet *> all{m_lines.get()};
+    if (m_moreLines)
+        all << m_moreLines.get();
+    return all;
+}
+
+db::Decimal BillDocument::sum(db::DataSet &lines, const QString &field)
+{
+    if (!lines.isActive())
+        lines.open();
+    if (lines.isEditing())
+        lines.post();
+    lines.fetchAll();
+    db::Decimal total;
+    const int column = lines.fieldIndex(field);
+    for (int row = 0; row < lines.rowCount(); ++row)
+        if (!lines.value(row, column).isNull())
+            total += lines.value(row, column).toDecimal();
+    return total;
+}
+
+Outcome BillDocument::checkSumsAgree()
+{
+    const bill::MoreLines &more = m_descriptor.moreLines;
+    if (!m_moreLines)
+        return Outcome::done();
+    const QString field = text(more.sumField);
+    if (sum(*m_lines, field) != sum(*m_moreLines, field))
+        return Outcome::refused(text(more.unequalText));
+    return Outcome::done();
+}
+
+int BillDocument::masterInt(QStringView field) const
+{
+    if (!m_master->isActive() || (m_master->isEmpty() && !m_master->isEditing()))
+        return 0;
+    const db::Value v = m_master->value(field);
+    return v.isNull() ? 0 : v.toInt();
 }
 
 const bill::Rules &BillDocument::rules() const
@@ -198,7 +248,12 @@ void BillDocument::closeLists()
 void BillDocument::generateStatements()
 {
     m_master->generateStatements(masterTable(), {QStringLiteral("BILLID")});
-    m_lines->generateStatements(linesTable(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
+    for (db::DataSet *lines : allLines()) {
+        if (m_descriptor.linesWritten)
+            BillLines::setStatements(*lines, linesTable(), names(m_descriptor.linesWritten));
+        else
+            lines->generateStatements(linesTable(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
+    }
 }
 
 void BillDocument::open(int id)
@@ -214,11 +269,18 @@ void BillDocument::loadLines()
     if (m_master->state() == db::DataSet::State::Edit)
         return; // the lines being edited stay
     const int id = billId();
-    if (m_lines->isActive() && m_lines->param(QStringLiteral("BILLID")).toInt() == id && !m_lines->hasPendingUpdates())
-        return;
-    m_lines->close();
-    m_lines->setParam(QStringLiteral("BILLID"), id);
-    m_lines->open();
+    for (db::DataSet *lines : allLines()) {
+        if (lines->isActive() && lines->param(QStringLiteral("BILLID")).toInt() == id && !lines->hasPendingUpdates())
+            continue;
+        reopen(*lines);
+    }
+}
+
+void BillDocument::reopen(db::DataSet &lines)
+{
+    lines.close();
+    lines.setParam(QStringLiteral("BILLID"), billId());
+    lines.open();
 }
 
 Outcome BillDocument::newBill()
@@ -252,9 +314,8 @@ void BillDocument::fillNewBill()
     rules().afterInsert(*this);
     if (afterNewBill)
         afterNewBill();
-    m_lines->close();
-    m_lines->setParam(QStringLiteral("BILLID"), m_master->value(u"BILLID"));
-    m_lines->open();
+    for (db::DataSet *lines : allLines())
+        reopen(*lines);
 }
 
 // A new number only when the date of an unsaved bill really changes: the
@@ -296,15 +357,13 @@ Outcome BillDocument::checkBeforeSave()
 
 Outcome BillDocument::prepareSave()
 {
-    if (m_lines->isEditing())
-        m_lines->post();
-    for (db::DataSet *more : std::as_const(m_moreLines))
-        if (more->isEditing())
-            more->post();
+    for (db::DataSet *lines : allLines())
+        if (lines->isEditing())
+            lines->post();
     m_lines->fetchAll();
     if (m_lines->rowCount() == 0 && m_descriptor.emptyLinesText)
         return Outcome::refused(text(m_descriptor.emptyLinesText));
-    for (db::DataSet *lines : QList<db::DataSet *>{m_lines.get()} + m_moreLines) {
+    for (db::DataSet *lines : allLines()) {
         if (const std::optional<QString> refusal = BillLines::saveRefusal(m_descriptor, *lines))
             return Outcome::refused(*refusal);
     }
@@ -316,7 +375,32 @@ Outcome BillDocument::prepareSave()
         m_master->setValue(u"BillKind", m_descriptor.type().kind);
     m_master->setValue(u"BillState", int(bsSaved));
     BillLines::prepareForSave(m_descriptor, *m_master, *m_lines);
+    numberMoreLines();
     return cashRule();
+}
+
+void BillDocument::numberMoreLines()
+{
+    if (!m_moreLines)
+        return;
+    const bill::MoreLines &more = m_descriptor.moreLines;
+    db::DataSet &lines = *m_moreLines;
+    if (!lines.isActive())
+        return;
+    lines.fetchAll();
+    const db::Value id = m_master->value(u"BILLID");
+    const QStringList zero = names(m_descriptor.lineZeroFields);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        lines.setRecNo(row);
+        lines.edit();
+        for (const QString &f : zero)
+            if (lines.fieldIndex(f) >= 0 && lines.isNull(f))
+                lines.setValue(f, 0);
+        lines.setValue(u"BILLID", id);
+        lines.setValue(u"ITEMNO", row + more.itemBase);
+        lines.setValue(text(more.kindField), more.kind);
+        lines.post();
+    }
 }
 
 // The cash paid with the bill by its payment mode.
@@ -389,9 +473,8 @@ Outcome BillDocument::write()
         }
         m_master->post();
         m_master->applyUpdates();
-        m_lines->applyUpdates();
-        for (db::DataSet *more : std::as_const(m_moreLines))
-            more->applyUpdates();
+        for (db::DataSet *lines : allLines())
+            lines->applyUpdates();
         tr.commit();
     } catch (const db::DbError &) {
         tr.rollbackQuietly();
@@ -409,12 +492,12 @@ void BillDocument::dropEdit()
     const bool wasInsert = m_master->state() == db::DataSet::State::Insert;
     m_master->cancel();
     m_master->cancelUpdates();
-    m_lines->cancelUpdates();
-    for (db::DataSet *more : std::as_const(m_moreLines))
-        more->cancelUpdates();
+    for (db::DataSet *lines : allLines())
+        lines->cancelUpdates();
     if (!wasInsert && hasBill())
         m_master->refresh();
-    m_lines->close();
+    for (db::DataSet *lines : allLines())
+        lines->close();
     loadLines();
 }
 
@@ -494,7 +577,8 @@ Outcome BillDocument::remove()
         if (m_master->cachedUpdates())
             m_master->applyUpdates();
     });
-    m_lines->close();
+    for (db::DataSet *lines : allLines())
+        lines->close();
     loadLines();
     return Outcome::done();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/core/bases/BillDescriptor.h"
+#include "platform/db/Decimal.h"
 #include "platform/db/Value.h"
 
 class BillDocument;
@@ -33,11 +34,18 @@ struct Outcome
     QString text;
     QString field;
     QString caption; // the message's own caption; empty: the program's
+    bool error = false; // told as an error (a required field left empty)
 
     [[nodiscard]] static Outcome done() { return {}; }
     [[nodiscard]] static Outcome refused(const QString &text, const QString &field = {})
     {
         return {Kind::Refused, text, field, {}};
+    }
+    // A field that must be filled: its label (as shown, colon included)
+    // and "不能为空", told as an error.
+    [[nodiscard]] static Outcome required(const QString &label, const QString &field)
+    {
+        return {Kind::Refused, label + QStringLiteral("不能为空"), field, {}, true};
     }
     [[nodiscard]] static Outcome changedMeanwhile(const QString &text, const QString &caption = {})
     {
@@ -122,10 +130,20 @@ public:
     [[nodiscard]] db::Transaction &transaction() const { return *m_transaction; }
     [[nodiscard]] FieldRules &masterRules() const { return *m_masterRules; }
     [[nodiscard]] FieldRules &lineRules() const { return *m_lineRules; }
-    // Further lines (a second grid), in the bill's transaction with cached
-    // updates: written with the bill, dropped with its changes.
-    void addLines(db::DataSet &more) { m_moreLines << &more; }
-    [[nodiscard]] const QList<db::DataSet *> &moreLines() const { return m_moreLines; }
+    // The further lines the descriptor declares (a second grid), in the
+    // bill's transaction with cached updates: written with the bill,
+    // dropped with its changes; nullptr without them.
+    [[nodiscard]] db::DataSet *moreLines() const { return m_moreLines.get(); }
+    // The lines and the further lines.
+    [[nodiscard]] QList<db::DataSet *> allLines() const;
+    // The sum of a column over a line set, posted and fetched whole.
+    [[nodiscard]] static db::Decimal sum(db::DataSet &lines, const QString &field);
+    // The further lines' sum against the lines' (the descriptor's
+    // unequalText when they differ).
+    bill::Outcome checkSumsAgree();
+    // The value of a master field as a number, 0 when empty or without a
+    // bill.
+    [[nodiscard]] int masterInt(QStringView field) const;
 
     // The list of a header lookup of the descriptor, by field (descriptor
     // order by index); nullptr for a field no lookup chooses.
@@ -209,6 +227,10 @@ public:
 private:
     void init();
     void fillNewBill();
+    // Reads a line set of the current bill again.
+    void reopen(db::DataSet &lines);
+    // The further lines of the bill, numbered from the descriptor's base.
+    void numberMoreLines();
     void dateChanged();
     bill::Outcome cashRule();
 
@@ -219,9 +241,9 @@ private:
     db::DataSet *m_master;
     db::Transaction *m_transaction;
     std::unique_ptr<db::DataSet> m_lines;
+    std::unique_ptr<db::DataSet> m_moreLines;
     std::unique_ptr<FieldRules> m_masterRules;
     std::unique_ptr<FieldRules> m_lineRules;
     QList<db::DataSet *> m_lookupLists; // owned
-    QList<db::DataSet *> m_moreLines;
     QDate m_numberDate; // the date the unsaved bill's number was drawn for
 };

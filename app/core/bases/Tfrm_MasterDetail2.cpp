@@ -205,7 +205,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     m_binder->bind(edtBillCode, QStringLiteral("billcode"));
     m_binder->bind(edtDate, QStringLiteral("BILLDATE"));
 
-    auto *head = new QGridLayout(Panel2);
+    auto *head = m_head = new QGridLayout(Panel2);
     head->addWidget(Label6, 0, 0, 1, 6);
     head->addWidget(lbMark, 0, 6);
     head->addWidget(new QLabel(QStringLiteral("单号"), Panel2), 1, 0);
@@ -312,6 +312,13 @@ void Tfrm_MasterDetail2::buildEditPage()
     page->setContentsMargins(2, 2, 2, 2);
     page->addWidget(Panel2);
     page->addWidget(DBGridEh1, 1);
+    if (m_document->moreLines()) {
+        moreGrid = new grid::DataGrid(TabSheet2);
+        moreGrid->setObjectName(QStringLiteral("DBGridEh3"));
+        moreGrid->setSortOnTitleClick(false);
+        moreGrid->hide();
+        page->addWidget(moreGrid, 1);
+    }
     page->addWidget(Panel4);
 }
 
@@ -335,9 +342,26 @@ void Tfrm_MasterDetail2::showLookup(QStringView field, bool visible)
     if (!box)
         return;
     box->setVisible(visible);
+    if (QLabel *label = lookupLabel(field))
+        label->setVisible(visible);
+}
+
+QLabel *Tfrm_MasterDetail2::lookupLabel(QStringView field) const
+{
+    ui::LookupComboBox *box = lookupBox(field);
+    if (!box)
+        return nullptr;
     for (QLabel *label : Panel2->findChildren<QLabel *>())
         if (label->buddy() == box)
-            label->setVisible(visible);
+            return label;
+    return nullptr;
+}
+
+void Tfrm_MasterDetail2::addHeaderRow(QWidget *label, QWidget *box)
+{
+    const int row = m_head->rowCount();
+    m_head->addWidget(label, row, 0);
+    m_head->addWidget(box, row, 1);
 }
 
 ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
@@ -435,10 +459,10 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
             g.footerType = grid::FooterType::Sum;
         lines << g;
     }
-    if (!lines.isEmpty() && lines.size() > 1) {
-        // The footer names the sums under the goods' name.
+    if (!lines.isEmpty() && m_descriptor.footerLabelField) {
+        // The footer names the sums (under the goods' name).
         for (grid::GridColumn &g : lines) {
-            if (g.fieldName.compare(QStringLiteral("F_WARENAME"), Qt::CaseInsensitive) == 0) {
+            if (g.fieldName.compare(text(m_descriptor.footerLabelField), Qt::CaseInsensitive) == 0) {
                 g.footerType = grid::FooterType::StaticText;
                 g.footerValue = QStringLiteral("合计：");
             }
@@ -484,6 +508,15 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     Tfrm_baseDanJu::InitWindow(billId);
     RestoreGridLayout(*DBGridEh1);
     RestoreGridLayout(*DBGridEh2);
+    if (moreGrid) {
+        // The further lines show as the lines do.
+        QList<grid::GridColumn> same;
+        for (int i = 0; i < DBGridEh1->columnCount(); ++i)
+            same << DBGridEh1->column(i);
+        moreGrid->setSourceModel(new db::DataSetModel(m_document->moreLines(), this));
+        moreGrid->setColumns(same);
+        moreGrid->setFooterVisible(true);
+    }
     loadLines();
     ShowBillState();
 }
@@ -598,7 +631,8 @@ bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
             showLookup(outcome.field, true);
         TryFocus(box ? box : m_header->box(outcome.field));
     }
-    AppMessageBox(outcome.text, outcome.caption);
+    AppMessageBox(outcome.text, outcome.caption, ui::DialogService::OkOnly,
+                  outcome.error ? ui::DialogService::Icon::Error : ui::DialogService::Icon::None);
     return false;
 }
 
@@ -685,9 +719,8 @@ void Tfrm_MasterDetail2::act_CancelExecute()
     if (CancelWithConfirm(*qryMaster) != RecordResult::Done)
         return;
     logBill(QStringLiteral("取消"), code);
-    qryDetail->cancelUpdates();
-    for (db::DataSet *more : m_document->moreLines())
-        more->cancelUpdates();
+    for (db::DataSet *lines : m_document->allLines())
+        lines->cancelUpdates();
     loadLines();
     DataAfterScroll();
     ShowBillState();

@@ -10,6 +10,7 @@
 #include "platform/db/Value.h"
 
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -54,6 +55,9 @@ public:
     db::DataSet *qryEmpList;
     db::DataSet *QRYoplist;
     grid::DataGrid *DBGridEh1; // the lines
+    // The further lines' grid below the lines ("DBGridEh3"), hidden until
+    // the window shows it; null when the descriptor declares none.
+    grid::DataGrid *moreGrid = nullptr;
     QLabel *Label6;            // the title of the edit page
     QLabel *lbMark;            // the state mark
     QLineEdit *edtBillCode;
@@ -77,6 +81,10 @@ public:
     [[nodiscard]] ui::LookupComboBox *lookupBox(QStringView field) const;
     // Shows or hides a header lookup with its label.
     void showLookup(QStringView field, bool visible);
+    // The label of a header lookup's box.
+    [[nodiscard]] QLabel *lookupLabel(QStringView field) const;
+    // A further row of the header: a label and its box.
+    void addHeaderRow(QWidget *label, QWidget *box);
     [[nodiscard]] FieldRules &lineRules() const { return m_document->lineRules(); }
     [[nodiscard]] FieldRules *masterRules() const { return &m_document->masterRules(); }
     // The list of a header lookup of the descriptor, by field.
@@ -150,6 +158,7 @@ private:
     std::unique_ptr<BillDocument> m_document;
     grid::DataBinder *m_binder;
     BillHeaderRules *m_header;
+    QGridLayout *m_head;
     db::DataSetModel *m_linesModel;
     QList<QPair<QString, ui::LookupComboBox *>> m_lookupBoxes;
 };

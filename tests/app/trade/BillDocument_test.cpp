@@ -2,6 +2,7 @@
 
 #include "TradeFixture.h"
 #include "app/core/bases/BillDocument.h"
+#include "app/core/bases/OrderCompletion.h"
 #include "platform/db/DataSet.h"
 
 // Every registered bill through its document alone, without a window.
@@ -49,13 +50,9 @@ protected:
             m.setValue(d.cash.field, dec("1"));
         db::DataSet &l = doc.lines();
         l.append();
-        l.setValue(u"GOODSID", 1);
         if (l.fieldIndex(u"STOREID") >= 0)
             l.setValue(u"STOREID", 1);
-        const bill::LineFields &f = d.lineFields;
-        l.setValue(d.quantity == bill::QuantityRule::Packages ? f.loose : f.quantity, dec("2"));
-        l.setValue(f.price, dec(price));
-        l.post();
+        fillLine(d, l, {"0", "0", "2", price});
     }
 
     int bills(const bill::Descriptor &d)
@@ -186,4 +183,100 @@ TEST_F(BillDocumentTest, ASaveOfABillApprovedMeanwhileIsRefusedAndTheEditDropped
     EXPECT_FALSE(doc.master().isEditing());
     EXPECT_EQ(doc.state(), int(bsChecked));
     EXPECT_TRUE(queryAccountSet(QStringLiteral("select REMARK from DEPOT_OTHERIN where BILLID=?"), {id}).isNull());
+}
+
+// An approved order is completed, and opened again, through its document;
+// a completed order is not unapproved, a saved one not completed.
+TEST_F(BillDocumentTest, AnApprovedOrderIsCompletedThroughItsDocument)
+{
+    const bill::Descriptor *order = nullptr;
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == btSaleOrder)
+            order = d;
+    ASSERT_TRUE(order);
+    BillDocument doc(*order, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    enter(doc);
+    ASSERT_TRUE(doc.save().isDone());
+    const bill::Outcome saved = ordercompletion::completeOrder(doc, true);
+    EXPECT_FALSE(saved.isDone());
+    EXPECT_TRUE(saved.text.isEmpty());
+    EXPECT_EQ(doc.master().value(u"CLOSED").toInt(), 0);
+
+    ASSERT_TRUE(doc.approve().isDone());
+    EXPECT_TRUE(ordercompletion::completeOrder(doc, true).isDone());
+    EXPECT_EQ(doc.master().value(u"CLOSED").toInt(), 1);
+    EXPECT_EQ(doc.lines().value(u"CLOSED").toInt(), 1);
+    EXPECT_EQ(doc.state(), int(bsChecked));
+    EXPECT_EQ(ordercompletion::completeOrder(doc, true).text, QStringLiteral("本订单已中止执行,不能再进行中止!"));
+    EXPECT_EQ(ordercompletion::completeLine(doc, true).text, QStringLiteral("本条记录已中止执行,不能再进行中止!"));
+    EXPECT_EQ(doc.unapprove().text,
+              QStringLiteral("本订单已经完成，不能对此订单正行反核准，如需反核准，请先反完成此订单。"));
+
+    EXPECT_TRUE(ordercompletion::completeLine(doc, false).isDone());
+    EXPECT_EQ(doc.lines().value(u"CLOSED").toInt(), 0);
+    EXPECT_EQ(doc.master().value(u"CLOSED").toInt(), 1);
+    EXPECT_TRUE(ordercompletion::completeOrder(doc, false).isDone());
+    EXPECT_TRUE(doc.unapprove().isDone());
+}
+
+namespace {
+
+// A small bill over the goods received's tables: packages make the
+// quantity, the lines take the bill's warehouse, the cash follows the
+// payment mode with the whole-unit option.
+constexpr bill::LineColumn kSmallLines[] = {{u"GOODSID", u"货品"}};
+constexpr bill::Descriptor kSmall{
+    .billType = btPurJH,
+    .masterColumns = u"a.*",
+    .lineColumns = kSmallLines,
+    .quantity = bill::QuantityRule::Packages,
+    .cash = {u"PAYAMT", u"现付不能为空", u"isIntPurJh"},
+    .defaultPriceKind = -1,
+};
+
+} // namespace
+
+// The field rules of a small descriptor, through its document: the
+// quantity of the packages, the amount, the lines numbered with the bill's
+// warehouse and the master's total, and the cash by the payment mode.
+TEST_F(BillDocumentTest, ASmallDescriptorsFieldRulesMakeQuantityAmountTotalAndCash)
+{
+    BillDocument doc(kSmall, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    ASSERT_TRUE(doc.newBill().isDone());
+    db::DataSet &m = doc.master();
+    m.setValue(u"TRADERID", 3);
+    m.setValue(u"STOREID", 1);
+    m.setValue(u"PAYMETHODID", 7);
+    db::DataSet &l = doc.lines();
+    l.append();
+    l.setValue(u"GOODSID", 1);
+    EXPECT_EQ(l.value(u"F_WARECODE").toString(), QStringLiteral("G001"));
+    l.setValue(u"D_PAKAGE", dec("2"));
+    l.setValue(u"PAKAGEQTY", dec("5"));
+    l.setValue(u"MODQTY", dec("1"));
+    EXPECT_EQ(l.value(u"QUANTITY").toDecimal(), dec("11"));
+    l.setValue(u"PRICE", dec("2.25"));
+    EXPECT_EQ(l.value(u"AMOUNT").toDecimal(), dec("24.75"));
+    l.post();
+
+    const bill::Outcome cash = doc.save();
+    EXPECT_EQ(cash.text, QStringLiteral("现付不能为空"));
+    EXPECT_EQ(cash.field, QStringLiteral("PAYAMT"));
+    m.setValue(u"PAYAMT", dec("5"));
+    ASSERT_TRUE(doc.save().isDone());
+    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "AMOUNT").toDecimal(), dec("24.75"));
+    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "PAYAMT").toDecimal(), dec("5"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ITEMNO || ':' || STOREID from PUR_BUYDETAIL")).toString(),
+              QStringLiteral("1:1"));
+
+    setOption(QStringLiteral("isIntPurJh"), QStringLiteral("1"));
+    m.edit();
+    m.setValue(u"PAYMETHODID", 1);
+    ASSERT_TRUE(doc.save().isDone());
+    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "AMOUNT").toDecimal(), dec("25"));
+    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "PAYAMT").toDecimal(), dec("25"));
 }
