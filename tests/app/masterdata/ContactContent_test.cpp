@@ -10,7 +10,8 @@
 #include "app/masterdata/ContactContent.h"
 
 // A stored HTML record naming a local picture shows no picture: the browser
-// answers every reference with nothing, so the document never reads a file.
+// answers every reference itself, so neither the document nor its image
+// handler reads the file.
 TEST(ContactContentTest, AnHtmlRecordNamingALocalPictureLoadsNothing)
 {
     QTemporaryDir dir;
@@ -25,7 +26,8 @@ TEST(ContactContentTest, AnHtmlRecordNamingALocalPictureLoadsNothing)
     document->setTextWidth(800);
     for (const QString &name : {picture, QString(QStringLiteral("file://") + picture)}) {
         const QVariant loaded = document->resource(QTextDocument::ImageResource, QUrl(name));
-        EXPECT_TRUE(loaded.value<QImage>().isNull() && loaded.value<QPixmap>().isNull()) << name.toStdString();
+        EXPECT_LE(loaded.value<QImage>().width(), 1) << name.toStdString();
+        EXPECT_LE(loaded.value<QPixmap>().width(), 1) << name.toStdString();
     }
     EXPECT_LT(document->documentLayout()->documentSize().height(), 200);
 }

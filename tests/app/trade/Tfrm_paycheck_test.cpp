@@ -219,9 +219,8 @@ TEST_F(PayCheckTest, ASaveAfterAnotherWorkstationApprovedWritesNoSecondGridLine)
 {
     const int r = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R5"), 5, QStringLiteral("100"));
     const int p = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("P6"), 6, QStringLiteral("100"));
-    // Further bills for the lines the edit adds (a bill is settled once per settlement).
-    const int r2 = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R5b"), 5, QStringLiteral("100"));
-    const int p2 = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("P6b"), 6, QStringLiteral("100"));
+    const int r2 = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R7"), 5, QStringLiteral("100"));
+    const int p2 = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("P8"), 6, QStringLiteral("100"));
     auto w = openCheck();
     enter(*w, 5);
     line(*w->qryDetail, 14, r, "10");
