@@ -511,12 +511,19 @@ Outcome BillDocument::mayEdit() const
     return Outcome::refused(QStringLiteral("因您的编辑范围所限，您不能编辑该记录！"));
 }
 
-Outcome BillDocument::checkApprove()
+bool BillDocument::reread()
 {
     if (!hasBill())
-        return Outcome::refused({});
+        return false;
     if (m_master->state() == db::DataSet::State::Browse)
         m_master->refresh();
+    return true;
+}
+
+Outcome BillDocument::checkApprove()
+{
+    if (!reread())
+        return Outcome::refused({});
     if (state() == bsChecked)
         return Outcome::refused(QStringLiteral("此单据已经核准,不能再进行核准！"));
     if (option(QStringLiteral("CheckorIsSame")) == QLatin1String("0")
@@ -538,10 +545,8 @@ Outcome BillDocument::approve()
 
 Outcome BillDocument::checkUnapprove()
 {
-    if (!hasBill())
+    if (!reread())
         return Outcome::refused({});
-    if (m_master->state() == db::DataSet::State::Browse)
-        m_master->refresh();
     if (state() == bsSaved)
         return Outcome::refused(QStringLiteral("此单据是保存状态不能进行反核准！"));
     return rules().beforeUnapprove(*this);
@@ -558,10 +563,8 @@ Outcome BillDocument::unapprove()
 
 Outcome BillDocument::checkRemove()
 {
-    if (!hasBill())
+    if (!reread())
         return Outcome::refused({});
-    if (m_master->state() == db::DataSet::State::Browse)
-        m_master->refresh();
     if (m_master->value(u"BillState").toInt() == bsChecked)
         return Outcome::refused(QStringLiteral("此单据已经审核不能删除！"));
     return mayEdit();

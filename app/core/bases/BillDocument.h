@@ -226,6 +226,9 @@ public:
 
 private:
     void init();
+    // The current bill as the database holds it now (unless it is being
+    // edited); false without one.
+    bool reread();
     void fillNewBill();
     // Reads a line set of the current bill again.
     void reopen(db::DataSet &lines);
