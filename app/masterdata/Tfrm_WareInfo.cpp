@@ -38,6 +38,8 @@ using Footer = grid::FooterType;
     u"COSTTYPE,VALIDDATES,HIGHPRICE,LOWPRICE,PPRICE,SPRICE,STATUS,TRADERID,UINT2,U1U2RATE,PerNum,remark,weight,"       \
     u"topqty,downqty,addprice,addpricerate FROM  BAS_WAREINF where Goodsid>0 "
 
+// The list opened with no goods, for adding to it before any type is chosen.
+constexpr const char *kEmptyList = "select * from bas_wareinf where GOODSID<0";
 constexpr const char16_t *kHead = GOODS_HEAD;
 constexpr const char16_t *kOrder = u" order by strLen(code) asc,code asc";
 
@@ -167,7 +169,7 @@ void Tfrm_WareInfo::openEmpty()
 {
     if (viewFDB->isActive())
         return;
-    viewFDB->setSelectSql(QStringLiteral("select * from bas_wareinf where GOODSID<0"));
+    viewFDB->setSelectSql(QLatin1String(kEmptyList));
     viewFDB->open();
 }
 
@@ -191,7 +193,16 @@ void Tfrm_WareInfo::act_addManyExecute()
     struct Refresh
     {
         Tfrm_WareInfo *list;
-        ~Refresh() { CommandBoundary::run([this] { list->act_refExecute(); }); }
+        ~Refresh()
+        {
+            CommandBoundary::run([this] {
+                // A list opened empty for the run shows all goods after it.
+                if (list->viewFDB->selectSql() == QLatin1String(kEmptyList))
+                    list->reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
+                else
+                    list->act_refExecute();
+            });
+        }
     } refresh{this};
     ShowAddDialog(QStringLiteral("Tfrm_WareinfoMany"), 1, {}, viewFDB);
 }

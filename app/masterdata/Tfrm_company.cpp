@@ -21,6 +21,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ContactRecords.h"
 #include "app/masterdata/Tfrm_Linkrecaddtion.h"
+#include "app/masterdata/Tfrm_companyaddtion.h"
 #include "app/masterdata/TraderMessages.h"
 #include "app/masterdata/ListSelect.h"
 #include "app/masterdata/TraderSelect.h"
@@ -88,6 +89,7 @@ Tfrm_company::Tfrm_company(QWidget *owner, int id)
     : Tfrm_Baseabc(owner, id == Customers ? kCustomers : kSuppliers), m_mode(id == Customers ? 1 : 2)
 {
     setWindowTitle(m_mode == 1 ? QStringLiteral("客户资料") : QStringLiteral("供应商资料"));
+    viewFDB->setProperty(Tfrm_companyaddtion::TraderKindProperty, m_mode == 1 ? "ISCLIENT" : "ISVENDOR");
     Tfrm_Base0003 &dm = *appContext().dataModule();
     auto names = [&](const QString &sql) {
         auto *ds = new db::DataSet(dm.dbDemo(), this);

@@ -153,3 +153,21 @@ constexpr Condition billState()
 }
 
 } // namespace report_conditions
+
+namespace report_conditions {
+
+// The payment mode of a purchase bill, chosen by its name; binds the mode's
+// key.
+inline constexpr const char16_t *kPayModes =
+    u"select PAYMETHODID, NAME, ACCOUNTID, CODE from BAS_PAYMODE where closed=0";
+
+constexpr Condition payMode()
+{
+    return {.label = u"付款方式：",
+            .control = Control::Lookup,
+            .name = u"payMode",
+            .clause = {u" and m.PAYMETHODID=?", nullptr, nullptr, Bind::Key},
+            .listSql = kPayModes};
+}
+
+} // namespace report_conditions

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "app/core/kit/NumberKind.h"
@@ -24,13 +25,25 @@
 //          .clause = {u" and BILLDATE >=? and BILLDATE<=?", u" and BILLDATE >=?", u" and BILLDATE<=?",
 //                     Bind::Date}}};
 //
+// A report with a find of its own binds named parameters instead: the head
+// names them (":startDate", ":storeid") and a condition with `param` gives
+// the value, bound at every place the name occurs; such a record may require
+// conditions (each with its message), preset its dates, choose by a keyed
+// look-up with a sentinel for "all", compute fields per row, hide rows by a
+// filter and write no "查找" log row:
+//
+//     {.label = u"统计仓库：", .control = Control::Lookup, .name = u"cbDepot",
+//      .clause = {.bind = Bind::Key}, .listSql = u"select STOREID, NAME from BAS_DEPOT",
+//      .param = u"storeid", .emptyKey = -9999}
+//
 // Fields name the result's columns as the statement names them (matched
 // without case) with their titles, visibility and number class; the grid
 // shows `columns`, or every visible field in order when there are none.
 //
 // A grouped record (Base::Grouped, run by Tfrm_baseQry2) adds the group
-// field with its group-row and group-footer summaries, and the bill window
-// its rows open.
+// field with its group-row and group-footer summaries. The bill window the
+// rows open, fixed or by a key of the row, and the pop-up items serve both
+// bases.
 struct ReportDescriptor
 {
     // The flat grid (Tfrm_BaseQry) or the grouped one.
@@ -41,12 +54,17 @@ struct ReportDescriptor
     using Number = NumberKind;
     // A condition's control: an editable combo box (its list filled by
     // listSql), a line edit, a date edit that may stay empty ("yyyy-MM-dd"),
-    // a drop-down list of fixed items with nothing chosen at first.
-    enum class Control { TextBox, Edit, Date, List };
-    // How a typed value is bound: as it stands, as a LIKE pattern that
-    // contains it or begins with it (its "%", "_" and "\" escaped, the
-    // clause saying escape '\'), or as a date.
-    enum class Bind { Text, Contains, Begins, Date };
+    // a drop-down list of fixed items with nothing chosen at first, a keyed
+    // look-up (listSql's first column the key, its second the name shown;
+    // an empty first item chooses nothing) that binds the chosen key.
+    enum class Control { TextBox, Edit, Date, List, Lookup };
+    // A date edit's value when the window opens.
+    enum class DatePreset { None, MonthStart, Today };
+    // How a typed value is bound: as text, as a LIKE pattern that contains
+    // it or begins with it (its "%", "_" and "\" escaped, the clause saying
+    // escape '\'), as a date, or as it stands (a look-up's key: an integer
+    // id stays an integer).
+    enum class Bind { Text, Contains, Begins, Date, Key };
 
     // The texts a condition adds. A single control adds `both` when it is
     // filled; a range adds `both` when both are filled, `first` or `last`
@@ -71,6 +89,20 @@ struct ReportDescriptor
         const char16_t *listSql = nullptr;                // a TextBox's list: first column of each row
         std::span<const char16_t *const> items{};         // a List's items
         std::span<const char16_t *const> choices{};       // a List's clause per item (null: none)
+        // A named parameter of the statement (":storeid", ":startDate"):
+        // the value binds to every place the name occurs, as the clause's
+        // bind says, and the condition adds no clause. A range binds its
+        // second control to param2.
+        const char16_t *param = nullptr;
+        const char16_t *param2 = nullptr;
+        // A look-up left empty binds this key (the "all" of the statement:
+        // -1, -9999, 0); without one it adds no clause.
+        std::optional<int> emptyKey{};
+        // Set: the find refuses to run while the control (or either of a
+        // range's) is empty, and shows this message.
+        const char16_t *required = nullptr;
+        DatePreset preset = DatePreset::None;
+        DatePreset preset2 = DatePreset::None;
     };
 
     struct Field
@@ -79,6 +111,7 @@ struct ReportDescriptor
         const char16_t *title = nullptr; // null: the name
         Number number = Number::None;
         bool visible = true;
+        const char16_t *format = nullptr; // a display format of its own ("dd.mm.yyyy")
     };
 
     struct Column
@@ -89,6 +122,20 @@ struct ReportDescriptor
         // the field's number format.
         const char16_t *footerText = nullptr;
         int width = 0; // 0: 100 pixels
+        // Drawn as a money cell (digit boxes) with the grid's money settings.
+        bool money = false;
+    };
+
+    // A field computed for every row from the result's fields, exactly (as
+    // decimals): numbers, field names (plain or "quoted"), + - * / and
+    // parentheses; an empty field counts as 0, a division by 0 leaves the
+    // cell empty. Placed after the statement's columns.
+    struct Calculated
+    {
+        const char16_t *name = nullptr;
+        const char16_t *expression = nullptr;
+        const char16_t *title = nullptr;
+        Number number = Number::None;
     };
 
     // A summary of the grouped grid: in each group's row after the group's
@@ -114,13 +161,35 @@ struct ReportDescriptor
         std::span<const Summary> summaries{};
     };
 
-    // The bill window "查看单据信息" opens on the current row's BILLID, by
+    // The bill window "查看单据信息" opens on the current row's bill id, by
     // class name through the window opener, under its caption.
+    struct BillByKey
+    {
+        const char16_t *key = nullptr;       // "1", "生产退料单"
+        const char16_t *className = nullptr;
+        const char16_t *caption = nullptr;
+    };
     struct BillWindow
     {
         const char16_t *className = nullptr; // "Tfrm_PurJH"
         const char16_t *caption = nullptr;   // "采购进货单"
+        // The window by the value of keyField on the row (a bill kind "1",
+        // a bill type's name), when there is a table; a value not in it
+        // opens nothing.
+        const char16_t *keyField = nullptr;
+        std::span<const BillByKey> byKey{};
+        const char16_t *idField = u"billid";
+        const char16_t *itemCaption = nullptr; // the pop-up item; null: "查看单据信息"
     };
+
+    // The pop-up items of the result grid; Default: the three on the grouped
+    // base, none on the flat one.
+    enum Popup : unsigned { Default = 0, ViewTrader = 1, ViewBill = 2, ViewGoods = 4 };
+    // "上一条" and "下一条": Grid moves the grid's focus by one grid row (a
+    // group row is a step, as is its footer), "下一条" moving the result on
+    // too; Result keeps the result's own moves ("上一条" still on the
+    // grouped base).
+    enum class Navigation { Grid, Result };
 
     const char16_t *className = nullptr; // "Tfrm_repPurJHSum"
     // The caption designed into the window: what the entry's log row names
@@ -137,5 +206,18 @@ struct ReportDescriptor
     std::span<const Column> columns{};
     // Grouped base only.
     Grouping grouping{};
+    // The drill-down to the row's bill and the grid's pop-up, on both bases.
     BillWindow bill{};
+    unsigned popup = Popup::Default;
+    Navigation navigation = Navigation::Grid;
+    // The grouped grid fits its columns to its width unless this is set.
+    bool designWidths = false;
+    std::span<const Calculated> calculated{};
+    // Rows that do not pass this filter are not shown (" 期初应收款<>0 or
+    // 本期已收款<>0 "; db::FilterExpression over the fields and the
+    // calculated ones).
+    const char16_t *rowFilter = nullptr;
+    // A find logs no "查找" row.
+    bool noFindLog = false;
 };
+

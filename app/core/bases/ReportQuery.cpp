@@ -1,6 +1,9 @@
 #include "app/core/bases/ReportQuery.h"
 
+#include <QHash>
+
 #include "platform/db/LikePattern.h"
+#include "platform/db/NamedSql.h"
 
 namespace {
 
@@ -15,6 +18,8 @@ db::Value bound(const db::Value &typed, ReportDescriptor::Bind bind)
         return db::Value(db::LikePattern::pattern(typed.toString(), db::LikePattern::Match::StartsWith));
     case ReportDescriptor::Bind::Date:
         return typed.type() == db::Value::Type::Text ? typed.convertedTo(db::FieldType::Date) : typed;
+    case ReportDescriptor::Bind::Key:
+        return typed;
     case ReportDescriptor::Bind::Text:
         break;
     }
@@ -73,17 +78,45 @@ QString withTextWidths(const QString &clause, const QList<db::Value> &values)
     });
 }
 
+// The statement with its clauses' "?" and the named parameters (":storeid")
+// as the "?" the server binds, each with its value: a name binds its value
+// wherever it occurs; a name no condition gives binds NULL.
+ReportQuery withNamedParameters(const ReportQuery &q, const QHash<QString, db::Value> &params)
+{
+    const QString clausePrefix = QStringLiteral("Q__");
+    int n = 0;
+    const db::NamedSql named(replaceParameters(q.sql(), q.values(), [&](const db::Value &) {
+        return QStringLiteral(":%1%2").arg(clausePrefix).arg(n++);
+    }));
+    QList<db::Value> values;
+    for (const QString &name : named.names())
+        values << (name.startsWith(clausePrefix) ? q.values().value(name.mid(clausePrefix.size()).toInt())
+                                                 : params.value(name));
+    return ReportQuery(named.positional(), values);
+}
+
 } // namespace
 
 ReportQuery ReportQuery::build(const ReportDescriptor &record, const QList<Input> &inputs)
 {
     ReportQuery q(text(record.head), {});
+    QHash<QString, db::Value> params; // by upper-case name
+    bool named = false;
     for (qsizetype i = 0; i < qsizetype(record.conditions.size()); ++i) {
         const ReportDescriptor::Condition &c = record.conditions[size_t(i)];
-        const Input in = inputs.value(i);
+        Input in = inputs.value(i);
         if (c.control == ReportDescriptor::Control::List) {
             if (in.choice >= 0 && in.choice < qsizetype(c.choices.size()) && c.choices[size_t(in.choice)])
                 q.append(text(c.choices[size_t(in.choice)]));
+            continue;
+        }
+        if (c.control == ReportDescriptor::Control::Lookup && in.first.isNull() && c.emptyKey)
+            in.first = db::Value(*c.emptyKey);
+        if (c.param) {
+            named = true;
+            for (const auto &[name, value] : {std::pair{c.param, in.first}, std::pair{c.param2, in.second}})
+                if (name)
+                    params.insert(text(name).toUpper(), value.isNull() ? value : bound(value, c.clause.bind));
             continue;
         }
         const bool first = !in.first.isNull();
@@ -106,7 +139,7 @@ ReportQuery ReportQuery::build(const ReportDescriptor &record, const QList<Input
             q.append(withTextWidths(text(clause), values), values);
     }
     q.append(text(record.tail));
-    return q;
+    return named ? withNamedParameters(q, params) : q;
 }
 
 void ReportQuery::append(const QString &text, const QList<db::Value> &values)

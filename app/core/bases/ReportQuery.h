@@ -29,7 +29,10 @@ public:
     // The head, the clause of each filled condition in the record's order,
     // the tail. inputs follow record.conditions; missing ones are empty. A
     // typed text binds as CAST(? AS VARCHAR(n)), wide enough for any name or
-    // pattern, rather than at the width of the column it meets.
+    // pattern, rather than at the width of the column it meets. A record with
+    // named parameters (":storeid") has each name bound, wherever it occurs,
+    // to its condition's value (an empty look-up's key where it has one,
+    // else NULL); the text then holds only "?".
     [[nodiscard]] static ReportQuery build(const ReportDescriptor &record, const QList<Input> &inputs);
 
     [[nodiscard]] const QString &sql() const { return m_sql; }

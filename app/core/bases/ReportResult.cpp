@@ -1,6 +1,12 @@
 #include "app/core/bases/ReportResult.h"
 
+#include <QDebug>
+
+#include <stdexcept>
+
+#include "platform/db/DbError.h"
 #include "platform/db/DisplayFormat.h"
+#include "platform/db/FilterExpression.h"
 #include "platform/grid/GridProxyModel.h"
 #include "platform/report/DataSource.h"
 
@@ -80,21 +86,55 @@ QString ReportResult::displayFormat(const QString &fieldName) const
     return m_looks.value(fieldName.toUpper()).format;
 }
 
+void ReportResult::setCalculated(const QList<Calculated> &fields) { m_calculated = fields; }
+
+void ReportResult::setRowFilter(const QString &expression) { m_filterText = expression.trimmed(); }
+
 void ReportResult::open(const QList<db::Column> &columns)
 {
     beginResetModel();
     m_rows.clear();
     m_fields.clear();
     m_index.clear();
-    for (const db::Column &c : columns) {
+    auto add = [this](const QString &name, db::FieldType type, int scale) {
         Field f;
-        f.name = c.name;
-        f.type = c.type;
-        f.scale = c.scale;
-        f.displayLabel = c.name;
+        f.name = name;
+        f.type = type;
+        f.scale = scale;
+        f.displayLabel = name;
         applyLook(f);
         m_index.insert(f.name.toUpper(), int(m_fields.size()));
         m_fields.append(f);
+    };
+    for (const db::Column &c : columns)
+        add(c.name, c.type, c.scale);
+    m_statementColumns = int(m_fields.size());
+    m_expressions.clear();
+    for (const Calculated &c : m_calculated) {
+        try {
+            RowExpression e = RowExpression::parse(c.expression);
+            e.bind([this](const QString &name) { return fieldIndex(name); });
+            m_expressions.push_back(std::move(e));
+        } catch (const std::invalid_argument &e) {
+            qWarning() << "calculated field" << c.name << "left out:" << e.what();
+            m_expressions.emplace_back();
+        }
+        add(c.name, db::FieldType::Numeric, 4);
+    }
+    m_filter.reset();
+    if (!m_filterText.isEmpty()) {
+        try {
+            auto filter = std::make_unique<db::FilterExpression>(db::FilterExpression::parse(m_filterText));
+            filter->bind([this](const QString &name) -> std::optional<db::FilterExpression::FieldRef> {
+                const int i = fieldIndex(name);
+                if (i < 0)
+                    return std::nullopt;
+                return db::FilterExpression::FieldRef{i, m_fields[i].type};
+            });
+            m_filter = std::move(filter);
+        } catch (const db::DbError &e) {
+            qWarning() << "row filter left out:" << e.message();
+        }
     }
     m_current = -1;
     m_active = true;
@@ -102,9 +142,34 @@ void ReportResult::open(const QList<db::Column> &columns)
     Q_EMIT currentRowChanged(m_current);
 }
 
+void ReportResult::shape(std::vector<std::vector<db::Value>> &rows) const
+{
+    if (!m_expressions.empty()) {
+        for (std::vector<db::Value> &row : rows) {
+            row.resize(size_t(m_statementColumns));
+            for (const RowExpression &e : m_expressions) {
+                const std::optional<db::Decimal> v =
+                    e.evaluate([&row](int field) { return field < int(row.size()) ? row[size_t(field)] : db::Value(); });
+                if (v)
+                    row.emplace_back(*v);
+                else
+                    row.emplace_back();
+            }
+        }
+    }
+    if (m_filter) {
+        std::erase_if(rows, [this](const std::vector<db::Value> &row) {
+            return !m_filter->matches([&row](int field) { return row[size_t(field)]; });
+        });
+    }
+}
+
 void ReportResult::appendRows(std::vector<std::vector<db::Value>> rows)
 {
-    if (!m_active || rows.empty())
+    if (!m_active)
+        return;
+    shape(rows);
+    if (rows.empty())
         return;
     const int first = recordCount();
     beginInsertRows({}, first, first + int(rows.size()) - 1);

@@ -8,8 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "app/core/bases/RowExpression.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
+
+namespace db {
+class FilterExpression;
+}
 
 namespace report {
 class DataSource;
@@ -46,6 +51,19 @@ public:
     void setDisplayFormat(const QString &fieldName, const QString &format);
     void setFieldVisible(const QString &fieldName, bool visible);
     [[nodiscard]] QString displayFormat(const QString &fieldName) const;
+
+    // Fields computed for every row (RowExpression), placed after the
+    // statement's columns in this order, and a filter (db::FilterExpression,
+    // over all fields) that a row must pass to be kept. Set before a find and
+    // kept across finds; a text that does not suit the statement's fields is
+    // left out with a warning.
+    struct Calculated
+    {
+        QString name;
+        QString expression;
+    };
+    void setCalculated(const QList<Calculated> &fields);
+    void setRowFilter(const QString &expression);
 
     // Opening with the statement's columns (no rows yet), adding rows as
     // they come, closing (rows and columns go).
@@ -100,8 +118,15 @@ private:
     void applyLook(Field &f) const;
     Look &look(const QString &fieldName);
 
+    void shape(std::vector<std::vector<db::Value>> &rows) const;
+
     class Rows;
     QHash<QString, Look> m_looks; // by upper-case name
+    QList<Calculated> m_calculated;
+    QString m_filterText;
+    std::vector<RowExpression> m_expressions; // bound to this find's fields
+    std::unique_ptr<db::FilterExpression> m_filter;
+    int m_statementColumns = 0;
     QList<Field> m_fields;
     QHash<QString, int> m_index;  // upper-case name -> field
     std::vector<std::vector<db::Value>> m_rows;

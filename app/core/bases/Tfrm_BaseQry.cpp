@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,6 +27,7 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/ReportQueryJob.h"
+#include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_baseQry2.h"
@@ -36,9 +38,11 @@
 #include "app/core/grid/GridLayout.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/core/kit/WindowHost.h"
 #include "app/core/printing/GridPrintRows.h"
 #include "app/core/printing/PrintWithTemplate.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/EnterMovesOn.h"
 
@@ -113,6 +117,7 @@ Tfrm_BaseQry::Tfrm_BaseQry(QWidget *owner, const ReportDescriptor &record) : QWi
     buildToolBar();
     buildConditions();
     buildResult();
+    buildPopup();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -228,6 +233,22 @@ void Tfrm_BaseQry::buildConditions()
             w = box;
             break;
         }
+        case Record::Control::Lookup:
+            w = new QComboBox(GroupBox1); // filled with keys and names on entry
+            break;
+        }
+        if (auto *date = qobject_cast<NullableDateEdit *>(w)) {
+            const QDate today = QDate::currentDate();
+            switch (name == c.name ? c.preset : c.preset2) {
+            case Record::DatePreset::MonthStart:
+                date->setValue(QDate(today.year(), today.month(), 1));
+                break;
+            case Record::DatePreset::Today:
+                date->setValue(today);
+                break;
+            case Record::DatePreset::None:
+                break;
+            }
         }
         // Long list items do not widen the panel.
         if (auto *box = qobject_cast<QComboBox *>(w)) {
@@ -334,6 +355,8 @@ QList<ReportQuery::Input> Tfrm_BaseQry::conditionInputs() const
         if (auto *date = qobject_cast<NullableDateEdit *>(w))
             return date->isNull() ? db::Value() : db::Value(date->value());
         QString t;
+        if (auto *box = qobject_cast<QComboBox *>(w); box && !box->isEditable())
+            return db::Value::fromVariant(box->currentData()); // a look-up's key
         if (auto *box = qobject_cast<QComboBox *>(w))
             t = box->currentText();
         else if (auto *edit = qobject_cast<QLineEdit *>(w))
@@ -378,6 +401,10 @@ void Tfrm_BaseQry::InitWindow()
             grid::GridColumn g = f ? column(*f) : column(Record::Field{c.field});
             if (c.width > 0)
                 g.width = c.width;
+            if (c.money) {
+                g.kind = grid::ColumnKind::Money;
+                g.isCurrency = true;
+            }
             g.footerType = c.footer;
             g.footerValue = c.footerText ? text(c.footerText) : qryComm->displayFormat(g.fieldName);
             columns << g;
@@ -404,6 +431,16 @@ void Tfrm_BaseQry::InitWindow()
 
 void Tfrm_BaseQry::SetupFields()
 {
+    QList<ReportResult::Calculated> calculated;
+    for (const Record::Calculated &c : m_record.calculated) {
+        calculated.append({text(c.name), text(c.expression)});
+        if (c.title)
+            qryComm->setDisplayLabel(text(c.name), text(c.title));
+        if (c.number != Record::Number::None)
+            qryComm->setDisplayFormat(text(c.name), DecimalFormat(LoginDecimals(c.number)));
+    }
+    qryComm->setCalculated(calculated);
+    qryComm->setRowFilter(text(m_record.rowFilter));
     for (const Record::Field &f : m_record.fields) {
         const QString name = text(f.name);
         if (f.title)
@@ -412,6 +449,8 @@ void Tfrm_BaseQry::SetupFields()
             qryComm->setFieldVisible(name, false);
         if (f.number != Record::Number::None)
             qryComm->setDisplayFormat(name, DecimalFormat(LoginDecimals(f.number)));
+        else if (f.format)
+            qryComm->setDisplayFormat(name, text(f.format));
     }
 }
 
@@ -450,6 +489,21 @@ void Tfrm_BaseQry::fillConditionLists()
 {
     for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
         const Record::Condition &c = m_record.conditions[size_t(i)];
+        if (c.control == Record::Control::Lookup && c.listSql) {
+            // The key stays with its item; an empty first item chooses none.
+            auto *box = qobject_cast<QComboBox *>(m_firstControls[i]);
+            box->clear();
+            box->addItem(QString());
+            try {
+                Tfrm_Base0003::ReadRows(dataModule().trSpeedRead(), text(c.listSql), {}, [box](db::Statement &row) {
+                    box->addItem(row.value(1).toString(), row.value(0).toVariant());
+                });
+            } catch (const db::DbError &e) {
+                DbErrorPresenter::show(e);
+            }
+            box->setCurrentIndex(0);
+            continue;
+        }
         if (c.control != Record::Control::TextBox || !c.listSql)
             continue;
         for (QWidget *w : {m_firstControls[i], m_secondControls[i]}) {
@@ -482,14 +536,37 @@ void Tfrm_BaseQry::openConnection()
             [this](ReportQueryJob::Rows &rows) { qryComm->appendRows(std::move(rows)); });
     connect(m_job, &ReportQueryJob::finished, this, [this] {
         setFinding(false);
-        dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
+        if (!m_record.noFindLog)
+            dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
         Q_EMIT findEnded(true);
     });
     connect(m_job, &ReportQueryJob::failed, this, &Tfrm_BaseQry::findFailed);
 }
 
+bool Tfrm_BaseQry::requiredFilled()
+{
+    const QList<ReportQuery::Input> inputs = conditionInputs();
+    for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
+        const Record::Condition &c = m_record.conditions[size_t(i)];
+        if (!c.required)
+            continue;
+        const ReportQuery::Input &in = inputs[i];
+        const bool filled = c.control == Record::Control::List
+                                ? in.choice >= 0
+                                : !in.first.isNull() && (!m_secondControls[i] || !in.second.isNull());
+        if (!filled) {
+            AppMessageBox(text(c.required));
+            TryFocus(in.first.isNull() ? m_firstControls[i] : m_secondControls[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
 void Tfrm_BaseQry::act_findExecute()
 {
+    if (!requiredFilled())
+        return; // the previous result stays
     const ReportQuery query = BuildQuerySQL();
     openConnection();
     qryComm->close();
@@ -525,6 +602,76 @@ void Tfrm_BaseQry::setFinding(bool on)
     // The rows must stay as they are while a print or an export reads them.
     for (QAction *a : {act_print, act_priew, actexportExcel, actExportWord, actexporthtm, actexportTxt})
         a->setEnabled(!on && a->isVisible());
+}
+
+void Tfrm_BaseQry::buildPopup()
+{
+    act_viewCompany = MakeWindowAction(this, QStringLiteral("查看往来单位"), {}, "act_viewCompany");
+    act_BillCode = MakeWindowAction(this, text(m_record.bill.itemCaption ? m_record.bill.itemCaption : u"查看单据信息"),
+                                    {}, "act_BillCode");
+    act_ware = MakeWindowAction(this, QStringLiteral("查看料号信息"), {}, "act_ware");
+    onCommand(act_viewCompany, &QAction::triggered, [this] { act_viewCompanyExecute(); });
+    onCommand(act_BillCode, &QAction::triggered, [this] { act_BillCodeExecute(); });
+    onCommand(act_ware, &QAction::triggered, [this] { act_wareExecute(); });
+    // A report without a bill window has no command here.
+    act_BillCode->setEnabled(m_record.bill.className || !m_record.bill.byKey.empty());
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    unsigned items = m_record.popup;
+    if (items == Record::Popup::Default)
+        items = m_record.base == Record::Base::Grouped
+                    ? Record::Popup::ViewTrader | Record::Popup::ViewBill | Record::Popup::ViewGoods
+                    : 0;
+    for (const auto &[item, action] : {std::pair{Record::Popup::ViewTrader, act_viewCompany},
+                                       std::pair{Record::Popup::ViewBill, act_BillCode},
+                                       std::pair{Record::Popup::ViewGoods, act_ware}})
+        if (items & item)
+            PopupMenu1->addAction(action);
+    if (PopupMenu1->isEmpty())
+        return;
+    DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { PopupMenu1->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+}
+
+void Tfrm_BaseQry::act_viewCompanyExecute()
+{
+    const db::Value id = qryComm->value(u"traderid");
+    if (!id.isNull())
+        ShowTraderCard(QStringLiteral("Tfrm_companyaddtion"), id.toInt(), QStringLiteral("往来单位资料查看"),
+                       QStringLiteral("traderid"));
+}
+
+void Tfrm_BaseQry::act_wareExecute()
+{
+    const db::Value id = qryComm->value(u"goodsid");
+    if (!id.isNull())
+        ShowTraderCard(QStringLiteral("Tfrm_WareInfoaddtion"), id.toInt(), QStringLiteral("料号资料查看"),
+                       QStringLiteral("Goodsid"));
+}
+
+void Tfrm_BaseQry::act_BillCodeExecute()
+{
+    const Record::BillWindow &bill = m_record.bill;
+    QString className = text(bill.className);
+    QString caption = text(bill.caption);
+    if (bill.keyField) {
+        // The row's key names the window; a key not in the table opens none.
+        const db::Value key = qryComm->value(text(bill.keyField));
+        className.clear();
+        for (const Record::BillByKey &k : bill.byKey) {
+            if (!key.isNull() && key.toString() == text(k.key)) {
+                className = text(k.className);
+                caption = text(k.caption);
+                break;
+            }
+        }
+    }
+    const db::Value id = qryComm->value(text(bill.idField));
+    WindowHost *main = appContext().windowHost();
+    if (!className.isEmpty() && !id.isNull() && main)
+        main->OpenMDIChild(className, main->hostWidget(), id.toInt(), caption);
 }
 
 void Tfrm_BaseQry::act_priorExecute() { qryComm->prior(); }

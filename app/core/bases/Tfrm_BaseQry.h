@@ -44,11 +44,19 @@ class DataGrid;
 // the constructor throws AppError, so no window and no tab remain), lists
 // the templates and fills the condition lists.
 //
-// "查找" builds the statement (BuildQuerySQL, values bound) and runs it
-// without blocking the window (ReportQueryJob): the rows show as they come,
+// "查找" first checks the record's required conditions (an empty one shows
+// its message and nothing runs), then builds the statement (BuildQuerySQL,
+// values bound) and runs it without blocking the window (ReportQueryJob):
+// the rows show as they come, computed fields and the row filter applied,
 // Esc or "取消" stops the query, and a finished find logs "查找" under the
-// window's caption. A failed find shows the error, logs nothing and leaves
-// the grid empty. Prints and exports write no log row; closing writes none.
+// window's caption unless the record says not. A failed find shows the
+// error, logs nothing and leaves the grid empty. Prints and exports write no
+// log row; closing writes none.
+//
+// The grid's pop-up (PopupMenu1) holds the record's drill-downs: the row's
+// trader ("查看往来单位"), bill ("查看单据信息", the record's bill window or
+// the one its key names) and goods ("查看料号信息"); an item does nothing on
+// a row without its key.
 class Tfrm_BaseQry : public QWidget
 {
     Q_OBJECT
@@ -87,6 +95,9 @@ public:
     QAction *act_find, *act_prior, *act_next, *act_first, *act_last, *act_Set, *act_print, *act_priew,
         *actexportExcel, *actExportWord, *actexporthtm, *actexportTxt, *act_close, *act_check, *act_unCheck,
         *act_help;
+    // The grid's pop-up and its items; only the record's items are in it.
+    QMenu *PopupMenu1;
+    QAction *act_viewCompany, *act_BillCode, *act_ware;
 
     // The condition control of that object name ("cbTrader"), or nullptr.
     [[nodiscard]] QWidget *condition(const QString &name) const;
@@ -115,6 +126,9 @@ public:
     virtual void actexporthtmExecute();
     virtual void actexportTxtExecute();
     virtual void dbRptNameFooterEditButtonClick();
+    virtual void act_viewCompanyExecute();
+    virtual void act_BillCodeExecute();
+    virtual void act_wareExecute();
     // Stops a running find.
     void cancelFind();
 
@@ -140,6 +154,9 @@ private:
     void buildToolBar();
     void buildConditions();
     void buildResult();
+    void buildPopup();
+    // Whether every required condition is filled; tells the first that is not.
+    bool requiredFilled();
     // The find's own connection and worker (ReportQueryJob), made once.
     void openConnection();
     void setFinding(bool on);

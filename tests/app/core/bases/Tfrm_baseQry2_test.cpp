@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QMenu>
@@ -173,11 +174,44 @@ TEST_F(GroupedReportTest, GroupsCarryTheirSummariesAndTheViewFooterTotals)
     ASSERT_GE(group, 0);
     EXPECT_FALSE(g.column(group).visible);
     EXPECT_EQ(g.column(group).title, QStringLiteral("往来单位编号"));
+}
+
+// "上一条" and "下一条" step through the grid's rows, group rows and footers
+// counting as steps, never past either end; on a data row the result follows.
+TEST_F(GroupedReportTest, NavigationStepsThroughGridRowsAndStopsAtTheEnds)
+{
+    auto w = open();
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    grid::DataGrid &g = *w->cxComm;
+    g.fetchAllRows();
+    ASSERT_EQ(g.proxy()->rowCount(), 7); // group, 2 lines, footer, group, line, footer
+    auto amount = [&] { return w->qryComm->displayText(w->qryComm->recNo(), w->qryComm->fieldIndex(u"金额")); };
 
     selectRow(*w, 2);
-    w->act_prior->trigger();
-    EXPECT_EQ(g.currentIndex().row(), 2);
-    EXPECT_EQ(w->qryComm->displayText(w->qryComm->recNo(), w->qryComm->fieldIndex(u"金额")), QStringLiteral("40.25"));
+    EXPECT_EQ(amount(), QStringLiteral("40.25"));
+    QList<int> rows;
+    for (int i = 0; i < 5; ++i) {
+        w->act_next->trigger();
+        rows << g.currentIndex().row();
+    }
+    EXPECT_EQ(rows, (QList<int>{3, 4, 5, 6, 6}));
+    EXPECT_EQ(amount(), QStringLiteral("20")); // 乙厂's line, the last data row passed
+    EXPECT_EQ(w->qryComm->value(u"traderid").toInt(), 21);
+    // The visible columns fill the grid's width.
+    w->resize(900, 500);
+    w->show();
+    QCoreApplication::processEvents();
+    int width = 0;
+    for (int c = 0; c < g.columnCount(); ++c)
+        width += g.isColumnHidden(c) ? 0 : g.columnWidth(c);
+    EXPECT_EQ(width, g.viewport()->width());
+    rows.clear();
+    for (int i = 0; i < 8; ++i) {
+        w->act_prior->trigger();
+        rows << g.currentIndex().row();
+    }
+    EXPECT_EQ(rows, (QList<int>{5, 4, 3, 2, 1, 0, 0, 0}));
+    EXPECT_EQ(amount(), QStringLiteral("60"));
 }
 
 // The pop-up opens the current row's bill in its window and its trader,
@@ -266,4 +300,90 @@ TEST_F(GroupedReportTest, ExportsWriteTheGroupsUnderTheFormatsExtension)
     w->actexportTxt->trigger();
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".txt")));
     dialogs.verifyAllConsumed();
+}
+
+namespace {
+
+constexpr R::Field kKindFields[] = {{u"Comm", nullptr, R::Number::None, false},
+                                    {u"单号"},
+                                    {u"BILLKIND", nullptr, R::Number::None, false},
+                                    {u"BILLID", nullptr, R::Number::None, false}};
+constexpr R::BillByKey kKinds[] = {{u"1", u"Tfrm_TestKindOne", u"一类单"}, {u"2", u"Tfrm_TestKindTwo", u"二类单"}};
+
+// The bill window chosen by the row's kind; the result's own moves.
+constexpr R kByKind{.className = u"Tfrm_repTestKinds",
+                    .caption = u"按类测试表",
+                    .reportId = u"9901",
+                    .base = R::Base::Grouped,
+                    .head = u"select cast('全部' as varchar(10)) as \"Comm\", m.billcode as \"单号\", m.billkind, "
+                            u"m.billid from PUR_BUY m where m.billid>0",
+                    .tail = u" order by m.billid",
+                    .fields = kKindFields,
+                    .grouping = {u"Comm", u"组"},
+                    .bill = {.keyField = u"BILLKIND", .byKey = kKinds},
+                    .navigation = R::Navigation::Result};
+
+// A flat report whose pop-up offers its bill alone, under its own caption.
+constexpr R kFlatOrders{.className = u"Tfrm_repTestOrders",
+                        .caption = u"订单测试表",
+                        .reportId = u"9901",
+                        .head = u"select m.billcode as \"单号\", m.billid from PUR_BUY m where m.billid>0",
+                        .tail = u" order by m.billid",
+                        .fields = kKindFields,
+                        .bill = {.className = u"Tfrm_TestOrder", .caption = u"采购订单", .itemCaption = u"查看订单"},
+                        .popup = R::Popup::ViewBill};
+
+} // namespace
+
+// "查看单据信息" by the row's key: kind 1 opens the first window with the
+// row's id under its caption, kind 2 the second, a kind not in the table
+// nothing. A flat report's pop-up opens its window too.
+TEST_F(GroupedReportTest, DrillDownByKeyOpensTheWindowTheKeyNames)
+{
+    QList<std::pair<QString, int>> opened;
+    const QStringList classes = {QStringLiteral("Tfrm_TestKindOne"), QStringLiteral("Tfrm_TestKindTwo"),
+                                 QStringLiteral("Tfrm_TestOrder")};
+    for (const QString &c : classes)
+        WindowClassRegistry::instance().add(c, [&opened, c](QWidget *owner, int id) -> QWidget * {
+            opened.append({c, id});
+            return new QWidget(owner);
+        });
+    execAccountSet(QStringLiteral("insert into PUR_BUY (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID) "
+                                  "values (3, 'CT3', '2024-03-02', 2, 0, 21)"));
+    execAccountSet(QStringLiteral("insert into PUR_BUY (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID) "
+                                  "values (4, 'CX4', '2024-03-02', 3, 0, 21)"));
+
+    auto w = std::unique_ptr<Tfrm_BaseQry>(Tfrm_BaseQry::create(nullptr, kByKind));
+    auto *grouped = qobject_cast<Tfrm_baseQry2 *>(w.get());
+    ASSERT_NE(grouped, nullptr);
+    w->act_BillCode->trigger(); // before any find: nothing
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    grid::DataGrid &g = *grouped->cxComm;
+    g.fetchAllRows();
+    ASSERT_EQ(g.proxy()->rowCount(), 6); // group, four bills, footer
+    auto drillOn = [&](int row) {
+        g.setCurrentIndex(g.proxy()->index(row, g.findColumn(QStringLiteral("单号"))));
+        w->act_BillCode->trigger();
+    };
+    drillOn(1);
+    EXPECT_EQ(mainWindow->MIDTab()->tabText(mainWindow->MIDTab()->currentIndex()), QStringLiteral("一类单"));
+    drillOn(3);
+    EXPECT_EQ(mainWindow->MIDTab()->tabText(mainWindow->MIDTab()->currentIndex()), QStringLiteral("二类单"));
+    drillOn(4); // kind 3: no window
+    EXPECT_EQ(opened, (QList<std::pair<QString, int>>{{classes[0], 1}, {classes[1], 3}}));
+    // The result's own moves: "上一条" stays.
+    g.setCurrentIndex(g.proxy()->index(2, 1));
+    w->act_prior->trigger();
+    EXPECT_EQ(g.currentIndex().row(), 2);
+
+    auto flat = std::unique_ptr<Tfrm_BaseQry>(Tfrm_BaseQry::create(nullptr, kFlatOrders));
+    ASSERT_EQ(flat->PopupMenu1->actions(), QList<QAction *>{flat->act_BillCode});
+    EXPECT_EQ(flat->act_BillCode->text(), QStringLiteral("查看订单"));
+    ASSERT_TRUE(apptest::RunReportFind(*flat, 30000));
+    flat->qryComm->setRecNo(1);
+    flat->act_BillCode->trigger();
+    EXPECT_EQ(opened.last(), std::pair(classes[2], 2));
+
+    for (const QString &c : classes)
+        WindowClassRegistry::instance().remove(c);
 }

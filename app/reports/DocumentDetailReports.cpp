@@ -1,0 +1,250 @@
+#include "app/reports/DocumentDetailReports.h"
+
+#include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/reports/ReportConditions.h"
+
+// Every member reads its bills as the master `m`, the lines `b`, the goods
+// `C`, the unit `d` and the partner `e`, one row per line (left joins: a bill
+// without lines gives one row with empty line columns, a line whose goods are
+// gone keeps its row). The goods clauses name the lines' b.GOODSID.
+
+namespace {
+
+using namespace report_conditions;
+using R = ReportDescriptor;
+using Field = R::Field;
+using Column = R::Column;
+using Summary = R::Summary;
+using R::Number::Amount;
+using R::Number::Price;
+using R::Number::Quantity;
+using grid::FooterType;
+using Place = R::Place;
+
+// The head of a member: its group text, its tables, its quantity and amount
+// columns, the goods column its unit is read through, its bill kind; extra
+// columns after the goods name and after the line number ("" for none).
+#define TARVO_DETAIL_HEAD(comm, afterName, afterItem, master, lines, qty, amount, unit, kind)                        \
+    u"select e.code as \"往来单位代号\",e.name as \"往来单位名称\"," comm u"  as \"Comm\",m.billcode as \"单号\","    \
+    u"m.billdate \"单据日期\",  c.code as \"料号\",c.name \"品名\"" afterName u",C.specs \"规格\",c.color \"颜色\",  " \
+    u"d.name as \"单位\"," qty u" as \"数量\",b.price as \"单价\"," amount u" \"金额\",b.billid ,e.traderid ,"        \
+    u"c.goodsid,b.itemno as \"单据项次\" " afterItem u"  from " master u" m   left join  " lines                       \
+    u" b on m.billid=b.billid  left join  bas_wareinf C on b.goodsid=c.goodsid  left join  bas_unit d on  " unit    \
+    u"=d.unitid  left join bas_company e on m.traderid=e.traderid   where m.billID>0 and BillKind=" kind u" "
+
+#define TARVO_BY_PARTNER u"'往来单位代号:'||e.code||' 往来单位名称:'||e.name"
+#define TARVO_BY_GOODS u"'料号:'||c.code||' 品名:'||c.name"
+
+// ---- conditions ------------------------------------------------------------
+
+constexpr const GoodsClauses &kDetailGoods = kTransferGoods; // b.GOODSID
+
+// Purchase receipts and returns: 1 to 8 and the payment mode.
+constexpr Condition kPurchase[] = {
+    partner(u"厂商:", kSuppliers),         warehouse(),
+    billDates(u"单据日期:"),                goodsName(kDetailGoods, Match::Contains),
+    goodsSpecs(kDetailGoods, Match::Contains), goodsColor(kDetailGoods, Match::Contains),
+    goodsCodes(kDetailGoods),               billState(),
+    payMode()};
+
+// The purchase returns by supplier name their boxes as the sales reports do.
+constexpr Condition kPurchaseReturnByPartner[] = {
+    partner(u"客户:", kSuppliers),         warehouse(),
+    billDates(u"销售日期:"),                goodsName(kDetailGoods, Match::Contains),
+    goodsSpecs(kDetailGoods, Match::Contains), goodsColor(kDetailGoods, Match::Contains),
+    goodsCodes(kDetailGoods),               billState(),
+    payMode()};
+
+constexpr Condition kTransfer[] = {
+    {.label = u"调入仓库：",
+     .control = Control::TextBox,
+     .name = u"cbInDepot",
+     .clause = {u" and a.instoreid=(select storeid from bas_depot where name=?)"},
+     .listSql = kDepots},
+    {.label = u"调出仓库：",
+     .control = Control::TextBox,
+     .name = u"cbDepot",
+     .clause = {u" and a.storeid=(select storeid from bas_depot where name=?)"},
+     .listSql = kDepots},
+    billDates(u"单据日期:"),
+    goodsName(kDetailGoods, Match::Contains),
+    goodsSpecs(kDetailGoods, Match::Contains),
+    goodsColor(kDetailGoods, Match::Contains),
+    goodsCodes(kDetailGoods),
+    billState()};
+
+// ---- fields, columns, summaries --------------------------------------------
+
+constexpr Field kLineFields[] = {{u"往来单位代号"},
+                                 {u"往来单位名称"},
+                                 {u"Comm", nullptr, R::Number::None, false},
+                                 {u"单号"},
+                                 {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"},
+                                 {u"料号"},
+                                 {u"品名"},
+                                 {u"规格"},
+                                 {u"颜色"},
+                                 {u"单位"},
+                                 {u"数量", nullptr, Quantity},
+                                 {u"单价", nullptr, Price},
+                                 {u"金额", nullptr, Amount},
+                                 {u"BILLID", nullptr, R::Number::None, false},
+                                 {u"TRADERID", nullptr, R::Number::None, false},
+                                 {u"GOODSID", nullptr, R::Number::None, false},
+                                 {u"单据项次"}};
+
+constexpr Column kByPartnerColumns[] = {
+    {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
+    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
+    {u"金额", FooterType::Sum, u"0"}};
+constexpr Column kByPartnerColumnsFine[] = {
+    {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
+    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0.##"}, {u"单价"},
+    {u"金额", FooterType::Sum, u"0.##"}};
+constexpr Column kByGoodsColumns[] = {
+    {u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"规格"}, {u"颜色"},
+    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
+    {u"金额", FooterType::Sum, u"0"}};
+
+// The group row counts the lines and sums them under the member's word for
+// its document; the group footer repeats the totals under the columns.
+#define TARVO_LINE_SUMMARIES(word, format)                                                                            \
+    {Place::GroupRow, u"Comm", FooterType::Count, u"共有##条交易记录"},                                               \
+        {Place::GroupRow, u"数量", FooterType::Sum, word u"总数量:" format},                                          \
+        {Place::GroupRow, u"金额", FooterType::Sum, word u"总金额:" format},                                          \
+        {Place::GroupFooter, u"单位", FooterType::Count, u"合计"},                                                    \
+        {Place::GroupFooter, u"数量", FooterType::Sum, format},                                                       \
+    {                                                                                                                 \
+        Place::GroupFooter, u"金额", FooterType::Sum, format                                                          \
+    }
+
+constexpr Summary kReceiptsFine[] = {TARVO_LINE_SUMMARIES(u"进货", u"0.##")};
+constexpr Summary kReceipts[] = {TARVO_LINE_SUMMARIES(u"进货", u"0")};
+constexpr Summary kReturns[] = {TARVO_LINE_SUMMARIES(u"退货", u"0")};
+
+constexpr Field kTransferFields[] = {{u"BILLID", nullptr, R::Number::None, false},
+                                     {u"GOODSID", nullptr, R::Number::None, false},
+                                     {u"COMM", nullptr, R::Number::None, false},
+                                     {u"料号", nullptr, R::Number::None, false},
+                                     {u"品名", nullptr, R::Number::None, false},
+                                     {u"规格", nullptr, R::Number::None, false},
+                                     {u"颜色", nullptr, R::Number::None, false},
+                                     {u"单位"},
+                                     {u"出库仓库"},
+                                     {u"入库仓库"},
+                                     {u"单号"},
+                                     {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"},
+                                     {u"出入库支数", nullptr, Quantity},
+                                     {u"出入库零码", nullptr, Quantity},
+                                     {u"出入库数量", nullptr, Quantity},
+                                     {u"出入库金额", nullptr, Amount}};
+
+// The quantity's colon is the narrow one, the others' the wide one.
+constexpr Column kTransferColumns[] = {{u"单位"},
+                                       {u"出库仓库"},
+                                       {u"入库仓库"},
+                                       {u"单号"},
+                                       {u"单据日期"},
+                                       {u"出入库支数", FooterType::Sum, u"出入库支数：0"},
+                                       {u"出入库零码", FooterType::Sum, u"出入库零码：0"},
+                                       {u"出入库数量", FooterType::Sum, u"出入库数量:0"},
+                                       {u"出入库金额", FooterType::Sum, u"出入库金额：0"}};
+
+constexpr Summary kTransferSummaries[] = {
+    {Place::GroupRow, u"出入库零码", FooterType::Sum, u"出入库零码：0"},
+    {Place::GroupRow, u"出入库数量", FooterType::Sum, u"出入库数量:0"},
+    {Place::GroupRow, u"出入库金额", FooterType::Sum, u"出入库金额：0"},
+    {Place::GroupFooter, u"出入库支数", FooterType::Sum, u"出入库支数：0"},
+    {Place::GroupFooter, u"出入库数量", FooterType::Sum, u"出入库数量:0"},
+    {Place::GroupFooter, u"出入库金额", FooterType::Sum, u"出入库金额：0"},
+    {Place::GroupFooter, u"出入库零码", FooterType::Sum, u"出入库零码：0"}};
+
+constexpr R::BillWindow kReceiptBill{u"Tfrm_PurJH", u"采购进货"};
+constexpr R::BillWindow kReturnBill{u"Tfrm_PurTH", u"采购退货"};
+
+// ---- the reports -----------------------------------------------------------
+
+constexpr ReportDescriptor kReports[] = {
+    {.className = u"Tfrm_repPurJhDetail",
+     .caption = u"采购进货明细表--按厂商",
+     .reportId = u"7005",
+     .base = R::Base::Grouped,
+     .transaction = R::Transaction::Write,
+     .conditions = kPurchase,
+     .head = TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
+                               u"c.unitid", u"1"),
+     .tail = u" order by e.code",
+     .fields = kLineFields,
+     .columns = kByPartnerColumnsFine,
+     .grouping = {u"Comm", u"往来单位编号", kReceiptsFine},
+     .bill = kReceiptBill},
+    {.className = u"Tfrm_repPurJhDetailH",
+     .caption = u"采购进货明细表--按货品",
+     .reportId = u"7006",
+     .base = R::Base::Grouped,
+     .transaction = R::Transaction::Write,
+     .conditions = kPurchase,
+     .head = TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
+                               u"c.unitid", u"1"),
+     .tail = u" order by c.code",
+     .fields = kLineFields,
+     .columns = kByGoodsColumns,
+     .grouping = {u"Comm", u"料号资料", kReceipts},
+     .bill = kReceiptBill},
+    {.className = u"Tfrm_repPurThDetail",
+     .caption = u"采购退货明细表--按厂商",
+     .reportId = u"7007",
+     .base = R::Base::Grouped,
+     .transaction = R::Transaction::Write,
+     .conditions = kPurchaseReturnByPartner,
+     .head = TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
+                               u"c.unitid", u"2"),
+     .tail = u" order by e.code",
+     .fields = kLineFields,
+     .columns = kByPartnerColumns,
+     .grouping = {u"Comm", u"往来单位编号", kReturns},
+     .bill = kReturnBill},
+    {.className = u"Tfrm_repPurThDetailH",
+     .caption = u"采购退货明细表--按货品",
+     .reportId = u"7008",
+     .base = R::Base::Grouped,
+     .transaction = R::Transaction::Write,
+     .conditions = kPurchase,
+     .head = TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
+                               u"c.unitid", u"2"),
+     .tail = u" order by c.code",
+     .fields = kLineFields,
+     .columns = kByGoodsColumns,
+     .grouping = {u"Comm", u"料号资料", kReturns},
+     .bill = kReturnBill},
+    {.className = u"Tfrm_repDepotinOutDetailH",
+     .caption = u"仓库调拔明细表",
+     .reportId = u"7022",
+     .base = R::Base::Grouped,
+     .transaction = R::Transaction::Write,
+     .conditions = kTransfer,
+     .head = u" select a.billid ,e.goodsid,'料号:'||coalesce(e.code, '')||' 品名:'||coalesce(e.name,'')||' 规格:'||"
+             u"coalesce(e.specs,'')||' 颜色:'||coalesce(e.color,'') as comm,  e.code \"料号\",e.name \"品名\",e.specs "
+             u"\"规格\",e.color \"颜色\",f.name as \"单位\",c.name as \"出库仓库\", d.name as \"入库仓库\",a.billcode "
+             u"\"单号\" ,a.billdate \"单据日期\" , b.d_pakage  as \"出入库支数\", b.modqty  as \"出入库零码\","
+             u"b.quantity as \"出入库数量\",b.amount as \"出入库金额\"  from depot_inout A join  depot_inoutdetail b on "
+             u"a.billid=b.billid  left join bas_depot c on c.storeid=a.storeid  left join bas_depot d on "
+             u"d.storeid=a.instoreid  join bas_wareinf e on b.goodsid=e.goodsid  left join bas_unit f on "
+             u"e.unitid=f.unitid where 1=1 ",
+     .tail = u" order by a.billDate asc ,a.billcode asc",
+     .fields = kTransferFields,
+     .columns = kTransferColumns,
+     .grouping = {u"COMM", u"料号", kTransferSummaries},
+     .bill = {u"Tfrm_DepotInOut", u"仓库调拔"}},
+};
+
+#undef TARVO_DETAIL_HEAD
+#undef TARVO_BY_PARTNER
+#undef TARVO_BY_GOODS
+#undef TARVO_LINE_SUMMARIES
+
+[[maybe_unused]] const bool registered = Tfrm_BaseQry::registerReports(kReports);
+
+} // namespace
+
+std::span<const ReportDescriptor> documentDetailReports() { return kReports; }

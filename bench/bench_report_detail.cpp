@@ -1,0 +1,219 @@
+// The purchase receipt lines by goods ("采购进货明细表--按货品") over 1,000,000
+// receipt lines (10,000 goods, 20 warehouses, 2,000 suppliers, two years of
+// bills), as the report window runs it: from "查找" to the complete grouped
+// result, every group with its row and footer summaries and the view footer
+// summed. The baseline is the same statement with the same values run
+// through the data layer in the same run (a data set on the window's kind of
+// transaction, opened and read to its last row).
+//
+// Two finds: the whole range (no condition), and one month, which the
+// bill-date index of the masters serves.
+//
+// Printed at the end: each find's time and its ratio to the bare statement
+// (goal: at most 1.5).
+//
+// Run from the build folder's bench/ (the program folder is its parent).
+// Loading the lines takes a while before the timed runs.
+#include <benchmark/benchmark.h>
+
+#include "bench/WindowBench.h"
+
+#include <QComboBox>
+#include <QDate>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/core/bases/NullableDateEdit.h"
+#include "app/core/bases/ReportQuery.h"
+#include "app/core/bases/ReportResult.h"
+#include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridProxyModel.h"
+
+namespace {
+
+constexpr int kGoods = 10000;
+constexpr int kStores = 20;
+constexpr int kSuppliers = 2000;
+constexpr int kBills = 20000;
+constexpr int kLinesPerBill = 50; // 1,000,000 lines
+constexpr int kDays = 730;
+
+const ReportDescriptor &goodsDetail()
+{
+    for (const ReportDescriptor *r : Tfrm_BaseQry::registeredReports())
+        if (QString::fromUtf16(r->className) == QLatin1String("Tfrm_repPurJhDetailH"))
+            return *r;
+    std::fprintf(stderr, "Tfrm_repPurJhDetailH is not registered\n");
+    std::exit(1);
+}
+
+// Bills written by the server itself, with the bill triggers off (the
+// database copy is the benchmark's own): saved receipts whose lines
+// carry their amounts, as the bill window would save them.
+QString load(db::Transaction &tr)
+{
+    QStringList triggers;
+    {
+        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
+                                            "and rdb$relation_name in ('PUR_BUY','PUR_BUYDETAIL')"));
+        st.execute();
+        while (st.fetch())
+            triggers << st.value(0).toString();
+    }
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
+    tr.commit();
+    tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
+    tr.execute(QStringLiteral(
+        "execute block as declare i int = 1; begin "
+        "while (i <= %1) do begin "
+        "insert into bas_wareinf (goodsid, code, name, specs, color, unitid) values "
+        "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1); i = i + 1; end "
+        "i = 1; while (i <= %2) do begin "
+        "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
+        "i = 1; while (i <= %3) do begin "
+        "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
+        "(:i, 'S' || :i, '厂商' || :i, 1, 0, 0); i = i + 1; end end")
+                   .arg(kGoods)
+                   .arg(kStores)
+                   .arg(kSuppliers));
+    tr.commit();
+    tr.execute(QStringLiteral(
+        "execute block as declare b int = 1; declare l int; declare g int; begin "
+        "while (b <= %1) do begin "
+        "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
+        "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
+        "mod(:b, %3) + 1, mod(:b, %4) + 1); "
+        "l = 1; while (l <= %5) do begin "
+        "g = mod(:b * 37 + :l * 101, %6) + 1; "
+        "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
+        "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
+        "l = l + 1; end b = b + 1; end end")
+                   .arg(kBills)
+                   .arg(kDays)
+                   .arg(kSuppliers)
+                   .arg(kStores)
+                   .arg(kLinesPerBill)
+                   .arg(kGoods));
+    tr.commit();
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
+    return QStringLiteral("%1 receipt lines").arg(kBills * kLinesPerBill);
+}
+
+// The account set with its receipts, made once for all runs, and the
+// program's main window and data module on it.
+std::unique_ptr<windowbench::Books> g_ledger;
+
+windowbench::Books &ledger()
+{
+    if (!g_ledger) {
+        g_ledger = std::make_unique<windowbench::Books>(load);
+        TLogInfo &log = appContext().logInfo();
+        log.QtyDecimal = 3;
+        log.PriceDecimal = 2;
+        log.AmountDecimal = 2;
+    }
+    return *g_ledger;
+}
+
+struct Find
+{
+    const char *name;
+    std::function<void(Tfrm_BaseQry &)> fill;
+};
+
+const Find kWhole{"whole", [](Tfrm_BaseQry &) {}};
+const Find kMonth{"month", [](Tfrm_BaseQry &w) {
+                      qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill1")))->setValue(QDate(2024, 5, 1));
+                      qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill2")))->setValue(QDate(2024, 5, 31));
+                  }};
+
+// The statement through the data layer: a data set read to its end.
+void baseline(benchmark::State &state, const Find &find)
+{
+    windowbench::Books &l = ledger();
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsDetail()));
+    find.fill(*w);
+    const ReportQuery q = w->BuildQuerySQL();
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet ds(l.dm().dbDemo());
+        ds.setTransaction(&l.dm().trWrite()); // the report's transaction
+        QString sql = q.sql();
+        // The data set binds named parameters.
+        for (int i = 0; i < q.values().size(); ++i) {
+            sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
+            ds.setParam(QStringLiteral("P%1").arg(i), q.values()[i]);
+        }
+        ds.setSelectSql(sql);
+        ds.open();
+        ds.fetchAll();
+        rows = ds.rowCount();
+        ds.close();
+        l.dm().trWrite().commit();
+    }
+    state.counters["rows"] = rows;
+}
+
+// From "查找" to the grouped result complete: every row read, the groups
+// built with their summaries, the view footer summed.
+void window(benchmark::State &state, const Find &find)
+{
+    ledger();
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsDetail()));
+    find.fill(*w);
+    w->resize(1000, 600);
+    w->show();
+    int rows = 0, gridRows = 0;
+    for (auto _ : state) {
+        bool ended = false;
+        auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
+        w->act_find->trigger();
+        while (!ended || !w->DBGridEh1->isFooterComplete())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(); // the last regrouping
+        QObject::disconnect(c);
+        rows = w->qryComm->recordCount();
+        gridRows = w->DBGridEh1->proxy()->rowCount();
+    }
+    state.counters["rows"] = rows;
+    state.counters["gridRows"] = gridRows;
+}
+
+void BM_Baseline_Whole(benchmark::State &s) { baseline(s, kWhole); }
+void BM_Grouped_Whole(benchmark::State &s) { window(s, kWhole); }
+void BM_Baseline_Month(benchmark::State &s) { baseline(s, kMonth); }
+void BM_Grouped_Month(benchmark::State &s) { window(s, kMonth); }
+
+BENCHMARK(BM_Baseline_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Grouped_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Baseline_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_Grouped_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return windowbench::run(
+        argc, argv,
+        [](const RatioReporter &reporter) {
+            for (const char *find : {"Whole", "Month"}) {
+                const double base = reporter.time(std::string("BM_Baseline_") + find);
+                const double t = reporter.time(std::string("BM_Grouped_") + find);
+                if (base > 0 && t > 0)
+                    std::printf("%s: grouped result %.1f ms, %.2f times the bare statement (%.1f ms; goal: at most "
+                                "1.5)\n",
+                                find, t, t / base, base);
+            }
+        },
+        [] { g_ledger.reset(); });
+}
