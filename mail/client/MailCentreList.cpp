@@ -116,8 +116,26 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     TimerRead->setInterval(7000);
     connect(TimerRead, &QTimer::timeout, this, &MailCentreList::TimerReadTimer);
     connect(m_view->header(), &QHeaderView::sectionClicked, this, &MailCentreList::ColumnClick);
+    // A key moves the current row and selects it in one step; a mouse click
+    // makes the row current first and selects it after: the preview follows
+    // whichever of the two completes the change.
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { currentRowChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex &current) {
+                if (current.isValid() && m_view->selectionModel()->isRowSelected(current.row(), {}))
+                    currentRowChanged(current.row());
+            });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                const QModelIndex current = m_view->currentIndex();
+                if (current.isValid() && selected.contains(current))
+                    currentRowChanged(current.row());
+            });
+    // A click on a row already selected while the preview was held shows it.
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const mail::TMailMessage *m = selectedMessage();
+        if (m && m != m_readMessage && index.row() == m_view->currentIndex().row())
+            currentRowChanged(index.row());
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, &MailCentreList::OpenSelected);
 
     m_centre.CppWebBrowser->setCacheFolder(m_state.CacheFolder);
@@ -285,8 +303,12 @@ void MailCentreList::currentRowChanged(int row)
     mail::TMailMessage *message = Model->messageAt(row);
     if (!message)
         return;
-    if (!PreviewSuppressed)
-        ShowPreview();
+    // Only a message that is shown is marked read after a while.
+    TimerRead->stop();
+    m_readMessage = nullptr;
+    if (PreviewSuppressed)
+        return;
+    ShowPreview();
     m_readMessage = message;
     TimerRead->start();
 }

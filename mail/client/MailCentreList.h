@@ -100,6 +100,8 @@ private:
     TFormMain &m_centre;
     MailModuleState &m_state;
     QTreeView *m_view;
+    // The message the preview shows, which TimerRead marks read; null while
+    // the selected row is not shown. Compared, never followed.
     mail::TMailMessage *m_readMessage = nullptr;
     QPointer<TFormTemplate> m_templates;
 };

@@ -1,6 +1,7 @@
 #include "mail/engine/TSMTP.h"
 
 #include "mail/engine/Base64.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailNotice.h"
 #include "mail/engine/MailSource.h"
 #include "mail/engine/MailTransferSink.h"
@@ -203,18 +204,18 @@ int TSMTP::Send(TPostMail &post)
     step();
 
     int accepted = 0;
-    bool refused = false;
+    post.refused.clear();
     QSet<QString> seen;
     for (const QStringList *list : {&post.to, &post.cc, &post.bcc}) {
         for (const QString &entry : *list) {
-            const QString address = entry.trimmed();
+            const QString address = MailAddress::typed(entry).address;
             if (address.isEmpty() || seen.contains(address.toCaseFolded()))
                 continue;
             seen.insert(address.toCaseFolded());
             const QString errorText = QStringLiteral("不能发送到 ") + address;
             if (isUnsafeAddress(address)) {
                 m_sink.errorLine(errorText);
-                refused = true;
+                post.refused.append(address);
                 continue;
             }
             m_sink.status(QStringLiteral("RCPT TO:<") + address + u'>');
@@ -223,7 +224,7 @@ int TSMTP::Send(TPostMail &post)
             else if (!m_socket.isConnected() || isCancelled())
                 return -1;
             else
-                refused = true;
+                post.refused.append(address);
         }
     }
     step();
@@ -241,7 +242,7 @@ int TSMTP::Send(TPostMail &post)
     m_sink.status(QStringLiteral("发送完毕"));
     Quit();
     m_sink.hostNotice(MailNotice::Sent(post, m_snapshot.cacheFolder));
-    return refused ? -1 : 0;
+    return post.refused.isEmpty() ? 0 : 1;
 }
 
 // Sends the message text in chunks, cancel checked after each; a cancelled

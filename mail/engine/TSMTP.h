@@ -30,9 +30,10 @@ public:
     int Login();
     // Sends "QUIT" without waiting for the reply and closes.
     void Quit();
-    // 0 sent to every recipient, -1 failure or a refused recipient (the
-    // accepted ones got the message), -2 authentication refused. post's
-    // source must be built or loaded.
+    // 0 sent to every recipient, 1 sent to the recipients the server took
+    // while it refused others (each named in an error line), -1 failure
+    // (nobody got the message), -2 authentication refused. post's source
+    // must be built or loaded.
     int Send(TPostMail &post);
     // Whether the last Send() got as far as the server's go-ahead for DATA:
     // from then on some recipients may have the message.

@@ -248,7 +248,7 @@ TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
         s.Transfers->StartSend("acct", post({"a@x.com", "bad@example.com"}), "发邮件", nullptr);
     ASSERT_TRUE(window);
     ASSERT_TRUE(testsupport::waitUntil([&] { return window->isFinished(); }, 20000));
-    EXPECT_EQ(window->result(), -1);
+    EXPECT_EQ(window->result(), 1); // sent, one recipient refused
     EXPECT_EQ(deliveries(smtp), 1);
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
 }

@@ -82,11 +82,11 @@ QString word(const MailNotice &notice, int i)
     return words[i] ? win::Gbk::toUnicode(words[i]) : QStringLiteral("<null>");
 }
 
-TEST_F(TSMTPTest, RefusedRecipientGetsMinusOneAfterDeliveringToTheOthersWithoutBccHeader)
+TEST_F(TSMTPTest, RefusedRecipientIsToldWhileTheOthersGetTheMailWithoutBccHeader)
 {
     TPostMail p;
     p.fromAddress = QStringLiteral("sales@example.com");
-    p.to = QStringList{QStringLiteral("a@x.com"), QStringLiteral("bad@example.com")};
+    p.to = QStringList{QStringLiteral("王五 <a@x.com>"), QStringLiteral("李四 <bad@example.com>")};
     p.cc = QStringList{QStringLiteral("c@x.com")};
     p.bcc = QStringList{QStringLiteral("d@x.com")};
     p.subject = QStringLiteral("s");
@@ -95,7 +95,7 @@ TEST_F(TSMTPTest, RefusedRecipientGetsMinusOneAfterDeliveringToTheOthersWithoutB
     RecordingSink sink;
     TSMTP smtp(snapshot(), sink);
 
-    EXPECT_EQ(smtp.Send(p), -1);
+    EXPECT_EQ(smtp.Send(p), 1);
 
     const auto sent = deliveries();
     ASSERT_EQ(sent.size(), 1);
@@ -199,7 +199,7 @@ TEST_F(TSMTPTest, UnsafeAddressNeverReachesTheEnvelope)
     TPostMail p = post();
     p.to = QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com>\r\nRCPT TO:<evil@x.com")};
 
-    EXPECT_EQ(smtp.Send(p), -1);
+    EXPECT_EQ(smtp.Send(p), 1);
     const auto sent = deliveries();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0]["rcpt"].toArray(), QJsonArray({"a@x.com"}));
