@@ -106,6 +106,8 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     const int widths[] = {40, 120, 260, std::max(110, dateWidth)};
     for (int c = 0; c < 4; ++c)
         m_view->setColumnWidth(c, widths[c]);
+    m_listViewport = m_view->viewport();
+    m_treeViewport = m_centre.TreeViewUser->viewport();
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_centre.TreeViewUser->setAcceptDrops(true);
@@ -671,9 +673,9 @@ bool MailCentreList::eventFilter(QObject *watched, QEvent *event)
             m_view->selectAll();
             return true;
         }
-    } else if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress) {
         PreviewSuppressed = false;
-    } else if (watched == m_centre.TreeViewUser->viewport()
+    } else if (watched == m_treeViewport
                && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
                    || event->type() == QEvent::Drop)) {
         auto *drag = static_cast<QDropEvent *>(event);

@@ -120,6 +120,7 @@ TFormAddrMain::TFormAddrMain(QLabel *statusPanel)
         StatusPanel[i] = new QLabel(this);
         StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanel[i]->setFixedWidth(widths[i]);
+        StatusPanel[i]->setTextFormat(Qt::PlainText); // group names as imported
         statusBar()->addWidget(StatusPanel[i]);
     }
     StatusPanel[2]->setText(QStringLiteral("选中后可以拖动到其它组"));

@@ -53,6 +53,7 @@
 #include "mail/client/TFormWizardImportAddr.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "mail/engine/FileFunctions.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
@@ -209,6 +210,7 @@ TFormMain::TFormMain(MailModuleState &state)
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setFixedWidth(190);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setTextFormat(Qt::PlainText); // box paths as named
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
     Mails = new MailCentreList(*this, m_state);
@@ -922,7 +924,7 @@ void TFormMain::NewBox()
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     node->setIcon(0, parent->parent() ? parent->icon(0) : boxIcon(5));
     parent->setExpanded(true);
-    QDir().mkpath(mail::TMailBox::FolderOf(m_state.MailRoot, path));
+    mail::MakePrivateFolder(mail::TMailBox::FolderOf(m_state.MailRoot, path));
     TreeViewUser->setCurrentItem(node);
     TreeViewUser->editItem(node);
 }

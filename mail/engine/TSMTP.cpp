@@ -46,6 +46,17 @@ bool isComplete(const QByteArray &reply)
     return codeOf(line) >= 0 && (line.size() == 3 || line[3] == ' ');
 }
 
+// Whether an EHLO reply lists the STARTTLS extension.
+bool offersStartTls(const QByteArray &reply)
+{
+    for (const QByteArray &line : reply.split('\n')) {
+        const QByteArray keyword = line.mid(4).trimmed().toUpper();
+        if (codeOf(line) == 250 && (keyword == "STARTTLS" || keyword.startsWith("STARTTLS ")))
+            return true;
+    }
+    return false;
+}
+
 // An address that could change the command it stands in.
 bool isUnsafeAddress(const QString &address)
 {
@@ -146,6 +157,8 @@ int TSMTP::Login()
         m_sink.errorLine(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
         return -1;
     }
+    if (m_snapshot.implicitTls && !secure())
+        return -1;
     if (!readReply(220, QStringLiteral("服务器拒绝接受"))) {
         m_sink.status(QStringLiteral("连接服务器失败"));
         return -1;
@@ -155,6 +168,16 @@ int TSMTP::Login()
         m_sink.status(QStringLiteral("EHLO..."));
         if (!command("EHLO " + user + "\r\n", 250, QStringLiteral("用户名无效")))
             return -1;
+        // A server that offers STARTTLS gets the name and password over TLS
+        // only; the greeting is given again inside it (RFC 3207).
+        if (!m_socket.isEncrypted() && offersStartTls(m_reply)) {
+            m_sink.status(QStringLiteral("STARTTLS..."));
+            if (!command("STARTTLS\r\n", 220, QStringLiteral("服务器拒绝加密连接")) || !secure())
+                return -1;
+            m_sink.status(QStringLiteral("EHLO..."));
+            if (!command("EHLO " + user + "\r\n", 250, QStringLiteral("用户名无效")))
+                return -1;
+        }
         m_sink.status(QStringLiteral("AUTH LOGIN..."));
         if (!command("AUTH LOGIN \r\n", 334, QString()))
             return -1;
@@ -175,6 +198,17 @@ int TSMTP::Login()
     }
     m_sink.status(QStringLiteral("SMTP认证成功"));
     return 1;
+}
+
+bool TSMTP::secure()
+{
+    QString text;
+    bool certificate = false;
+    if (MailProtocolClient::secure(m_snapshot.host, m_snapshot.connectTimeout, text, certificate))
+        return true;
+    if (!text.isEmpty())
+        m_sink.errorLine(text);
+    return false;
 }
 
 int TSMTP::Send(TPostMail &post)

@@ -60,14 +60,16 @@ TEST_F(PostingRefusalsTest, AStockBillIsNotSavedWithoutItsWarehouse)
         ASSERT_TRUE(labels.contains(type.windowClass)) << "a stock bill window without its case";
         auto w = open(std::string(type.windowClass).c_str());
         ASSERT_TRUE(w);
+        // A delivery and its return share a table: count from what is there.
+        const int before = bills(type);
         enter(*w);
         dialogs.expectMessage(Button::Ok, QString::fromUtf8(labels.at(type.windowClass)) + QStringLiteral("不能为空"));
         w->act_Save->trigger();
-        EXPECT_EQ(bills(type), 0);
+        EXPECT_EQ(bills(type), before);
         // Chosen, the bill saves.
         w->qryMaster->setValue(u"STOREID", 1);
         w->act_Save->trigger();
-        EXPECT_EQ(bills(type), 1);
+        EXPECT_EQ(bills(type), before + 1);
     }
     EXPECT_EQ(windows, int(labels.size()));
 }
