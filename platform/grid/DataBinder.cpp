@@ -274,11 +274,18 @@ void DataBinder::write(const Binding &b, const QVariant &value)
     const int field = m_dataSet->fieldIndex(b.field);
     try {
         // A read-only field takes nothing from its controls.
-        if ((field >= 0 && m_dataSet->field(field).readOnly) || (!isEditing() && !m_dataSet->edit())) {
+        if (field >= 0 && m_dataSet->field(field).readOnly) {
             refresh();
             return;
         }
+        // The record going into edit shows its stored values again: not
+        // into the control being typed in, which would lose its text.
         m_showing = true;
+        if (!isEditing() && !m_dataSet->edit()) {
+            m_showing = false;
+            refresh();
+            return;
+        }
         try {
             m_dataSet->setValue(b.field, db::Value::fromVariant(value));
         } catch (const db::DbError &) {

@@ -97,10 +97,21 @@ LookupComboBox::~LookupComboBox() = default;
 
 void LookupComboBox::setList(QAbstractItemModel *list, int keyColumn, int displayColumn)
 {
+    for (const QMetaObject::Connection &c : std::as_const(m_listConnections))
+        disconnect(c);
+    m_listConnections.clear();
     m_list = list;
     m_keyColumn = keyColumn;
     m_displayColumn = displayColumn;
     m_filter->setSourceModel(list);
+    // A list opened after it was given gets its columns only then.
+    if (list) {
+        const auto arrange = [this] { arrangeColumns(); };
+        m_listConnections << connect(list, &QAbstractItemModel::modelReset, this, arrange)
+                          << connect(list, &QAbstractItemModel::columnsInserted, this, arrange)
+                          << connect(list, &QAbstractItemModel::columnsRemoved, this, arrange)
+                          << connect(list, &QAbstractItemModel::headerDataChanged, this, arrange);
+    }
     arrangeColumns();
     showKeyText();
 }

@@ -91,6 +91,7 @@ private:
     void arrangeColumns();
 
     QPointer<QAbstractItemModel> m_list;
+    QList<QMetaObject::Connection> m_listConnections;
     int m_keyColumn = 0;
     int m_displayColumn = 0;
     int m_seekColumn = -1;

@@ -6,4 +6,5 @@ class DataSet;
 
 // Reads the open data sets behind the lookup fields of a list again, so that
 // rows added since (an area, a unit added from a dialog) show their names.
+// The list must be open: a closed one has no fields to name its lookups.
 void ReopenLookups(db::DataSet &list);

@@ -290,9 +290,10 @@ void Tfrm_Baseabc::reopenList(const QString &select, const QList<std::pair<QStri
 void Tfrm_Baseabc::act_refExecute()
 {
     viewFDB->setFiltered(false);
-    viewFDB->close();
-    // Names added from a dialog since (an area, a unit) show after a refresh.
+    // Names added from a dialog since (an area, a unit) show after a refresh;
+    // the list names its lookups only while it is open.
     ReopenLookups(*viewFDB);
+    viewFDB->close();
     viewFDB->open();
     viewFDB->fetchAll();
 }

@@ -196,8 +196,8 @@ void Tfrm_baseabcAddtion::buildForm()
             if (f.field) {
                 QList<QWidget *> buttons;
                 QList<QVariant> values;
-                for (qsizetype i = 0; i < f.choices.size(); ++i) {
-                    buttons << editor->findChildren<QRadioButton *>().at(i);
+                for (std::size_t i = 0; i < f.choices.size(); ++i) {
+                    buttons << editor->findChildren<QRadioButton *>().at(qsizetype(i));
                     const QString value = f.choices[i].value ? text(f.choices[i].value) : text(f.choices[i].text);
                     bool whole = false;
                     const int number = value.toInt(&whole);

@@ -147,9 +147,9 @@ Tfrm_findWareInfo::Tfrm_findWareInfo(QWidget *parent)
     };
     edtPackages = makeBox("edtPackages");
     edtPerPackage = makeBox("edtPerPackage");
+    // The quantity follows its parts and can be typed itself; a count per
+    // unit of 1 makes the packages count whole units until one is given.
     edtQuantity = makeBox("edtQuantity");
-    edtQuantity->setReadOnly(true);
-    edtQuantity->setFocusPolicy(Qt::NoFocus);
     edtRemainder = makeBox("edtRemainder");
     edtPrice = makeBox("edtPrice");
     lblPackages = new QLabel(quantityGroup);
@@ -160,8 +160,10 @@ Tfrm_findWareInfo::Tfrm_findWareInfo(QWidget *parent)
     new QHBoxLayout(quantityGroup);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, quantityGroup);
 
+    edtPerPackage->setText(QStringLiteral("1"));
     for (QLineEdit *part : {edtPackages, edtPerPackage, edtRemainder})
         connect(part, &QLineEdit::textChanged, this, [this] { recomputeQuantity(); });
+    connect(edtQuantity, &QLineEdit::textEdited, this, [this] { quantityTyped(); });
     edtName->installEventFilter(this);
     edtPerPackage->installEventFilter(this);
     CommandBoundary::connect(btnAppend, &QPushButton::clicked, this, [this] { appendToBill(); });
@@ -274,6 +276,7 @@ void Tfrm_findWareInfo::applyFace()
     path << btnAppend;
     chainEnter(path);
     chainEnter({edtCount, firstBox()});
+    chainEnter({edtQuantity, edtPrice});
 }
 
 QLineEdit *Tfrm_findWareInfo::firstBox() const
@@ -363,13 +366,28 @@ db::Value Tfrm_findWareInfo::defaultPrice(const QList<db::Value> &args)
 
 void Tfrm_findWareInfo::recomputeQuantity()
 {
-    if (!hasPart(edtPackages) || !hasPart(edtPerPackage) || !hasPart(edtRemainder))
+    if (m_typingQuantity || !hasPart(edtPackages) || !hasPart(edtPerPackage) || !hasPart(edtRemainder))
         return;
     const auto packages = db::Decimal::parse(edtPackages->text()), per = db::Decimal::parse(edtPerPackage->text()),
                remainder = db::Decimal::parse(edtRemainder->text());
     if (!packages || !per || !remainder)
         return;
     edtQuantity->setText(boxText(roundHalfEven(*packages * *per + *remainder, appContext().logInfo().QtyDecimal)));
+}
+
+void Tfrm_findWareInfo::quantityTyped()
+{
+    // The loose pieces take up what the packages leave, so that the parts
+    // written to the line still add up to the quantity typed.
+    if (!hasPart(edtQuantity) || !hasPart(edtPackages) || !hasPart(edtPerPackage))
+        return;
+    const auto quantity = db::Decimal::parse(edtQuantity->text()), packages = db::Decimal::parse(edtPackages->text()),
+               per = db::Decimal::parse(edtPerPackage->text());
+    if (!quantity || !packages || !per)
+        return;
+    m_typingQuantity = true;
+    edtRemainder->setText(boxText(*quantity - *packages * *per));
+    m_typingQuantity = false;
 }
 
 void Tfrm_findWareInfo::showCurrentGoods()
@@ -436,8 +454,9 @@ void Tfrm_findWareInfo::resetBoxes()
 {
     for (QLineEdit *box : {edtCode, edtName, edtColor, edtSpecs})
         box->clear();
-    for (QLineEdit *box : {edtPackages, edtPerPackage, edtQuantity, edtRemainder, edtPrice})
+    for (QLineEdit *box : {edtPackages, edtQuantity, edtRemainder, edtPrice})
         box->setText(QStringLiteral("0"));
+    edtPerPackage->setText(QStringLiteral("1"));
     edtCode->setFocus();
 }
 

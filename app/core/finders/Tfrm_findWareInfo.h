@@ -71,6 +71,7 @@ protected:
 private:
     void applyFace();
     void recomputeQuantity();
+    void quantityTyped();
     void proposeFromGoods(bool afterSearch);
     void showCurrentGoods();
     void refreshAppendState();
@@ -88,6 +89,7 @@ private:
     QPointer<db::DataSet> m_lines;
     QList<QMetaObject::Connection> m_targetConnections;
     bool m_zipper = false;
+    bool m_typingQuantity = false;
     // The price proposal, prepared once on the list's read transaction: it
     // runs after every search.
     std::unique_ptr<db::Statement> m_defaultPrice;

@@ -10,14 +10,17 @@
 #include "platform/grid/DataGrid.h"
 
 MoneyTitleOverlay::MoneyTitleOverlay(grid::DataGrid *grid, const MoneyCellDelegate *money)
-    : QWidget(grid->horizontalHeader()->viewport()), m_grid(grid), m_money(money)
+    : QWidget(grid->horizontalHeader()), m_grid(grid), m_money(money)
 {
+    // Over the title row's viewport, not inside it: the header scrolls its
+    // viewport's children along with its pixels, which would move the boxes
+    // away from the columns they head.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     QHeaderView *header = grid->horizontalHeader();
     m_plainHeight = header->height();
     header->setFixedHeight(2 * header->fontMetrics().height() + 8);
     header->viewport()->installEventFilter(this);
-    setGeometry(header->viewport()->rect());
+    setGeometry(header->viewport()->geometry());
     const auto repaint = [this] { update(); };
     connect(header, &QHeaderView::sectionResized, this, repaint);
     connect(header, &QHeaderView::sectionMoved, this, repaint);
@@ -59,8 +62,9 @@ QStringList MoneyTitleOverlay::placeNames(int boxCount, int decimals)
 
 bool MoneyTitleOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && m_grid && watched == m_grid->horizontalHeader()->viewport())
-        setGeometry(m_grid->horizontalHeader()->viewport()->rect());
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && m_grid
+        && watched == m_grid->horizontalHeader()->viewport())
+        setGeometry(m_grid->horizontalHeader()->viewport()->geometry());
     return QWidget::eventFilter(watched, event);
 }
 

@@ -29,7 +29,8 @@ QString PromptText(const QString &caption, const QString &prompt, const QString 
 
 QString DecimalFormat(int decimals)
 {
-    return QStringLiteral("#.") + QString(qMax(decimals, 0), QLatin1Char('#'));
+    // A leading zero ("0.25", never ".25"); zero itself stays blank.
+    return QStringLiteral("0.") + QString(qMax(decimals, 0), QLatin1Char('#')) + QStringLiteral(";;#");
 }
 
 int LoginDecimals(NumberKind kind)

@@ -25,8 +25,8 @@ ui::DialogService::Button AppMessageBox(const QString &text, const QString &capt
 // Cancel.
 QString PromptText(const QString &caption, const QString &prompt, const QString &initialText);
 
-// The display format of a number with n decimals: "#." followed by n "#"
-// ("#.##" for 2, "#." for 0 or less).
+// The display format of a number with up to n decimals and a leading zero:
+// 0.25 shows "0.25", 12.5 "12.5", zero nothing.
 [[nodiscard]] QString DecimalFormat(int decimals);
 // The login record's decimals for that kind of number (0 for None).
 [[nodiscard]] int LoginDecimals(NumberKind kind);

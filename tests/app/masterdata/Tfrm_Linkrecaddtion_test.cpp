@@ -71,6 +71,30 @@ TEST_F(ContactDialogTest, SaveAndNewStoresRecordsOfTheTraderAndTheMethodIsRequir
               2);
 }
 
+// Content with characters GBK lacks (an emoji, a rare ideograph, a German
+// capital sharp s) is stored without loss and shows again as typed.
+TEST_F(ContactDialogTest, ContentOutsideGbkIsStoredAsTyped)
+{
+    const QString typed = QStringLiteral("报价 😀 𠀀 ẞ 已发");
+    onModal<Tfrm_Linkrecaddtion>([&](Tfrm_Linkrecaddtion *d) {
+        fill(d, true);
+        d->dsMaster()->setValue(u"TITLE", QStringLiteral("无损"));
+        d->content->DBMemo1->setPlainText(typed);
+        d->saveCloseClick();
+    });
+    list->act_addLinkExecute();
+    const int id = queryAccountSet(QStringLiteral("select LINKRECID from BAS_LINKREC where TITLE='无损'")).toInt();
+    ASSERT_GT(id, 0);
+    list->act_refExecute();
+    ASSERT_TRUE(list->viewFDB->locate(QStringLiteral("CODE"), QStringLiteral("C1")));
+    ASSERT_TRUE(list->qryLinkRec->locate(QStringLiteral("LINKRECID"), id));
+    onModal<Tfrm_Linkrecaddtion>([&](Tfrm_Linkrecaddtion *d) {
+        EXPECT_EQ(d->content->DBMemo1->toPlainText(), typed);
+        d->reject();
+    });
+    list->act_editLinkExecute();
+}
+
 TEST_F(ContactDialogTest, AnHtmlRecordOpensInTheBrowserAndTheToggleShowsTheRawText)
 {
     ASSERT_TRUE(list->qryLinkRec->locate(QStringLiteral("LINKRECID"), 921));

@@ -20,6 +20,7 @@
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/AppMessages.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/MainMenu.h"
@@ -318,8 +319,8 @@ TEST_F(SummaryReportsTest, TheGoodsSummaryFormatsByTheLoginDecimalsAndCountsAndS
 {
     addBusiness();
     auto w = open("Tfrm_repPurJHSumH");
-    EXPECT_EQ(w->qryComm->displayFormat(QStringLiteral("QUANTITY")), QStringLiteral("#.###"));
-    EXPECT_EQ(w->qryComm->displayFormat(QStringLiteral("GOODSAMT")), QStringLiteral("#.##"));
+    EXPECT_EQ(w->qryComm->displayFormat(QStringLiteral("QUANTITY")), DecimalFormat(3));
+    EXPECT_EQ(w->qryComm->displayFormat(QStringLiteral("GOODSAMT")), DecimalFormat(2));
     ASSERT_TRUE(find(*w));
     ASSERT_EQ(w->qryComm->recordCount(), 2);
     w->DBGridEh1->fetchAllRows();

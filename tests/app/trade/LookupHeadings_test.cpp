@@ -60,7 +60,7 @@ TEST(LookupTitles, TitleTheUsualColumnsAndHideKeysAndFlags)
 // its columns in Chinese and shows no key column.
 TEST_F(LookupHeadingsTest, EveryDialogAndBillLookupShowsTitlesAndNoKeys)
 {
-    static const QRegularExpression dialogName(QStringLiteral("add(t)?ition"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dialogName(QStringLiteral("add(i)?tion"), QRegularExpression::CaseInsensitiveOption);
     const QStringList bills{QStringLiteral("Tfrm_SaleOrder"), QStringLiteral("Tfrm_SaleCH"), QStringLiteral("Tfrm_SaleTH"),
                             QStringLiteral("Tfrm_PurOrder"),  QStringLiteral("Tfrm_PurJH"),  QStringLiteral("Tfrm_PurTH"),
                             QStringLiteral("Tfrm_payIn"),     QStringLiteral("Tfrm_payOut"), QStringLiteral("Tfrm_DepotOtherIn"),

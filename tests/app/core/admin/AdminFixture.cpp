@@ -14,7 +14,8 @@ namespace admintest {
 void type(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
-    Q_EMIT edit->textEdited(text);
+    // As typing does: the text the box took (its maximum length applied).
+    Q_EMIT edit->textEdited(edit->text());
 }
 
 bool locked(QLineEdit *edit)

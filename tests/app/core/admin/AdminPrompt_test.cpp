@@ -56,21 +56,36 @@ TEST_F(AdminPromptTest, EachGuardedEntryRefusesAWrongPasswordWithItsOwnText)
     EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
 }
 
-// Without a password (the template's empty one, or none at all) the empty
-// prompt opens; a cancelled prompt or any other text does not.
-TEST_F(AdminPromptTest, WithoutPasswordOnlyTheEmptyPromptOpens)
+// Without a password the prompt opens on the empty text; a cancelled prompt
+// opens nothing. The template's empty password takes only the empty text, no
+// password at all (NULL) any text.
+TEST_F(AdminPromptTest, WithoutPasswordTheEmptyPromptOpensAndCancelDoesNot)
 {
     ASSERT_TRUE(startAndLogIn());
     const QString caption = QStringLiteral("账套选项操作提示");
     const QString refusal = QStringLiteral("管理员密码不对，您不能进行账套选项的设置！请与系统管理员联系。");
-    for (const char *stored : {"''", "null"}) {
-        SCOPED_TRACE(stored);
-        execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=%1 where OPID=1").arg(QLatin1String(stored)));
+    const struct
+    {
+        const char *stored;
+        bool otherTextOpens;
+    } cases[] = {{"''", false}, {"null", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=%1 where OPID=1").arg(QLatin1String(c.stored)));
         dialogs.expectPrompt(std::nullopt, {}, caption);
         mainWindow->runMenuEntry(QStringLiteral("账套选项"));
-        dialogs.expectPrompt(QStringLiteral("xyz"), {}, caption).expectMessage(Button::Ok, refusal);
-        mainWindow->runMenuEntry(QStringLiteral("账套选项"));
         EXPECT_TRUE(openTitles().isEmpty());
+        if (c.otherTextOpens) {
+            dialogs.expectPrompt(QStringLiteral("xyz"), {}, caption);
+            mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+            EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
+            mainWindow->mdiArea()->closeAllSubWindows();
+            QCoreApplication::processEvents();
+        } else {
+            dialogs.expectPrompt(QStringLiteral("xyz"), {}, caption).expectMessage(Button::Ok, refusal);
+            mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+            EXPECT_TRUE(openTitles().isEmpty());
+        }
         dialogs.expectPrompt(QString(), {}, caption);
         mainWindow->runMenuEntry(QStringLiteral("账套选项"));
         EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});

@@ -13,14 +13,26 @@
 #include "app/support/RecordsFixture.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/grid/DataGrid.h"
 #include "support/DialogsFixture.h"
 
-TEST(EditRoutinesTest, DecimalFormatHasOneHashPerDecimal)
+// A number shows up to the login's decimals with its leading zero; zero
+// shows nothing.
+TEST(EditRoutinesTest, DecimalFormatShowsALeadingZeroUpToItsDecimals)
 {
-    const std::pair<int, const char *> cases[] = {{2, "#.##"}, {0, "#."}, {-1, "#."}, {6, "#.######"}};
-    for (const auto &[n, format] : cases)
-        EXPECT_EQ(DecimalFormat(n), QLatin1String(format)) << n;
+    const struct
+    {
+        int decimals;
+        const char *value;
+        const char *shown;
+    } cases[] = {{2, "0.25", "0.25"},  {2, "-0.25", "-0.25"}, {2, "12.5", "12.5"},  {2, "12.345", "12.35"},
+                 {2, "0", ""},         {2, "-0.001", "0"},    {4, "0.0625", "0.0625"}, {0, "3", "3"},
+                 {0, "0.4", "0"},      {-1, "7", "7"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(db::DisplayFormat::formatNumber(*db::Decimal::parse(QString::fromLatin1(c.value)), DecimalFormat(c.decimals)),
+                  QLatin1String(c.shown))
+            << c.decimals << " " << c.value;
 }
 
 TEST(EditRoutinesTest, TextBeforeBarGivesTheTrimmedCode)

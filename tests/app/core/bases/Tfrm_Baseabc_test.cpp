@@ -290,8 +290,11 @@ TEST_F(ListBaseTest, AddDialogCaptionsAndButtons)
         // The two left take the places of the first two.
         EXPECT_LT(d->btnSaveClose->y(), d->btnCancelClose->y());
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
-        // Closing an unsaved new record offers to save; the empty code keeps
-        // the dialog open, then cancel discards the record.
+        // Closing a new record something was typed into offers to save; the
+        // empty code keeps the dialog open, then cancel discards the record.
+        auto *name = d->editor<QLineEdit>(u"NAME");
+        name->setText(QStringLiteral("新仓"));
+        Q_EMIT name->textEdited(QStringLiteral("新仓"));
         dialogs.expectMessage(DS::Yes, QStringLiteral("该记录没有保存，是否保存？"))
             .expectMessage(DS::Ok, QStringLiteral("仓库代号不能为空"));
         d->reject();
@@ -301,6 +304,17 @@ TEST_F(ListBaseTest, AddDialogCaptionsAndButtons)
         d->btnCancelClose->click();
     });
     EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, QStringLiteral("员工资料")), 0);
+
+    // A new record left untouched closes without a question.
+    const auto asked = dialogs.shown().size();
+    bool closed = false;
+    onModal<Tfrm_baseabcAddtion>([&](Tfrm_baseabcAddtion *d) {
+        d->reject();
+        closed = !d->isVisible();
+    });
+    EXPECT_EQ(ShowAddDialog(QStringLiteral("Tfrm_TestDepotAddtion"), 1, QStringLiteral("员工资料")), 0);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(dialogs.shown().size(), asked);
 }
 
 TEST_F(ListBaseTest, SaveAndCloseReturnsTheKeyAndModeOneNeedsInsert)

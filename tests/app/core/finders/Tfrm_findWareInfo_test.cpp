@@ -180,8 +180,9 @@ TEST_F(FindWareInfoTest, AppendWritesTheQuantityPartsOnlyWhileTheBillIsEdited)
     EXPECT_EQ(line.value(u"SALPRICE").toDecimal(), dec(u"1.5"));
     EXPECT_EQ(line.value(u"GOODSID").toInt(), 1);
     EXPECT_EQ(line.value(u"F_WARECODE").toString(), QStringLiteral("G01"));
-    for (QLineEdit *b : {f->edtPackages, f->edtPerPackage, f->edtQuantity, f->edtRemainder, f->edtPrice})
+    for (QLineEdit *b : {f->edtPackages, f->edtQuantity, f->edtRemainder, f->edtPrice})
         EXPECT_EQ(b->text(), QStringLiteral("0"));
+    EXPECT_EQ(f->edtPerPackage->text(), QStringLiteral("1"));
     EXPECT_TRUE(f->edtCode->text().isEmpty());
 
     // Not a number: nothing is appended.
@@ -204,6 +205,40 @@ TEST_F(FindWareInfoTest, AppendWritesTheQuantityPartsOnlyWhileTheBillIsEdited)
     EXPECT_FALSE(f->btnAppend->isEnabled()) << "its window is gone";
     f->appendToBill();
     EXPECT_EQ(bill.lines->rowCount(), 1);
+}
+
+// In a sales delivery the packages count whole units until a count per unit
+// is given, and the quantity can be typed: the loose pieces take up the rest,
+// so the line's parts add up to it.
+TEST_F(FindWareInfoTest, ASalesQuantityCanBeTypedAndThePartsStillAddUp)
+{
+    setOption(QStringLiteral("isZipper"), QStringLiteral("0"));
+    StandInBill bill = standIn(kSellLines);
+    Tfrm_findWareInfo *f = call(bill, btSaleCH);
+    f->show();
+    type(f->edtCode, QStringLiteral("G01"));
+    EXPECT_EQ(f->edtPerPackage->text(), QStringLiteral("1"));
+    type(f->edtPackages, QStringLiteral("3"));
+    EXPECT_EQ(f->edtQuantity->text(), QStringLiteral("3"));
+
+    EXPECT_FALSE(f->edtQuantity->isReadOnly());
+    EXPECT_NE(f->edtQuantity->focusPolicy(), Qt::NoFocus);
+    type(f->edtQuantity, QStringLiteral("10"));
+    EXPECT_EQ(f->edtQuantity->text(), QStringLiteral("10"));
+    EXPECT_EQ(f->edtRemainder->text(), QStringLiteral("7"));
+    // A part changed afterwards counts the quantity again.
+    type(f->edtPerPackage, QStringLiteral("2"));
+    EXPECT_EQ(f->edtQuantity->text(), QStringLiteral("13"));
+    type(f->edtPerPackage, QStringLiteral("1"));
+
+    f->edtPrice->setText(QStringLiteral("2"));
+    f->btnAppend->click();
+    ASSERT_EQ(bill.lines->rowCount(), 1);
+    const db::DataSet &line = *bill.lines;
+    EXPECT_EQ(line.value(u"SALD_PAKAGE").toDecimal(), dec(u"3"));
+    EXPECT_EQ(line.value(u"SALPAKAGEQTY").toDecimal(), dec(u"1"));
+    EXPECT_EQ(line.value(u"SALMODQTY").toDecimal(), dec(u"7"));
+    EXPECT_EQ(line.value(u"SALQTY").toDecimal(), dec(u"10"));
 }
 
 TEST_F(FindWareInfoTest, DefaultPricesFollowTheBillTypeAndTheTrader)

@@ -1,4 +1,7 @@
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStandardItemModel>
 
 #include "app/core/grid/MoneyCellDelegate.h"
 #include "app/core/grid/MoneyTitleOverlay.h"
@@ -39,4 +42,39 @@ TEST(MoneyTitleOverlayTest, TheTitleRowGrowsWhileAskedForAndReturnsAfter)
     EXPECT_GT(grid.horizontalHeader()->height(), plain);
     money->setCurrencyNeedPaintHead(false);
     EXPECT_EQ(grid.horizontalHeader()->height(), plain);
+}
+
+// Scrolling the grid sideways leaves the place boxes over the title row, so
+// each money title stays above its own column and never over a neighbour.
+TEST(MoneyTitleOverlayTest, ThePlaceBoxesStayOverTheirColumnsWhenTheGridScrolls)
+{
+    QStandardItemModel model(3, 6);
+    QList<grid::GridColumn> columns;
+    for (int c = 0; c < 6; ++c) {
+        const QString field = QStringLiteral("F%1").arg(c);
+        model.setHeaderData(c, Qt::Horizontal, field);
+        grid::GridColumn column;
+        column.fieldName = field;
+        column.width = 160;
+        column.isCurrency = c == 3;
+        column.kind = c == 3 ? grid::ColumnKind::Money : grid::ColumnKind::Text;
+        columns << column;
+    }
+    grid::DataGrid grid;
+    grid.setSourceModel(&model);
+    grid.setColumns(columns);
+    grid.resize(400, 200);
+    grid.show();
+    MoneyCellDelegate::install(grid)->setCurrencyNeedPaintHead(true);
+    auto *overlay = grid.findChild<MoneyTitleOverlay *>();
+    ASSERT_NE(overlay, nullptr);
+    QWidget *titles = grid.horizontalHeader()->viewport();
+    for (int step : {1, 2, 3}) {
+        grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum() * step / 3);
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(grid.horizontalScrollBar()->value());
+        EXPECT_EQ(overlay->mapTo(grid.horizontalHeader(), QPoint(0, 0)), titles->mapTo(grid.horizontalHeader(), QPoint(0, 0)));
+        EXPECT_EQ(overlay->size(), titles->size());
+    }
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
 }

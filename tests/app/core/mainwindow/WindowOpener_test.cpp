@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/core/kit/AppError.h"
@@ -25,6 +26,17 @@ public:
 
     int openedWith;
     QList<int> filtered;
+};
+
+// A window whose tool bar asks for a given size.
+class WideWindow : public QWidget
+{
+public:
+    WideWindow(QWidget *owner, QSize hint) : QWidget(owner), m_hint(hint) {}
+    [[nodiscard]] QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
 };
 
 class TestTreeWindow : public QWidget, public TreeWindow
@@ -191,11 +203,32 @@ TEST_F(WindowOpenerTest, AWindowOwnedByAnotherChildClosesWithIt)
     EXPECT_EQ(opener()->OpenTabCount(), 0);
 }
 
-TEST_F(WindowOpenerTest, ResizableWindowsOpenAtTheDefaultSize)
+// A resizable window opens in the corner at the default size, wider where its
+// tool bar needs it, never beyond the work area.
+TEST_F(WindowOpenerTest, ResizableWindowsOpenAtTheDefaultSizeOrWideEnoughForTheirToolBar)
 {
+    main->setWindowState(Qt::WindowNoState);
+    main->resize(1100, 760);
+    QCoreApplication::processEvents();
+    const QSize area = main->mdiArea()->viewport()->size();
+    ASSERT_GT(area.width(), 700);
     main->OpenMDIChild(QStringLiteral("Tfrm_TestBill"), main.get(), 0, QStringLiteral("甲"));
-    EXPECT_EQ(children().at(0)->size(), opener()->defaultChildSize());
+    EXPECT_EQ(children().at(0)->size(), opener()->defaultChildSize().boundedTo(area));
     EXPECT_EQ(children().at(0)->pos(), QPoint(0, 0));
+
+    for (int toolBar : {area.width() - 40, area.width() + 300}) {
+        SCOPED_TRACE(toolBar);
+        WindowClassRegistry::instance().add(QStringLiteral("Tfrm_TestWide"), [toolBar](QWidget *owner, int) -> QWidget * {
+            return new WideWindow(owner, QSize(toolBar, 200));
+        });
+        main->OpenMDIChild(QStringLiteral("Tfrm_TestWide"), main.get(), 0, QStringLiteral("宽%1").arg(toolBar));
+        QMdiSubWindow *sub = children().constLast();
+        EXPECT_EQ(sub->pos(), QPoint(0, 0));
+        EXPECT_GE(sub->widget()->width(), std::min(toolBar, area.width() - 20)) << "the whole tool bar shows";
+        EXPECT_LE(sub->width(), area.width());
+        EXPECT_LE(sub->height(), area.height());
+        WindowClassRegistry::instance().remove(QStringLiteral("Tfrm_TestWide"));
+    }
 }
 
 TEST_F(WindowOpenerTest, TheDefaultSizeFollowsTheMainWindow)
