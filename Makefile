@@ -1,10 +1,11 @@
 # make run   installs what is missing, builds, starts the program on the embedded database
 # make test  installs what is missing, builds, starts the test servers and runs every test
 # make tsan  the mail transfer tests under ThreadSanitizer, in build-tsan/ (not part of make test)
+# make asan  the mail tests under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (not part of make test)
 BUILD  ?= build
 JOBS   ?= $(shell nproc)
 
-.PHONY: all deps configure build run test tsan bench clean
+.PHONY: all deps configure build run test tsan asan bench clean
 
 all: build
 
@@ -26,6 +27,9 @@ test: build
 
 tsan: deps
 	@JOBS=$(JOBS) bash scripts/run-tsan-tests
+
+asan: deps
+	@JOBS=$(JOBS) bash scripts/run-asan-tests
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)

@@ -18,10 +18,11 @@
 //   the parent's layout, or fills the parent through a new layout when it has
 //   none, is shown with it and dies with it: give it a container of its own
 //   and show or hide that container to show or hide the editor.
-// - Texts passed in are zero-terminated GBK; a null pointer is an empty text.
+// - Texts passed in are zero-terminated GBK, with GB18030's four-byte form for a
+//   character GBK lacks (win::GbkPlus::fromUnicode); a null pointer is an empty text.
 //   The library copies what it needs during the call.
 // - Texts given back are assigned through the first argument: a new
-//   zero-terminated GBK text allocated with malloc(), which the caller owns
+//   zero-terminated text in the same form allocated with malloc(), which the caller owns
 //   and releases with free(), or a null pointer for an empty text and for an
 //   unknown handle. The library never reads the old value of that variable.
 // - Booleans are one byte (C++ bool).

@@ -4,7 +4,7 @@
 
 #include "htmleditor/ScrivaneApi.h"
 #include "htmleditor/TFormScrivane.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 #include <QApplication>
 #include <QHash>
@@ -71,7 +71,7 @@ QWidget *widgetOf(Handle handle)
 
 QString textOf(const char *gbk)
 {
-    return gbk ? win::Gbk::toUnicode(QByteArrayView(gbk, qsizetype(std::strlen(gbk)))) : QString();
+    return gbk ? win::GbkPlus::toUnicode(QByteArrayView(gbk, qsizetype(std::strlen(gbk)))) : QString();
 }
 
 // A malloc()ed copy the caller frees; null for an empty text.
@@ -89,7 +89,7 @@ char *newText(const QByteArray &bytes)
 
 char *newText(const QString &text)
 {
-    return newText(win::Gbk::fromUnicode(text));
+    return newText(win::GbkPlus::fromUnicode(text));
 }
 
 // Paths one after another, each ended by a zero byte, then one more.
@@ -99,7 +99,7 @@ char *newList(const QStringList &items)
         return nullptr;
     QByteArray block;
     for (const QString &item : items)
-        block += win::Gbk::fromUnicode(item) + '\0';
+        block += win::GbkPlus::fromUnicode(item) + '\0';
     block += '\0';
     char *copy = static_cast<char *>(std::malloc(size_t(block.size())));
     if (copy)

@@ -3,7 +3,7 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 void ContactRecords::addNames(db::DataSet &records)
 {
@@ -53,10 +53,10 @@ QString ContactRecords::contentText(const db::Value &content)
 {
     if (content.isNull())
         return {};
-    return win::Gbk::toUnicode(content.toByteArray());
+    return win::GbkPlus::toUnicode(content.toByteArray());
 }
 
 db::Value ContactRecords::contentValue(const QString &text)
 {
-    return db::Value(win::Gbk::fromUnicode(text));
+    return db::Value(win::GbkPlus::fromUnicode(text));
 }

@@ -175,6 +175,7 @@ Tfrm_sendsms::Tfrm_sendsms(QWidget *owner)
     body->addWidget(compose, 3);
     body->addLayout(right, 2);
     st->setFrameShape(QFrame::StyledPanel);
+    st->setTextFormat(Qt::PlainText); // names, numbers and the gateway's answers as they are
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addWidget(st);

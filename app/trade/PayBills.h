@@ -116,6 +116,7 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .lineZeroFields = u"REFERCOUNT",
             .lineFromMaster = nullptr,
             .defaultPriceKind = -1,
+            .settledCodeField = u"BILLCODE",
             .find = find,
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
             .emptyLinesText = nullptr,

@@ -10,7 +10,7 @@ namespace {
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"供应厂商:", bill::kVendorList, u"厂商资料", u"0"),
-    bill::warehouseLookup(u"进货仓库:", false),
+    bill::warehouseLookup(u"进货仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
 constexpr auto kEdits = tradebill::cashEdits(u"本次现付:");

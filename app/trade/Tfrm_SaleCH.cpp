@@ -19,7 +19,7 @@ namespace {
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"购买客户:", bill::kCustomerList, u"客户资料", u"2"),
-    bill::warehouseLookup(u"出货仓库:", false),
+    bill::warehouseLookup(u"出货仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
 constexpr auto kEdits = tradebill::cashEdits(u"本次现收:");
@@ -40,6 +40,7 @@ constexpr bill::Descriptor kSaleCH{
     .lineZeroFields = u"REFERQTY",
     .masterZeroFields = u"REFERAMT",
     .defaultPriceKind = 2,
+    .noPriceText = u"单价不能为空",
     .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
     .find = kFind,
     .source = Tfrm_SaleOrderselect,

@@ -8,7 +8,7 @@ namespace {
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"购买客户:", bill::kCustomerList, u"客户资料", u"1"),
-    bill::warehouseLookup(u"退回仓库:", false),
+    bill::warehouseLookup(u"退回仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
 constexpr auto kEdits = tradebill::cashEdits(u"本次退款:");

@@ -118,6 +118,7 @@ constexpr bill::Descriptor kPayCheck{
     .lineZeroFields = u"REFERCOUNT;DETAILKIND",
     .lineFromMaster = nullptr,
     .defaultPriceKind = -1,
+    .settledCodeField = u"BCODE",
     .find = kFind,
     .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns,
                u"REFERBILLID=BILLID;REFERBILLTYPE=BILLTYPE;BCODE=BILLCODE;BDATE=BILLDATE;BAMOUNT=TOTAL;"

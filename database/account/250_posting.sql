@@ -9,6 +9,9 @@
 --            grows by the lines' quantities, REFERAMT of the settled bills
 --            grows by the money lines' amounts (transfers between traders
 --            move CTRADERID instead), advances go to the trader's SURAMT.
+--            Refused, naming the bill or line, when a line that moves stock
+--            has no warehouse, when money lines would settle a bill beyond
+--            its amount, and when more advance is spent than the trader has.
 -- Unapprove: exactly the reverse: the bill's ledger rows are deleted and
 --            every sum above shrinks by what the approval added. Refused
 --            while an approved bill still names this one, while a spent
@@ -602,7 +605,14 @@ BEGIN
     IF (RBILL IS NOT NULL AND RITEM IS NOT NULL) THEN
       EXECUTE PROCEDURE BILL_ADDREFERQTY (:RTYPE, :RBILL, :RITEM, :ASTEP * :QTY);
 
-    IF (MOVES = 1 AND GOODSID IS NOT NULL AND COALESCE(STOREID, 0) <> 0) THEN
+    -- A line that moves stock needs its warehouse (a transfer also the one
+    -- it goes into): without one the approval would book nothing.
+    IF (MOVES = 1 AND GOODSID IS NOT NULL AND COALESCE(STOREID, 0) = 0) THEN
+      EXCEPTION E_BILL_NOSTORE '单据 ' || COALESCE(BILLCODE, '') || ' 第 ' || ITEMNO || ' 行没有仓库，不能核准！';
+    IF (MOVES = 1 AND GOODSID IS NOT NULL AND STOCK = 'T' AND COALESCE(INSTOREID, 0) = 0) THEN
+      EXCEPTION E_BILL_NOSTORE '单据 ' || COALESCE(BILLCODE, '') || ' 第 ' || ITEMNO || ' 行没有调入仓库，不能核准！';
+
+    IF (MOVES = 1 AND GOODSID IS NOT NULL) THEN
     BEGIN
       D = BILLDATE;
       IF (STOCK = 'V') THEN
@@ -613,13 +623,10 @@ BEGIN
       END
       ELSE IF (STOCK = 'T') THEN
       BEGIN
-        IF (COALESCE(INSTOREID, 0) <> 0) THEN
-        BEGIN
-          EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
-            :GOODSID, :STOREID, -1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 1);
-          EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
-            :GOODSID, :INSTOREID, 1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 2);
-        END
+        EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
+          :GOODSID, :STOREID, -1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 1);
+        EXECUTE PROCEDURE STOCK_POSTLINE (:ABILLTYPE, :ABILLID, :ITEMNO, :BILLKIND, :BILLCODE, :D,
+          :GOODSID, :INSTOREID, 1, :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, 2);
       END
       ELSE IF (STOCK = 'C' AND QTY = 0) THEN
       BEGIN
@@ -652,22 +659,27 @@ BEGIN
     END
 END^
 
--- The advance balance (SURAMT) of a trader grows by ADELTA. Taking an
--- advance back (ASTEP -1) is refused while the balance would go below
--- zero: a settlement has used it, and the refusal names the latest one of
--- the trader that uses advances of this kind (1 for receipts, 2 for
--- payments).
+-- The advance balance (SURAMT) of a trader grows by ADELTA. No approval
+-- or unapproval takes it below zero. Spending more than there is (ASTEP 1)
+-- is refused naming the trader; taking an advance back (ASTEP -1) once a
+-- settlement has used it names the latest one of the trader that uses
+-- advances of this kind (1 for receipts, 2 for payments). The trader's row
+-- stays locked until the change commits.
 CREATE PROCEDURE BILL_ADDADVANCE (ABILLTYPE INTEGER, ATRADER INTEGER, ADELTA NUMERIC(18,4),
   ASTEP SMALLINT)
 AS
   DECLARE BALANCE NUMERIC(18,4);
+  DECLARE NAME VARCHAR(64);
   DECLARE CODE VARCHAR(32);
 BEGIN
-  IF (ASTEP = -1 AND ADELTA < 0) THEN
+  IF (ADELTA < 0) THEN
   BEGIN
-    SELECT COALESCE(SURAMT, 0) FROM BAS_COMPANY WHERE TRADERID = :ATRADER WITH LOCK INTO :BALANCE;
+    SELECT COALESCE(SURAMT, 0), NAME FROM BAS_COMPANY WHERE TRADERID = :ATRADER WITH LOCK
+      INTO :BALANCE, :NAME;
     IF (BALANCE + ADELTA < 0) THEN
     BEGIN
+      IF (ASTEP = 1) THEN
+        EXCEPTION E_ADVANCE_SHORT '往来单位 ' || COALESCE(NAME, '') || ' 的预收预付款余额不足，不能核准！';
       SELECT FIRST 1 BILLCODE FROM PAY_CHEK
        WHERE TRADERID = :ATRADER AND BILLSTATE = 1 AND BILLKIND = IIF(:ABILLTYPE = 62, 1, 2)
        ORDER BY BILLDATE DESC, BILLID DESC
@@ -678,6 +690,36 @@ BEGIN
     END
   END
   UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) + :ADELTA WHERE TRADERID = :ATRADER;
+END^
+
+-- Refuses an approval whose lines (ANET in all) take the settled amount of
+-- a bill beyond its amount, in the direction of the amount's sign: a bill
+-- of a negative amount settles down to it and no further. Lines that bring
+-- an over-settled bill back are let through. The refusal names the bill.
+CREATE PROCEDURE BILL_CHECKSETTLED (ATYPE INTEGER, ABILLID INTEGER, ANET NUMERIC(18,4))
+AS
+  DECLARE AMT NUMERIC(18,4);
+  DECLARE SETTLED NUMERIC(18,4);
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  IF (ATYPE IN (14, 15)) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM SAL_SELL WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE IN (4, 5)) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM PUR_BUY WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE IN (7041, 7042)) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM REC_OUT WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE IN (7045, 7046)) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM SEN_IN WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE IN (7050, 7051)) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM MOD_IN WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE = 12) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM SAL_ORDER WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  ELSE IF (ATYPE = 2) THEN
+    SELECT AMOUNT, REFERAMT, BILLCODE FROM PUR_ORDER WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
+  AMT = COALESCE(AMT, 0);
+  SETTLED = COALESCE(SETTLED, 0);
+  IF ((AMT >= 0 AND ANET > 0 AND SETTLED > AMT) OR (AMT < 0 AND ANET < 0 AND SETTLED < AMT)) THEN
+    EXCEPTION E_BILL_OVERSETTLED '结算金额超过单据 ' || COALESCE(CODE, '') || ' 的未结算金额，不能核准！';
 END^
 
 -- Settled amounts, trader transfers and advances of a money bill (61, 62,
@@ -730,11 +772,21 @@ BEGIN
     END
   END
 
+  -- Nothing is settled beyond what was open (the bills named are locked
+  -- since BILL_LOCKSOURCES, so two approvals never settle one at once).
+  IF (ASTEP = 1 AND NOT (ABILLTYPE = 63 AND KIND IN (3, 4))) THEN
+    FOR SELECT REFERBILLTYPE, REFERBILLID, SUM(COALESCE(AMOUNT, 0))
+          FROM V_BILLREFER
+         WHERE BILLTYPE = :ABILLTYPE AND BILLID = :ABILLID AND COALESCE(REFERBILLID, 0) <> 0
+         GROUP BY REFERBILLTYPE, REFERBILLID
+          INTO :RTYPE, :RBILL, :AMT
+    DO
+      EXECUTE PROCEDURE BILL_CHECKSETTLED (:RTYPE, :RBILL, :AMT);
+
   IF (ABILLTYPE IN (61, 62) AND KIND = 1 AND TRADER IS NOT NULL) THEN
     EXECUTE PROCEDURE BILL_ADDADVANCE (:ABILLTYPE, :TRADER, :ASTEP * (COALESCE(:TOTAL, 0) - :SETTLED), :ASTEP);
   IF (ABILLTYPE = 63 AND KIND IN (1, 2) AND TRADER IS NOT NULL) THEN
-    UPDATE BAS_COMPANY SET SURAMT = COALESCE(SURAMT, 0) - :ASTEP * COALESCE(:TOTAL, 0)
-     WHERE TRADERID = :TRADER;
+    EXECUTE PROCEDURE BILL_ADDADVANCE (:ABILLTYPE, :TRADER, -:ASTEP * COALESCE(:TOTAL, 0), :ASTEP);
 END^
 
 -- Refuses to unapprove (AACTION '反核准') or delete ('删除') a bill while an

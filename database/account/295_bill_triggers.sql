@@ -4,7 +4,9 @@
 -- each table has. A rule changes here once for all 24 tables; the block at
 -- the end of this file writes the triggers when the template is built.
 --
--- <master>_GUARD (before insert or update): an approved bill keeps what it
+-- <master>_GUARD (before insert or update): a bill number another bill of
+--   the table carries is refused with a message (the unique index of the
+--   number holds against two saves at once); an approved bill keeps what it
 --   posted: its posted columns (below) cannot change; unapproving a bill
 --   marked complete (CLOSED) is refused where CLOSEDLOCK says so. The
 --   columns the database keeps cannot be written by the program: REFERAMT
@@ -54,6 +56,9 @@ BEGIN
         @POSTED@)) THEN
       EXCEPTION E_BILL_APPROVED;
 @CLOSED@  END
+  IF (INSERTING OR NEW.BILLCODE IS DISTINCT FROM OLD.BILLCODE) THEN
+    IF (EXISTS (SELECT 1 FROM @M@ WHERE BILLCODE = NEW.BILLCODE AND BILLID <> NEW.BILLID)) THEN
+      EXCEPTION E_BILL_CODE '单号 ' || NEW.BILLCODE || ' 已经存在，不能保存！';
 @REFERAMT@@PAYAMT@@CTRADERID@END}';
   DECLARE CLOSEDLOCK VARCHAR(500) = q'{    IF (OLD.BILLSTATE = 1 AND NEW.BILLSTATE IS DISTINCT FROM 1 AND NEW.CLOSED = 1) THEN
       EXCEPTION E_BILL_CLOSED;

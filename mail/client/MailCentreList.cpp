@@ -106,6 +106,8 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     const int widths[] = {40, 120, 260, std::max(110, dateWidth)};
     for (int c = 0; c < 4; ++c)
         m_view->setColumnWidth(c, widths[c]);
+    m_listViewport = m_view->viewport();
+    m_treeViewport = m_centre.TreeViewUser->viewport();
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_centre.TreeViewUser->setAcceptDrops(true);
@@ -116,8 +118,26 @@ MailCentreList::MailCentreList(TFormMain &centre, MailModuleState &state)
     TimerRead->setInterval(7000);
     connect(TimerRead, &QTimer::timeout, this, &MailCentreList::TimerReadTimer);
     connect(m_view->header(), &QHeaderView::sectionClicked, this, &MailCentreList::ColumnClick);
+    // A key moves the current row and selects it in one step; a mouse click
+    // makes the row current first and selects it after: the preview follows
+    // whichever of the two completes the change.
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { currentRowChanged(current.isValid() ? current.row() : -1); });
+            [this](const QModelIndex &current) {
+                if (current.isValid() && m_view->selectionModel()->isRowSelected(current.row(), {}))
+                    currentRowChanged(current.row());
+            });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection &selected) {
+                const QModelIndex current = m_view->currentIndex();
+                if (current.isValid() && selected.contains(current))
+                    currentRowChanged(current.row());
+            });
+    // A click on a row already selected while the preview was held shows it.
+    connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        const mail::TMailMessage *m = selectedMessage();
+        if (m && m != m_readMessage && index.row() == m_view->currentIndex().row())
+            currentRowChanged(index.row());
+    });
     connect(m_view, &QAbstractItemView::doubleClicked, this, &MailCentreList::OpenSelected);
 
     m_centre.CppWebBrowser->setCacheFolder(m_state.CacheFolder);
@@ -285,8 +305,12 @@ void MailCentreList::currentRowChanged(int row)
     mail::TMailMessage *message = Model->messageAt(row);
     if (!message)
         return;
-    if (!PreviewSuppressed)
-        ShowPreview();
+    // Only a message that is shown is marked read after a while.
+    TimerRead->stop();
+    m_readMessage = nullptr;
+    if (PreviewSuppressed)
+        return;
+    ShowPreview();
     m_readMessage = message;
     TimerRead->start();
 }
@@ -649,9 +673,9 @@ bool MailCentreList::eventFilter(QObject *watched, QEvent *event)
             m_view->selectAll();
             return true;
         }
-    } else if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    } else if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress) {
         PreviewSuppressed = false;
-    } else if (watched == m_centre.TreeViewUser->viewport()
+    } else if (watched == m_treeViewport
                && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove
                    || event->type() == QEvent::Drop)) {
         auto *drag = static_cast<QDropEvent *>(event);

@@ -100,6 +100,12 @@ private:
     TFormMain &m_centre;
     MailModuleState &m_state;
     QTreeView *m_view;
+    // The viewports the filter watches, only compared: events still come
+    // while the mail centre's widgets are being destroyed.
+    const QObject *m_listViewport = nullptr;
+    const QObject *m_treeViewport = nullptr;
+    // The message the preview shows, which TimerRead marks read; null while
+    // the selected row is not shown. Compared, never followed.
     mail::TMailMessage *m_readMessage = nullptr;
     QPointer<TFormTemplate> m_templates;
 };

@@ -64,6 +64,10 @@ void MailModuleState::start()
     CacheFolder = makeCacheFolder();
     MailFolder = ProgramFolder + QStringLiteral("Mail");
     MailRoot = MailFolder + u'/';
+    // The mail is the owner's alone, whatever older versions left; a folder
+    // made later is made so (MakePrivateFolder).
+    if (QFileInfo(MailFolder).isDir())
+        QFile::setPermissions(MailFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!UserIni) {
         // A good "User.ini" is backed up; an empty or missing one comes back
         // from the backup of the last good start. Both hold the server

@@ -11,14 +11,26 @@ void ParseRecipients(const QString &text, QStringList &list, const mail::TAddrLi
     list.clear();
     static const QRegularExpression separators(QStringLiteral("[;,\uFF0C\r\n]"));
     const QStringList entries = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    QStringList seen; // the addresses of list's entries
+    const auto add = [&](const mail::MailAddress &a) {
+        if (!seen.contains(a.address, Qt::CaseInsensitive)) {
+            list.append(a.entry());
+            seen.append(a.address);
+        }
+    };
     for (const QString &raw : entries) {
         const QString entry = mail::MailAddress::clean(raw);
         if (entry.isEmpty() || entry == QLatin1String("."))
             continue;
-        if ((mail::IsEmailAddress(entry) || entry.startsWith(u'.')) && !list.contains(entry, Qt::CaseInsensitive)) {
-            list.append(entry);
+        // "name <address>" keeps its name for the header.
+        const mail::MailAddress typed = mail::MailAddress::typed(entry);
+        if (mail::IsEmailAddress(typed.address) || entry.startsWith(u'.')) {
+            add(typed);
             continue;
         }
-        addressBook.GroupAddresses(entry, list);
+        QStringList members;
+        addressBook.GroupAddresses(entry, members);
+        for (const QString &member : std::as_const(members))
+            add(mail::MailAddress{{}, member});
     }
 }

@@ -8,7 +8,8 @@ class TAddrList;
 }
 
 // The addresses of a recipient text: entries separated by ";", ",", "，" or
-// line breaks, each an e-mail address (or a text beginning "."), or the name
+// line breaks, each an e-mail address, "name <address>" (kept so, for the
+// header), a text beginning ".", or the name
 // of a contact or group of the address book, which gives its addresses.
 // Every address once, compared without case, in the order met; a line break
 // or control character never reaches an address. list is cleared first.

@@ -29,7 +29,7 @@ public:
     QLineEdit *EditEmail;
     QLineEdit *EditGroup;
     QPushButton *ButtonGroup;
-    QPlainTextEdit *MemoNote;
+    QPlainTextEdit *MemoNote = nullptr; // the filter sees events before it is found
     QPushButton *BitBtnOK;
 
     void BitBtnOKClick();

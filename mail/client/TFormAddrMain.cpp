@@ -120,12 +120,19 @@ TFormAddrMain::TFormAddrMain(QLabel *statusPanel)
         StatusPanel[i] = new QLabel(this);
         StatusPanel[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         StatusPanel[i]->setFixedWidth(widths[i]);
+        StatusPanel[i]->setTextFormat(Qt::PlainText); // group names as imported
         statusBar()->addWidget(StatusPanel[i]);
     }
     StatusPanel[2]->setText(QStringLiteral("选中后可以拖动到其它组"));
 
     buildActions();
     connect(TreeView, &QTreeWidget::currentItemChanged, this, [this] { groupChanged(); });
+    // A click on the group already chosen brings its contents back after a
+    // search filled the list with the matches.
+    connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (item == shownGroup())
+            groupChanged();
+    });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this] { ItemProperty(); });
     for (QTreeWidget *view : {TreeView, ListView}) {
         view->installEventFilter(this);
@@ -266,28 +273,40 @@ void TFormAddrMain::updateStatus()
 
 void TFormAddrMain::NewAddress()
 {
-    if (!shownGroup())
-        return;
+    // With no group chosen (an empty book) the contact goes to the top
+    // level: the personal group, as a contact without a group is read.
+    QTreeWidgetItem *shown = shownGroup();
     mail::AddrRecord record;
     TFormAddr card(this, QStringLiteral("NEW"), &record);
-    card.EditGroup->setText(shownPath());
+    card.EditGroup->setText(shown ? shownPath() : QString());
     if (card.exec() != QDialog::Accepted)
         return;
-    ListView->addTopLevelItem(new addrbook::ListItem(book().AddRecord(record), ContactColumns));
-    updateStatus();
+    mail::AddrRecord *added = book().AddRecord(record);
+    if (shown) {
+        ListView->addTopLevelItem(new addrbook::ListItem(added, ContactColumns));
+        updateStatus();
+        return;
+    }
+    if (added->value(TAddrList::Group).trimmed().isEmpty())
+        (*added)[TAddrList::Group] = TAddrList::DefaultGroup;
+    book().setDirty();
+    TreeView->clear();
+    FormShow();
+    TreeView->setCurrentItem(addrbook::FindGroupNode(TreeView, added->value(TAddrList::Group).section(u';', 0, 0)));
 }
 
 void TFormAddrMain::NewGroup(bool child)
 {
     QTreeWidgetItem *shown = shownGroup();
-    if (!shown)
+    if (!shown && child)
         return;
+    // Without a chosen group (an empty book) the group is made at the top.
     TFormGroup dialog(this, child ? TFormGroup::NewChildGroup : TFormGroup::NewGroup, shown,
                       child ? shownPath() : parentPath());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QTreeWidgetItem *node =
-        addrbook::AddGroupNode(TreeView, child ? shown : shown->parent(), dialog.EditGroupName->text());
+    QTreeWidgetItem *node = addrbook::AddGroupNode(TreeView, child ? shown : shown ? shown->parent() : nullptr,
+                                                   dialog.EditGroupName->text());
     TreeView->setCurrentItem(node);
 }
 

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -49,7 +50,11 @@ TFormAppendAddr::TFormAppendAddr(QWidget *owner, int kind)
     ListView->setRootIsDecorated(false);
     ListView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));
+    // Grid lines; a rule of the sheet for the items drops the style's own
+    // selection look, so the selected rows are drawn here too.
+    ListView->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"
+                                           "QTreeView::item:selected { background: palette(highlight);"
+                                           " color: palette(highlighted-text); }"));
     ListView->setHeaderLabels({QStringLiteral("请点这里选择列名"), QStringLiteral("请点这里键选择列名")});
     ListView->setColumnWidth(0, 120);
     ListView->setColumnWidth(1, 120);
@@ -101,7 +106,11 @@ bool TFormAppendAddr::LoadImportFile()
     const QByteArray bytes = mail::ReadWholeFile(path);
     if (bytes.isEmpty())
         return false;
-    LoadDelimitedText(win::Gbk::toUnicode(bytes), separator);
+    // Spreadsheets save UTF-8 (often with a byte-order mark), older tools
+    // GBK: valid UTF-8 is read as such, anything else as GBK.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    LoadDelimitedText(utf8.hasError() ? win::Gbk::toUnicode(bytes) : text, separator);
     return true;
 }
 

@@ -47,6 +47,11 @@ TFormGroup::TFormGroup(QWidget *owner, Mode mode, QTreeWidgetItem *node, const Q
       m_mode(mode), m_node(node), m_caption(caption), m_lastFocused(ListViewMember)
 {
     EditGroupName->setObjectName(QStringLiteral("EditGroupName"));
+    // The caption is the parent group's path; at the top level, where there
+    // is none, it says what the dialog does rather than leaving the
+    // program's name there.
+    if (caption.isEmpty())
+        setWindowTitle(mode == Edit ? QStringLiteral("组属性") : QStringLiteral("新建组"));
     const auto button = [this](const char *objectName, const QString &text, void (TFormGroup::*slot)()) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(QLatin1String(objectName));

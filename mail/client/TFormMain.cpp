@@ -53,12 +53,14 @@
 #include "mail/client/TFormWizardImportAddr.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "mail/engine/FileFunctions.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ToolIcons.h"
 #include "platform/win/IniFile.h"
 #include "platform/win/SingleInstance.h"
 #include "platform/win/WindowMessages.h"
@@ -208,6 +210,7 @@ TFormMain::TFormMain(MailModuleState &state)
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
     StatusPanel0->setFixedWidth(190);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusPanel1->setTextFormat(Qt::PlainText); // box paths as named
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
     Mails = new MailCentreList(*this, m_state);
@@ -311,16 +314,29 @@ void TFormMain::createToolBar()
     bar->setObjectName(QStringLiteral("ToolBar1"));
     bar->setIconSize(QSize(24, 24));
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const MenuEntry buttons[] = {
-        {u"收邮件", "ToolButtonPopMail"}, {u"收取所有", "ToolButtonPopAll"}, {u"选择收取", "ToolButtonSelectPop"},
-        {nullptr},
-        {u"发邮件", "ToolButtonSendmail"}, {u"回复", "ToolButtonReply"},   {u"转发", "ToolButtonFW"},
-        {nullptr},
-        {u"打印", "ToolButton2"},          {u"删除", "ToolButton3"},
-        {nullptr},
-        {u"地址薄", "ToolButtonAddress"},  {u"查找", "ToolButtonSearch"},  {u"模板", "ToolButtonTemplate"},
+    using ui::ToolIcon;
+    const struct
+    {
+        const char16_t *caption;
+        const char *name;
+        ToolIcon icon;
+    } buttons[] = {
+        {u"收邮件", "ToolButtonPopMail", ToolIcon::Receive},
+        {u"收取所有", "ToolButtonPopAll", ToolIcon::ReceiveAll},
+        {u"选择收取", "ToolButtonSelectPop", ToolIcon::ReceiveSelect},
+        {nullptr, nullptr, {}},
+        {u"发邮件", "ToolButtonSendmail", ToolIcon::Send},
+        {u"回复", "ToolButtonReply", ToolIcon::Reply},
+        {u"转发", "ToolButtonFW", ToolIcon::Forward},
+        {nullptr, nullptr, {}},
+        {u"打印", "ToolButton2", ToolIcon::Print},
+        {u"删除", "ToolButton3", ToolIcon::Delete},
+        {nullptr, nullptr, {}},
+        {u"地址薄", "ToolButtonAddress", ToolIcon::AddressBook},
+        {u"查找", "ToolButtonSearch", ToolIcon::Search},
+        {u"模板", "ToolButtonTemplate", ToolIcon::Template},
     };
-    for (const MenuEntry &e : buttons) {
+    for (const auto &e : buttons) {
         if (!e.caption) {
             bar->addSeparator();
             continue;
@@ -328,6 +344,8 @@ void TFormMain::createToolBar()
         auto *button = new QToolButton(bar);
         button->setObjectName(QLatin1String(e.name));
         button->setText(QString::fromUtf16(e.caption));
+        button->setIcon(ui::toolIcon(e.icon));
+        button->setIconSize(QSize(24, 24));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMinimumSize(55, 43);
         bar->addWidget(button);
@@ -906,7 +924,7 @@ void TFormMain::NewBox()
     node->setFlags(node->flags() | Qt::ItemIsEditable);
     node->setIcon(0, parent->parent() ? parent->icon(0) : boxIcon(5));
     parent->setExpanded(true);
-    QDir().mkpath(mail::TMailBox::FolderOf(m_state.MailRoot, path));
+    mail::MakePrivateFolder(mail::TMailBox::FolderOf(m_state.MailRoot, path));
     TreeViewUser->setCurrentItem(node);
     TreeViewUser->editItem(node);
 }

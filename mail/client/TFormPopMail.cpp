@@ -38,6 +38,7 @@ TFormPopMail::TFormPopMail(TransferManager &manager, TPopThread *worker, QWidget
       m_manager(manager), m_worker(worker)
 {
     LabelTotal->setObjectName(QStringLiteral("LabelTotal"));
+    LabelTotal->setTextFormat(Qt::PlainText);
     MemoErr->setToolTip(QStringLiteral("错误报告"));
     TimerClose->setObjectName(QStringLiteral("TimerClose"));
     TimerClose->setInterval(1000);

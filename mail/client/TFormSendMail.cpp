@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include "mail/engine/AttachmentList.h"
 #include "mail/engine/FileDialogs.h"
 #include "mail/engine/FileFunctions.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
@@ -335,7 +337,7 @@ TFormSendMail *TFormSendMail::OpenCompose(MailModuleState &state, ComposeKind ki
     window->SourceMessage = source;
     window->ComboBoxToAddress->setEditText(request.to);
     window->RequestFiles = request.files;
-    window->show();
+    window->showCentred();
     return window;
 }
 
@@ -350,9 +352,33 @@ TFormSendMail *TFormSendMail::SendMail(MailModuleState &state, const QString &to
     window->TemplateName = mode;
     if (!bcc.trimmed().isEmpty())
         window->ShowBccRow(true);
-    window->show();
+    window->showCentred();
     state.ComposeWindows.append(window);
     return window;
+}
+
+void TFormSendMail::showCentred()
+{
+    // Over the window it was opened from: the active one, else the mail
+    // centre, else the middle of the screen.
+    QWidget *owner = QApplication::activeWindow();
+    if (!owner || owner == this)
+        owner = m_state.MailCentre ? m_state.MailCentre->window() : nullptr;
+    QRect area = owner && owner->isVisible() ? owner->frameGeometry() : QRect();
+    const QScreen *screen = owner && owner->isVisible() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (area.isEmpty() && screen)
+        area = screen->availableGeometry();
+    QRect frame = rect();
+    frame.moveCenter(area.center());
+    if (screen) {
+        const QRect available = screen->availableGeometry();
+        const int right = std::max(available.left(), available.right() - frame.width());
+        const int bottom = std::max(available.top(), available.bottom() - frame.height());
+        frame.moveLeft(std::clamp(frame.left(), available.left(), right));
+        frame.moveTop(std::clamp(frame.top(), available.top(), bottom));
+    }
+    move(frame.topLeft());
+    show();
 }
 
 void TFormSendMail::ShowReplyRow(bool show)
@@ -610,8 +636,8 @@ void TFormSendMail::AfterSent()
     if (sent)
         sent->AddPostMail(*m_postMail);
     if (m_state.AddressBook) {
-        for (const QString &address : m_postMail->to + m_postMail->cc)
-            m_state.AddressBook->CountUse(address);
+        for (const QString &entry : m_postMail->to + m_postMail->cc)
+            m_state.AddressBook->CountUse(mail::MailAddress::typed(entry).address);
     }
     QString second;
     if ((Kind == ComposeReply || Kind == ComposeReplyAll) && m_sourceInBox && source()) {
@@ -622,6 +648,11 @@ void TFormSendMail::AfterSent()
         QMetaObject::invokeMethod(m_state.MailCentre, "OnBoxesChanged", Qt::DirectConnection, Q_ARG(QString, sent->path()),
                                   Q_ARG(QString, second));
     clearModified();
+    // The others have the mail: it is kept as sent, and the refused ones are
+    // named so that they can be written to again.
+    if (!m_postMail->refused.isEmpty())
+        tell(QStringLiteral("邮件已发出，但服务器拒收了以下收件人：\r\n")
+             + m_postMail->refused.join(QStringLiteral("\r\n")));
     close();
 }
 
@@ -744,7 +775,7 @@ void TFormSendMail::ButtonSelectAddressClick()
 
 void TFormSendMail::ComboBoxToAddressExit()
 {
-    const QString first = ComboBoxToAddress->currentText().section(u',', 0, 0).trimmed();
+    const QString first = mail::MailAddress::typed(ComboBoxToAddress->currentText().section(u',', 0, 0)).address;
     const QString name = m_state.AddressBook && !first.isEmpty() ? m_state.AddressBook->NameOfAddress(first) : QString();
     if (name.isEmpty() || !RichEdit2Body->isVisibleTo(this))
         return;
@@ -808,11 +839,13 @@ bool TFormSendMail::eventFilter(QObject *watched, QEvent *event)
             const QString typed = key->text();
             if (!typed.isEmpty() && typed.at(0).isPrint() && !(key->modifiers() & Qt::ControlModifier))
                 return RecipientKeyPress(box, typed);
-        } else if (event->type() == QEvent::FocusOut && box == ComboBoxToAddress) {
-            ComboBoxToAddressExit();
         }
         return false;
     }
+    // The combo box gets the focus events and hands them to its line edit
+    // directly, past any event filter: leaving the To box shows here.
+    if (watched == ComboBoxToAddress && event->type() == QEvent::FocusOut)
+        ComboBoxToAddressExit();
     if (watched == RichEdit2Body && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool control = key->modifiers() & Qt::ControlModifier;

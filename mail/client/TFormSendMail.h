@@ -64,6 +64,8 @@ public:
 
     // Shows or hides the Reply-To and Bcc rows (the "邮件头" menu).
     void ShowReplyRow(bool show);
+    // Shows the window centred over the window it was opened from.
+    void showCentred();
     void ShowBccRow(bool show);
 
     // Fills the outgoing message from the window; false (with the reason

@@ -21,6 +21,7 @@
 #include "mail/client/MailModuleState.h"
 #include "mail/client/SignatureList.h"
 #include "mail/client/TemplateFiles.h"
+#include "mail/engine/FileFunctions.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/win/IniFile.h"
@@ -388,7 +389,7 @@ void TFormUser::ButtonOkClick()
     storeSettings(ini, name);
     ini.writeString(name, u"FaceFile", QString());
     ini.writeString(name, u"AutoRecvTo", WriteCommaText(m_rules));
-    QDir().mkpath(m_state.MailRoot + name);
+    mail::MakePrivateFolder(m_state.MailRoot + name);
     if (!m_state.SaveUserIni())
         ShowMessage(QStringLiteral("保存文件失败:") + ini.path());
     accept();

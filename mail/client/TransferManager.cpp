@@ -57,6 +57,7 @@ mail::Pop3Snapshot TransferManager::ReceiveSnapshot(const QString &account, bool
     s.account = account.trimmed();
     s.host = MailAccountSettings::Read(ini, account, u"PopHost").trimmed();
     s.port = portOf(MailAccountSettings::Read(ini, account, u"PopPort"), 110);
+    s.implicitTls = s.port == 995;
     s.user = user.isEmpty() ? MailAccountSettings::Read(ini, account, u"PopUser").trimmed() : user;
     s.password = password.isEmpty() ? MailAccountSettings::ReadPassword(ini, account, u"PopPwd").trimmed() : password;
     s.background = !interactive;
@@ -120,6 +121,7 @@ mail::SmtpSnapshot TransferManager::SendSnapshot(const QString &account) const
     s.account = account;
     s.host = MailAccountSettings::Read(ini, account, u"SmtpHost").trimmed();
     s.port = portOf(MailAccountSettings::Read(ini, account, u"SmtpPort"), 25);
+    s.implicitTls = s.port == 465;
     s.authenticate = ini.readString(account, u"SmtpAuth").trimmed() != QLatin1String("0");
     s.user = MailAccountSettings::Read(ini, account, u"SmtpUser").trimmed();
     s.password = MailAccountSettings::ReadPassword(ini, account, u"SmtpPwd").trimmed();

@@ -18,6 +18,10 @@ TransferWindow::TransferWindow(QWidget *owner, const char *objectName, const QSt
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     LabelUser->setObjectName(QStringLiteral("LabelUser"));
+    // Host, user and the status (which names the message being read, its
+    // subject as the server sent it) are shown as written, never as markup.
+    LabelUser->setTextFormat(Qt::PlainText);
+    LabelStep->setTextFormat(Qt::PlainText);
     LabelStep->setObjectName(QStringLiteral("LabelStep"));
     MemoErr->setObjectName(QStringLiteral("MemoErr"));
     MemoErr->setReadOnly(true);

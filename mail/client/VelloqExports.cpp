@@ -6,6 +6,7 @@
 #include "mail/client/MailModuleState.h"
 #include "mail/client/TFormMain.h"
 #include "mail/client/TFormSendMail.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/win/Gbk.h"
 
 #define VELLOQ_EXPORT extern "C" __attribute__((visibility("default")))
@@ -14,6 +15,8 @@ VELLOQ_EXPORT void InitVelloq()
 {
     try {
         MailModuleState::Start();
+        // Qt's dialogs in the mail windows speak Chinese in any host.
+        ui::installQtTranslations();
         // A compose request of another program opens a new message that is
         // not one of the host's (not in ComposeWindows).
         // Every compose command of the mail windows opens the compose window.

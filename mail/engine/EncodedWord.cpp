@@ -112,11 +112,11 @@ QString DecodeHeaderText(QByteArrayView header)
 
 QByteArray EncodeHeaderWords(QStringView text, QByteArrayView separator)
 {
-    // 45 bytes make 60 characters of Base64: with "=?gb2312?B?" and "?=" a
-    // word stays within 75.
+    // 45 bytes make 60 characters of Base64: with "=?GBK?B?" or "=?utf-8?B?"
+    // and "?=" a word stays within 75.
     constexpr qsizetype kWordBytes = 45;
     const bool gbk = win::Gbk::canEncode(text);
-    const QByteArray prefix = gbk ? QByteArrayLiteral("=?gb2312?B?") : QByteArrayLiteral("=?utf-8?B?");
+    const QByteArray prefix = gbk ? QByteArrayLiteral("=?GBK?B?") : QByteArrayLiteral("=?utf-8?B?");
     const QByteArray bytes = gbk ? win::Gbk::fromUnicode(text) : text.toUtf8();
     QByteArray out;
     QByteArrayView rest(bytes);

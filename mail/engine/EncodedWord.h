@@ -26,7 +26,7 @@ namespace mail {
 
 // The text as Base64 encoded words of at most 75 characters each, joined by
 // separator ("\r\n " folds them onto continuation lines, " " keeps them on
-// one). The charset is "gb2312", the system's own (its bytes are GBK), or
+// one). The charset is "GBK", the system's own, or
 // "utf-8" when GBK lacks a character of the text, so that nothing is lost.
 // No word splits a character.
 [[nodiscard]] QByteArray EncodeHeaderWords(QStringView text, QByteArrayView separator);

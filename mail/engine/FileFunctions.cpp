@@ -118,6 +118,19 @@ QString GetMimeType(const QString &extension)
     return type.isValid() && !type.isDefault() ? type.name() : kDefault;
 }
 
+bool MakePrivateFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString path = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).path();
+    if (parent != path && !MakePrivateFolder(parent))
+        return false;
+    return QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) || QFileInfo(path).isDir();
+}
+
 QString GetSpecialFolderPath(SpecialFolder folder)
 {
     switch (folder) {

@@ -39,6 +39,10 @@ bool WriteBufferToFile(const QString &path, QByteArrayView bytes);
 // The names of the sub-folders of folder, without "." and "..". Sorted.
 [[nodiscard]] QStringList ListSubFolders(const QString &folder);
 
+// Creates folder with its missing parents, each new one the owner's alone
+// (0700); false when it cannot be made. Folders that exist keep their mode.
+bool MakePrivateFolder(const QString &folder);
+
 // Deletes the folder with everything below it (symbolic links are removed,
 // never followed); failures are ignored. An empty path does nothing.
 void DeleteFolderTree(const QString &folder);

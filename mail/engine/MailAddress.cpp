@@ -246,6 +246,31 @@ QString MailAddress::clean(QStringView address)
     return out.trimmed();
 }
 
+MailAddress MailAddress::typed(QStringView entry)
+{
+    const QStringView text = entry.trimmed();
+    MailAddress out;
+    const qsizetype open = text.lastIndexOf(u'<');
+    if (open < 0 || !text.endsWith(u'>')) {
+        out.address = clean(text);
+        return out;
+    }
+    out.address = clean(text.sliced(open + 1, text.size() - open - 2));
+    QString name = text.first(open).trimmed().toString();
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
+        name = name.sliced(1, name.size() - 2).replace(QLatin1String("\\\""), QLatin1String("\""));
+    for (QChar &c : name)
+        if (isControl(c.unicode()))
+            c = u' ';
+    out.name = name.trimmed();
+    return out;
+}
+
+QString MailAddress::entry() const
+{
+    return name.isEmpty() ? address : name + QStringLiteral(" <") + address + u'>';
+}
+
 QByteArray MailAddress::format(const QString &name, const QString &address)
 {
     const QByteArray angle = '<' + win::Gbk::fromUnicode(clean(address)) + '>';

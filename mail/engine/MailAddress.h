@@ -35,9 +35,17 @@ struct MailAddress
     // DEL, U+2028, U+2029, ...), whatever the text held.
     [[nodiscard]] static QString clean(QStringView address);
 
+    // A recipient as the operator typed it: "name <address>" (the name may be
+    // quoted) or a bare address. The address is cleaned, the name loses its
+    // quotes and control characters; nothing is decoded.
+    [[nodiscard]] static MailAddress typed(QStringView entry);
+    // The entry form of a mailbox: "name <address>", or the bare address
+    // without a name; typed() reads it back.
+    [[nodiscard]] QString entry() const;
+
     // The mailbox as written into an outgoing header: the display name, as it
     // is when it is a plain ASCII word sequence, quoted (with "\" escapes)
-    // when it holds a special character, as encoded words ("gb2312", or
+    // when it holds a special character, as encoded words ("GBK", or
     // "utf-8" for characters GBK lacks) when it is not ASCII; then a blank and
     // the cleaned address in angle brackets. Without a name only "<address>".
     [[nodiscard]] static QByteArray format(const QString &name, const QString &address);

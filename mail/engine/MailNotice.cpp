@@ -1,9 +1,10 @@
 #include "mail/engine/MailNotice.h"
 
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TMimeMessage.h"
 #include "mail/engine/TPostMail.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 
 namespace mail {
@@ -39,7 +40,7 @@ MailNotice::MailNotice() = default;
 
 void MailNotice::setText(Word word, const QString &text)
 {
-    m_texts[word] = win::Gbk::fromUnicode(text);
+    m_texts[word] = win::GbkPlus::fromUnicode(text);
 }
 
 void MailNotice::setBytes(Word word, QByteArray bytes)
@@ -115,9 +116,17 @@ std::shared_ptr<const MailNotice> MailNotice::Sent(const TPostMail &post, const 
     notice->m_message = win::WM_MAILSENT;
     notice->setText(FromAddress, post.fromAddress);
     notice->setText(FromName, post.senderName);
-    notice->setText(Recipients, joinLists({post.to, post.cc, post.bcc}));
+    // Recipients may be "name <address>": the host is told the addresses.
+    const auto addresses = [](const QStringList &entries) {
+        QStringList out;
+        for (const QString &entry : entries)
+            out.append(MailAddress::typed(entry).address);
+        return out;
+    };
+    const QStringList to = addresses(post.to), cc = addresses(post.cc), bcc = addresses(post.bcc);
+    notice->setText(Recipients, joinLists({to, cc, bcc}));
     QString names;
-    for (const QStringList *list : {&post.to, &post.cc, &post.bcc})
+    for (const QStringList *list : {&to, &cc, &bcc})
         for (const QString &address : *list)
             names += TMailMessage::NameOfAddress(address) + u',';
     if (names.endsWith(u','))

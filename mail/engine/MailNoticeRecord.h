@@ -6,7 +6,8 @@
 // library's interface to its host, so it uses no Qt or library type.
 //
 // Every word is pointer-sized (word i at byte offset 8·i on 64-bit Linux).
-// Texts are zero-terminated GBK, never null except word 3 of a received
+// Texts are zero-terminated GBK, a character GBK lacks in GB18030's four-byte
+// form (win::GbkPlus::fromUnicode), never null except word 3 of a received
 // notice. The record and everything it points to belong to the library and
 // stay valid until the host's handler returns; the host copies what it keeps
 // and frees nothing.

@@ -30,6 +30,31 @@ bool MailProtocolClient::connectTo(const QString &host, quint16 port, std::chron
     return m_socket.connectTo(host, port, std::max(1, int(timeout / kConnectStep)), kConnectStep);
 }
 
+bool MailProtocolClient::secure(const QString &host, std::chrono::milliseconds timeout, QString &errorText,
+                                bool &certificate)
+{
+    QString reason;
+    const MailSocket::Tls result = m_socket.startTls(host, std::max(1, int(timeout / kConnectStep)), kConnectStep, reason);
+    certificate = result == MailSocket::Tls::Refused;
+    switch (result) {
+    case MailSocket::Tls::Ok:
+        qCDebug(lcMailTranscript).noquote() << m_protocol << "TLS";
+        return true;
+    case MailSocket::Tls::Refused:
+        errorText = QStringLiteral("服务器") + host + QStringLiteral("的证书未通过验证(") + reason
+            + QStringLiteral(")，已中止连接，未发送用户名和密码");
+        break;
+    case MailSocket::Tls::Failed:
+        errorText = QStringLiteral("与服务器") + host + QStringLiteral("建立加密连接失败")
+            + (reason.isEmpty() ? QString() : u'(' + reason + u')');
+        break;
+    case MailSocket::Tls::Cancelled:
+        errorText = m_cancel.load() ? QString() : QStringLiteral("与服务器") + host + QStringLiteral("建立加密连接超时");
+        break;
+    }
+    return false;
+}
+
 void MailProtocolClient::logReply(QByteArrayView reply) const
 {
     if (lcMailTranscript().isDebugEnabled())

@@ -35,6 +35,11 @@ protected:
     // argument is a credential and the transcript shows "***" for it.
     bool sendCommand(const QByteArray &command, bool secret = false);
     bool connectTo(const QString &host, quint16 port, std::chrono::milliseconds timeout);
+    // Makes the connection a TLS session with the server (the certificate
+    // checked against the trusted store and the host); false with a text for
+    // the user when that fails (the connection is then closed, nothing has
+    // been sent). certificate: the failure was a certificate refused.
+    bool secure(const QString &host, std::chrono::milliseconds timeout, QString &errorText, bool &certificate);
     // Logs a reply from the server.
     void logReply(QByteArrayView reply) const;
 

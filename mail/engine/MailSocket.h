@@ -6,14 +6,22 @@
 #include <atomic>
 #include <chrono>
 
+typedef struct ssl_st SSL;
+
 namespace mail {
 
-// A blocking TCP connection of the POP3 and SMTP clients.
+// A blocking TCP connection of the POP3 and SMTP clients, in the clear or,
+// after startTls(), over TLS (OpenSSL).
 //
 // Every wait is cut into steps; before each step the cancel flag is read, so
 // that a progress window can stop a run within one step. The socket sends
 // with MSG_NOSIGNAL: a peer that went away gives a failed send, never a
 // SIGPIPE. Used by one thread at a time.
+//
+// The server's certificate is checked against the system's trusted store
+// (OpenSSL's default paths; the environment variables SSL_CERT_FILE and
+// SSL_CERT_DIR, when set, name another store) and against the host name the
+// connection was made to.
 class MailSocket
 {
 public:
@@ -33,7 +41,19 @@ public:
     // or cancel is set meanwhile.
     bool connectTo(const QString &host, quint16 port, int steps, std::chrono::milliseconds step);
     [[nodiscard]] bool isConnected() const { return m_fd >= 0; }
+    [[nodiscard]] bool isEncrypted() const { return m_ssl != nullptr; }
     void close();
+
+    enum class Tls {
+        Ok,
+        Refused,   // the certificate is not trusted or not the host's
+        Failed,    // no TLS session could be made (a server that speaks none, a broken one)
+        Cancelled, // cancel or a time-out
+    };
+    // Makes a TLS session over the connection (the client's side of the
+    // handshake) within steps × step. Anything but Ok closes the connection;
+    // error then says why, for the user.
+    Tls startTls(const QString &host, int steps, std::chrono::milliseconds step, QString &error);
 
     // Waits for data for at most steps × step.
     Wait waitReadable(int steps, std::chrono::milliseconds step);
@@ -50,6 +70,7 @@ public:
 private:
     const std::atomic_bool &m_cancel;
     int m_fd = -1;
+    SSL *m_ssl = nullptr;
 };
 
 } // namespace mail

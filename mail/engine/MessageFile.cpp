@@ -1,5 +1,8 @@
 #include "mail/engine/MessageFile.h"
 
+#include "mail/engine/FileFunctions.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,7 +10,12 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace mail {
@@ -126,6 +134,67 @@ QString folderKey(const QString &folder)
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
+const QString kJournalName = QStringLiteral("MailUid.log");
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Held while a journal line is written and its file takes its name, and
+// while the journal is trimmed: a trim never sees a line whose file is
+// about to appear.
+QMutex &journalMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// Renames without ever replacing a file: false with errno EEXIST when to is
+// taken.
+bool renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return false;
+    // A file system without it: a hard link is refused on a taken name too.
+    if (::link(source.constData(), target.constData()) != 0)
+        return false;
+    ::unlink(source.constData());
+    return true;
+}
+
+QByteArray digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+struct JournalLine
+{
+    QString name;
+    qint64 size = 0;
+    QByteArray digest;
+    QString uid;
+    QByteArray raw;
+};
+
+QList<JournalLine> readJournal(const QString &folder)
+{
+    QList<JournalLine> lines;
+    QFile file(QDir(folder).filePath(kJournalName));
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = raw.split('\t');
+        if (fields.size() != 4) // a line cut by a kill is left out
+            continue;
+        bool ok = false;
+        const qint64 size = fields[1].toLongLong(&ok);
+        if (ok)
+            lines.append(JournalLine{QString::fromUtf8(fields[0]), size, fields[2], QString::fromUtf8(fields[3]), raw});
+    }
+    return lines;
+}
+
 qint64 numberOf(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
@@ -140,40 +209,92 @@ qint64 numberOf(const QString &path)
 
 QString MessageFile::nextFree(const QString &folder)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !MakePrivateFolder(folder))
         return {};
     return numbered(folder, FolderNumbers::instance().lowestFree(folderKey(folder)));
 }
 
-QString MessageFile::create(const QString &folder, QByteArrayView bytes)
+QString MessageFile::create(const QString &folder, QByteArrayView bytes, const QString &uid)
 {
-    if (folder.isEmpty() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !MakePrivateFolder(folder))
         return {};
     const QString key = folderKey(folder);
     FolderNumbers &numbers = FolderNumbers::instance();
+    QDateTime before = FolderNumbers::modifiedTime(key);
+    QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".new-XXXXXX.tmp")));
+    if (!temp.open() || temp.write(bytes.data(), bytes.size()) != bytes.size() || !temp.flush())
+        return {};
+    temp.close();
+    numbers.noteChange(key, before, 0, false);
+    QByteArray journalTail;
+    if (!uid.isEmpty()) {
+        QString id = uid;
+        id.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        journalTail = '\t' + QByteArray::number(bytes.size()) + '\t' + digestOf(bytes) + '\t' + id.toUtf8() + '\n';
+    }
     for (qint64 n = numbers.lowestFree(key);; n = numbers.lowestFree(key, n + 1)) {
         const QString path = numbered(folder, n);
-        const QDateTime before = FolderNumbers::modifiedTime(key);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                continue; // taken by another writer just now
-            return {};
+        QMutexLocker lock(&journalMutex());
+        before = FolderNumbers::modifiedTime(key);
+        if (!journalTail.isEmpty()) {
+            QFile journal(QDir(folder).filePath(kJournalName));
+            const QByteArray line = QFileInfo(path).fileName().toUtf8() + journalTail;
+            if (!journal.open(QIODevice::WriteOnly | QIODevice::Append, kOwnerOnly) || journal.write(line) != line.size()
+                || !journal.flush())
+                return {};
         }
-        if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) {
-            file.close();
-            file.remove();
-            return {};
+        if (renameNoReplace(temp.fileName(), path)) {
+            temp.setAutoRemove(false);
+            numbers.noteChange(key, before, n, true);
+            return path;
         }
-        file.close();
-        numbers.noteChange(key, before, n, true);
-        return path;
+        if (errno != EEXIST)
+            return {}; // the temporary file goes with temp
     }
+}
+
+QHash<QString, QString> MessageFile::journalUids(const QString &folder, const QSet<QString> &names)
+{
+    QHash<QString, QString> uids;
+    if (names.isEmpty())
+        return uids;
+    QMutexLocker lock(&journalMutex());
+    const QList<JournalLine> lines = readJournal(folder);
+    // The last line of a name that matches its file wins: a number can be
+    // tried more than once.
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString name = it->name.toCaseFolded();
+        if (!names.contains(name) || uids.contains(name))
+            continue;
+        const QString path = QDir(folder).filePath(it->name);
+        if (QFileInfo(path).size() != it->size)
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && digestOf(file.readAll()) == it->digest)
+            uids.insert(name, it->uid);
+    }
+    return uids;
+}
+
+void MessageFile::forgetJournal(const QString &folder, const QSet<QString> &indexed)
+{
+    const QString path = QDir(folder).filePath(kJournalName);
+    QMutexLocker lock(&journalMutex());
+    if (!QFileInfo::exists(path))
+        return;
+    QByteArray kept;
+    for (const JournalLine &line : readJournal(folder))
+        if (!indexed.contains(line.name.toCaseFolded()) && QFileInfo::exists(QDir(folder).filePath(line.name)))
+            kept += line.raw + '\n';
+    if (kept.isEmpty())
+        QFile::remove(path);
+    else
+        (void)replace(path, kept);
 }
 
 QString MessageFile::moveInto(const QString &file, const QString &folder)
 {
-    if (folder.isEmpty() || !QFileInfo(file).isFile() || !QDir().mkpath(folder))
+    if (folder.isEmpty() || !QFileInfo(file).isFile() || !MakePrivateFolder(folder))
         return {};
     const QString key = folderKey(folder);
     const QString sourceKey = folderKey(QFileInfo(file).path());
@@ -207,7 +328,7 @@ bool MessageFile::remove(const QString &file)
 
 bool MessageFile::replace(const QString &path, QByteArrayView bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!MakePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
     // The index lies beside the message files: the folder's time changes,
     // its numbers do not.
@@ -219,6 +340,8 @@ bool MessageFile::replace(const QString &path, QByteArrayView bytes)
     if (file.write(bytes.data(), bytes.size()) != bytes.size())
         return false;
     const bool ok = file.commit();
+    if (ok)
+        QFile::setPermissions(path, kOwnerOnly);
     FolderNumbers::instance().noteChange(key, before, 0, false);
     return ok;
 }

@@ -17,6 +17,8 @@ struct Pop3Snapshot
     QString account; // the "User.ini" section, the account's folder, the text of error notices
     QString host;
     quint16 port = 110;
+    // TLS from the first byte (POP3S, port 995); otherwise STLS when offered.
+    bool implicitTls = false;
     QString user;
     QString password; // deciphered; never logged or shown
     // Errors go to the mail centre as receive errors instead of the

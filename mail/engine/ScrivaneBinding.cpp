@@ -3,7 +3,7 @@
 #include "mail/engine/LoadedLibrary.h"
 
 #include "htmleditor/ScrivaneApi.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +21,7 @@ Fn lookUp(const LoadedLibrary &library, const char *name)
 class GbkArgument
 {
 public:
-    explicit GbkArgument(const QString &text) : m_bytes(win::Gbk::fromUnicode(text)) {}
+    explicit GbkArgument(const QString &text) : m_bytes(win::GbkPlus::fromUnicode(text)) {}
     [[nodiscard]] const char *get() const { return m_bytes.isEmpty() ? nullptr : m_bytes.constData(); }
 
 private:
@@ -33,7 +33,7 @@ QString takeText(char *text)
 {
     if (!text)
         return {};
-    QString result = win::Gbk::toUnicode(QByteArrayView(text, qsizetype(std::strlen(text))));
+    QString result = win::GbkPlus::toUnicode(QByteArrayView(text, qsizetype(std::strlen(text))));
     std::free(text);
     return result;
 }
@@ -45,7 +45,7 @@ QStringList takeList(char *block)
     if (!block)
         return items;
     for (const char *p = block; *p; p += std::strlen(p) + 1)
-        items.append(win::Gbk::toUnicode(QByteArrayView(p, qsizetype(std::strlen(p)))));
+        items.append(win::GbkPlus::toUnicode(QByteArrayView(p, qsizetype(std::strlen(p)))));
     std::free(block);
     return items;
 }

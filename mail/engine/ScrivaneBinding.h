@@ -18,7 +18,7 @@ class LoadedLibrary;
 // library is loaded by the window that shows an editor:
 //     LoadedLibrary library = LoadLibraryChecked(QStringLiteral(kScrivaneLibraryFile));
 // and that window deletes its editor before dropping the library. Main thread
-// only. Texts cross as GBK; what the library hands back is freed here.
+// only. Texts cross as GBK (GB18030 for what GBK lacks); what the library hands back is freed here.
 
 // The library's file name, in the program folder.
 inline constexpr char kScrivaneLibraryFile[] = "libScrivane.so";

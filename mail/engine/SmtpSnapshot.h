@@ -14,6 +14,8 @@ struct SmtpSnapshot
     QString account; // the sent box is account + "\已发邮件"
     QString host;
     quint16 port = 25;
+    // TLS from the first byte (port 465); otherwise STARTTLS when offered.
+    bool implicitTls = false;
     QString user;     // "SmtpUser"; also the argument of EHLO and HELO
     QString password; // "SmtpPwd" deciphered; never logged or shown
     bool authenticate = true; // "SmtpAuth": EHLO and AUTH LOGIN, else HELO

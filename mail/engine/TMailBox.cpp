@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -155,6 +156,13 @@ void TMailBox::Load(const QString &path)
     const QStringList names = sortedByNumber(ListFiles(dir + QStringLiteral("/*.eml")));
     const QHash<QString, IndexEntry> index = readIndex(dir + u'/' + kIndexName);
     const bool sent = isSentOrOutbox();
+    // Files the index lacks take their server id from the journal (a run
+    // that ended before the index was saved).
+    QSet<QString> unindexed;
+    for (const QString &name : names)
+        if (!index.contains(name.toCaseFolded()))
+            unindexed.insert(name.toCaseFolded());
+    const QHash<QString, QString> journalled = MessageFile::journalUids(dir, unindexed);
     bool allIndexed = true;
     m_messages.reserve(size_t(names.size()));
     for (const QString &name : names) {
@@ -174,6 +182,7 @@ void TMailBox::Load(const QString &path)
         } else {
             message->LoadHeader();
             message->setSize(FileSizeOf(message->file()));
+            message->setUid(journalled.value(name.toCaseFolded()));
             allIndexed = false;
         }
         AddMessage(std::move(message));
@@ -195,9 +204,10 @@ bool TMailBox::SaveIndex()
             m_dirty = true;
             return false;
         }
+        forgetJournal();
         return true;
     }
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
+    if (dir.isEmpty() || !MakePrivateFolder(dir)) {
         m_dirty = true;
         return false;
     }
@@ -242,7 +252,22 @@ bool TMailBox::SaveIndex()
         m_dirty = true;
         return false;
     }
+    forgetJournal();
     return true;
+}
+
+// The journal keeps the ids of files the index did not hold yet; those the
+// index holds with their id now are dropped from it.
+void TMailBox::forgetJournal() const
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    QSet<QString> indexed;
+    for (const auto &m : m_messages)
+        if (!m->uid().isEmpty())
+            indexed.insert(QStringView(m->file()).sliced(m->file().lastIndexOf(u'/') + 1).toString().toCaseFolded());
+    MessageFile::forgetJournal(dir, indexed);
 }
 
 TMailMessage *TMailBox::MessageAt(qsizetype index) const

@@ -88,6 +88,7 @@ public:
 
 private:
     std::unique_ptr<TMailMessage> take(TMailMessage *message);
+    void forgetJournal() const;
 
     QString m_mailRoot;
     std::vector<std::unique_ptr<TMailMessage>> m_messages;

@@ -520,7 +520,7 @@ bool TMailMessage::SaveToBox(const QString &folder)
 {
     if (m_saved)
         return true;
-    const QString path = MessageFile::create(folder, m_source.bytes());
+    const QString path = MessageFile::create(folder, m_source.bytes(), m_uid);
     if (path.isEmpty()) {
         QString probe = folder;
         while (!probe.isEmpty() && !QFileInfo::exists(probe))

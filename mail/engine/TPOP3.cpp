@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <limits>
 
 namespace mail {
 namespace {
@@ -83,6 +84,15 @@ void TPOP3::error(const QString &interactiveText)
         m_sink.errorLine(interactiveText);
 }
 
+void TPOP3::fail(const QString &text, const QString &backgroundText)
+{
+    m_socket.close();
+    if (!m_snapshot.background)
+        m_sink.errorLine(text);
+    else
+        m_sink.receiveError(-1, backgroundText.isEmpty() ? m_snapshot.account : backgroundText);
+}
+
 void TPOP3::timedOut(const QString &interactiveText)
 {
     if (m_quiet)
@@ -135,6 +145,7 @@ bool TPOP3::readChunk(QList<QByteArray> &lines)
     const qint64 n = receiveSome(m_buffer + m_pending, kBufferSize - m_pending, m_pending > 0);
     if (n <= 0)
         return false;
+    m_replyBytes += n;
     const int size = m_pending + int(n);
     if (lines.isEmpty()) {
         // A reply's status may come a byte at a time.
@@ -143,7 +154,9 @@ bool TPOP3::readChunk(QList<QByteArray> &lines)
             return true;
         }
         if (!startsWithOk(QByteArrayView(m_buffer, size))) {
-            error(QStringLiteral("错误: ") + win::Gbk::toUnicode(QByteArrayView(m_buffer, size).trimmed()));
+            if (!m_quietRefusal)
+                error(QStringLiteral("错误: ") + win::Gbk::toUnicode(QByteArrayView(m_buffer, size).trimmed()));
+            m_refusalEnded = std::memchr(m_buffer, '\n', size_t(size)) != nullptr;
             m_pending = 0;
             return false;
         }
@@ -183,7 +196,7 @@ void TPOP3::finishLines(QList<QByteArray> &lines)
             line.remove(0, 1);
 }
 
-bool TPOP3::readReply(int minimumLines, QList<QByteArray> *lines)
+bool TPOP3::readReply(bool multiLine, QList<QByteArray> *lines)
 {
     if (!m_socket.isConnected())
         return false;
@@ -191,9 +204,16 @@ bool TPOP3::readReply(int minimumLines, QList<QByteArray> *lines)
     QList<QByteArray> &out = lines ? *lines : scratch;
     out.clear();
     m_pending = 0;
-    while (out.size() < minimumLines && !endsAtDotLine(out) && !isDotPending(m_buffer, m_pending))
+    m_replyBytes = 0;
+    while ((multiLine || out.isEmpty()) && !endsAtDotLine(out) && !isDotPending(m_buffer, m_pending)) {
         if (!readChunk(out) || isCancelled())
             return false;
+        if (out.size() > kMaxReplyLines || m_replyBytes > kMaxReplyBytes) {
+            out.clear();
+            fail(QStringLiteral("服务器的应答过长，已断开连接"));
+            return false;
+        }
+    }
     if (!out.isEmpty())
         logReply(out.first());
     finishLines(out);
@@ -218,15 +238,19 @@ int TPOP3::Login()
             error(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
         return -1;
     }
-    if (!readReply(1))
+    if (m_snapshot.implicitTls && !secure())
+        return -1;
+    if (!readReply(false))
         return -1;
     m_sink.status(QStringLiteral("连接服务器成功"));
-    if (!sendCommand("USER " + win::Gbk::fromUnicode(m_snapshot.user) + "\r\n") || !readReply(1))
+    if (!startTlsWhenOffered())
+        return -1;
+    if (!sendCommand("USER " + win::Gbk::fromUnicode(m_snapshot.user) + "\r\n") || !readReply(false))
         return -1;
     m_sink.status(QStringLiteral("验证密码"));
     if (!sendCommand("PASS " + win::Gbk::fromUnicode(m_snapshot.password) + "\r\n", true))
         return -1;
-    if (readReply(1))
+    if (readReply(false))
         return 0;
     if (isCancelled() || !m_socket.isConnected())
         return -1;
@@ -238,18 +262,66 @@ int TPOP3::Login()
     return -2;
 }
 
+bool TPOP3::secure()
+{
+    QString text;
+    bool certificate = false;
+    if (MailProtocolClient::secure(m_snapshot.host, m_snapshot.connectTimeout, text, certificate))
+        return true;
+    if (!text.isEmpty())
+        fail(text, certificate ? m_snapshot.account + QStringLiteral("：服务器证书未通过验证") : QString());
+    return false;
+}
+
+// Asks for the server's capabilities (a server that knows no CAPA refuses
+// it, and the exchange goes on in the clear) and, when STLS is among them,
+// makes the connection TLS. Over TLS already: nothing to ask.
+bool TPOP3::startTlsWhenOffered()
+{
+    if (m_socket.isEncrypted())
+        return true;
+    QList<QByteArray> lines;
+    m_quietRefusal = true;
+    m_refusalEnded = true;
+    const bool listed = sendCommand("CAPA\r\n") && readReply(true, &lines);
+    m_quietRefusal = false;
+    if (!listed) {
+        // The rest of a refusal that came in pieces is read, so that it is
+        // not taken for the next reply.
+        for (qint64 skipped = 0; !m_refusalEnded && m_socket.isConnected() && skipped < kBufferSize;) {
+            const qint64 n = receiveSome(m_buffer, kBufferSize, true);
+            if (n <= 0)
+                break;
+            skipped += n;
+            m_refusalEnded = std::memchr(m_buffer, '\n', size_t(n)) != nullptr;
+        }
+        return m_socket.isConnected() && !isCancelled() && m_refusalEnded;
+    }
+    bool offered = false;
+    for (qsizetype i = 1; i < lines.size() && !offered; ++i)
+        offered = Trimmed(lines[i]).toByteArray().toUpper() == "STLS";
+    if (!offered)
+        return true;
+    m_sink.status(QStringLiteral("STLS..."));
+    if (!sendCommand("STLS\r\n") || !readReply(false))
+        return false;
+    return secure();
+}
+
 bool TPOP3::statAndUidl(QList<Entry> &entries)
 {
     entries.clear();
     QList<QByteArray> lines;
     m_sink.status(QStringLiteral("STAT..."));
-    if (!sendCommand("STAT\r\n") || !readReply(1, &lines) || lines.isEmpty())
+    if (!sendCommand("STAT\r\n") || !readReply(false, &lines) || lines.isEmpty())
         return false;
+    // The count is only shown: the lists that follow are read to their end,
+    // whatever it says.
     const QList<QByteArray> words = SplitToList(lines.first(), " ");
-    m_messageCount = std::max(0, words.size() > 1 ? words[1].toInt() : 0);
+    m_messageCount = int(std::clamp<qint64>(words.size() > 1 ? words[1].toLongLong() : 0, 0, std::numeric_limits<int>::max()));
     m_sink.counter(QStringLiteral("服务器上共有 ") + QString::number(m_messageCount) + QStringLiteral(" 个邮件备份"));
     m_sink.status(QStringLiteral("UIDL..."));
-    if (!sendCommand("UIDL\r\n") || !readReply(m_messageCount + 2, &lines))
+    if (!sendCommand("UIDL\r\n") || !readReply(true, &lines))
         return false;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = SplitToList(lines[i], " ");
@@ -264,7 +336,7 @@ bool TPOP3::listSizes(QList<Entry> &entries)
     m_sink.status(QStringLiteral("LIST..."));
     QList<QByteArray> lines;
     m_quiet = true;
-    const bool read = sendCommand("LIST\r\n") && readReply(m_messageCount + 2, &lines);
+    const bool read = sendCommand("LIST\r\n") && readReply(true, &lines);
     m_quiet = false;
     if (!read)
         return false;
@@ -273,7 +345,9 @@ bool TPOP3::listSizes(QList<Entry> &entries)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = SplitToList(lines[i], " ");
         if (parts.size() >= 2) {
-            const qint64 size = std::max<qint64>(0, parts[1].toLongLong());
+            // Sizes beyond any real message are cut, so that their sum stays
+            // a number.
+            const qint64 size = std::clamp<qint64>(parts[1].toLongLong(), 0, qint64(1) << 40);
             sizes.insert(parts[0].toInt(), size);
             all += size;
         }
@@ -381,11 +455,11 @@ void TPOP3::nameMessage(qsizetype kept, qint64 size)
 // in place as lines arrive, and the reply ends before its "." line. With a
 // size (the message's, from LIST) each read moves both progress bars and the
 // status names the message.
-bool TPOP3::readMultiline(qint64 size)
+bool TPOP3::readMultiline(qint64 size, qint64 limit)
 {
     constexpr qsizetype kRoom = 256 * 1024;      // bytes one read may bring
     constexpr qint64 kMostPresized = 64 << 20;   // a server's LIST size is not trusted further
-    const qsizetype wanted = qsizetype(std::clamp<qint64>(size, 0, kMostPresized)) + kRoom;
+    const qsizetype wanted = qsizetype(std::clamp<qint64>(std::min(size, limit), 0, kMostPresized)) + kRoom;
     if (m_reply.size() < wanted)
         m_reply.resize(wanted);
     m_named = size <= 0;
@@ -396,7 +470,7 @@ bool TPOP3::readMultiline(qint64 size)
     qint64 done = 0;
     for (;;) {
         if (m_reply.size() - received < kRoom / 4)
-            m_reply.resize(m_reply.size() * 2);
+            m_reply.resize(qsizetype(std::min<qint64>(qint64(m_reply.size()) * 2, limit + kRoom)));
         char *const buffer = m_reply.data();
         // Until the status line is in, small reads: its bytes leave the
         // buffer, and so the message's bytes move once, within one read.
@@ -405,6 +479,16 @@ bool TPOP3::readMultiline(qint64 size)
         if (n <= 0 || isCancelled())
             return false;
         received += n;
+        if (received > limit) {
+            m_reply.clear();
+            m_reply.squeeze();
+            const QString text = size > 1
+                ? QString(QStringLiteral("邮件过大(服务器报告 ") + SizeInKilobytes(size) + QStringLiteral(")，已超出 ")
+                          + SizeInKilobytes(limit) + QStringLiteral("，已停止收取并断开连接"))
+                : QString(QStringLiteral("服务器的应答过长(超出 ") + SizeInKilobytes(limit) + QStringLiteral(")，已断开连接"));
+            fail(text);
+            return false;
+        }
         qsizetype at = kept;
         if (!statusRead) {
             const void *nl = std::memchr(buffer, '\n', size_t(received));
@@ -460,7 +544,10 @@ TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
     if (!sendCommand("RETR " + QByteArray::number(entry.number) + "\r\n"))
         return Fetched::Failed;
     m_sink.progress(Bar::Message, 0, entry.size);
-    if (!readMultiline(std::max<qint64>(entry.size, 1)) || m_reply.isEmpty())
+    // Bytes on the wire: the message, its stuffed dots and the status line; a
+    // server's size may count bare line ends.
+    const qint64 limit = entry.size > 0 ? std::min(kMaxMessageBytes, 2 * entry.size + kSizeSlack) : kMaxMessageBytes;
+    if (!readMultiline(std::max<qint64>(entry.size, 1), limit) || m_reply.isEmpty())
         return Fetched::Failed;
 
     // The message shares the reply buffer; it is gone before the next read
@@ -501,7 +588,7 @@ void TPOP3::deleteMessages(const QList<int> &numbers)
         // "DELE n" without a blank before CR LF (RFC 1939): servers refuse
         // anything after the number.
         m_sink.status(QStringLiteral("DELE ") + QString::number(number));
-        if (isCancelled() || !sendCommand("DELE " + QByteArray::number(number) + "\r\n") || !readReply(1))
+        if (isCancelled() || !sendCommand("DELE " + QByteArray::number(number) + "\r\n") || !readReply(false))
             return;
         m_sink.progress(Bar::Total, ++done, numbers.size());
     }
@@ -576,7 +663,7 @@ bool TPOP3::fetchHeader(const Entry &entry, MailHeaderRow &row)
 {
     if (!sendCommand("TOP " + QByteArray::number(entry.number) + " 0\r\n"))
         return false;
-    if (!readMultiline(0))
+    if (!readMultiline(0, kMaxHeaderBytes))
         return false;
     if (m_reply.isEmpty())
         return true;

@@ -23,8 +23,19 @@ struct MailHeaderRow;
 //
 // An interactive run reports errors as lines of the progress window's list;
 // a background run reports a refused password (-2), a time-out (-3) and
-// deleted virus mail (-4) as receive errors. Deleted virus mail is reported
+// deleted virus mail (-4) as receive errors, and a server it cannot trust or
+// whose replies pass the bounds below as -1. Deleted virus mail is reported
 // as a receive error in both.
+//
+// On POP3S (port 995) the connection is TLS from the start; elsewhere the client
+// asks for the server's capabilities after the greeting and, when STLS is
+// among them, makes the connection TLS before the user name is sent.
+//
+// What a server sends is bounded: a reply of lines (UIDL, LIST, CAPA) at
+// kMaxReplyLines lines or kMaxReplyBytes, a message at kMaxMessageBytes or
+// twice the size its LIST gave plus kSizeSlack, a header (TOP) at
+// kMaxHeaderBytes. A run that meets more says so and closes the connection;
+// the message is not stored.
 class TPOP3 : public MailProtocolClient
 {
 public:
@@ -63,12 +74,23 @@ public:
 
     static constexpr std::chrono::milliseconds kReplyStep{30};
     static constexpr int kBufferSize = 8192;
+    static constexpr qsizetype kMaxReplyLines = 1'000'000;
+    static constexpr qint64 kMaxReplyBytes = 64 << 20;
+    static constexpr qint64 kMaxMessageBytes = 256 << 20;
+    static constexpr qint64 kMaxHeaderBytes = 4 << 20;
+    static constexpr qint64 kSizeSlack = 64 << 10;
 
 private:
     qint64 receiveSome(char *into, qsizetype room, bool midLine);
     bool readChunk(QList<QByteArray> &lines);
-    bool readReply(int minimumLines, QList<QByteArray> *lines = nullptr);
-    bool readMultiline(qint64 size);
+    // One reply: its status line, or with multiLine every line up to the
+    // "." line.
+    bool readReply(bool multiLine, QList<QByteArray> *lines = nullptr);
+    bool readMultiline(qint64 size, qint64 limit);
+    bool startTlsWhenOffered();
+    bool secure();
+    // A failure the user must hear of in either kind of run; closes.
+    void fail(const QString &text, const QString &backgroundText = {});
     void nameMessage(qsizetype kept, qint64 size);
     void finishLines(QList<QByteArray> &lines);
     bool statAndUidl(QList<Entry> &entries);
@@ -91,7 +113,10 @@ private:
     QByteArray m_reply;
     int m_pending = 0;
     int m_messageCount = 0;
-    bool m_quiet = false; // LIST reports no failure
+    bool m_quiet = false;        // LIST reports no failure
+    bool m_quietRefusal = false; // a refused CAPA is no failure
+    bool m_refusalEnded = true;  // the refused reply's line end was read
+    qint64 m_replyBytes = 0;
     bool m_named = false; // the status names the message being read
     qint64 m_totalDone = 0;
     qint64 m_total = 0;

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -85,14 +86,47 @@ QByteArray parameter(QByteArrayView attribute, const QString &name, QByteArrayVi
     return out;
 }
 
-QByteArray joinAddresses(const QStringList &addresses)
+// The recipients of a header field: "name <address>" with the name in
+// encoded words where it is not plain ASCII, a bare address as it is.
+QByteArray joinAddresses(const QStringList &entries)
 {
     QByteArray out;
-    for (const QString &a : addresses)
-        out += win::Gbk::fromUnicode(MailAddress::clean(a)) + ',';
+    for (const QString &entry : entries) {
+        const MailAddress a = MailAddress::typed(entry);
+        out += (a.name.isEmpty() ? win::Gbk::fromUnicode(a.address) : MailAddress::format(a.name, a.address)) + ',';
+    }
     if (out.endsWith(','))
         out.chop(1);
     return out;
+}
+
+// A body as it is sent: GBK bytes labelled "GBK" while GBK holds every
+// character, otherwise UTF-8 labelled so; no character is lost either way.
+struct BodyText
+{
+    QByteArray charset;
+    QByteArray bytes;
+};
+
+BodyText bodyText(const QString &text)
+{
+    if (win::Gbk::canEncode(text))
+        return {QByteArrayLiteral("GBK"), win::Gbk::fromUnicode(text)};
+    return {QByteArrayLiteral("utf-8"), text.toUtf8()};
+}
+
+// An HTML body whose page names the charset it goes out in, so that a reader
+// that follows the page's meta element reads what the part's label says.
+BodyText htmlText(const QString &html)
+{
+    BodyText out = bodyText(html);
+    static const QRegularExpression meta(QStringLiteral("(<meta\\b[^>]*\\bcharset\\s*=\\s*)gb2312\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (!meta.match(html).hasMatch())
+        return out;
+    QString named = html;
+    named.replace(meta, QStringLiteral("\\1") + QString::fromLatin1(out.charset));
+    return bodyText(named);
 }
 
 // "======BOUNDARY", five pseudo-random numbers and "======--".
@@ -126,17 +160,18 @@ std::optional<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-bool containsNoCase(const QStringList &list, const QString &address)
+QString addressOf(const QString &entry)
 {
-    return list.contains(address.trimmed(), Qt::CaseInsensitive);
+    return MailAddress::typed(entry).address;
 }
 
+// Drops from `from` every entry whose address is also one of `in`'s.
 void removeContained(QStringList &from, const QStringList &in)
 {
-    QStringList trimmedIn;
+    QStringList addresses;
     for (const QString &a : in)
-        trimmedIn.append(a.trimmed());
-    from.removeIf([&](const QString &a) { return containsNoCase(trimmedIn, a); });
+        addresses.append(addressOf(a));
+    from.removeIf([&](const QString &a) { return addresses.contains(addressOf(a), Qt::CaseInsensitive); });
 }
 
 bool anyAddress(const QStringList &list)
@@ -152,8 +187,8 @@ bool TPostMail::PrepareRecipients()
     // the header or the SMTP dialogue; what is left of one is kept cleaned.
     for (QStringList *list : {&to, &cc, &bcc}) {
         for (QString &a : *list)
-            a = MailAddress::clean(a);
-        list->removeIf([](const QString &a) { return a.isEmpty(); });
+            a = MailAddress::typed(a).entry();
+        list->removeIf([](const QString &a) { return addressOf(a).isEmpty(); });
     }
     removeContained(cc, to);
     removeContained(bcc, to);
@@ -168,12 +203,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
     m_lines.clear();
     QList<QByteArray> &out = m_lines;
     const bool base64 = transferEncoding.toLower().contains("base64");
-    auto body = [&](const QString &text) {
-        const QByteArray bytes = win::Gbk::fromUnicode(text);
+    auto body = [&](const BodyText &text) {
         if (base64)
-            Base64EncodeLines(bytes, out);
+            Base64EncodeLines(text.bytes, out);
         else
-            out.append(bytes);
+            out.append(text.bytes);
     };
 
     const QString from = MailAddress::clean(fromAddress);
@@ -209,10 +243,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
     }
 
     if (!textBody.isEmpty()) {
-        out.append("Content-type: text/plain;\r\n     charset=\"gb2312\"");
+        const BodyText text = bodyText(textBody);
+        out.append("Content-type: text/plain;\r\n     charset=\"" + text.charset + '"');
         out.append("Content-Transfer-Encoding: " + transferEncoding);
         out.append(QByteArray());
-        body(textBody);
+        body(text);
         out.append(QByteArray());
         out.append(boundary);
     }
@@ -229,10 +264,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
             related = "--" + relatedText;
             out.append(related);
         }
-        out.append("Content-type: text/html;\r\n     charset=\"gb2312\"");
+        const BodyText html = htmlText(htmlBody);
+        out.append("Content-type: text/html;\r\n     charset=\"" + html.charset + '"');
         out.append("Content-Transfer-Encoding: " + transferEncoding);
         out.append(QByteArray());
-        body(htmlBody);
+        body(html);
         out.append(QByteArray());
         if (!related.isEmpty())
             out.append(related);
@@ -251,10 +287,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
             out.append(QByteArray());
             out.append(related);
         }
-        if (!related.isEmpty()) {
+        if (!related.isEmpty())
             out.last() += "--"; // the closing delimiter
-            out.append(boundary);
-        }
+        // The envelope's delimiter follows the HTML part whatever it holds:
+        // the attachments after it are parts of their own.
+        out.append(boundary);
     }
 
     for (const QString &path : attachments) {

@@ -12,10 +12,10 @@ class TMimeMessage;
 // A message being composed, and the MIME source built from it.
 //
 // The compose window fills the fields (either the text body or the HTML
-// body), Build() turns them into the source: charset "gb2312" (bodies are
-// encoded as GBK; a character GBK lacks becomes "?"), base64 bodies, header
-// texts outside ASCII as encoded words ("utf-8" ones where GBK lacks a
-// character), display names quoted or encoded as RFC 5322 wants them, file
+// body), Build() turns them into the source: bodies in GBK labelled "GBK",
+// or in UTF-8 labelled so when GBK lacks one of their characters, base64
+// bodies, header texts outside ASCII as encoded words ("utf-8" ones where GBK
+// lacks a character), display names quoted or encoded as RFC 5322 wants them, file
 // names as quoted parameters, addresses without any control character (no
 // recipient can add a header line), inline pictures as a
 // multipart/related part whose content ids "<n@scrivane.local>" match the
@@ -27,7 +27,7 @@ class TPostMail
 public:
     QString fromAddress;
     QString senderName;
-    QStringList to;  // addresses, one per entry
+    QStringList to;  // one recipient per entry: an address or "name <address>"
     QStringList cc;
     QStringList bcc; // never written into the source
     QStringList attachments;             // full paths of files
@@ -47,11 +47,14 @@ public:
     QByteArray boundary;
     // The file the source was saved to, "" until SaveToBox().
     QString savedPath;
+    // Set by the SMTP client's send: the addresses the server refused while
+    // it took the others.
+    QStringList refused;
 
-    // Cleans every recipient of control characters (MailAddress::clean) and
-    // drops the empty ones, then drops from CC and BCC the addresses that are
-    // in To, and from BCC those in CC (without case); true when any address
-    // is left.
+    // Rewrites every recipient as MailAddress::typed() reads it (no control
+    // character left) and drops those without an address, then drops from CC
+    // and BCC the addresses that are in To, and from BCC those in CC (without
+    // case); true when any address is left.
     bool PrepareRecipients();
     // Builds the source with the given transfer encoding for the texts
     // ("base64"). false without a recipient or when a picture, attachment,

@@ -1,6 +1,7 @@
 #include "mail/engine/TSMTP.h"
 
 #include "mail/engine/Base64.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailNotice.h"
 #include "mail/engine/MailSource.h"
 #include "mail/engine/MailTransferSink.h"
@@ -43,6 +44,17 @@ bool isComplete(const QByteArray &reply)
     const qsizetype start = reply.lastIndexOf('\n', end - 1) + 1;
     const QByteArrayView line(reply.constData() + start, end - start);
     return codeOf(line) >= 0 && (line.size() == 3 || line[3] == ' ');
+}
+
+// Whether an EHLO reply lists the STARTTLS extension.
+bool offersStartTls(const QByteArray &reply)
+{
+    for (const QByteArray &line : reply.split('\n')) {
+        const QByteArray keyword = line.mid(4).trimmed().toUpper();
+        if (codeOf(line) == 250 && (keyword == "STARTTLS" || keyword.startsWith("STARTTLS ")))
+            return true;
+    }
+    return false;
 }
 
 // An address that could change the command it stands in.
@@ -145,6 +157,8 @@ int TSMTP::Login()
         m_sink.errorLine(QStringLiteral("连接服务器") + m_snapshot.host + QStringLiteral("失败，可能是网络故障或服务器域名错"));
         return -1;
     }
+    if (m_snapshot.implicitTls && !secure())
+        return -1;
     if (!readReply(220, QStringLiteral("服务器拒绝接受"))) {
         m_sink.status(QStringLiteral("连接服务器失败"));
         return -1;
@@ -154,6 +168,16 @@ int TSMTP::Login()
         m_sink.status(QStringLiteral("EHLO..."));
         if (!command("EHLO " + user + "\r\n", 250, QStringLiteral("用户名无效")))
             return -1;
+        // A server that offers STARTTLS gets the name and password over TLS
+        // only; the greeting is given again inside it (RFC 3207).
+        if (!m_socket.isEncrypted() && offersStartTls(m_reply)) {
+            m_sink.status(QStringLiteral("STARTTLS..."));
+            if (!command("STARTTLS\r\n", 220, QStringLiteral("服务器拒绝加密连接")) || !secure())
+                return -1;
+            m_sink.status(QStringLiteral("EHLO..."));
+            if (!command("EHLO " + user + "\r\n", 250, QStringLiteral("用户名无效")))
+                return -1;
+        }
         m_sink.status(QStringLiteral("AUTH LOGIN..."));
         if (!command("AUTH LOGIN \r\n", 334, QString()))
             return -1;
@@ -174,6 +198,17 @@ int TSMTP::Login()
     }
     m_sink.status(QStringLiteral("SMTP认证成功"));
     return 1;
+}
+
+bool TSMTP::secure()
+{
+    QString text;
+    bool certificate = false;
+    if (MailProtocolClient::secure(m_snapshot.host, m_snapshot.connectTimeout, text, certificate))
+        return true;
+    if (!text.isEmpty())
+        m_sink.errorLine(text);
+    return false;
 }
 
 int TSMTP::Send(TPostMail &post)
@@ -203,18 +238,18 @@ int TSMTP::Send(TPostMail &post)
     step();
 
     int accepted = 0;
-    bool refused = false;
+    post.refused.clear();
     QSet<QString> seen;
     for (const QStringList *list : {&post.to, &post.cc, &post.bcc}) {
         for (const QString &entry : *list) {
-            const QString address = entry.trimmed();
+            const QString address = MailAddress::typed(entry).address;
             if (address.isEmpty() || seen.contains(address.toCaseFolded()))
                 continue;
             seen.insert(address.toCaseFolded());
             const QString errorText = QStringLiteral("不能发送到 ") + address;
             if (isUnsafeAddress(address)) {
                 m_sink.errorLine(errorText);
-                refused = true;
+                post.refused.append(address);
                 continue;
             }
             m_sink.status(QStringLiteral("RCPT TO:<") + address + u'>');
@@ -223,7 +258,7 @@ int TSMTP::Send(TPostMail &post)
             else if (!m_socket.isConnected() || isCancelled())
                 return -1;
             else
-                refused = true;
+                post.refused.append(address);
         }
     }
     step();
@@ -241,7 +276,7 @@ int TSMTP::Send(TPostMail &post)
     m_sink.status(QStringLiteral("发送完毕"));
     Quit();
     m_sink.hostNotice(MailNotice::Sent(post, m_snapshot.cacheFolder));
-    return refused ? -1 : 0;
+    return post.refused.isEmpty() ? 0 : 1;
 }
 
 // Sends the message text in chunks, cancel checked after each; a cancelled

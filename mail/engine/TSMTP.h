@@ -15,6 +15,11 @@ class TPostMail;
 // the account's outbox (SendOutbox). Greets with EHLO and logs in with AUTH
 // LOGIN, or greets with HELO; reports to its sink and writes nothing.
 //
+// On port 465 (implicitTls) the connection is TLS from the start; elsewhere, when the EHLO
+// reply offers STARTTLS, the connection becomes TLS before AUTH LOGIN. A
+// server certificate that fails the check ends the run before anything is
+// sent.
+//
 // Replies are read whole (a multi-line reply ends at its line with a blank
 // after the code) and accepted only when they begin with the expected code.
 // An address holding CR, LF, NUL, "<" or ">" is never put into MAIL FROM or
@@ -30,9 +35,10 @@ public:
     int Login();
     // Sends "QUIT" without waiting for the reply and closes.
     void Quit();
-    // 0 sent to every recipient, -1 failure or a refused recipient (the
-    // accepted ones got the message), -2 authentication refused. post's
-    // source must be built or loaded.
+    // 0 sent to every recipient, 1 sent to the recipients the server took
+    // while it refused others (each named in an error line), -1 failure
+    // (nobody got the message), -2 authentication refused. post's source
+    // must be built or loaded.
     int Send(TPostMail &post);
     // Whether the last Send() got as far as the server's go-ahead for DATA:
     // from then on some recipients may have the message.
@@ -48,6 +54,7 @@ private:
     bool readReply(int code, const QString &errorText);
     bool command(const QByteArray &line, int code, const QString &errorText, bool secret = false);
     void step();
+    bool secure();
     int sendData(const QByteArray &text);
 
     SmtpSnapshot m_snapshot;

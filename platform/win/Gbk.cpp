@@ -1,5 +1,8 @@
 #include "platform/win/Gbk.h"
 
+#include "platform/win/Charset.h"
+#include "platform/win/GbkPlus.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -234,6 +237,50 @@ bool Gbk::canEncode(QStringView text)
         return ok;
     });
     return ok;
+}
+
+QByteArray GbkPlus::fromUnicode(QStringView text)
+{
+    if (Gbk::canEncode(text))
+        return Gbk::fromUnicode(text);
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    qsizetype at = 0;
+    forEachCode(text, [&](int code, int units) {
+        if (code < 0)
+            out += Charset::encode(text.sliced(at, units), "gb18030").value_or(QByteArrayLiteral("?"));
+        else if (code > 0xFF)
+            out.append(char(code >> 8)).append(char(code & 0xFF));
+        else
+            out.append(char(code));
+        at += units;
+        return true;
+    });
+    return out;
+}
+
+QString GbkPlus::toUnicode(QByteArrayView bytes)
+{
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isLead = [](char c) { return uchar(c) >= 0x81 && uchar(c) <= 0xFE; };
+    const GbkTables &t = tables();
+    QString out;
+    qsizetype run = 0; // start of the bytes not yet decoded
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (i + 3 < bytes.size() && isLead(bytes[i]) && isDigit(bytes[i + 1]) && isLead(bytes[i + 2])
+            && isDigit(bytes[i + 3])) {
+            const std::optional<QString> c = Charset::decode(bytes.sliced(i, 4), "gb18030");
+            if (c && !c->contains(QChar::ReplacementCharacter)) {
+                out += Gbk::toUnicode(bytes.sliced(run, i - run)) + *c;
+                i += 4;
+                run = i;
+                continue;
+            }
+        }
+        char16_t unused;
+        i += charAt(t, bytes, i, &unused);
+    }
+    return out + Gbk::toUnicode(bytes.sliced(run));
 }
 
 QByteArray Gbk::leftBytes(QByteArrayView gbk, qsizetype maxBytes)

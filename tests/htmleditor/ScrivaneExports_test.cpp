@@ -2,6 +2,7 @@
 
 #include "htmleditor/ScrivaneApi.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "tests/htmleditor/QtPrinters.h"
 
 #include <QFile>
@@ -33,9 +34,10 @@ Fn api(const char *name)
 
 #define CALL(name) api<name##Fn>(#name)
 
+// Texts cross as GBK, with GB18030's form for what GBK lacks.
 QByteArray gbk(const QString &text)
 {
-    return win::Gbk::fromUnicode(text);
+    return win::GbkPlus::fromUnicode(text);
 }
 
 // Takes over a text the library handed out.
@@ -54,17 +56,17 @@ QString document(std::uintptr_t window, QStringList *files = nullptr)
     if (files) {
         files->clear();
         for (const char *item = list; item && *item; item += std::strlen(item) + 1)
-            files->append(win::Gbk::toUnicode(item));
+            files->append(win::GbkPlus::toUnicode(item));
     }
     std::free(list);
-    return win::Gbk::toUnicode(taken(html));
+    return win::GbkPlus::toUnicode(taken(html));
 }
 
 QString innerText(std::uintptr_t window)
 {
     char *text = reinterpret_cast<char *>(1);
     CALL(DHTMLGetInnerText)(&text, window);
-    return win::Gbk::toUnicode(taken(text));
+    return win::GbkPlus::toUnicode(taken(text));
 }
 
 class ScrivaneExportsTest : public ::testing::Test
@@ -101,6 +103,11 @@ TEST_F(ScrivaneExportsTest, SetInsertAndReadBackGbkTexts)
     const QString html = document(window);
     EXPECT_TRUE(html.contains(QLatin1String("charset=gb2312")));
     EXPECT_TRUE(html.contains(QStringLiteral("世界</span>")));
+
+    // Characters GBK lacks cross both ways unchanged.
+    CALL(DHTMLSetDocument)(window, gbk(QStringLiteral("<p>¥800 😀 – 完</p>")), nullptr);
+    EXPECT_EQ(innerText(window), QStringLiteral("¥800 😀 – 完"));
+    EXPECT_TRUE(document(window).contains(QStringLiteral("¥800 😀 – 完")));
 
     // An empty document is a blank page; its text reads back as nothing.
     CALL(DHTMLSetDocument)(window, nullptr, nullptr);

@@ -77,9 +77,11 @@ constexpr Lookup payModeLookup(const char16_t *label)
 {
     return {u"PAYMETHODID", label, kPayModeList, u"Tfrm_payModeAddtion", u"结算方式", false, nullptr, u"ACCOUNTID"};
 }
-constexpr Lookup warehouseLookup(const char16_t *label, bool required = true)
+// The warehouse box of a bill that moves stock: required, since a line
+// without a warehouse cannot be booked.
+constexpr Lookup warehouseLookup(const char16_t *label)
 {
-    return {u"STOREID", label, kWarehouseList, u"Tfrm_DepotAddtion", u"仓库资料", required};
+    return {u"STOREID", label, kWarehouseList, u"Tfrm_DepotAddtion", u"仓库资料"};
 }
 
 // The rows in use that a new bill starts from: the first value each select
@@ -269,6 +271,13 @@ struct Descriptor
     // kind (0 stock, 1 purchase, 2 sale), the bill's trader and warehouse;
     // none when negative.
     int defaultPriceKind = 0;
+    // What a save says of a line whose price (lineFields.price) is empty;
+    // none: a line may go without one.
+    const char16_t *noPriceText = nullptr;
+    // Lines that settle bills name each bill (REFERBILLTYPE, REFERBILLID)
+    // once: the line field showing the bill's number, which the save's
+    // refusal of a second line names; none: lines may share a source.
+    const char16_t *settledCodeField = nullptr;
     // Approval checks each goods and warehouse against stock on hand (when
     // the option ZeroOnhand is "0"); the text follows "料号[" + code.
     const char16_t *stockShortText = nullptr;

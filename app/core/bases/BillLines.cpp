@@ -103,6 +103,34 @@ void BillLines::prepareForSave(const bill::Descriptor &descriptor, db::DataSet &
     }
 }
 
+std::optional<QString> BillLines::saveRefusal(const bill::Descriptor &descriptor, db::DataSet &lines)
+{
+    const int price = descriptor.noPriceText ? lines.fieldIndex(descriptor.lineFields.price) : -1;
+    const int code = descriptor.settledCodeField ? lines.fieldIndex(descriptor.settledCodeField) : -1;
+    const int type = lines.fieldIndex(u"REFERBILLTYPE");
+    const int bill = lines.fieldIndex(u"REFERBILLID");
+    if (price < 0 && (code < 0 || type < 0 || bill < 0))
+        return std::nullopt;
+    lines.fetchAll();
+    QList<QPair<int, int>> settled;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (price >= 0 && lines.value(row, price).isNull()) {
+            lines.setRecNo(row);
+            return text(descriptor.noPriceText);
+        }
+        if (code < 0 || type < 0 || bill < 0 || lines.value(row, bill).isNull())
+            continue;
+        const QPair<int, int> source{lines.value(row, type).toInt(), lines.value(row, bill).toInt()};
+        if (settled.contains(source)) {
+            lines.setRecNo(row);
+            return QStringLiteral("单据[") + lines.value(row, code).toString()
+                   + QStringLiteral("]在明细中重复，同一单据只能结算一次！");
+        }
+        settled << source;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descriptor, const db::DataSet &master,
                                                 db::DataSet &lines)
 {

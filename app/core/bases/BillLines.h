@@ -29,6 +29,12 @@ public:
     // fields. The master is being edited.
     static void prepareForSave(const bill::Descriptor &descriptor, db::DataSet &master, db::DataSet &lines);
 
+    // Why the lines cannot be saved as they stand: a line without the price
+    // the descriptor asks for, or a line naming a bill that an earlier line
+    // settles already (named by its number). That line becomes the current
+    // one. nullopt when they can.
+    [[nodiscard]] static std::optional<QString> saveRefusal(const bill::Descriptor &descriptor, db::DataSet &lines);
+
     // The code of the first goods whose lines in one warehouse (the line's,
     // else the bill's) together need more than the stock on hand there; a
     // goods without a stock row has none. nullopt when the stock covers all.

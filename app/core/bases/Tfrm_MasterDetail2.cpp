@@ -638,6 +638,9 @@ bool Tfrm_MasterDetail2::ValidateBill()
         if (!l.required || !qryMaster->isNull(text(l.field)))
             continue;
         ui::LookupComboBox *box = lookupBox(text(l.field));
+        // A box hidden by an option comes back when it must be filled.
+        if (box && box->isHidden())
+            showLookup(text(l.field), true);
         TryFocus(box);
         // The label as shown, its colon included: "购买客户:不能为空".
         AppMessageBox(text(l.label) + QStringLiteral("不能为空"));
@@ -829,6 +832,12 @@ void Tfrm_MasterDetail2::act_SaveExecute()
     if (qryDetail->rowCount() == 0 && m_descriptor.emptyLinesText) {
         AppMessageBox(text(m_descriptor.emptyLinesText));
         return;
+    }
+    for (db::DataSet *lines : QList<db::DataSet *>{qryDetail} + MoreLines()) {
+        if (const std::optional<QString> refusal = BillLines::saveRefusal(m_descriptor, *lines)) {
+            AppMessageBox(*refusal);
+            return;
+        }
     }
     prepareSave();
     if (!m_header->beforeSave() || !ValidateBill())

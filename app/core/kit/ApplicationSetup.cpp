@@ -1,10 +1,9 @@
 #include "app/core/kit/ApplicationSetup.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QProxyStyle>
-#include <QTranslator>
+
+#include "platform/ui/QtTranslations.h"
 
 namespace {
 
@@ -30,16 +29,10 @@ void ApplicationSetup::apply(QApplication &app)
     app.setWindowIcon(programIcon());
     if (!dynamic_cast<ProgramStyle *>(app.style()))
         app.setStyle(new ProgramStyle);
-    static QTranslator *qtTexts = nullptr;
+    static bool qtTexts = false;
     if (!qtTexts) {
-        auto *translator = new QTranslator(&app);
-        if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            app.installTranslator(translator);
-            qtTexts = translator;
-        } else {
+        qtTexts = ui::installQtTranslations();
+        if (!qtTexts)
             qWarning("Qt's Chinese translations (qtbase_zh_CN.qm) are missing: Qt's dialogs speak English");
-            delete translator;
-        }
     }
 }

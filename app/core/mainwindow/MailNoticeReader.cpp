@@ -1,13 +1,13 @@
 #include "app/core/mainwindow/MailNoticeReader.h"
 
 #include "mail/engine/MailNoticeRecord.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 namespace {
 
 QString text(const char *gbk)
 {
-    return gbk ? win::Gbk::toUnicode(QByteArrayView(gbk)) : QString();
+    return gbk ? win::GbkPlus::toUnicode(QByteArrayView(gbk)) : QString();
 }
 
 } // namespace

@@ -17,6 +17,7 @@ protected:
     {
         w.act_add->trigger();
         w.qryMaster->setValue(u"TRADERID", 3);
+        w.qryMaster->setValue(u"STOREID", 1);
         w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
         if (cash)
             w.qryMaster->setValue(u"PAYAMT", dec(cash));

@@ -26,6 +26,7 @@ protected:
     {
         w.act_add->trigger();
         w.qryMaster->setValue(u"TRADERID", trader);
+        w.qryMaster->setValue(u"STOREID", 1);
         w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
         if (cash)
             w.qryMaster->setValue(u"PAYAMT", dec(cash));

@@ -43,6 +43,7 @@ TEST_F(ReturnTest, APickedDeliveryLineReturnsWhatIsNotReturnedYet)
     w->act_add->trigger();
     w->qryMaster->setValue(u"TRADERID", 1);
     w->qryMaster->setValue(u"PAYMETHODID", 11);
+    w->qryMaster->setValue(u"STOREID", 1);
     onModal<Tfrm_BillLineSelect>([](Tfrm_BillLineSelect *picker) {
         EXPECT_EQ(picker->windowTitle(), QStringLiteral("销售出货单选择"));
         ASSERT_EQ(picker->lines()->rowCount(), 1);
@@ -82,6 +83,7 @@ TEST_F(ReturnTest, TheCashOfAReturnFollowsThePaymentMode)
     p->act_add->trigger();
     p->qryMaster->setValue(u"TRADERID", 3);
     p->qryMaster->setValue(u"PAYMETHODID", 1);
+    p->qryMaster->setValue(u"STOREID", 1);
     addLine(*p);
     p->qryDetail->setValue(u"GOODSID", 1);
     p->qryDetail->setValue(u"PRICE", dec("99.5"));
@@ -106,10 +108,9 @@ TEST_F(ReturnTest, APurchaseReturnOverTheStockIsRefused)
     p->qryDetail->setValue(u"MODQTY", dec("3"));
     p->qryDetail->setValue(u"PRICE", dec("1"));
     p->qryDetail->post();
-    p->act_Save->trigger();
     dialogs.expectMessage(Button::Ok, QStringLiteral("出货仓库:不能为空"));
-    p->act_check->trigger();
-    p->act_Edit->trigger();
+    p->act_Save->trigger();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from PUR_BUY")).toInt(), 0);
     p->qryMaster->setValue(u"STOREID", 1);
     p->act_Save->trigger();
     dialogs.expectMessage(Button::Ok, QStringLiteral("料号[G001]的库存不足不允许出库，不能进行核准操作！"));

@@ -33,3 +33,22 @@ TEST_F(PayOutTest, APaymentPicksTheSuppliersOpenPayablesAndNeedsASupplier)
     dialogs.expectMessage(Button::Ok, QStringLiteral("请选要进行付款的厂商！"));
     w->act_addDetail->trigger();
 }
+
+// The same bill picked twice would settle it twice over: the save names it
+// and writes nothing; once the second line is gone the payment saves.
+TEST_F(PayOutTest, APaymentNamingOneBillTwiceIsRefusedAtSave)
+{
+    sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("JH1"), 6, QStringLiteral("80"));
+    auto w = open("Tfrm_payOut");
+    w->act_add->trigger();
+    pick(w->act_addDetail, {0, 0});
+    ASSERT_EQ(w->qryDetail->rowCount(), 2);
+    dialogs.expectMessage(Button::Ok, QStringLiteral("单据[JH1]在明细中重复，同一单据只能结算一次！"));
+    w->act_Save->trigger();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from PAY_OUT")).toInt(), 0);
+    EXPECT_EQ(w->qryDetail->recNo(), 1);
+    w->act_DelDetail->trigger();
+    w->act_Save->trigger();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select sum(AMOUNT) from PAY_OUTDETAIL")).toDecimal(),
+              db::Decimal::fromString(u"80"));
+}

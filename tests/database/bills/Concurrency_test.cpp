@@ -128,4 +128,36 @@ TEST_F(ConcurrencyTest, TheCostSettlementAndAnApprovalOfTheSameGoodsDoNotOverlap
     EXPECT_EQ(onHand(G, S), dec("8"));
 }
 
+TEST_F(ConcurrencyTest, TwoReceiptsSettlingTheLastOfOneBillAtOnceCannotBothPass)
+{
+    // A delivery of 100 with 90 received: 10 open, which two receipts each
+    // settle whole.
+    const int delivery = postedBill("SAL_SELL", 1, "2024-05-02", {{G, "10", "10"}});
+    int receipts[3];
+    const char *amounts[] = {"90", "10", "10"};
+    for (int i = 0; i < 3; ++i) {
+        receipts[i] = newBill("PAY_IN", 2, "2024-05-03");
+        addPayLine("PAY_INDETAIL", receipts[i], 1, 14, delivery, amounts[i]);
+    }
+    approve("PAY_IN", receipts[0]);
+    db::Transaction other(secondWorkstation());
+
+    // Workstation 1 approves the one, workstation 2 the other meanwhile.
+    tr.execute(approveSql("PAY_IN"), {receipts[1]});
+    expectConflict(other, approveSql("PAY_IN"), {receipts[2]});
+    tr.commit();
+    // Tried again, nothing is open any more.
+    try {
+        other.execute(approveSql("PAY_IN"), {receipts[2]});
+        ADD_FAILURE() << "settled beyond the bill's amount";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.sqlCode(), -836);
+        EXPECT_TRUE(e.textAfterFirstColon().contains(
+            tr.selectValue("select billcode from sal_sell where billid = ?", {delivery}).toString()));
+    }
+    other.rollback();
+    EXPECT_EQ(value("select referamt from sal_sell where billid = ?", {delivery}), dec("100"));
+    EXPECT_EQ(tr.selectValue("select billstate from pay_in where billid = ?", {receipts[2]}).toInt(), 0);
+}
+
 } // namespace

@@ -169,6 +169,9 @@ TEST_F(SettlementTest, ASettlementPostsOnlyTheGridItsKindShows)
 {
     tr.execute("insert into bas_company(traderid, code, name, isclient, isvendor) values (3, 'T3', '新单位', 1, 1)");
     tr.commit();
+    // The advances that kinds 1 and 2 spend.
+    approve("PAY_IN", money("PAY_IN", 1, C, "20"));
+    approve("PAY_OUT", money("PAY_OUT", 1, V, "20"));
     // Each kind with a first-grid line and a second-grid line left from an
     // earlier kind 5 or 6, which the kind hides.
     const struct { int kind; int trader, other; int firstType; int hiddenType; } cases[] = {

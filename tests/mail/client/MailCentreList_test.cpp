@@ -1,6 +1,7 @@
 #include "mail/client/MailCentreList.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
@@ -139,6 +141,52 @@ TEST_F(MailCentreListTest, ASelectedMessageIsReadAfterSevenSeconds)
     EXPECT_FALSE(shown->GetRead());
     EXPECT_TRUE(main.Mails->selectedMessage()->GetRead());
     EXPECT_EQ(caption(main, "alpha\\收件箱"), "收件箱(1)");
+}
+
+// A mouse click shows the clicked message, and only a shown message is
+// marked read: the one shown before and one chosen with Shift stay unread.
+TEST_F(MailCentreListTest, AClickedMessageIsShownBeforeItIsMarkedRead)
+{
+    writeFile(ini(), "[alpha]\r\n");
+    for (int n = 1; n <= 3; ++n)
+        writeMessage("alpha/收件箱", n);
+    startModule();
+    TFormMain &main = centre("alpha\\收件箱");
+    main.resize(900, 600);
+    main.show();
+    MailCentreList &list = *main.Mails;
+    ASSERT_EQ(subjects(main), QStringList({"s3", "s2", "s1"}));
+    mail::TMailMessage *first = list.selectedMessage();
+
+    QWidget *viewport = main.ListViewMail->viewport();
+    const auto click = [&](int row) {
+        const QPointF at = main.ListViewMail->visualRect(list.Model->index(row, 2)).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+        }
+    };
+    click(1);
+    EXPECT_EQ(list.selectedMessage(), list.Model->messageAt(1));
+    EXPECT_EQ(main.EditSubject->text(), "主题：s2");
+    ASSERT_TRUE(list.TimerRead->isActive());
+    list.TimerReadTimer();
+    EXPECT_TRUE(list.Model->messageAt(1)->GetRead());
+    EXPECT_FALSE(first->GetRead());
+
+    // Chosen while the preview is held: not shown, so never marked read.
+    list.PreviewSuppressed = true;
+    list.selectRow(2);
+    EXPECT_EQ(main.EditSubject->text(), "主题：s2");
+    EXPECT_FALSE(list.TimerRead->isActive());
+    list.TimerReadTimer();
+    EXPECT_FALSE(list.Model->messageAt(2)->GetRead());
+
+    // A click ends the hold and shows the row.
+    click(2);
+    EXPECT_FALSE(list.PreviewSuppressed);
+    EXPECT_EQ(main.EditSubject->text(), "主题：s1");
 }
 
 TEST_F(MailCentreListTest, DeletingMovesToTheRecycleBinThenAsksAboutTheServer)

@@ -33,6 +33,10 @@ TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnce)
         {u"a@b.com\r\nc@d.com\u0007", {"a@b.com", "c@d.com"}},
         {u"., ;;，", {}},
         {u".local", {".local"}},
+        {u"王五 <wang@example.com>, 李四<li@example.com>;\"赵 \\\"六\\\"\" <z@x.com>",
+         {"王五 <wang@example.com>", "李四 <li@example.com>", "赵 \"六\" <z@x.com>"}},
+        {u"王五 <wang@example.com>; wang@example.com; 张三; \"张三\" <z@x.com>", {"王五 <wang@example.com>", "z@x.com"}},
+        {u"王五 <not an address>", {}},
         {u"无名", {}},
         {u"", {}},
     };

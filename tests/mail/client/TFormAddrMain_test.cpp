@@ -1,9 +1,14 @@
 #include "mail/client/TFormAddrMain.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "MailClientFixture.h"
+#include "mail/client/TFormAddr.h"
+#include "mail/client/TFormGroup.h"
+#include "support/ModalDriver.h"
 #include "mail/client/AddressGroups.h"
 #include "mail/client/MailModuleState.h"
 #include "mail/engine/TAddrList.h"
@@ -110,6 +115,44 @@ TEST_F(TFormAddrMainTest, TheTreeComesFromTheGroupFieldsSortedExceptUnderAnEnter
     show(window, "A");
     window->GroupSendMail();
     EXPECT_EQ(composed, (QStringList{".Alpha.S", "A"}));
+}
+
+// An empty book is filled from its own window: the first contact goes to the
+// personal book at the top, a new group to the top level under its own
+// caption; a click on the chosen group brings its contents back after a search.
+TEST_F(TFormAddrMainTest, AnEmptyBookIsFilledFromItsOwnWindow)
+{
+    TFormAddrMain *window = open();
+    ASSERT_EQ(window->TreeView->topLevelItemCount(), 0);
+
+    testsupport::onModal<TFormAddr>([](TFormAddr *card) {
+        EXPECT_EQ(card->EditGroup->text(), "");
+        card->EditName->setText("王五");
+        card->EditEmail->setText("wang@example.com");
+        card->BitBtnOK->click();
+    });
+    window->NewAddress();
+    EXPECT_EQ(groupFields(), (QStringList{"王五=个人地址薄"}));
+    EXPECT_EQ(shape(window->TreeView), "个人地址薄");
+    EXPECT_EQ(captions(window->ListView), (QStringList{"王五"}));
+    EXPECT_EQ(window->StatusPanel[0]->text(), "共 1 条记录");
+
+    window->TreeView->setCurrentItem(nullptr);
+    QString caption;
+    testsupport::onModal<TFormGroup>([&caption](TFormGroup *dialog) {
+        caption = dialog->windowTitle();
+        dialog->EditGroupName->setText("客户");
+        dialog->ButtonOk->click();
+    });
+    window->NewGroup(false);
+    EXPECT_EQ(caption, "新建组");
+    EXPECT_EQ(shape(window->TreeView), "个人地址薄 客户");
+    EXPECT_EQ(window->TreeView->currentItem()->text(0), "客户");
+
+    show(window, "个人地址薄");
+    window->ListView->clear();
+    emit window->TreeView->itemClicked(window->TreeView->currentItem(), 0);
+    EXPECT_EQ(captions(window->ListView), (QStringList{"王五"}));
 }
 
 TEST_F(TFormAddrMainTest, RenamingAGroupRewritesItsContactsAndRefusesBadNames)

@@ -61,6 +61,39 @@ TEST_F(TFormAppendAddrTest, RowsWithoutAGroupTakeTheGroupAboveAndRowsWithoutANam
     }
 }
 
+// The same three contacts from a UTF-8 CSV with and without a byte-order
+// mark and from a GBK one.
+TEST_F(TFormAppendAddrTest, UtfEightAndGbkCsvFilesImportAlike)
+{
+    const QString text = QStringLiteral("王五,wang@example.com,客户\r\n李四,li@example.com,\r\n赵六 ¥,zhao@example.com,供应商\r\n");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } files[] = {
+        {"utf-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"utf-8", text.toUtf8()},
+        {"gbk", win::Gbk::fromUnicode(QString(text).replace(u'¥', u'￥'))},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        for (const QString group : {"客户", "供应商"})
+            book->DeleteGroup(group);
+        const QString file = programFile("in.csv");
+        writeFile(file, f.bytes);
+        TFormAppendAddr preview(nullptr, 1);
+        dialogs.expectOpenFile(file);
+        ASSERT_TRUE(preview.LoadImportFile());
+        preview.chooseField(0, 1);
+        preview.chooseField(1, 4);
+        preview.chooseField(2, 12);
+        preview.ButtonOkClick();
+        const QString third = QString::fromUtf8(f.name) == u"gbk" ? QStringLiteral("赵六 ￥") : QStringLiteral("赵六 ¥");
+        EXPECT_EQ(contacts(), (QStringList{"王五|wang@example.com|客户", "李四|li@example.com|客户",
+                                           third + "|zhao@example.com|供应商"}));
+    }
+}
+
 TEST_F(TFormAppendAddrTest, ACommaSplitsACsvValueAndASemicolonInTheGroupNameIsRefused)
 {
     TFormAppendAddr preview(nullptr, 1);

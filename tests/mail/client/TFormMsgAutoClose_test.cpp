@@ -1,5 +1,6 @@
 #include "mail/client/TFormMsgAutoClose.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -10,7 +11,25 @@
 #include <memory>
 #include <vector>
 
-TEST(TFormMsgAutoClose, SixSlotsStackUpwardAndTheSeventhTakesSlotZero)
+namespace {
+
+// Notices that earlier tests of the process left showing (they go by their
+// own timer only while an event loop runs) hold slots: each test starts
+// without them.
+class TFormMsgAutoCloseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormMsgAutoClose *>(window))
+                delete window;
+    }
+};
+
+} // namespace
+
+TEST_F(TFormMsgAutoCloseTest, SixSlotsStackUpwardAndTheSeventhTakesSlotZero)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     std::vector<QPointer<TFormMsgAutoClose>> notices;
@@ -33,7 +52,7 @@ TEST(TFormMsgAutoClose, SixSlotsStackUpwardAndTheSeventhTakesSlotZero)
         delete n;
 }
 
-TEST(TFormMsgAutoClose, ItRisesStaysSinksAndAClickMakesItLeave)
+TEST_F(TFormMsgAutoCloseTest, ItRisesStaysSinksAndAClickMakesItLeave)
 {
     QPointer<TFormMsgAutoClose> notice = TFormMsgAutoClose::ShowNotice("x");
     const int top = notice->y();
@@ -53,7 +72,7 @@ TEST(TFormMsgAutoClose, ItRisesStaysSinksAndAClickMakesItLeave)
 }
 
 // A subject of received mail in a notice shows as written.
-TEST(TFormMsgAutoClose, ANoticeShowsMarkupAsWritten)
+TEST_F(TFormMsgAutoCloseTest, ANoticeShowsMarkupAsWritten)
 {
     std::unique_ptr<TFormMsgAutoClose> notice(TFormMsgAutoClose::ShowNotice("<b>acct\\中奖</b>"));
     auto *label = notice->findChild<QLabel *>("Label1");

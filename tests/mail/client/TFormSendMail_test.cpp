@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
@@ -194,12 +195,14 @@ TEST_F(TFormSendMailTest, ANewMessageGreetsAContactOfTheAddressBookOnly)
 
     // Leaving the To box greets the first address's contact, replacing an
     // earlier greeting.
+    // The combo box takes the focus for its line edit, so its focus-out is
+    // the one that arrives.
     box(unknown, "ComboBoxToAddress")->setEditText("m1@x.com,z@x.com");
     QFocusEvent leave(QEvent::FocusOut);
-    QApplication::sendEvent(box(unknown, "ComboBoxToAddress")->lineEdit(), &leave);
+    QApplication::sendEvent(box(unknown, "ComboBoxToAddress"), &leave);
     EXPECT_EQ(body(unknown)->Lines().Get(0), "m1 ：");
-    box(unknown, "ComboBoxToAddress")->setEditText("z@x.com");
-    QApplication::sendEvent(box(unknown, "ComboBoxToAddress")->lineEdit(), &leave);
+    box(unknown, "ComboBoxToAddress")->setEditText("张三 <z@x.com>");
+    QApplication::sendEvent(box(unknown, "ComboBoxToAddress"), &leave);
     EXPECT_EQ(body(unknown)->Lines().Get(0), "张三 ：");
     EXPECT_EQ(body(unknown)->Lines().Get(1), "");
 }
@@ -276,6 +279,32 @@ TEST_F(TFormSendMailSendTest, ASentMessageIsFiledInTheSentBoxAndTheHostIsTold)
     EXPECT_TRUE(QDir(boxFolder("发件箱")).entryList(QDir::Files).isEmpty());
     ASSERT_TRUE(testsupport::waitUntil([&] { return !host.recipients.isEmpty(); }));
     EXPECT_TRUE(host.recipients[0].startsWith("a@b.com")) << host.recipients[0].toStdString();
+}
+
+// Named recipients reach the server by address and the header by name; one
+// the server refuses is named, and the mail still counts as sent: filed once
+// in the sent box, the window closed.
+TEST_F(TFormSendMailSendTest, NamedRecipientsAndOneRefusedByTheServer)
+{
+    ASSERT_TRUE(smtp.isRunning());
+    MailModuleState &s = start(smtp.port());
+    Host host;
+    s.HostWindow = host.registration.handle();
+    TFormSendMail *window = open(ComposeNew, nullptr, "王五 <wang@example.com>, 李四 <li@example.com>, bad@example.com");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    body(window)->setPlainText("报价 ¥800 😀 – 完");
+    dialogs.expectMessage(Button::Ok, "邮件已发出，但服务器拒收了以下收件人：\r\nbad@example.com", "提示");
+    const QList<QByteArray> data = send(window);
+    ASSERT_EQ(data.size(), 1);
+    const QJsonObject delivered = smtp.records().last();
+    EXPECT_EQ(delivered.value("rcpt").toArray(), QJsonArray({"wang@example.com", "li@example.com"}));
+    auto back = parsed(data[0]);
+    EXPECT_EQ(back->to(), QStringList({"wang@example.com", "li@example.com", "bad@example.com"}));
+    EXPECT_EQ(back->text(), "报价 ¥800 😀 – 完");
+    EXPECT_TRUE(data[0].contains("To: =?GBK?B?")) << data[0].left(600).constData();
+    EXPECT_EQ(s.Boxes->GetBox("acct\\已发邮件")->count(), 1);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !host.recipients.isEmpty(); }));
+    EXPECT_EQ(host.recipients[0], "wang@example.com,li@example.com,bad@example.com,"); // To, (empty) CC
 }
 
 TEST_F(TFormSendMailSendTest, ASavedThenSentMessageLeavesTheOutboxAsItWas)

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +164,48 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
     const QString stored = win::IniFile(ini()).readString(u"acct", u"PopPwd");
     EXPECT_NE(stored, "s3cret");
     EXPECT_EQ(mail::DecryptText(stored), "s3cret");
+    // The mail folder is the owner's alone.
+    EXPECT_EQ(QFileInfo(s.MailFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A subject naming a local picture is shown as written: the progress label
+// stays one line high and reads no file.
+TEST_F(TransferManagerTest, ASubjectOfMarkupShowsAsWrittenInTheProgressWindow)
+{
+    const QString picture = programFile("big.png");
+    QImage image(300, 400, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    const QByteArray markup = "<img src=\"" + picture.toUtf8() + "\">";
+    ScriptedPeer stalling([&](ScriptedPeer::Connection &c) {
+        c.send("+OK ready\r\n");
+        for (;;) {
+            const QByteArray line = c.readLine().trimmed();
+            const QByteArray verb = line.split(' ').first().toUpper();
+            if (line.isEmpty() || verb == "QUIT")
+                return;
+            if (verb == "CAPA")
+                c.send("-ERR\r\n");
+            else if (verb == "UIDL" || verb == "LIST")
+                c.send(verb == "UIDL" ? "+OK\r\n1 u1\r\n.\r\n" : "+OK\r\n1 90000\r\n.\r\n");
+            else if (verb == "RETR") // the header, then nothing more until the window is closed
+                c.send(QByteArray("+OK\r\nFrom: " + markup + " <a@example.com>\r\nSubject: " + markup + "\r\n\r\nbody\r\n"));
+            else
+                c.send("+OK 1 90000\r\n");
+        }
+    });
+    writeAccount(stalling.port(), "s3cret");
+    MailModuleState &s = startModule();
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
+    ASSERT_TRUE(worker);
+    QPointer<TFormPopMail> window = worker->ProgressWindow;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->LabelStep->text().contains(QString::fromUtf8(markup)); }, 20000))
+        << window->LabelStep->text().toStdString();
+    EXPECT_EQ(window->LabelStep->textFormat(), Qt::PlainText);
+    EXPECT_LT(window->LabelStep->sizeHint().height(), 3 * window->LabelStep->fontMetrics().height());
+    window->ButtonCloseClick();
+    ASSERT_TRUE(idle(s));
 }
 
 // "清空垃圾箱" from the menu while the inbox is shown empties the recycle
@@ -248,7 +292,7 @@ TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
         s.Transfers->StartSend("acct", post({"a@x.com", "bad@example.com"}), "发邮件", nullptr);
     ASSERT_TRUE(window);
     ASSERT_TRUE(testsupport::waitUntil([&] { return window->isFinished(); }, 20000));
-    EXPECT_EQ(window->result(), -1);
+    EXPECT_EQ(window->result(), 1); // sent, one recipient refused
     EXPECT_EQ(deliveries(smtp), 1);
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
 }

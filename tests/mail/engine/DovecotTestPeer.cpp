@@ -95,6 +95,12 @@ void DovecotTestPeer::deliver(const QString &name, const QByteArray &bytes)
         file.write(bytes);
 }
 
+void DovecotTestPeer::useTls(const QString &certFile, const QString &keyFile)
+{
+    m_certFile = certFile;
+    m_keyFile = keyFile;
+}
+
 bool DovecotTestPeer::start()
 {
     const bool root = ::geteuid() == 0;
@@ -104,6 +110,8 @@ bool DovecotTestPeer::start()
     const QString mailGroup = nameOfGroup(m_mailGid);
     const QString dir = m_dir.path();
     m_port = freePort();
+    const bool tls = !m_certFile.isEmpty();
+    m_tlsPort = tls ? freePort() : 0;
     QFile passwd(dir + QStringLiteral("/passwd"));
     passwd.open(QIODevice::WriteOnly);
     passwd.write("sales:{PLAIN}s3cret::::" + QFile::encodeName(dir) + "/mail::\n");
@@ -115,7 +123,7 @@ bool DovecotTestPeer::start()
         "state_dir = %1/state\n"
         "log_path = %1/dovecot.log\n"
         "info_log_path = %1/dovecot.log\n"
-        "ssl = no\n"
+        "%8"
         "disable_plaintext_auth = no\n"
         "auth_mechanisms = plain\n"
         "auth_failure_delay = 0\n"
@@ -127,12 +135,17 @@ bool DovecotTestPeer::start()
         "passdb {\n  driver = passwd-file\n  args = scheme=PLAIN %1/passwd\n}\n"
         "userdb {\n  driver = static\n  args = uid=%5 gid=%6 home=%1/mail\n}\n"
         "service pop3-login {\n  chroot =\n  inet_listener pop3 {\n    address = 127.0.0.1\n    port = %7\n  }\n"
-        "  inet_listener pop3s {\n    port = 0\n  }\n}\n"
+        "  inet_listener pop3s {\n%9  }\n}\n"
         "service anvil {\n  chroot =\n}\n"
         "protocol pop3 {\n  pop3_uidl_format = %u\n}\n")
                              .arg(dir, root ? QStringLiteral("dovecot") : self, root ? QStringLiteral("dovecot") : selfGroup,
                                   root ? QStringLiteral("dovenull") : self, mailUser, mailGroup)
-                             .arg(m_port);
+                             .arg(m_port)
+                             .arg(tls ? QStringLiteral("ssl = yes\nssl_cert = <%1\nssl_key = <%2\nssl_min_protocol = TLSv1.2\n")
+                                            .arg(m_certFile, m_keyFile)
+                                      : QStringLiteral("ssl = no\n"))
+                             .arg(tls ? QStringLiteral("    address = 127.0.0.1\n    port = %1\n    ssl = yes\n").arg(m_tlsPort)
+                                      : QStringLiteral("    port = 0\n"));
     QFile file(dir + QStringLiteral("/dovecot.conf"));
     file.open(QIODevice::WriteOnly);
     file.write(conf.toUtf8());

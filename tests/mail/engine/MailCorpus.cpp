@@ -107,15 +107,19 @@ for path in sys.argv[1:]:
             raw = [v for k, v in msg.raw_items() if k.lower() == field.lower()]
             pairs = utils.getaddresses(raw)
             return [pairs[0][0], pairs[0][1]] if pairs else ['', '']
-    body = ''
+    def content(kind):
+        try:
+            part = msg.get_body(preferencelist=(kind,))
+            return part.get_content() if part is not None else ''
+        except Exception as e:
+            return '!' + str(e)
     try:
-        part = msg.get_body(preferencelist=('plain',))
-        body = part.get_content() if part is not None else ''
+        to = [a.display_name + ' <' + a.addr_spec + '>' for a in msg['To'].addresses] if msg['To'] else []
     except Exception as e:
-        body = '!' + str(e)
+        to = ['!' + str(e)]
     files = [p.get_filename() for p in msg.walk() if not p.is_multipart() and p.get_filename()]
     print(json.dumps({'from': first('From'), 'reply': first('Reply-To')[1], 'subject': str(msg['Subject'] or ''),
-                      'body': body, 'files': files}))
+                      'body': content('plain'), 'html': content('html'), 'to': to, 'files': files}))
 )";
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     *available = !python.isEmpty();
@@ -138,6 +142,9 @@ for path in sys.argv[1:]:
             r.replyTo = o[QLatin1String("reply")].toString();
             r.subject = o[QLatin1String("subject")].toString();
             r.body = o[QLatin1String("body")].toString();
+            r.html = o[QLatin1String("html")].toString();
+            for (const QJsonValue &t : o[QLatin1String("to")].toArray())
+                r.to.append(t.toString());
             for (const QJsonValue &f : o[QLatin1String("files")].toArray())
                 r.attachments.append(f.toString());
         }

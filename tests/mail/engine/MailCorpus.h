@@ -43,8 +43,9 @@ private:
 [[nodiscard]] QString pythonParts(const QString &emlPath, bool *available);
 
 // What a reader makes of a message: the first From and Reply-To mailbox, the
-// subject, the text of the plain body and the file names of the leaf parts
-// that have one, in the order the message holds them.
+// subject, the text of the plain and of the HTML body, the To mailboxes as
+// "name <address>" (Python only) and the file names of the leaf parts that
+// have one, in the order the message holds them.
 struct Reading
 {
     QString fromName;
@@ -52,6 +53,8 @@ struct Reading
     QString replyTo;
     QString subject;
     QString body;
+    QString html;
+    QStringList to;
     QStringList attachments;
     QString error; // what went wrong, when the reader failed
 };

@@ -3,6 +3,7 @@
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TPostMail.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ std::uintptr_t word(const MailNotice &notice, int i)
 
 QString text(const MailNotice &notice, int i)
 {
-    return win::Gbk::toUnicode(reinterpret_cast<const char *>(word(notice, i)));
+    return win::GbkPlus::toUnicode(reinterpret_cast<const char *>(word(notice, i)));
 }
 
 class MailNoticeTest : public ::testing::Test
@@ -123,6 +124,23 @@ TEST_F(MailNoticeTest, SentToOneAddressKeepsOneTrailingCommaAndNoAttachmentList)
     EXPECT_EQ(text(*notice, 5), p.date);
     EXPECT_EQ(word(*notice, 11), 0u);
     EXPECT_EQ(word(*notice, 9), 0u);
+}
+
+// The host reads back what was sent, characters outside GBK included, and
+// each named recipient by address.
+TEST_F(MailNoticeTest, SentTextsKeepEveryCharacterAndRecipientsGoByAddress)
+{
+    TPostMail p = post();
+    p.to = QStringList{QStringLiteral("王五 <wang@example.com>"), QStringLiteral("li@example.com")};
+    p.subject = QStringLiteral("Hello 😀");
+    p.textBody = QStringLiteral("报价 ¥800 😀 – 39.90");
+    ASSERT_TRUE(p.Build());
+
+    auto notice = MailNotice::Sent(p, m_cache.path());
+    EXPECT_EQ(text(*notice, 2), QStringLiteral("wang@example.com,li@example.com,"));
+    EXPECT_EQ(text(*notice, 4), p.subject);
+    const auto *body = reinterpret_cast<const char *>(word(*notice, 7));
+    EXPECT_EQ(win::GbkPlus::toUnicode(QByteArrayView(body, qsizetype(word(*notice, 8)))), p.textBody);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 // A server on an ephemeral port of 127.0.0.1 that plays a script against
@@ -16,6 +18,8 @@ public:
     public:
         explicit Connection(int fd) : m_fd(fd) {}
         void send(QByteArrayView bytes);
+        // Like send; false once the client has gone.
+        bool trySend(QByteArrayView bytes);
         // One line with its line end, "" when the client closed or nothing
         // came within timeoutMs.
         QByteArray readLine(int timeoutMs = 10000);
@@ -37,5 +41,27 @@ public:
 private:
     int m_listener = -1;
     quint16 m_port = 0;
+    std::thread m_thread;
+};
+
+// A relay on an ephemeral port of 127.0.0.1 to a server on another port,
+// for the first client that connects: what the client sends is kept, to
+// show what went over the wire.
+class WireTap
+{
+public:
+    explicit WireTap(quint16 target);
+    ~WireTap();
+
+    [[nodiscard]] quint16 port() const { return m_port; }
+    // The bytes the client sent so far.
+    [[nodiscard]] QByteArray fromClient() const;
+
+private:
+    int m_listener = -1;
+    quint16 m_port = 0;
+    std::atomic_bool m_stop{false};
+    mutable std::mutex m_mutex;
+    QByteArray m_fromClient;
     std::thread m_thread;
 };

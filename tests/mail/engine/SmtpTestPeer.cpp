@@ -3,13 +3,17 @@
 #include <QFile>
 #include <QJsonDocument>
 
-SmtpTestPeer::SmtpTestPeer(bool authRequired)
+SmtpTestPeer::SmtpTestPeer(bool authRequired, const QString &certFile, const QString &keyFile, bool implicitTls)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral(TARVO_SOURCE_DIR "/scripts/mail-peers/smtp_peer.py"),
                           m_dir.filePath("record.jsonl")};
     if (authRequired)
         arguments.append(QStringLiteral("--auth-required"));
+    if (!certFile.isEmpty())
+        arguments += QStringList{QStringLiteral("--tls"), certFile, keyFile};
+    if (implicitTls)
+        arguments.append(QStringLiteral("--implicit"));
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     // A loaded machine can take seconds to import aiosmtpd.
     if (m_process.waitForStarted(30000) && m_process.waitForReadyRead(60000))

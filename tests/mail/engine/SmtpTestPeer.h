@@ -12,7 +12,10 @@
 class SmtpTestPeer
 {
 public:
-    explicit SmtpTestPeer(bool authRequired = false);
+    // With a certificate and key: STARTTLS offered, or with implicitTls TLS
+    // from the first byte.
+    explicit SmtpTestPeer(bool authRequired = false, const QString &certFile = {}, const QString &keyFile = {},
+                          bool implicitTls = false);
     ~SmtpTestPeer();
 
     [[nodiscard]] bool isRunning() const { return m_port != 0; }

@@ -10,9 +10,19 @@
 #include "DovecotTestPeer.h"
 #include "RecordingSink.h"
 #include "ScriptedPeer.h"
+#include "TestCertificates.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +108,16 @@ TEST_F(TPOP3Test, ReceiveStoresRoutesFiltersJunkAndSkipsKnownMailOnTheRerun)
     EXPECT_TRUE(fileBytes(boxFile(QStringLiteral("acct/收件箱/Mail.ini"))).contains("ID=1"));
     EXPECT_EQ(sink.notices.size(), 2u);
     EXPECT_EQ(peer.messageCount(), 2);
+
+    // The box folder and its files are the owner's alone.
+    auto mode = [this](const char *relative) {
+        struct stat info{};
+        ::stat(QFile::encodeName(boxFile(QString::fromUtf8(relative))).constData(), &info);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(mode("acct/收件箱"), 0700u);
+    for (const char *file : {"acct/收件箱/1.eml", "acct/收件箱/Mail.ini", "acct/收件箱/老板/1.eml"})
+        EXPECT_EQ(mode(file), 0600u) << file;
 
     EXPECT_EQ(receive(snapshot(peer.port())), 0);
     const QStringList sessions = peer.logouts(2);
@@ -194,8 +214,9 @@ TEST_F(TPOP3Test, AutoDelVirusDeletesScrButKeepsExe)
 
 // A POP3 server over numbered messages whose UIDs are "1", "2", ...; each
 // reply goes out in one piece, or a byte at a time.
+// With stallAt, RETR of that message sends its first line and nothing more.
 void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, bool byteByByte = false,
-               const QByteArray &ok = "+OK")
+               const QByteArray &ok = "+OK", int stallAt = 0)
 {
     auto send = [&](const QByteArray &bytes) {
         if (!byteByByte)
@@ -212,6 +233,8 @@ void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, b
         if (line.isEmpty() || verb == "QUIT") {
             send(ok + " bye\r\n");
             return;
+        } else if (verb == "CAPA") {
+            send("-ERR unknown command\r\n"); // a server of RFC 1939 alone
         } else if (verb == "STAT") {
             send(ok + ' ' + QByteArray::number(messages.size()) + " 0\r\n");
         } else if (verb == "UIDL" || verb == "LIST") {
@@ -220,6 +243,8 @@ void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, b
                 reply += QByteArray::number(i + 1) + ' '
                     + (verb == "UIDL" ? QByteArray::number(i + 1) : QByteArray::number(messages[i].size())) + "\r\n";
             send(reply + ".\r\n");
+        } else if (verb == "RETR" && n == stallAt) {
+            send(ok + "\r\n" + messages[n - 1].left(messages[n - 1].indexOf('\n') + 1));
         } else if ((verb == "RETR" || verb == "TOP") && n >= 1 && n <= messages.size()) {
             send(ok + "\r\n" + messages[n - 1] + ".\r\n");
         } else {
@@ -296,6 +321,180 @@ TEST_F(TPOP3Test, ListHeadersReportsEveryMessageWithJunkMarked)
     EXPECT_EQ(sink.rows[2].uid, QStringLiteral("3"));
     EXPECT_TRUE(sink.rows[0].markedNew);
     EXPECT_EQ(peer.messageCount(), 3);
+}
+
+// TLS with dovecot: STLS on the plain port, or TLS from the first byte on
+// POP3S. The password never crosses the wire in the clear; a certificate
+// for another host is refused before the user name is sent.
+TEST_F(TPOP3Test, TlsKeepsThePasswordOffTheWireAndACertificateOfAnotherHostIsRefused)
+{
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.isValid());
+    certificates.trust();
+    DovecotTestPeer good, other;
+    good.useTls(certificates.certFile(true), certificates.keyFile(true));
+    other.useTls(certificates.certFile(false), certificates.keyFile(false));
+    ASSERT_TRUE(startDovecot(good, {kM1}));
+    ASSERT_TRUE(startDovecot(other, {kM1}));
+    const struct
+    {
+        const char *name;
+        DovecotTestPeer *peer;
+        bool implicit;
+        int result;
+    } cases[] = {
+        {"stls", &good, false, 1},
+        {"pop3s", &good, true, 0}, // the message is held already
+        {"stls, other host", &other, false, -1},
+        {"pop3s, other host", &other, true, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WireTap tap(c.implicit ? c.peer->tlsPort() : c.peer->port());
+        Pop3Snapshot s = snapshot(tap.port());
+        s.implicitTls = c.implicit;
+        RecordingSink sink;
+        EXPECT_EQ(receive(s, &sink), c.result) << sink.errors.join(u'\n').toStdString();
+        const QByteArray wire = tap.fromClient();
+        EXPECT_FALSE(wire.contains("s3cret"));
+        EXPECT_FALSE(wire.contains("USER"));
+        if (c.result < 0) {
+            ASSERT_EQ(sink.errors.size(), 1);
+            EXPECT_TRUE(sink.errors[0].contains(QStringLiteral("证书未通过验证"))) << sink.errors[0].toStdString();
+        } else {
+            EXPECT_EQ(wire.startsWith("CAPA\r\nSTLS\r\n"), !c.implicit) << wire.left(40).toStdString();
+        }
+    }
+    EXPECT_EQ(m_boxes->GetBox(QStringLiteral("acct\\收件箱"))->count(), 1);
+
+    // In the background a refused certificate is a receive error.
+    Pop3Snapshot s = snapshot(other.port());
+    s.background = true;
+    RecordingSink sink;
+    EXPECT_EQ(receive(s, &sink), -1);
+    ASSERT_EQ(sink.receiveErrors.size(), 1);
+    EXPECT_EQ(sink.receiveErrors[0].first, -1);
+}
+
+// Servers that send without end: a message past its size, a list of ids.
+// Each run stops with a message and a closed connection, nothing stored,
+// the memory it took bounded. A STAT count at the integer limit hides no
+// mail.
+TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
+{
+    const QByteArray message = "From: a@example.com\r\nSubject: s\r\n\r\nbody\r\n";
+    enum class Kind { EndlessRetr, EndlessUidl, HugeStat };
+    const struct
+    {
+        const char *name;
+        Kind kind;
+        int result;
+        const char *error;
+    } cases[] = {
+        {"endless RETR", Kind::EndlessRetr, -1, "邮件过大"},
+        {"endless UIDL", Kind::EndlessUidl, -1, "服务器的应答过长"},
+        {"STAT 2147483647", Kind::HugeStat, 3, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedPeer peer([&](ScriptedPeer::Connection &conn) {
+            conn.send("+OK ready\r\n");
+            for (;;) {
+                const QByteArray line = conn.readLine().trimmed();
+                const QByteArray verb = line.split(' ').first().toUpper();
+                const int n = line.split(' ').value(1).toInt();
+                if (line.isEmpty() || verb == "QUIT")
+                    return;
+                if (verb == "CAPA") {
+                    conn.send("-ERR\r\n");
+                } else if (verb == "STAT") {
+                    conn.send(c.kind == Kind::HugeStat ? "+OK 2147483647 99999999999\r\n" : "+OK 3 300\r\n");
+                } else if (verb == "UIDL" && c.kind == Kind::EndlessUidl) {
+                    QByteArray block = "+OK\r\n";
+                    for (int i = 1; i <= 10000; ++i)
+                        block += QByteArray::number(i) + " uid" + QByteArray::number(i) + "\r\n";
+                    while (conn.trySend(block))
+                        block = block.mid(block.startsWith("+OK") ? 5 : 0);
+                    return;
+                } else if (verb == "UIDL" || verb == "LIST") {
+                    conn.send(verb == "UIDL" ? "+OK\r\n1 u1\r\n2 u2\r\n3 u3\r\n.\r\n"
+                                             : "+OK\r\n1 100\r\n2 100\r\n3 9223372036854775807\r\n.\r\n");
+                } else if (verb == "RETR" && c.kind == Kind::EndlessRetr) {
+                    conn.send(QByteArray("+OK\r\n" + message));
+                    const QByteArray more(65536, 'x');
+                    while (conn.trySend(QByteArray(more + "\r\n"))) {
+                    }
+                    return;
+                } else if (verb == "RETR") {
+                    conn.send(QByteArray("+OK\r\n" + message + "X-N: " + QByteArray::number(n) + "\r\n.\r\n"));
+                } else {
+                    conn.send("+OK\r\n");
+                }
+            }
+        });
+        rusage before{};
+        ::getrusage(RUSAGE_SELF, &before);
+        RecordingSink sink;
+        const QString account = QString::fromLatin1(c.name).remove(u' ');
+        EXPECT_EQ(receive(snapshot(peer.port(), account), &sink), c.result) << sink.errors.join(u'\n').toStdString();
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &after);
+        EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "kilobytes";
+        if (c.error) {
+            ASSERT_FALSE(sink.errors.isEmpty());
+            EXPECT_TRUE(sink.errors.last().contains(QString::fromUtf8(c.error))) << sink.errors.last().toStdString();
+            EXPECT_TRUE(sink.stored.isEmpty());
+        } else {
+            EXPECT_EQ(m_boxes->GetBox(account + QStringLiteral("\\收件箱"))->count(), 3);
+        }
+        peer.join();
+    }
+}
+
+// A receive killed after half the messages, then another: every message
+// once, each with its id; no half-written file is left.
+TEST_F(TPOP3Test, ScriptedReceiveKilledHalfWayThenRunAgainHoldsEveryMessageOnce)
+{
+    QList<QByteArray> messages;
+    for (int i = 1; i <= 10; ++i)
+        messages.append("From: a@example.com\r\nSubject: m" + QByteArray::number(i) + "\r\n\r\nbody\r\n");
+    const QString inbox = boxFile(QStringLiteral("acct/收件箱"));
+    {
+        // The server stalls at the sixth message; the run is killed there.
+        ScriptedPeer stalling([&](ScriptedPeer::Connection &c) { servePop3(c, messages, false, "+OK", 6); });
+        const Pop3Snapshot s = snapshot(stalling.port());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            TAllBoxList boxes(m_root.path());
+            MailBoxApplier applier(boxes, 0);
+            TPOP3 pop(s, applier);
+            pop.Receive();
+            ::_exit(0);
+        }
+        for (int i = 0; i < 400 && QDir(inbox).entryList({QStringLiteral("*.eml")}, QDir::Files).size() < 5; ++i)
+            QThread::msleep(50);
+        QThread::msleep(200);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(QDir(inbox).entryList({QStringLiteral("*.eml")}, QDir::Files).size(), 5);
+        EXPECT_FALSE(QFile::exists(inbox + QStringLiteral("/Mail.ini"))); // the run never got to save it
+    }
+    ScriptedPeer whole([&](ScriptedPeer::Connection &c) { servePop3(c, messages); });
+    m_boxes = std::make_unique<TAllBoxList>(m_root.path());
+    EXPECT_EQ(receive(snapshot(whole.port())), 5);
+    TMailBox *box = m_boxes->GetBox(QStringLiteral("acct\\收件箱"));
+    ASSERT_EQ(box->count(), 10);
+    QSet<QString> uids, subjects;
+    for (qsizetype i = 0; i < box->count(); ++i) {
+        uids.insert(box->MessageAt(i)->uid());
+        subjects.insert(box->MessageAt(i)->subject());
+    }
+    EXPECT_EQ(uids.size(), 10);
+    EXPECT_FALSE(uids.contains(QString()));
+    EXPECT_EQ(subjects.size(), 10);
+    EXPECT_TRUE(QDir(inbox).entryList(QDir::Hidden | QDir::Files).filter(QStringLiteral(".tmp")).isEmpty());
 }
 
 } // namespace

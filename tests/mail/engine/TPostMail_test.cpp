@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace mail;
@@ -69,6 +71,15 @@ QStringList ourParts(TMailMessage &m)
     return out;
 }
 
+// A received message with one attachment "orig.pdf" (500 bytes).
+QByteArray receivedWithAttachment()
+{
+    return crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
+                "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
+                "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
+           + base64Lines(QByteArray(500, '\x42')) + crlf("--r--\n");
+}
+
 } // namespace
 
 TEST_F(TPostMailTest, PlainTextMessageIsOnePart)
@@ -82,11 +93,11 @@ TEST_F(TPostMailTest, PlainTextMessageIsOnePart)
     const qsizetype mime = l.indexOf("Mime-Version: 1.0");
     ASSERT_GE(mime, 0);
     EXPECT_TRUE(post.boundary.isEmpty());
-    EXPECT_EQ(l.mid(mime + 1), QList<QByteArray>({"Content-type: text/plain;\r\n     charset=\"gb2312\"",
+    EXPECT_EQ(l.mid(mime + 1), QList<QByteArray>({"Content-type: text/plain;\r\n     charset=\"GBK\"",
                                                    "Content-Transfer-Encoding: base64", "",
                                                    win::Gbk::fromUnicode(post.textBody).toBase64(), "", ""}));
-    EXPECT_EQ(l.first(), "From: " + word("销售部", "gb2312") + " <sales@example.cn>");
-    EXPECT_TRUE(l.contains("Subject: " + word("报价单", "gb2312")));
+    EXPECT_EQ(l.first(), "From: " + word("销售部", "GBK") + " <sales@example.cn>");
+    EXPECT_TRUE(l.contains("Subject: " + word("报价单", "GBK")));
     EXPECT_TRUE(l.contains("X-mailer: Velloq 2.0"));
     EXPECT_TRUE(l.contains("X-Priority: 1"));
     EXPECT_TRUE(l.contains("Disposition-Notification-To: sales@example.cn"));
@@ -281,6 +292,150 @@ TEST_F(TPostMailTest, InlinePicturesCarryTheEditorsContentIds)
     }
 }
 
+// Every body kind carries every attachment byte for byte, in our reader and
+// in Python's, and the envelope is closed once after the last part.
+TEST_F(TPostMailTest, EveryBodyKindKeepsItsAttachments)
+{
+    TMailMessage received; // a received attachment, forwarded as it stands
+    received.setSource(receivedWithAttachment());
+    received.Parse(false);
+    ASSERT_EQ(received.attachments().size(), 1u);
+    QByteArray binary(2000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char(i * 13);
+    const QString logo = file(QStringLiteral("logo.png"), binary.left(500));
+    const QStringList files = {file(QStringLiteral("价格表.xls"), binary), file(QStringLiteral("说明 书.txt"), "说明")};
+
+    enum Body { Text, Html, HtmlWithPicture };
+    const struct
+    {
+        const char *name;
+        QStringList attachments;
+        bool forwarded;
+    } sets[] = {{"none", {}, false}, {"one", {files[0]}, false}, {"two Chinese names", files, false},
+                {"one forwarded", {}, true}};
+    int n = 0;
+    for (const Body kind : {Text, Html, HtmlWithPicture}) {
+        for (const auto &set : sets) {
+            SCOPED_TRACE(std::to_string(int(kind)) + " / " + set.name);
+            TPostMail post = basic();
+            if (kind == Text) {
+                post.textBody = QStringLiteral("您好，附件是价格表。");
+            } else {
+                post.htmlBody = QStringLiteral("<p>您好 <img src=\"cid:0@" SCRIVANE_CID_DOMAIN "\"></p>");
+                if (kind == HtmlWithPicture)
+                    post.inlineImages = {logo};
+            }
+            post.attachments = set.attachments;
+            if (set.forwarded)
+                post.forwardedParts = {received.attachments()[0].get()};
+            ASSERT_TRUE(post.Build());
+            ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("sent%1").arg(n++))));
+            if (!post.boundary.isEmpty()) {
+                EXPECT_EQ(post.lines().last(), post.boundary + "--");
+                EXPECT_EQ(post.lines().count(post.boundary + "--"), 1);
+            }
+
+            TMailMessage back;
+            back.setFile(post.savedPath);
+            back.Parse(true);
+            QStringList names;
+            for (const auto &a : back.attachments())
+                names.append(a->fileName());
+            QStringList expected;
+            for (const QString &path : set.attachments)
+                expected.append(QFileInfo(path).fileName());
+            if (set.forwarded)
+                expected.append(QStringLiteral("orig.pdf"));
+            EXPECT_EQ(names, expected);
+            EXPECT_EQ(back.HtmlPart() != nullptr, kind != Text);
+            const QStringList ours = ourParts(back);
+
+            bool available = false;
+            const QString python = pythonParts(post.savedPath, &available);
+            if (!available)
+                continue;
+            QStringList theirs = python.split(u'\n', Qt::SkipEmptyParts);
+            theirs.removeIf([](const QString &l) { return l.startsWith(u"text/"); }); // the bodies
+            theirs.sort();
+            EXPECT_EQ(ours.filter(QRegularExpression(QStringLiteral("^(?!text/)"))), theirs);
+            EXPECT_EQ(theirs.size(), expected.size() + (kind == HtmlWithPicture ? 1 : 0));
+            for (const QString &path : set.attachments) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+                const QString sha =
+                    QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+                EXPECT_EQ(theirs.filter(QFileInfo(path).fileName() + u'\t').value(0).section(u'\t', 3), sha);
+            }
+        }
+    }
+}
+
+// Characters GBK lacks send the body as UTF-8, labelled so; a body GBK holds
+// goes as GBK labelled "GBK". Named recipients become encoded words.
+TEST_F(TPostMailTest, BodiesAndNamesArriveUnchanged)
+{
+    const QString rich = QStringLiteral("报价 ¥800 😀 – 39.90");
+    const QString plain = QStringLiteral("报价 ￥800 —— 完");
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool html;
+        QByteArray label;
+    } cases[] = {
+        {"text outside GBK", rich, false, "utf-8"},
+        {"html outside GBK", rich, true, "utf-8"},
+        {"text in GBK", plain, false, "GBK"},
+        {"html in GBK", plain, true, "GBK"},
+    };
+    QStringList paths;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPostMail post = basic();
+        post.to = {QStringLiteral("王五 <wang@example.com>"), QStringLiteral("\"李四\" <li@example.com>")};
+        post.cc = {QStringLiteral("WANG@example.com")}; // the same address: once
+        if (c.html)
+            post.htmlBody = QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                           "charset=gb2312\" /></head><body><p>")
+                            + c.text + QStringLiteral("</p></body></html>");
+        else
+            post.textBody = c.text;
+        ASSERT_TRUE(post.Build());
+        EXPECT_TRUE(post.cc.isEmpty());
+        const QByteArray source = post.source();
+        EXPECT_TRUE(source.contains(QByteArray("charset=\"" + c.label + '"'))) << source.constData();
+        EXPECT_FALSE(source.contains("gb2312"));
+        ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("box"))));
+        paths.append(post.savedPath);
+        post.savedPath.clear();
+
+        TMailMessage back;
+        back.setFile(paths.last());
+        back.Parse(true);
+        EXPECT_EQ(back.to(), QStringList({"wang@example.com", "li@example.com"}));
+        if (c.html) {
+            back.HtmlForDisplay({}, m_dir.path());
+            EXPECT_TRUE(back.html().contains(c.text));
+        } else {
+            EXPECT_EQ(back.text(), c.text);
+        }
+    }
+
+    bool python = false;
+    const QList<Reading> readings = pythonReadings(paths, &python);
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed: Python's reading was not checked";
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Reading &r = readings.value(i);
+        ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(r.to, QStringList({"王五 <wang@example.com>", "李四 <li@example.com>"}));
+        EXPECT_TRUE((cases[i].html ? r.html : r.body).contains(cases[i].text))
+            << (cases[i].html ? r.html : r.body).toStdString();
+    }
+}
+
 TEST_F(TPostMailTest, EachBuildHasNewBoundaries)
 {
     TPostMail post = basic();
@@ -330,10 +485,7 @@ TEST_F(TPostMailTest, OtherReadersSeeTheSameParts)
 {
     // A received message whose attachment is forwarded as it stands.
     TMailMessage received;
-    received.setSource(crlf("From: r@example.com\nContent-Type: multipart/mixed; boundary=\"r\"\n\n--r\n"
-                            "Content-Type: text/plain\n\nhi\n--r\nContent-Type: application/pdf\n"
-                            "Content-Disposition: attachment; filename=\"orig.pdf\"\nContent-Transfer-Encoding: base64\n\n")
-                       + base64Lines(QByteArray(500, '\x42')) + crlf("--r--\n"));
+    received.setSource(receivedWithAttachment());
     received.Parse(false);
     ASSERT_EQ(received.attachments().size(), 1u);
 

@@ -1,5 +1,6 @@
 #include "mail/engine/TSMTP.h"
 
+#include "mail/engine/Base64.h"
 #include "mail/engine/MailBoxApplier.h"
 #include "mail/engine/MailNotice.h"
 #include "mail/engine/TAllBoxList.h"
@@ -10,6 +11,7 @@
 #include "RecordingSink.h"
 #include "ScriptedPeer.h"
 #include "SmtpTestPeer.h"
+#include "TestCertificates.h"
 #include "platform/win/Gbk.h"
 
 #include <QJsonArray>
@@ -82,11 +84,11 @@ QString word(const MailNotice &notice, int i)
     return words[i] ? win::Gbk::toUnicode(words[i]) : QStringLiteral("<null>");
 }
 
-TEST_F(TSMTPTest, RefusedRecipientGetsMinusOneAfterDeliveringToTheOthersWithoutBccHeader)
+TEST_F(TSMTPTest, RefusedRecipientIsToldWhileTheOthersGetTheMailWithoutBccHeader)
 {
     TPostMail p;
     p.fromAddress = QStringLiteral("sales@example.com");
-    p.to = QStringList{QStringLiteral("a@x.com"), QStringLiteral("bad@example.com")};
+    p.to = QStringList{QStringLiteral("王五 <a@x.com>"), QStringLiteral("李四 <bad@example.com>")};
     p.cc = QStringList{QStringLiteral("c@x.com")};
     p.bcc = QStringList{QStringLiteral("d@x.com")};
     p.subject = QStringLiteral("s");
@@ -95,7 +97,7 @@ TEST_F(TSMTPTest, RefusedRecipientGetsMinusOneAfterDeliveringToTheOthersWithoutB
     RecordingSink sink;
     TSMTP smtp(snapshot(), sink);
 
-    EXPECT_EQ(smtp.Send(p), -1);
+    EXPECT_EQ(smtp.Send(p), 1);
 
     const auto sent = deliveries();
     ASSERT_EQ(sent.size(), 1);
@@ -199,7 +201,7 @@ TEST_F(TSMTPTest, UnsafeAddressNeverReachesTheEnvelope)
     TPostMail p = post();
     p.to = QStringList{QStringLiteral("a@x.com"), QStringLiteral("b@x.com>\r\nRCPT TO:<evil@x.com")};
 
-    EXPECT_EQ(smtp.Send(p), -1);
+    EXPECT_EQ(smtp.Send(p), 1);
     const auto sent = deliveries();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0]["rcpt"].toArray(), QJsonArray({"a@x.com"}));
@@ -283,6 +285,52 @@ TEST_F(TSMTPTest, ScriptedCancelDuringDataNeverSendsTheEndLine)
     EXPECT_GT(data.size(), 0);
     EXPECT_FALSE(data.contains("\r\n.\r\n")) << data.right(40).constData();
     EXPECT_TRUE(sink.notices.empty());
+}
+
+// STARTTLS when offered, TLS from the first byte on port 465: the name and
+// password never cross the wire in the clear and the message arrives; a
+// certificate of another host is refused before anything is sent.
+TEST_F(TSMTPTest, TlsKeepsThePasswordOffTheWireAndACertificateOfAnotherHostIsRefused)
+{
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.isValid());
+    certificates.trust();
+    const struct
+    {
+        const char *name;
+        bool loopback, implicit;
+        int result;
+    } cases[] = {
+        {"starttls", true, false, 0},
+        {"implicit", true, true, 0},
+        {"starttls, other host", false, false, -1},
+        {"implicit, other host", false, true, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpTestPeer peer(true, certificates.certFile(c.loopback), certificates.keyFile(c.loopback), c.implicit);
+        ASSERT_TRUE(peer.isRunning());
+        WireTap tap(peer.port());
+        SmtpSnapshot s = snapshot(tap.port());
+        s.implicitTls = c.implicit;
+        RecordingSink sink;
+        TSMTP smtp(s, sink);
+        TPostMail p = post();
+        EXPECT_EQ(smtp.Send(p), c.result) << sink.errors.join(u'\n').toStdString();
+        const QByteArray wire = tap.fromClient();
+        EXPECT_FALSE(wire.contains(Base64Encode("s3cret")));
+        EXPECT_FALSE(wire.contains("AUTH"));
+        qsizetype delivered = 0;
+        for (const QJsonObject &o : peer.records())
+            delivered += o.contains("data");
+        EXPECT_EQ(delivered, c.result == 0 ? 1 : 0);
+        if (c.result < 0) {
+            ASSERT_FALSE(sink.errors.isEmpty());
+            EXPECT_TRUE(sink.errors.last().contains(QStringLiteral("证书未通过验证"))) << sink.errors.last().toStdString();
+        } else if (!c.implicit) {
+            EXPECT_TRUE(wire.contains("STARTTLS\r\n"));
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 using win::Gbk;
 
@@ -80,6 +81,29 @@ TEST(Gbk, CharactersOutsideGbkBecomeQuestionMarks)
     EXPECT_EQ(Gbk::byteLength(text), 5);
     EXPECT_TRUE(Gbk::canEncode(QStringLiteral("plain")));
     EXPECT_TRUE(Gbk::canEncode(QString(Gbk::rawByte(0xFF))));
+}
+
+// GBK plus GB18030's four-byte form: GBK text keeps its bytes, every other
+// character survives, and stray bytes still decode as Gbk decodes them.
+TEST(GbkPlus, KeepsEveryCharacterAndGbkBytes)
+{
+    const QString texts[] = {
+        QStringLiteral("中文 ￥800"),
+        QStringLiteral("¥800 😀 – 39.90 中"),
+        QStringLiteral("\u0E01") + Gbk::rawByte(0xFF) + QStringLiteral("9x"),
+        QString(),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QByteArray encoded = win::GbkPlus::fromUnicode(text);
+        EXPECT_EQ(win::GbkPlus::toUnicode(encoded), text);
+        if (Gbk::canEncode(text))
+            EXPECT_EQ(encoded, Gbk::fromUnicode(text));
+    }
+    EXPECT_EQ(win::GbkPlus::fromUnicode(QStringLiteral("¥")), bytes({0x81, 0x30, 0x84, 0x36}));
+    // A lead byte before digits that make no GB18030 character: bytes as Gbk reads them.
+    const QByteArray stray = bytes({0xD6, 0xD0, 0x31, 0x32, 0xFF, 0x30, 0xFF, 0x30});
+    EXPECT_EQ(win::GbkPlus::toUnicode(stray), Gbk::toUnicode(stray));
 }
 
 TEST(Gbk, LeftBytesNeverSplitsACharacter)

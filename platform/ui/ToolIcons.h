@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QIcon>
+
+namespace ui {
+
+// The program's own tool bar pictures, drawn in code at 24 x 24 (and twice
+// that for dense screens) in one look: a dark outline of even width over
+// light fills, one accent colour for what the command does to the object.
+enum class ToolIcon {
+    Receive,       // an envelope, an arrow down into it
+    ReceiveAll,    // two envelopes, an arrow down
+    ReceiveSelect, // an envelope beside a list with ticks
+    Send,          // an envelope, an arrow up out of it
+    Reply,         // an arrow turning back to the left
+    Forward,       // an arrow turning on to the right
+    Print,         // a printer with a sheet
+    Delete,        // a waste bin
+    AddressBook,   // a book with a person on its cover
+    Search,        // a magnifying glass
+    Template,      // a sheet with ruled lines and a folded corner
+};
+
+[[nodiscard]] QIcon toolIcon(ToolIcon kind);
+
+} // namespace ui
