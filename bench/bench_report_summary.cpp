@@ -8,8 +8,13 @@
 // Two finds: the whole ledger (no condition), and one month of one
 // warehouse, which the bill-date index of the masters serves.
 //
+// The floor under the statement: the same figures through a plain GROUP BY
+// of the lines by goods, rounded with the built-in ROUND (no procedure call
+// per row), the goods' names joined to the groups.
+//
 // Printed at the end: each find's time and its ratio to the bare statement
-// (goal: at most 1.2).
+// (goal: at most 1.2), and the statement's ratio to its floor (goal: at
+// most 1.5).
 //
 // Run from the build folder's bench/ (the program folder is its parent).
 // Loading the lines takes a while before the timed runs.
@@ -162,6 +167,41 @@ void baseline(benchmark::State &state, const Find &find)
     state.counters["rows"] = rows;
 }
 
+// The floor: the lines grouped by goods alone, then named. The month find
+// narrows as the report's find does, by warehouse name and bill date. The
+// masters lead the join (an inner join lets the optimizer read the lines
+// first, which is several times slower here).
+void floorQuery(benchmark::State &state, const Find &find)
+{
+    windowbench::Books &l = ledger();
+    const bool month = &find == &kMonth;
+    const QString sql = QStringLiteral(
+        "select g.goodsid, c.code, c.name, c.specs, c.color, e.name, g.quantity, g.goodsamt from ("
+        "select d.goodsid, sum(d.quantity) as quantity, sum(round(cast(d.goodsamt as numeric(18,6)), 6)) as goodsamt "
+        "from pur_buy m left join pur_buydetail d on m.billid=d.billid where m.billid>=0 and m.billkind=1 %1"
+        "group by d.goodsid) g left join bas_wareinf c on c.goodsid=g.goodsid left join bas_unit e on c.unitid=e.unitid")
+                            .arg(month ? QStringLiteral("and m.storeid in (select storeid from bas_depot where name=:P0) "
+                                                        "and m.billdate between :P1 and :P2 ")
+                                       : QString());
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet ds(l.dm().dbDemo());
+        ds.setTransaction(&l.dm().trRead());
+        ds.setSelectSql(sql);
+        if (month) {
+            ds.setParam(QStringLiteral("P0"), QStringLiteral("仓库3"));
+            ds.setParam(QStringLiteral("P1"), QDate(2024, 5, 1));
+            ds.setParam(QStringLiteral("P2"), QDate(2024, 5, 31));
+        }
+        ds.open();
+        ds.fetchAll();
+        rows = ds.rowCount();
+        ds.close();
+        l.dm().trRead().commit();
+    }
+    state.counters["rows"] = rows;
+}
+
 void window(benchmark::State &state, const Find &find, bool toFooter)
 {
     ledger();
@@ -191,6 +231,8 @@ void window(benchmark::State &state, const Find &find, bool toFooter)
     state.counters["rows"] = rows;
 }
 
+void BM_Floor_Whole(benchmark::State &s) { floorQuery(s, kWhole); }
+void BM_Floor_Month(benchmark::State &s) { floorQuery(s, kMonth); }
 void BM_Baseline_Whole(benchmark::State &s) { baseline(s, kWhole); }
 void BM_FirstRows_Whole(benchmark::State &s) { window(s, kWhole, false); }
 void BM_FooterSums_Whole(benchmark::State &s) { window(s, kWhole, true); }
@@ -198,6 +240,8 @@ void BM_Baseline_Month(benchmark::State &s) { baseline(s, kMonth); }
 void BM_FirstRows_Month(benchmark::State &s) { window(s, kMonth, false); }
 void BM_FooterSums_Month(benchmark::State &s) { window(s, kMonth, true); }
 
+BENCHMARK(BM_Floor_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Floor_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Baseline_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FirstRows_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_FooterSums_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
@@ -214,6 +258,10 @@ int main(int argc, char **argv)
         [](const RatioReporter &reporter) {
             for (const char *find : {"Whole", "Month"}) {
                 const double base = reporter.time(std::string("BM_Baseline_") + find);
+                const double bottom = reporter.time(std::string("BM_Floor_") + find);
+                if (base > 0 && bottom > 0)
+                    std::printf("%s, statement: %.1f ms, %.2f times its floor (%.1f ms; goal: at most 1.5)\n", find,
+                                base, base / bottom, bottom);
                 for (const char *step : {"FirstRows", "FooterSums"}) {
                     const double t = reporter.time(std::string("BM_") + step + "_" + find);
                     if (base > 0 && t > 0)

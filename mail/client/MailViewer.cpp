@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "mail/engine/TMailMessage.h"
@@ -120,19 +122,31 @@ bool MailViewer::isAllowed(const QString &canonicalPath) const
     return m_allowedFolders.contains(QFileInfo(canonicalPath).path());
 }
 
-QVariant MailViewer::loadResource(int, const QUrl &name)
+QVariant MailViewer::loadResource(int type, const QUrl &name)
 {
-    // A refused reference answers an empty value, not a null one: the
-    // document reads local files itself when the browser answers nothing.
-    const QVariant refused = QVariant::fromValue(QByteArray());
+    // A refused reference answers a value that is not null: on a null answer
+    // the document reads a local file itself, and on a picture that will not
+    // decode the image handler opens the named path directly (a page naming
+    // "/dev/zero" would read without end). A picture is answered with one
+    // transparent pixel, anything else with no bytes.
+    const auto refused = [type]() -> QVariant {
+        if (type != QTextDocument::ImageResource)
+            return QVariant::fromValue(QByteArray());
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    };
     const QString path = localPathOf(name.isRelative() && source().isLocalFile() ? source().resolved(name) : name);
     if (path.isEmpty())
-        return refused;
+        return refused();
     const QString canonical = QFileInfo(path).canonicalFilePath();
     if (canonical.isEmpty() || !isAllowed(canonical))
-        return refused;
+        return refused();
     QFile file(canonical);
     if (!file.open(QIODevice::ReadOnly))
-        return refused;
-    return file.readAll();
+        return refused();
+    if (type != QTextDocument::ImageResource)
+        return file.readAll();
+    const QImage picture = QImage::fromData(file.readAll());
+    return picture.isNull() ? refused() : QVariant(picture);
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -31,6 +32,7 @@
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/TAddrList.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ToolIcons.h"
 
 namespace {
 
@@ -50,6 +52,12 @@ bool askOk(QWidget *parent, const QString &text)
 void tell(QWidget *parent, const QString &text)
 {
     ui::dialogs().messageBox(parent, QStringLiteral("提示"), text);
+}
+
+// The count of contacts in the mail centre's status panel.
+QString centreCountText(qsizetype count)
+{
+    return QStringLiteral("地址薄中共有 ") + QString::number(count) + QStringLiteral(" 条记录");
 }
 
 // The hourglass while a long import runs.
@@ -155,52 +163,60 @@ TFormAddrMain::~TFormAddrMain()
         state->AddressBook->Save();
         state->AddressBook->FillFrequentList();
         if (m_statusPanel)
-            m_statusPanel->setText(QStringLiteral("地址薄中共有 ") + QString::number(state->AddressBook->count())
-                                   + QStringLiteral(" 条记录"));
+            m_statusPanel->setText(centreCountText(state->AddressBook->count()));
     }
 }
 
 void TFormAddrMain::buildActions()
 {
     auto *tools = addToolBar(QStringLiteral("地址薄"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tools->setIconSize(QSize(24, 24));
+    tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     const auto action = [this](const char *name, const QString &caption, auto handler) {
         QAction *a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
+    const auto tool = [&](ui::ToolIcon icon, QAction *a) {
+        a->setIcon(ui::toolIcon(icon));
+        tools->addAction(a);
+    };
     const auto focusInTree = [this] { return TreeView->hasFocus(); };
 
-    tools->addAction(action("ToolButtonNewAddress", QStringLiteral("新建地址"), [this] { NewAddress(); }));
-    tools->addAction(action("ToolButtonNewGroup", QStringLiteral("新建组"), [this] { NewGroup(false); }));
-    tools->addAction(action("ToolButtonSendmail", QStringLiteral("发邮件"), [this, focusInTree] {
+    using ui::ToolIcon;
+    tool(ToolIcon::NewContact, action("ToolButtonNewAddress", QStringLiteral("新建地址"), [this] { NewAddress(); }));
+    tool(ToolIcon::NewGroup, action("ToolButtonNewGroup", QStringLiteral("新建组"), [this] { NewGroup(false); }));
+    tool(ToolIcon::Send, action("ToolButtonSendmail", QStringLiteral("发邮件"), [this, focusInTree] {
         focusInTree() ? GroupSendMail() : ItemsSendMail();
     }));
-    tools->addAction(action("ToolButtonDelete", QStringLiteral("删除"), [this, focusInTree] {
+    tool(ToolIcon::Delete, action("ToolButtonDelete", QStringLiteral("删除"), [this, focusInTree] {
         focusInTree() ? DeleteGroup() : DeleteItems();
     }));
-    tools->addAction(action("ToolButtonProperty", QStringLiteral("属性"), [this, focusInTree] {
+    tool(ToolIcon::Properties, action("ToolButtonProperty", QStringLiteral("属性"), [this, focusInTree] {
         focusInTree() ? GroupProperty() : ItemProperty();
     }));
-    tools->addAction(action("ToolButtonSearch", QStringLiteral("查找"), [this] { Search(); }));
+    tool(ToolIcon::Search, action("ToolButtonSearch", QStringLiteral("查找"), [this] { Search(); }));
 
-    const auto dropDown = [&](const char *name, const QString &caption, QList<QAction *> items) {
+    const auto dropDown = [&](const char *name, const QString &caption, ToolIcon icon, QList<QAction *> items) {
         auto *menu = new QMenu(this);
         menu->addActions(items);
         auto *button = new QToolButton(this);
         button->setObjectName(QLatin1String(name));
         button->setText(caption);
+        button->setIcon(ui::toolIcon(icon));
+        button->setIconSize(tools->iconSize());
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         tools->addWidget(button);
     };
-    dropDown("ToolButtonImport", QStringLiteral("导入"),
+    dropDown("ToolButtonImport", QStringLiteral("导入"), ToolIcon::Import,
              {action("NImportTXT", QStringLiteral("文本文件(制表符分隔)(*.txt)"), [this] { ImportDelimited(0); }),
               action("MenuItemImportCSV", QStringLiteral("CSV格式文件"), [this] { ImportDelimited(1); }),
               action("NImportFoxmail", QStringLiteral("Foxmai l地址薄"), [this] { ImportFoxmail(); }),
               action("NImportMSOutLook", QStringLiteral("MS OutLook 通讯薄"), [this] { ImportOutlook(); })});
-    dropDown("ToolButtonExport", QStringLiteral("导出"),
+    dropDown("ToolButtonExport", QStringLiteral("导出"), ToolIcon::Export,
              {action("MenuItemExportTxt", QStringLiteral("文本文件(制表符分隔)(*.txt)"), [this] { Export(false); }),
               action("MenuItemExportCSV", QStringLiteral("CSV格式文件"), [this] { Export(true); })});
 
@@ -252,10 +268,15 @@ void TFormAddrMain::FormShow()
         else
             TreeView->setCurrentItem(TreeView->topLevelItem(0));
     }
+    lockPersonalGroup();
+    updateStatus();
+}
+
+void TFormAddrMain::lockPersonalGroup()
+{
     for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
         if (TreeView->topLevelItem(i)->text(0) == TAddrList::DefaultGroup)
             TreeView->topLevelItem(i)->setFlags(TreeView->topLevelItem(i)->flags() & ~Qt::ItemIsEditable);
-    updateStatus();
 }
 
 void TFormAddrMain::groupChanged()
@@ -267,6 +288,10 @@ void TFormAddrMain::groupChanged()
 void TFormAddrMain::updateStatus()
 {
     StatusPanel[0]->setText(QStringLiteral("共 ") + QString::number(book().count()) + QStringLiteral(" 条记录"));
+    // The mail centre's count follows every change made here, not only the
+    // window's closing.
+    if (m_statusPanel)
+        m_statusPanel->setText(centreCountText(book().count()));
     StatusPanel[1]->setText(shownPath() + QStringLiteral(" 中共有 ") + QString::number(ListView->topLevelItemCount())
                             + QStringLiteral(" 项"));
 }
@@ -281,18 +306,35 @@ void TFormAddrMain::NewAddress()
     card.EditGroup->setText(shown ? shownPath() : QString());
     if (card.exec() != QDialog::Accepted)
         return;
-    mail::AddrRecord *added = book().AddRecord(record);
-    if (shown) {
-        ListView->addTopLevelItem(new addrbook::ListItem(added, ContactColumns));
-        updateStatus();
-        return;
+    if (record.value(TAddrList::Group).trimmed().isEmpty()) {
+        record.resize(std::max<qsizetype>(record.size(), TAddrList::Group + 1));
+        record[TAddrList::Group] = TAddrList::DefaultGroup;
     }
-    if (added->value(TAddrList::Group).trimmed().isEmpty())
-        (*added)[TAddrList::Group] = TAddrList::DefaultGroup;
-    book().setDirty();
-    TreeView->clear();
-    FormShow();
-    TreeView->setCurrentItem(addrbook::FindGroupNode(TreeView, added->value(TAddrList::Group).section(u';', 0, 0)));
+    // The card may name other groups than the shown one, and a contact of
+    // the same name and group is replaced (its list row with it): the tree
+    // gains the new groups and the list is read again from the book.
+    const mail::AddrRecord *added = book().AddRecord(std::move(record));
+    QTreeWidgetItem *first = nullptr;
+    {
+        // Sorting takes the nodes out and puts them back, which would show
+        // no group meanwhile: the group shown is chosen again afterwards.
+        const QSignalBlocker quiet(TreeView);
+        bool grown = false;
+        for (const QString &path : added->value(TAddrList::Group).split(u';', Qt::SkipEmptyParts)) {
+            QTreeWidgetItem *node = addrbook::FindGroupNode(TreeView, path.trimmed());
+            if (!node) {
+                node = addrbook::FindOrAddGroupNode(TreeView, path);
+                grown = true;
+            }
+            first = first ? first : node;
+        }
+        if (grown) {
+            addrbook::SortGroupTree(TreeView);
+            lockPersonalGroup();
+        }
+        TreeView->setCurrentItem(shown ? shown : first);
+    }
+    groupChanged();
 }
 
 void TFormAddrMain::NewGroup(bool child)

@@ -26,7 +26,7 @@ class TFormAddrMain : public QMainWindow
 
 public:
     // Shows the one address book window, making it on first use; the mail
-    // centre's status panel receives the count when it closes.
+    // centre's status panel receives the count as it changes here.
     static TFormAddrMain *Open(QWidget *mainForm, QLabel *statusPanel);
     [[nodiscard]] static TFormAddrMain *instance();
 
@@ -73,7 +73,11 @@ private:
     explicit TFormAddrMain(QLabel *statusPanel);
 
     void groupChanged();
+    // Writes the counts into the window's status panels and the mail
+    // centre's.
     void updateStatus();
+    // The personal group at the top keeps its name.
+    void lockPersonalGroup();
     [[nodiscard]] QTreeWidgetItem *shownGroup() const;
     [[nodiscard]] QString shownPath() const;
     [[nodiscard]] QString parentPath() const;

@@ -50,6 +50,7 @@
 #include "mail/engine/TPostMail.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ToolIcons.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
 
@@ -146,23 +147,29 @@ void TFormSendMail::buildControls()
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const auto button = [this](const char *name, const QString &caption, const QString &hint) {
+    ToolBar1->setIconSize(QSize(24, 24));
+    const auto button = [this](const char *name, const QString &caption, const QString &hint, ui::ToolIcon icon) {
         auto *b = new QToolButton(ToolBar1);
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(hint);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setIcon(ui::toolIcon(icon));
+        b->setIconSize(ToolBar1->iconSize());
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         ToolBar1->addWidget(b);
         return b;
     };
-    ToolButtonSendmail = button("ToolButtonSendmail", QStringLiteral("发送"), QStringLiteral("发送邮件并保存到已发邮件"));
-    ToolButton4 = button("ToolButton4", QStringLiteral("附件"), QStringLiteral("添加附件"));
-    ToolButtonSave = button("ToolButtonSave", QStringLiteral("保存"), QStringLiteral("保存到发件箱"));
-    ToolButton5 = button("ToolButton5", QStringLiteral(" 邮件头 "), {});
-    ToolButtonSigna = button("ToolButtonSigna", QStringLiteral("签名"), QStringLiteral("单击两下修改签名"));
-    ToolButtonHTML = button("ToolButtonHTML", QStringLiteral("HTML"), QStringLiteral("HTML与文本格式切换"));
+    using ui::ToolIcon;
+    ToolButtonSendmail = button("ToolButtonSendmail", QStringLiteral("发送"), QStringLiteral("发送邮件并保存到已发邮件"),
+                                ToolIcon::Send);
+    ToolButton4 = button("ToolButton4", QStringLiteral("附件"), QStringLiteral("添加附件"), ToolIcon::Attach);
+    ToolButtonSave = button("ToolButtonSave", QStringLiteral("保存"), QStringLiteral("保存到发件箱"), ToolIcon::Save);
+    ToolButton5 = button("ToolButton5", QStringLiteral(" 邮件头 "), {}, ToolIcon::Header);
+    ToolButtonSigna = button("ToolButtonSigna", QStringLiteral("签名"), QStringLiteral("单击两下修改签名"),
+                             ToolIcon::Signature);
+    ToolButtonHTML = button("ToolButtonHTML", QStringLiteral("HTML"), QStringLiteral("HTML与文本格式切换"), ToolIcon::Html);
     ToolButtonHTML->setCheckable(true);
-    ToolButton1 = button("ToolButton1", QStringLiteral("模板"), {});
+    ToolButton1 = button("ToolButton1", QStringLiteral("模板"), {}, ToolIcon::Template);
     layout->addWidget(ToolBar1);
 
     PopupMenuHead = new QMenu(this);

@@ -22,6 +22,17 @@ QPen outline(const QColor &color = kOutline, qreal width = kLine)
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// The lines through points, closed back to the first when closed.
+QPainterPath polyline(std::initializer_list<QPointF> points, bool closed)
+{
+    QPainterPath path;
+    for (const QPointF &point : points)
+        path.elementCount() == 0 ? path.moveTo(point) : path.lineTo(point);
+    if (closed)
+        path.closeSubpath();
+    return path;
+}
+
 void envelope(QPainter &p, const QRectF &r)
 {
     p.setPen(outline());
@@ -76,6 +87,63 @@ void turnArrow(QPainter &p, bool left)
     p.setBrush(kAccent);
     p.drawPath(head);
     p.restore();
+}
+
+// A head and shoulders, the shoulders' base at y = base.
+void person(QPainter &p, qreal x, qreal base, qreal scale, const QColor &fill)
+{
+    p.setPen(outline());
+    p.setBrush(fill);
+    QPainterPath body;
+    body.moveTo(x - 6 * scale, base);
+    body.cubicTo(x - 6 * scale, base - 7 * scale, x + 6 * scale, base - 7 * scale, x + 6 * scale, base);
+    body.closeSubpath();
+    p.drawPath(body);
+    p.drawEllipse(QPointF(x, base - 10 * scale), 3.4 * scale, 3.4 * scale);
+}
+
+// A round badge with a plus in the lower right corner.
+void plusBadge(QPainter &p)
+{
+    p.setPen(outline(kAccent.darker(130), 1));
+    p.setBrush(kAccent);
+    p.drawEllipse(QPointF(18, 18), 5, 5);
+    p.setPen(outline(kPaper, 2));
+    p.drawLine(QPointF(18, 15.2), QPointF(18, 20.8));
+    p.drawLine(QPointF(15.2, 18), QPointF(20.8, 18));
+}
+
+// A pencil lying from the lower left (its tip) to the upper right.
+void pencil(QPainter &p, QPointF tip, qreal length)
+{
+    p.save();
+    p.translate(tip);
+    p.rotate(-45);
+    p.setPen(outline(kOutline, 1.2));
+    p.setBrush(kWarm);
+    p.drawRect(QRectF(4, -2, length - 4, 4));
+    p.setBrush(kPaper);
+    p.drawPath(polyline({{0, 0}, {4, -2}, {4, 2}}, true));
+    p.restore();
+}
+
+// An open tray at the bottom.
+void tray(QPainter &p)
+{
+    p.setPen(outline());
+    p.setBrush(kFill);
+    p.drawPath(polyline({{2.5, 14.5}, {7.5, 14.5}, {9, 17}, {15, 17}, {16.5, 14.5}, {21.5, 14.5}, {21.5, 21.5}, {2.5, 21.5}},
+                        true));
+}
+
+// A sheet with a folded corner.
+void sheet(QPainter &p)
+{
+    p.setPen(outline());
+    p.setBrush(kPaper);
+    p.drawPath(polyline({{4.5, 2.5}, {14.5, 2.5}, {19.5, 7.5}, {19.5, 21.5}, {4.5, 21.5}}, true));
+    p.setBrush(kFill);
+    p.drawPath(polyline({{14.5, 2.5}, {14.5, 7.5}, {19.5, 7.5}}, false));
 }
 
 void draw(QPainter &p, ToolIcon kind)
@@ -134,13 +202,7 @@ void draw(QPainter &p, ToolIcon kind)
     case ToolIcon::Delete: {
         p.setPen(outline());
         p.setBrush(kFill);
-        QPainterPath bin;
-        bin.moveTo(5.5, 7.5);
-        bin.lineTo(18.5, 7.5);
-        bin.lineTo(17, 21.5);
-        bin.lineTo(7, 21.5);
-        bin.closeSubpath();
-        p.drawPath(bin);
+        p.drawPath(polyline({{5.5, 7.5}, {18.5, 7.5}, {17, 21.5}, {7, 21.5}}, true));
         p.drawRoundedRect(QRectF(3.5, 4.5, 17, 3), 1, 1);
         p.drawLine(QPointF(9.5, 4.5), QPointF(10, 2.5));
         p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
@@ -176,26 +238,98 @@ void draw(QPainter &p, ToolIcon kind)
         p.setPen(outline(kPaper, 1.5));
         p.drawArc(QRectF(5.5, 5.5, 9, 9), 100 * 16, 70 * 16);
         break;
-    case ToolIcon::Template: {
-        p.setPen(outline());
-        p.setBrush(kPaper);
-        QPainterPath sheet;
-        sheet.moveTo(4.5, 2.5);
-        sheet.lineTo(14.5, 2.5);
-        sheet.lineTo(19.5, 7.5);
-        sheet.lineTo(19.5, 21.5);
-        sheet.lineTo(4.5, 21.5);
-        sheet.closeSubpath();
-        p.drawPath(sheet);
-        p.setBrush(kFill);
-        QPainterPath corner;
-        corner.moveTo(14.5, 2.5);
-        corner.lineTo(14.5, 7.5);
-        corner.lineTo(19.5, 7.5);
-        p.drawPath(corner);
+    case ToolIcon::Template:
+        sheet(p);
         p.setPen(outline(kAccent, 1.3));
         for (qreal y : {11.0, 14.0, 17.0})
             p.drawLine(QPointF(7.5, y), QPointF(y == 17.0 ? 13 : 16.5, y));
+        break;
+    case ToolIcon::NewContact:
+        person(p, 10, 20.5, 1.25, kFill);
+        plusBadge(p);
+        break;
+    case ToolIcon::NewGroup:
+        person(p, 14.5, 16.5, 1, kPaper);
+        person(p, 8, 21, 1.1, kFill);
+        plusBadge(p);
+        break;
+    case ToolIcon::Properties:
+        p.setPen(outline());
+        p.setBrush(kPaper);
+        p.drawRoundedRect(QRectF(2.5, 4.5, 17, 14), 1.5, 1.5);
+        p.setPen(outline(kAccent, 1.3));
+        for (qreal y : {8.5, 11.5, 14.5})
+            p.drawLine(QPointF(5.5, y), QPointF(y == 14.5 ? 10.5 : 14.5, y));
+        pencil(p, QPointF(12.5, 21.5), 12);
+        break;
+    case ToolIcon::Import:
+        tray(p);
+        arrow(p, 12, 1.5, 15, kAccent);
+        break;
+    case ToolIcon::Export:
+        tray(p);
+        arrow(p, 12, 15, 1.5, kWarm);
+        break;
+    case ToolIcon::Attach: {
+        QPainterPath clip;
+        clip.moveTo(15.5, 8);
+        clip.lineTo(15.5, 17);
+        clip.arcTo(QRectF(8.5, 13.5, 7, 7), 0, -180);
+        clip.lineTo(8.5, 5.5);
+        clip.arcTo(QRectF(8.5, 2.5, 5, 5), 180, -180);
+        clip.lineTo(13.5, 16);
+        clip.arcTo(QRectF(10.5, 14.5, 3, 3), 0, -180);
+        clip.lineTo(10.5, 8);
+        p.setPen(outline(kOutline, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(clip);
+        break;
+    }
+    case ToolIcon::Save:
+        p.setPen(outline());
+        p.setBrush(kAccent);
+        p.drawRoundedRect(QRectF(3.5, 3.5, 17, 17), 2, 2);
+        p.setBrush(kFill);
+        p.drawRect(QRectF(7.5, 3.5, 9, 6));
+        p.setBrush(kOutline);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(13, 4.8, 2, 3.4));
+        p.setPen(outline());
+        p.setBrush(kPaper);
+        p.drawRect(QRectF(6.5, 12.5, 11, 8));
+        break;
+    case ToolIcon::Header:
+        sheet(p);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kFill);
+        p.drawRect(QRectF(5.3, 8.5, 13.4, 6.5));
+        p.setPen(outline(kAccent, 1.6));
+        p.drawLine(QPointF(7, 10), QPointF(16.5, 10));
+        p.drawLine(QPointF(7, 13), QPointF(14, 13));
+        p.setPen(outline(kOutline, 1));
+        p.drawLine(QPointF(7.5, 17.5), QPointF(16.5, 17.5));
+        p.drawLine(QPointF(7.5, 19.5), QPointF(13, 19.5));
+        break;
+    case ToolIcon::Signature: {
+        QPainterPath stroke;
+        stroke.moveTo(2.5, 19);
+        stroke.cubicTo(5, 13, 7, 13, 7.5, 17);
+        stroke.cubicTo(8, 21, 11, 19, 12, 16.5);
+        p.setPen(outline(kAccent, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(stroke);
+        p.setPen(outline(kOutline, 1.2));
+        p.drawLine(QPointF(2.5, 21.5), QPointF(21.5, 21.5));
+        pencil(p, QPointF(12.5, 16), 13);
+        break;
+    }
+    case ToolIcon::Html: {
+        p.setPen(outline(kAccent, 2.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(polyline({{8, 6.5}, {2.5, 12}, {8, 17.5}}, false));
+        p.drawPath(polyline({{16, 6.5}, {21.5, 12}, {16, 17.5}}, false));
+        p.setPen(outline(kWarm, 2.2));
+        p.drawLine(QPointF(13.5, 4.5), QPointF(10.5, 19.5));
         break;
     }
     }

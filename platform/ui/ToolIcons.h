@@ -19,6 +19,16 @@ enum class ToolIcon {
     AddressBook,   // a book with a person on its cover
     Search,        // a magnifying glass
     Template,      // a sheet with ruled lines and a folded corner
+    NewContact,    // a person with a plus
+    NewGroup,      // two people with a plus
+    Properties,    // a card with lines and a pencil
+    Import,        // a tray, an arrow down into it
+    Export,        // a tray, an arrow up out of it
+    Attach,        // a paper clip
+    Save,          // a diskette
+    Header,        // a sheet whose head lines stand out
+    Signature,     // a pen over a written stroke
+    Html,          // the angle brackets of markup
 };
 
 [[nodiscard]] QIcon toolIcon(ToolIcon kind);

@@ -160,11 +160,12 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
         "M.traderid=C.traderid  Where M.billkind=1 ");
     const QString byPartnerTail = QStringLiteral(" Group By M.TraderID,C.name,c.code");
     const QString byGoodsHead = QStringLiteral(
-        " Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name "
-        "\"单位\", Sum(D.Quantity) As Quantity,  Sum(f_round(D.GoodsAmt,6)) As GoodsAmt From Pur_buy M   Left Outer "
-        "Join Pur_buyDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join "
-        "bas_unit e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and billKind=1");
-    const QString byGoodsTail = QStringLiteral(" Group By D.GoodsID,c.code ,c.name ,c.specs ,c.color ,e.name");
+        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
+        " \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
+        "(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer Join Pur_buyDetail D On M."
+        "BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1");
+    const QString byGoodsTail = QStringLiteral(
+        " Group By D.GoodsID) G left join bas_wareinf c on G.GoodsID=c.goodsid Left join bas_unit e on c.unitid=e.unitid");
     const QString transferHead = QStringLiteral(
         "select e.goodsid,Max(e.code) \"料号\",max(e.name) \"品名\",Max(e.specs) \"规格\",Max(e.color) \"颜色\",Max(f.name) "
         "as \"单位\",c.name as \"出库仓库\",d.name as \"入库仓库\", sum(b.d_pakage ) as \"出入库支数\",sum(b.modqty ) as "
@@ -174,10 +175,10 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
         "e.unitid=f.unitid  where 1=1");
     const QString transferTail = QStringLiteral(" group by e.goodsid, c.name  ,d.name");
     const QString planHead = QStringLiteral(
-        " Select D.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name "
-        "\"单位\", Sum(D.Quantity) As Quantity,  Sum(D.GoodsAmt) As GoodsAmt From pur_order M   Left Outer Join "
-        "Pur_orderDetail D On M.BillID=D.BillID   left join  bas_wareinf c on d.goodsid=c.goodsid   Left join bas_unit "
-        "e on  c.unitid=e.unitid  Where 1=1  And m.BillID>=0   and billKind=1");
+        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
+        " \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(D.GoodsAmt"
+        ") As GoodsAmt From pur_order M   Left Outer Join Pur_orderDetail D On M.BillID=D.BillID  Where 1=1  "
+        "And m.BillID>=0   and billKind=1");
 
     using Fill = std::function<void(Tfrm_BaseQry &)>;
     const Fill none = [](Tfrm_BaseQry &) {};

@@ -219,14 +219,16 @@ TEST_F(PayCheckTest, ASaveAfterAnotherWorkstationApprovedWritesNoSecondGridLine)
 {
     const int r = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R5"), 5, QStringLiteral("100"));
     const int p = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("P6"), 6, QStringLiteral("100"));
+    const int r2 = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R7"), 5, QStringLiteral("100"));
+    const int p2 = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("P8"), 6, QStringLiteral("100"));
     auto w = openCheck();
     enter(*w, 5);
     line(*w->qryDetail, 14, r, "10");
     line(*w->qryDetail2, 4, p, "10");
     w->act_Save->trigger();
     w->act_Edit->trigger();
-    line(*w->qryDetail, 14, r, "5");
-    line(*w->qryDetail2, 4, p, "5");
+    line(*w->qryDetail, 14, r2, "5");
+    line(*w->qryDetail2, 4, p2, "5");
     execAccountSet(QStringLiteral("update PAY_CHEK set BILLSTATE=1, CHECKORID=7"));
     dialogs.expectMessage(Button::Ok, QStringLiteral("该单据已经被另一个用户核准，不能保存。"), QStringLiteral("操作提示"));
     w->act_Save->trigger();

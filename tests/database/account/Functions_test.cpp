@@ -2,6 +2,7 @@
 
 #include "../TemplateDatabase.h"
 
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,24 @@ TEST_F(FunctionsTest, FRoundTakesHalvesAwayFromZeroExactly)
             {QString::fromLatin1(c.x), c.n});
         EXPECT_EQ(v.toDecimal(), db::Decimal::fromString(QString::fromLatin1(c.expected)))
             << c.x << " to " << c.n;
+    }
+}
+
+// The summary reports round with the built-in ROUND of a six-place cast,
+// which costs no procedure call per row: it must give what F_ROUND gives,
+// halves and negatives included, to the last digit.
+TEST_F(FunctionsTest, TheBuiltInRoundOfASixPlaceCastGivesWhatFRoundGives)
+{
+    const char *values[] = {"2.5",      "-2.5",      "0.125",      "-0.125",    "1.2345675", "-1.2345675",
+                            "0.0000005", "-0.0000005", "99999999.995", "-0.0005", "7",         "0"};
+    for (const char *x : values) {
+        for (int n : {0, 2, 3, 4, 6}) {
+            db::Statement st(tr, QStringLiteral("select f_round(cast(? as numeric(18,7)), ?), "
+                                                "round(cast(cast(? as numeric(18,7)) as numeric(18,6)), ?) from rdb$database"));
+            st.bind(0, QString::fromLatin1(x)).bind(1, n).bind(2, QString::fromLatin1(x)).bind(3, n).execute();
+            ASSERT_TRUE(st.fetch());
+            EXPECT_EQ(st.value(0).toDecimal(), st.value(1).toDecimal()) << x << " to " << n;
+        }
     }
 }
 

@@ -32,8 +32,9 @@ protected:
     bool imageLoaded(const QString &src) const
     {
         const QVariant r = viewer.document()->resource(QTextDocument::ImageResource, QUrl(src));
+        // A refused picture is answered with one blank pixel.
         if (r.userType() == QMetaType::QImage)
-            return !r.value<QImage>().isNull();
+            return r.value<QImage>().width() > 1;
         if (r.userType() == QMetaType::QPixmap)
             return !r.value<QPixmap>().isNull();
         return !r.toByteArray().isEmpty();
@@ -76,10 +77,11 @@ TEST_F(MailViewerTest, HtmlMailRunsNothingAndLoadsNothingFromOutside)
     int connections = 0;
     QObject::connect(&listener, &QTcpServer::newConnection, [&] { ++connections; });
     QTemporaryDir outside;
+    // A red picture: drawn anywhere, its pixels would show in the window.
     QFile secret(outside.filePath("secret.png"));
-    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
-    secret.write(testmessages::pngBytes());
-    secret.close();
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(secret.fileName(), "PNG"));
     const QByteArray remote = "http://127.0.0.1:" + QByteArray::number(listener.serverPort()) + "/p.png";
     const QByteArray html = "<html><body><script>document.write('RAN')</script><p>visible text</p>"
                             "<img src=\"" + remote + "\"><img src=\"file:///etc/hostname\">"
@@ -95,6 +97,14 @@ TEST_F(MailViewerTest, HtmlMailRunsNothingAndLoadsNothingFromOutside)
     EXPECT_FALSE(imageLoaded(QString::fromLatin1(remote)));
     EXPECT_FALSE(imageLoaded(QStringLiteral("file:///etc/hostname")));
     EXPECT_FALSE(imageLoaded(secret.fileName()));
+    // A bare path is not opened by the drawing either: nothing red is drawn.
+    viewer.resize(400, 300);
+    const QImage drawn = viewer.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int redPixels = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            redPixels += drawn.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_EQ(redPixels, 0);
     // A click on the link goes nowhere.
     const QUrl before = viewer.source();
     emit viewer.anchorClicked(QUrl(QStringLiteral("http://example.com/")));

@@ -136,6 +136,7 @@ TEST_F(TFormAddrMainTest, AnEmptyBookIsFilledFromItsOwnWindow)
     EXPECT_EQ(shape(window->TreeView), "个人地址薄");
     EXPECT_EQ(captions(window->ListView), (QStringList{"王五"}));
     EXPECT_EQ(window->StatusPanel[0]->text(), "共 1 条记录");
+    EXPECT_EQ(statusPanel.text(), "地址薄中共有 1 条记录");
 
     window->TreeView->setCurrentItem(nullptr);
     QString caption;
@@ -153,6 +154,53 @@ TEST_F(TFormAddrMainTest, AnEmptyBookIsFilledFromItsOwnWindow)
     window->ListView->clear();
     emit window->TreeView->itemClicked(window->TreeView->currentItem(), 0);
     EXPECT_EQ(captions(window->ListView), (QStringList{"王五"}));
+}
+
+// Contacts added in the window are counted at once, in the window and in the
+// mail centre; a namesake in the same group replaces the old contact and its
+// row, and a contact put into another group lands there, not in the list shown.
+TEST_F(TFormAddrMainTest, AddsFromTheWindowAreCountedAtOnceWhereverTheyGo)
+{
+    book->AddRecord(contact("a", "a@x", "A"));
+    TFormAddrMain *window = open();
+    show(window, "A");
+    const auto add = [window](const QString &name, const QString &group) {
+        testsupport::onModal<TFormAddr>([&](TFormAddr *card) {
+            card->EditName->setText(name);
+            card->EditEmail->setText(name + "@example.com");
+            if (!group.isNull())
+                card->EditGroup->setText(group);
+            card->BitBtnOK->click();
+        });
+        window->NewAddress();
+    };
+    const struct
+    {
+        const char *name, *group;
+        QStringList list;
+        const char *shape, *bookCount, *listCount;
+    } steps[] = {
+        {"b", nullptr, {"a", "b"}, "A", "2", "2"},
+        {"b", nullptr, {"a", "b"}, "A", "2", "2"},
+        {"c", "客户.北区", {"a", "b"}, "A 客户(北区)", "3", "2"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        add(step.name, step.group ? QString::fromUtf8(step.group) : QString());
+        EXPECT_EQ(captions(window->ListView), step.list);
+        EXPECT_EQ(shape(window->TreeView), step.shape);
+        EXPECT_EQ(window->StatusPanel[0]->text(), QStringLiteral("共 %1 条记录").arg(step.bookCount));
+        EXPECT_EQ(window->StatusPanel[1]->text(), QStringLiteral("A 中共有 %1 项").arg(step.listCount));
+        EXPECT_EQ(statusPanel.text(), QStringLiteral("地址薄中共有 %1 条记录").arg(step.bookCount));
+    }
+    EXPECT_EQ(book->record(book->count() - 2)->value(TAddrList::Email), "b@example.com");
+
+    show(window, "A");
+    window->ListView->setCurrentItem(window->ListView->topLevelItem(0));
+    window->ListView->topLevelItem(0)->setSelected(true);
+    dialogs.expectMessage(Button::Ok, "你确认要删除a?", "提示");
+    window->DeleteItems();
+    EXPECT_EQ(statusPanel.text(), "地址薄中共有 2 条记录");
 }
 
 TEST_F(TFormAddrMainTest, RenamingAGroupRewritesItsContactsAndRefusesBadNames)

@@ -19,6 +19,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
+#include "app/trade/Tfrm_CalcCB.h"
 #include "platform/win/WindowMessages.h"
 
 using apptest::AppFixture;
@@ -133,9 +134,16 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltYetStayInTheMenuDisabled)
                                         [](QWidget *owner, int) { return new QWidget(owner); });
     mainWindow->mainMenu()->menu(QStringLiteral("基本资料"))->aboutToShow();
     EXPECT_TRUE(entry(u"地区资料")->isEnabled());
+    // A window not built: 成本核算 while its class is out of the registry, as
+    // a made-up class name never is in it.
+    WindowClassRegistry &registry = WindowClassRegistry::instance();
+    EXPECT_FALSE(registry.contains(QStringLiteral("Tfrm_NoSuchWindow")));
+    registry.remove(QStringLiteral("Tfrm_CalcCB"));
     mainWindow->mainMenu()->menu(QStringLiteral("仓库管理"))->aboutToShow();
-    ASSERT_FALSE(WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_CalcCB")));
     EXPECT_FALSE(entry(u"成本核算")->isEnabled());
+    registry.add(QStringLiteral("Tfrm_CalcCB"), [](QWidget *owner, int id) -> QWidget * { return new Tfrm_CalcCB(owner, id); });
+    mainWindow->mainMenu()->menu(QStringLiteral("仓库管理"))->aboutToShow();
+    EXPECT_TRUE(entry(u"成本核算")->isEnabled());
     EXPECT_TRUE(entry(u"更换操作员")->isEnabled());
     EXPECT_FALSE(entry(u"全部最小化")->isEnabled());
 }

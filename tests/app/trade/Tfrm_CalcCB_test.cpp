@@ -1,0 +1,199 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "StockFixture.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/trade/Tfrm_CalcCB.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
+#include "support/WaitUntil.h"
+
+using Button = ui::DialogService::Button;
+
+namespace {
+
+// The settlement procedure replaced by one that records its arguments and
+// the connection it ran on in CB_CALLS, after taking the row of CB_GATE,
+// which a test can hold to keep a run going.
+class CalcCBTest : public stocktest::StockFixture
+{
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        execAccountSet(QStringLiteral("create table CB_CALLS (ABEGIN date, AEND date, ASTOREID integer, CONN integer)"));
+        execAccountSet(QStringLiteral("create table CB_GATE (N integer)"));
+        execAccountSet(QStringLiteral("insert into CB_GATE values (0)"));
+        execAccountSet(QStringLiteral("create exception E_CB_TEST 'the ledger is broken'"));
+        replaceProcedure(QStringLiteral("update CB_GATE set N = N + 1; "
+                                        "insert into CB_CALLS values (:ABEGIN, :AEND, :ASTOREID, current_connection);"));
+        execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='2000' where PARAMID=3002"));
+        execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='7' where PARAMID=3003"));
+        window = std::make_unique<Tfrm_CalcCB>(nullptr, 0);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        StockFixture::TearDown();
+    }
+
+    void replaceProcedure(const QString &body)
+    {
+        execAccountSet(QStringLiteral("create or alter procedure CACLCB (ABEGIN DATE, AEND DATE, ASTOREID INTEGER) as begin ")
+                       + body + QStringLiteral(" end"));
+    }
+    void choose(const QString &year, int month, int depot)
+    {
+        window->cbND->setEditText(year);
+        window->cbQB->setCurrentIndex(month);
+        window->dcbDepot->setCurrentIndex(depot);
+    }
+    bool waitForEnd() { return testsupport::waitUntil([this] { return !window->isRunning(); }, 60000); }
+    QString option(int paramId)
+    {
+        return queryAccountSet(QStringLiteral("select DATAVALUE from BASESYSTEMINFO where PARAMID=?"), {paramId}).toString();
+    }
+
+    std::unique_ptr<Tfrm_CalcCB> window;
+};
+
+// Holds the row of CB_GATE on a connection of its own until released.
+class Gate
+{
+public:
+    explicit Gate(const QString &file)
+    {
+        m_thread = std::thread([this, file] {
+            db::Attachment att;
+            att.open(db::ConnectionString::parse(file));
+            {
+                db::Transaction tr(att);
+                db::Statement(tr, QStringLiteral("update CB_GATE set N = N + 100")).execute();
+                m_held = true;
+                while (!m_release)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                tr.rollback();
+            }
+            att.close();
+        });
+        while (!m_held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Releases the row after the delay, from the gate's own thread.
+    void releaseAfter(int ms)
+    {
+        std::thread([this, ms] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            m_release = true;
+        }).detach();
+    }
+    ~Gate()
+    {
+        m_release = true;
+        m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_held{false};
+    std::atomic<bool> m_release{false};
+};
+
+TEST_F(CalcCBTest, ARunSettlesTheMonthOnItsOwnConnectionAndThenStoresIt)
+{
+    ASSERT_EQ(window->dcbDepot->count(), 2);
+    choose(QStringLiteral("2024"), 1, 0);
+    window->BitBtn1->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ABEGIN from CB_CALLS")).toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AEND from CB_CALLS")).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ASTOREID from CB_CALLS")).toInt(), 1);
+    const int own = appContext().dataModule()->SelectValue(QStringLiteral("select current_connection from rdb$database")).toInt();
+    EXPECT_NE(queryAccountSet(QStringLiteral("select CONN from CB_CALLS")).toInt(), own);
+    EXPECT_EQ(window->lblState->text(), QStringLiteral("成本结算完成"));
+    EXPECT_TRUE(window->lblState->isVisibleTo(window.get()));
+    EXPECT_EQ(option(3002), QStringLiteral("2024"));
+    EXPECT_EQ(option(3003), QStringLiteral("2"));
+
+    execAccountSet(QStringLiteral("delete from CB_CALLS"));
+    choose(QStringLiteral("2023"), 11, 1);
+    window->BitBtn1->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ABEGIN from CB_CALLS")).toDate(), QDate(2023, 12, 1));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AEND from CB_CALLS")).toDate(), QDate(2023, 12, 31));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select ASTOREID from CB_CALLS")).toInt(), 2);
+    EXPECT_EQ(option(3003), QStringLiteral("12"));
+}
+
+TEST_F(CalcCBTest, MissingChoicesAreToldInOrderAndNothingRuns)
+{
+    const struct
+    {
+        const char *year;
+        int month, depot;
+        const char *message;
+    } cases[] = {
+        {"2024", -1, 0, "月份不能为空！"},
+        {"", 0, 0, "年度不能为空！"},
+        {"2024", 0, -1, "仓库不能为空，请选择！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        choose(QString::fromUtf8(c.year), c.month, c.depot);
+        dialogs.expectMessage(Button::Ok, QString::fromUtf8(c.message));
+        window->BitBtn1->click();
+        dialogs.verifyAllConsumed();
+        EXPECT_FALSE(window->isRunning());
+    }
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from CB_CALLS")).toInt(), 0);
+}
+
+TEST_F(CalcCBTest, AFailedRunShowsTheDatabasesMessageAndLeavesTheOptions)
+{
+    replaceProcedure(QStringLiteral("exception E_CB_TEST;"));
+    choose(QStringLiteral("2024"), 1, 0);
+    dialogs.expectMessage(Button::Ok);
+    window->BitBtn1->click();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts().first().contains(QStringLiteral("the ledger is broken")))
+        << dialogs.messageTexts().first().toStdString();
+    EXPECT_FALSE(window->lblState->isVisibleTo(window.get()) && window->lblState->text() == QStringLiteral("成本结算完成"));
+    EXPECT_EQ(option(3002), QStringLiteral("2000"));
+    EXPECT_EQ(option(3003), QStringLiteral("7"));
+    EXPECT_TRUE(window->BitBtn1->isEnabled());
+}
+
+TEST_F(CalcCBTest, OneRunAtATimeAndClosingWaitsForIt)
+{
+    {
+        Gate gate(accountSetFile());
+        choose(QStringLiteral("2024"), 0, 0);
+        window->BitBtn1->click();
+        ASSERT_TRUE(window->isRunning());
+        EXPECT_FALSE(window->BitBtn1->isEnabled());
+        EXPECT_TRUE(testsupport::waitUntil(
+            [this] { return window->lblState->text() == QStringLiteral("系统正在结算成本,请稍候……"); }));
+        gate.releaseAfter(0);
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_TRUE(window->BitBtn1->isEnabled());
+    }
+    execAccountSet(QStringLiteral("delete from CB_CALLS"));
+    Gate gate(accountSetFile());
+    window->BitBtn1->click();
+    ASSERT_TRUE(window->isRunning());
+    gate.releaseAfter(300);
+    window->close();
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from CB_CALLS")).toInt(), 1) << "the run ended before the close";
+}
+
+} // namespace
