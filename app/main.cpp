@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/core/browser/WebEngineStart.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char **argv)
 {
+    WebEngineStart::prepare();
     QApplication app(argc, argv);
     win::SingleInstance instance;
     if (!instance.tryBecomePrimary())

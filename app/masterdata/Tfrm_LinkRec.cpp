@@ -16,6 +16,7 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
@@ -30,6 +31,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_LinkRec)
@@ -58,9 +60,14 @@ Tfrm_LinkRec::Tfrm_LinkRec(QWidget *owner, int) : Tfrm_baseDanJu(owner), m_binde
     PageControl1->setTabText(0, QStringLiteral("记录列表"));
     PageControl1->setTabText(1, QStringLiteral("详细记录"));
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet2); });
+    // A new record is the operator's, made today: it is listed here again.
     qryMaster->setAfterInsert([](db::DataSet &records) {
         if (records.isNull(u"LINKRECID"))
             records.setValue(u"LINKRECID", appContext().dataModule()->GetNewKey(QString(), QStringLiteral("BAS_LINKREC")));
+        if (records.isNull(u"EMPID"))
+            records.setValue(u"EMPID", appContext().logInfo().OpId);
+        if (records.isNull(u"BILLDATE"))
+            records.setValue(u"BILLDATE", db::Value(QDateTime::currentDateTime()));
     });
 
     act_ref = MakeWindowAction(this, QStringLiteral("刷新"), QKeySequence(), "act_ref");
@@ -118,9 +125,7 @@ void Tfrm_LinkRec::buildEditPage()
     qryLinkMD = pickList("qryLinkMD", QStringLiteral("select LXMDID, NAME from BAS_LXMD"));
     qryEmp = pickList("qryEmp", QStringLiteral("select OPID, OPNAME, OPCODE from BAS_OPTER"));
 
-    dtBillDate = new QDateEdit;
-    dtBillDate->setCalendarPopup(true);
-    dtBillDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtBillDate = new ui::DateBox;
     m_binder->bind(dtBillDate, QStringLiteral("BILLDATE"));
     edtLinkman = new QLineEdit;
     edtLinkman->setMaxLength(16);
@@ -261,8 +266,10 @@ void Tfrm_LinkRec::act_EditExecute()
 
 bool Tfrm_LinkRec::ValidateBill()
 {
-    return CheckRequiredEdits({QStringLiteral("联系日期："), QStringLiteral("联系人："), QStringLiteral("内容标题：")},
-                              {dtBillDate, edtLinkman, edtTitle})
+    // Without an operator no window would list the record again.
+    return CheckRequiredEdits({QStringLiteral("联系日期："), QStringLiteral("联系人："), QStringLiteral("内容标题："),
+                               QStringLiteral("业务员：")},
+                              {dtBillDate, edtLinkman, edtTitle, cbEmp})
         == 1;
 }
 
@@ -291,4 +298,9 @@ void Tfrm_LinkRec::act_CancelExecute()
 
 void Tfrm_LinkRec::act_findExecute() { ShowFilterDialog(qryMaster, DBGridEh2); }
 
-void Tfrm_LinkRec::act_refExecute() { reloadList(); }
+void Tfrm_LinkRec::act_refExecute()
+{
+    // A method or purpose added since shows its name.
+    ReopenLookups(*qryMaster);
+    reloadList();
+}

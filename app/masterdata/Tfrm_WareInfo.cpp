@@ -16,15 +16,14 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/GoodsDialogOpeners.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/core/bases/TreeTable.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/masterdata/ListSelect.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/db/LikePattern.h"
 #include "platform/grid/DataGrid.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_WareInfo)
@@ -39,6 +38,8 @@ using Footer = grid::FooterType;
     u"COSTTYPE,VALIDDATES,HIGHPRICE,LOWPRICE,PPRICE,SPRICE,STATUS,TRADERID,UINT2,U1U2RATE,PerNum,remark,weight,"       \
     u"topqty,downqty,addprice,addpricerate FROM  BAS_WAREINF where Goodsid>0 "
 
+// The list opened with no goods, for adding to it before any type is chosen.
+constexpr const char *kEmptyList = "select * from bas_wareinf where GOODSID<0";
 constexpr const char16_t *kHead = GOODS_HEAD;
 constexpr const char16_t *kOrder = u" order by strLen(code) asc,code asc";
 
@@ -72,12 +73,6 @@ constexpr Tfrm_Baseabc::Column kColumns[] = {
 constexpr Tfrm_Baseabc::Descriptor kList{GOODS_HEAD u" and GOODSID<0", u"BAS_WAREINF", u"GOODSID", u"Code", u"3001",
                                          kColumns, u"Tfrm_WareInfoaddtion"};
 #undef GOODS_HEAD
-
-// A starts-with condition on a column whose typed text is the named value.
-QString startingWithNamed(QStringView column, const QString &name)
-{
-    return db::LikePattern::startingWith(column).replace(u'?', u':' + name);
-}
 
 } // namespace
 
@@ -174,7 +169,7 @@ void Tfrm_WareInfo::openEmpty()
 {
     if (viewFDB->isActive())
         return;
-    viewFDB->setSelectSql(QStringLiteral("select * from bas_wareinf where GOODSID<0"));
+    viewFDB->setSelectSql(QLatin1String(kEmptyList));
     viewFDB->open();
 }
 
@@ -198,7 +193,16 @@ void Tfrm_WareInfo::act_addManyExecute()
     struct Refresh
     {
         Tfrm_WareInfo *list;
-        ~Refresh() { CommandBoundary::run([this] { list->act_refExecute(); }); }
+        ~Refresh()
+        {
+            CommandBoundary::run([this] {
+                // A list opened empty for the run shows all goods after it.
+                if (list->viewFDB->selectSql() == QLatin1String(kEmptyList))
+                    list->reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
+                else
+                    list->act_refExecute();
+            });
+        }
     } refresh{this};
     ShowAddDialog(QStringLiteral("Tfrm_WareinfoMany"), 1, {}, viewFDB);
 }
@@ -216,22 +220,8 @@ void Tfrm_WareInfo::typeClicked()
         return;
     const QString previous = viewFDB->selectSql();
     try {
-        if (!node->parent()) {
-            reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
-            return;
-        }
-        // The goods of the type and of every type below it.
-        const TreeTable::Condition types
-            = TreeTable::goodsTypes().subtree(u"GDTYPEID", node->data(0, Qt::UserRole).toInt());
-        QString condition = types.sql;
-        QList<std::pair<QString, db::Value>> values;
-        for (qsizetype i = 0; i < types.values.size(); ++i) {
-            const QString name = QStringLiteral("TYPE%1").arg(i);
-            condition.replace(condition.indexOf(u'?'), 1, u':' + name);
-            values.append({name, types.values.at(i)});
-        }
-        reopenList(QString::fromUtf16(kHead) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder) + u' ',
-               values);
+        const ListSelect select = ListSelect::ofTypeNode(*node, QString::fromUtf16(kHead), QString::fromUtf16(kOrder));
+        reopenList(select.sql, select.values);
     } catch (const db::DbError &) {
         // A failed click leaves the list as it was.
         try {
@@ -246,24 +236,14 @@ void Tfrm_WareInfo::typeClicked()
 
 void Tfrm_WareInfo::quickFilter()
 {
-    const struct
-    {
-        QLineEdit *edit;
-        const char16_t *column;
-        const char *name;
-    } filters[] = {{edtCode, u"code", "PCODE"}, {edtName, u"name", "PNAME"}, {edtWeightCode, u"WEIGHTCODE", "PWEIGHTCODE"}};
-    QString conditions;
-    QList<std::pair<QString, db::Value>> values;
-    for (const auto &f : filters) {
-        if (f.edit->text().isEmpty())
-            continue;
-        const QString name = QLatin1String(f.name);
-        conditions += QStringLiteral(" and ") + startingWithNamed(f.column, name);
-        values.append({name, f.edit->text()});
-    }
-    if (conditions.isEmpty())
-        return;
-    reopenList(QString::fromUtf16(kHead) + conditions + QStringLiteral(" order by strLen(code) asc,code asc,name asc "), values);
+    bool typed = false;
+    const ListSelect select = ListSelect::startingWith(
+        QString::fromUtf16(kHead),
+        {{QStringLiteral("code"), edtCode->text()}, {QStringLiteral("name"), edtName->text()},
+         {QStringLiteral("WEIGHTCODE"), edtWeightCode->text()}},
+        QStringLiteral(" order by strLen(code) asc,code asc,name asc "), &typed);
+    if (typed)
+        reopenList(select.sql, select.values);
 }
 
 void Tfrm_WareInfo::showCount()

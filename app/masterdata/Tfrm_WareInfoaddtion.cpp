@@ -184,6 +184,8 @@ ui::LookupComboBox *Tfrm_WareInfoaddtion::optionLookup(int kind, const QString &
     auto *box = new ui::LookupComboBox;
     box->setList(new db::DataSetModel(list, this), 0, 1);
     box->setListColumns({1, 2});
+    // A value stored outside the options (a bulk run's colour "8") shows as stored.
+    box->setShowsUnlistedKey(true);
     onCommand(box, &ui::LookupComboBox::addRequested, [=, this] { addOption(kind, field, caption, box); });
     connect(box, &QObject::destroyed, list, &QObject::deleteLater);
     return box;

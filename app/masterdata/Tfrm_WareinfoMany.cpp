@@ -10,8 +10,8 @@
 #include <QSpinBox>
 
 #include <climits>
+#include <optional>
 
-#include "app/core/kit/AppError.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
@@ -22,6 +22,8 @@
 #include "app/masterdata/SetWhenNull.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Statement.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_WareinfoMany)
@@ -48,14 +50,12 @@ constexpr Tfrm_baseabcAddtion::Field kFields[] = {
 constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_WAREINF", u"GOODSID", kFields,
                                                   u"select * from bas_wareinf where 1<>1"};
 
-// A whole number typed into a control; AppError names the text otherwise.
-qint64 wholeNumber(const QString &text)
+// A whole number typed into a control; nullopt for any other text.
+std::optional<qint64> wholeNumber(const QString &text)
 {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw AppError(QStringLiteral("“%1”不是有效的整数").arg(text));
-    return n;
+    return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
 } // namespace
@@ -107,13 +107,29 @@ void Tfrm_WareinfoMany::CloseDialog()
 bool Tfrm_WareinfoMany::readyToRun()
 {
     db::DataSet &ds = *dsMaster();
+    // Every input is checked before the first goods is stored: a run is
+    // stored whole or not at all.
+    if (!wholeNumber(edtBody->text()) || edtBody->text().trimmed().startsWith(QLatin1Char('-'))) {
+        TryFocus(edtBody);
+        AppMessageBox(QStringLiteral("料号主体必定为数字，且一定要填写！"));
+        return false;
+    }
+    if (!wholeNumber(edtCount->text())) {
+        TryFocus(edtCount);
+        AppMessageBox(QStringLiteral("料号个数必须是整数！"));
+        return false;
+    }
     if (ds.isNull(u"GOODSID"))
         ds.setValue(u"GOODSID", appContext().dataModule()->GetNewKey(QString(), QStringLiteral("BAS_WAREINF")));
-    const QString code = edtPrefix->text().trimmed() + edtBody->text().trimmed() + edtSuffix->text().trimmed();
-    if (DuplicateCode(u"BAS_WAREINF", u"CODE", u"GOODSID", {}, {}, false).found(code, ds.value(u"GOODSID"))) {
-        TryFocus(edtBody);
-        AppMessageBox(QStringLiteral("料号重复,请您重新输入料号主体！"));
-        return false;
+    const DuplicateCode duplicates(u"BAS_WAREINF", u"CODE", u"GOODSID", {}, {}, false);
+    const QStringList codes = runCodes();
+    for (const QString &code : codes) {
+        if (duplicates.found(code, ds.value(u"GOODSID"))) {
+            TryFocus(edtBody);
+            AppMessageBox(code == codes.first() ? QStringLiteral("料号重复,请您重新输入料号主体！")
+                                                : QStringLiteral("料号%1已经存在，请您重新输入料号主体或料号个数！").arg(code));
+            return false;
+        }
     }
     if (ds.isNull(u"COSTTYPE")) {
         AppMessageBox(QStringLiteral("成本算法不能为空"));
@@ -139,64 +155,66 @@ void Tfrm_WareinfoMany::saveCloseClick()
     reject();
 }
 
+QStringList Tfrm_WareinfoMany::runCodes() const
+{
+    const QString prefix = edtPrefix->text().trimmed();
+    const QString suffix = edtSuffix->text().trimmed();
+    QStringList codes{prefix + edtBody->text().trimmed() + suffix};
+    qint64 number = wholeNumber(edtBody->text()).value_or(0);
+    const qint64 count = wholeNumber(edtCount->text()).value_or(0);
+    for (qint64 i = 1; i < count; ++i)
+        codes << prefix + QString::number(++number) + suffix;
+    return codes;
+}
+
 void Tfrm_WareinfoMany::run(int digits)
 {
     db::DataSet &ds = *dsMaster();
-    const QString prefix = edtPrefix->text().trimmed();
     const QString body = edtBody->text().trimmed();
-    const QString suffix = edtSuffix->text().trimmed();
     // The last digits of a body (all of it when it is shorter).
     auto colourOf = [&](const QString &number) { return digits <= 0 ? QString() : number.right(digits); };
-    const QString first = prefix + body + suffix;
-    ds.setValue(u"CODE", first);
+    const QStringList codes = runCodes();
+    ds.setValue(u"CODE", codes.first());
     if (chkColor->isChecked())
         ds.setValue(u"COLOR", colourOf(body));
-    if (!postFirst(first))
-        return;
 
-    qint64 number = wholeNumber(body);
+    qint64 number = *wholeNumber(body);
     const db::Value values[] = {ds.value(u"NAME"),     ds.value(u"SPECS"),  ds.value(u"PERNUM"),
                                 ds.value(u"COSTTYPE"), ds.value(u"UNITID"), ds.value(u"GDTYPEID")};
     const QString colour = editor<QLineEdit>(u"COLOR")->text().trimmed();
-    const qint64 count = wholeNumber(edtCount->text());
     Tfrm_Base0003 &dm = *appContext().dataModule();
-    for (qint64 i = 1; i < count; ++i) {
-        ++number;
-        const QString code = prefix + QString::number(number) + suffix;
-        try {
-            const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
-            dm.RunSQL(QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,unitid,GDTYPEID,"
-                                     "color) values (?,?,?,?,?,?,?,?,?)"),
-                      {key, code, values[0], values[1], values[2], values[3], values[4], values[5],
-                       chkColor->isChecked() ? colourOf(QString::number(number)) : colour});
-        } catch (const db::DbError &e) {
-            tellRefused(code, e);
-            return;
-        }
-    }
-}
-
-bool Tfrm_WareinfoMany::postFirst(const QString &code)
-{
-    db::DataSet &ds = *dsMaster();
+    // One transaction for the whole run.
     db::Transaction &tr = ds.transaction();
+    QString code = codes.first();
     tr.start();
     try {
         ds.post();
         if (ds.cachedUpdates())
             ds.applyUpdates();
+        for (qsizetype i = 1; i < codes.size(); ++i) {
+            code = codes.at(i);
+            ++number;
+            const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
+            db::Statement insert(tr, QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,"
+                                                    "unitid,GDTYPEID,color) values (?,?,?,?,?,?,?,?,?)"));
+            const db::Value row[] = {key,       code,      values[0], values[1], values[2],
+                                     values[3], values[4], values[5],
+                                     chkColor->isChecked() ? colourOf(QString::number(number)) : colour};
+            for (int c = 0; c < int(std::size(row)); ++c)
+                insert.bind(c, row[c]);
+            insert.execute();
+        }
         tr.commit();
-        return true;
     } catch (const db::DbError &e) {
         try {
             tr.rollback();
         } catch (const db::DbError &) {
         }
-        ds.cancel();
+        if (ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert)
+            ds.cancel();
         if (ds.cachedUpdates())
             ds.cancelUpdates();
         tellRefused(code, e);
-        return false;
     }
 }
 

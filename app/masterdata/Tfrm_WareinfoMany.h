@@ -38,7 +38,7 @@ private:
     // The checks before a run; false stops it with a message.
     bool readyToRun();
     void run(int digits);
-    // Saves the dialog's row; false when the database refused it (told).
-    bool postFirst(const QString &code);
+    // The codes of the run, the first one first.
+    [[nodiscard]] QStringList runCodes() const;
     static void tellRefused(const QString &code, const db::DbError &error);
 };

@@ -21,7 +21,9 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ContactRecords.h"
 #include "app/masterdata/Tfrm_Linkrecaddtion.h"
+#include "app/masterdata/Tfrm_companyaddtion.h"
 #include "app/masterdata/TraderMessages.h"
+#include "app/masterdata/ListSelect.h"
 #include "app/masterdata/TraderSelect.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
@@ -81,20 +83,13 @@ constexpr Tfrm_Baseabc::Descriptor kSuppliers{SUPPLIERS, u"BAS_COMPANY", u"TRADE
 #undef CUSTOMERS
 #undef SUPPLIERS
 
-// A typed text as the quoted literal of a LIKE filter that matches it as
-// typed: quotes doubled, the wildcards and the escape character escaped.
-QString containsFilter(const char *column, const QString &typed)
-{
-    return QStringLiteral(" %1 like '%%2%' escape '\\'")
-        .arg(QLatin1String(column), db::LikePattern::escaped(typed).replace(u'\'', QStringLiteral("''")));
-}
-
 } // namespace
 
 Tfrm_company::Tfrm_company(QWidget *owner, int id)
     : Tfrm_Baseabc(owner, id == Customers ? kCustomers : kSuppliers), m_mode(id == Customers ? 1 : 2)
 {
     setWindowTitle(m_mode == 1 ? QStringLiteral("客户资料") : QStringLiteral("供应商资料"));
+    viewFDB->setProperty(Tfrm_companyaddtion::TraderKindProperty, m_mode == 1 ? "ISCLIENT" : "ISVENDOR");
     Tfrm_Base0003 &dm = *appContext().dataModule();
     auto names = [&](const QString &sql) {
         auto *ds = new db::DataSet(dm.dbDemo(), this);
@@ -264,15 +259,9 @@ void Tfrm_company::areaClicked()
     const int area = node->data(0, Qt::UserRole).toInt();
     // The traders of the area and of every area below it, by the node's key.
     const TreeTable::Condition areas = TreeTable::areas().subtree(u"c.AREAID", area);
-    QString condition = areas.sql;
-    QList<std::pair<QString, db::Value>> values;
-    for (qsizetype i = 0; i < areas.values.size(); ++i) {
-        const QString name = QStringLiteral("AREA%1").arg(i);
-        condition.replace(condition.indexOf(u'?'), 1, u':' + name);
-        values.append({name, areas.values.at(i)});
-    }
-    reopenList(QString::fromUtf16(descriptor().selectSql) + QStringLiteral(" and ") + condition + QString::fromUtf16(kOrder),
-           values);
+    const ListSelect select = ListSelect::withCondition(QString::fromUtf16(descriptor().selectSql), areas.sql,
+                                                        areas.values, QStringLiteral("AREA"));
+    reopenList(select.sql + QString::fromUtf16(kOrder), select.values);
 }
 
 void Tfrm_company::quickSearch(QLineEdit *edit)
@@ -280,7 +269,7 @@ void Tfrm_company::quickSearch(QLineEdit *edit)
     if (edit->text().isEmpty())
         return;
     openList();
-    viewFDB->setFilter(containsFilter(edit == edtName ? "name" : "code", edit->text()));
+    viewFDB->setFilter(TraderContainsFilter(edit == edtName ? "name" : "code", edit->text()));
     viewFDB->setFiltered(true);
 }
 

@@ -4,6 +4,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -106,6 +108,23 @@ Tfrm_companyaddtion::Tfrm_companyaddtion(QWidget *owner, int)
             return AddTreeNode(QStringLiteral("单位类型"), QStringLiteral("TRADETYPEID"), QStringLiteral("BAS_COMPANYTYPE"));
         });
     });
+    // The two flags in their group "单位属性".
+    {
+        QWidget *vendor = editor(u"ISVENDOR");
+        QWidget *client = editor(u"ISCLIENT");
+        int row = -1;
+        QFormLayout::ItemRole role;
+        form()->getWidgetPosition(vendor, &row, &role);
+        auto *kind = new QGroupBox(QStringLiteral("单位属性"), Panel1());
+        kind->setObjectName(QStringLiteral("grpKind"));
+        auto *flags = new QHBoxLayout(kind);
+        delete form()->takeRow(client).fieldItem;
+        delete form()->takeRow(vendor).fieldItem;
+        flags->addWidget(vendor);
+        flags->addWidget(client);
+        flags->addStretch();
+        form()->insertRow(row, kind);
+    }
     connect(pages(), &QTabWidget::currentChanged, this, [this](int page) {
         if (page == OtherPage)
             captionBalances();
@@ -117,6 +136,14 @@ void Tfrm_companyaddtion::showEvent(QShowEvent *event)
 {
     pages()->setCurrentIndex(BasicPage);
     Tfrm_baseabcAddtion::showEvent(event);
+}
+
+void Tfrm_companyaddtion::DataAfterInsert(db::DataSet &ds)
+{
+    Tfrm_baseabcAddtion::DataAfterInsert(ds);
+    const QString kind = ds.property(TraderKindProperty).toString();
+    if (!kind.isEmpty() && ds.fieldIndex(kind) >= 0)
+        ds.setValue(kind, 1);
 }
 
 void Tfrm_companyaddtion::addArea()

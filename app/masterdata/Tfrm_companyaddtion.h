@@ -16,10 +16,15 @@ class Tfrm_companyaddtion : public Tfrm_baseabcAddtion
 {
     Q_OBJECT
 public:
+    // The data set property naming the flag ("ISCLIENT", "ISVENDOR") that a
+    // new trader takes: the list it is added from.
+    static constexpr const char *TraderKindProperty = "traderKind";
     explicit Tfrm_companyaddtion(QWidget *owner = nullptr, int id = 0);
 
     bool ValidateRecord() override;
     void RefreshEditorStates() override;
+    // A trader added from the customer or supplier list is of its kind.
+    void DataAfterInsert(db::DataSet &dataSet) override;
     void saveNewClick() override;
 
     void btnMailClick();

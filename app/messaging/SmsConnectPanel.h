@@ -23,6 +23,8 @@ public:
     [[nodiscard]] static QString SmsGatewayServer();
     // The label of a connect result; empty for a result that changes nothing.
     [[nodiscard]] static QString ConnectResultText(int result);
+    // SMPP carries at most this many characters of a password.
+    static constexpr int MaxPassword = 8;
 
     // The server the login uses (the setting unless set otherwise).
     void setServer(const QString &server) { m_server = server; }
@@ -31,6 +33,8 @@ public:
     // The button's action: connects when it reads "连接", else disconnects.
     // A corporate id that is not a number stops with an AppError.
     void connectClick();
+    // Brings the button and the label in line with the session.
+    void followSession();
 
     QLineEdit *edtCorpId;
     QLineEdit *edtAccount;
@@ -39,5 +43,9 @@ public:
     QLabel *lblResult;
 
 private:
+    void showConnected(bool connected, const QString &text);
+
     QString m_server;
+    bool m_connected = false; // what the panel shows
+    bool m_busy = false;      // a call of this panel is under way
 };

@@ -46,11 +46,10 @@ void GetSmsStatusText(int messageId, qint16 *code, QString *text)
     *text = SmsStatusText(*code, messageId);
 }
 
-void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId)
+void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId,
+                     qint16 code)
 {
-    qint16 code = 0;
-    QString status;
-    GetSmsStatusText(messageId, &code, &status);
+    const QString status = SmsStatusText(code, messageId);
     appContext().dataModule()->RunSQL(
         QStringLiteral("insert into SMS_SENDLOG (OPID, SENDTIME, MSG, RECNO, SENDNO, STATUS, MSGID, STATUSID) "
                        "values (?,?,?,?,'',?,?,?)"),

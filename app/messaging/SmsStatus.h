@@ -13,5 +13,6 @@ void GetSmsStatusText(int messageId, qint16 *code, QString *text);
 class QDateTime;
 
 // Writes a send-log row of the logged-in operator for the message sent to
-// number, with the gateway's status of the message.
-void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId);
+// number, with the gateway's status code of the message.
+void WriteSmsSendLog(const QDateTime &sendTime, const QString &text, const QString &number, int messageId,
+                     qint16 code);

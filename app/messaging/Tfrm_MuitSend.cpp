@@ -8,8 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/kit/CommandBoundary.h"
+#include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/CommandBoundary.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/kit/CommandRegistry.h"
@@ -166,15 +167,32 @@ void Tfrm_MuitSend::btnFilterClick()
     ShowFilterDialog(m_company.get(), DBGridEh1);
 }
 
+namespace {
+
+// What an entry carries beside its shown text.
+enum EntryRole { ValueRole = Qt::UserRole, NameRole, TraderRole };
+
+} // namespace
+
+Tfrm_MuitSend::Entry Tfrm_MuitSend::entryAt(int row) const
+{
+    const QListWidgetItem *item = lstSend->item(row);
+    Entry entry;
+    if (item->data(ValueRole).isValid()) {
+        entry.value = item->data(ValueRole).toString();
+        entry.name = item->data(NameRole).toString();
+        entry.traderId = item->data(TraderRole).toInt();
+    } else {
+        SplitEntry(item->text(), &entry.name, &entry.value);
+    }
+    return entry;
+}
+
 bool Tfrm_MuitSend::isListed(const QString &value) const
 {
-    for (int i = 0; i < lstSend->count(); ++i) {
-        QString name;
-        QString listed;
-        SplitEntry(lstSend->item(i)->text(), &name, &listed);
-        if (listed == value)
+    for (int i = 0; i < lstSend->count(); ++i)
+        if (entryAt(i).value == value)
             return true;
-    }
     return false;
 }
 
@@ -186,11 +204,15 @@ QStringList Tfrm_MuitSend::entries() const
     return list;
 }
 
-void Tfrm_MuitSend::append(const QString &name, const QString &value)
+void Tfrm_MuitSend::append(const QString &name, const QString &value, int traderId)
 {
     if (value.isEmpty() || isListed(value))
         return;
-    lstSend->addItem(name + QLatin1Char('-') + value);
+    auto *item = new QListWidgetItem(name + QLatin1Char('-') + value);
+    item->setData(ValueRole, value);
+    item->setData(NameRole, name);
+    item->setData(TraderRole, traderId);
+    lstSend->addItem(item);
 }
 
 void Tfrm_MuitSend::addCurrent()
@@ -199,7 +221,8 @@ void Tfrm_MuitSend::addCurrent()
         return;
     const db::Value value = m_company->value(valueField());
     if (!value.isNull())
-        append(m_company->value(u"NAME").toString().trimmed(), value.toString().trimmed());
+        append(m_company->value(u"NAME").toString().trimmed(), value.toString().trimmed(),
+               m_company->value(u"TRADERID").toInt());
 }
 
 void Tfrm_MuitSend::addAll()
@@ -209,10 +232,12 @@ void Tfrm_MuitSend::addAll()
     m_company->fetchAll();
     const int nameField = m_company->fieldIndex(u"NAME");
     const int valueIndex = m_company->fieldIndex(valueField());
+    const int traderField = m_company->fieldIndex(u"TRADERID");
     for (int row = 0; row < m_company->rowCount(); ++row) {
         const db::Value value = m_company->value(row, valueIndex);
         if (!value.isNull())
-            append(m_company->value(row, nameField).toString().trimmed(), value.toString().trimmed());
+            append(m_company->value(row, nameField).toString().trimmed(), value.toString().trimmed(),
+                   m_company->value(row, traderField).toInt());
     }
 }
 
@@ -229,14 +254,14 @@ void Tfrm_MuitSend::clearList()
 void Tfrm_MuitSend::btnAddClick()
 {
     const QString text = edtEntry->text().trimmed();
-    if (text.isEmpty() || isListed(text))
+    if (text.isEmpty())
         return;
-    lstSend->addItem(QLatin1Char('-') + text);
+    append(QString(), text, 0);
 }
 
 void Tfrm_MuitSend::SplitEntry(const QString &entry, QString *name, QString *value)
 {
-    const qsizetype dash = entry.indexOf(QLatin1Char('-'));
+    const qsizetype dash = entry.lastIndexOf(QLatin1Char('-'));
     *name = (dash < 0 ? QString() : entry.left(dash)).trimmed();
     *value = (dash < 0 ? entry : entry.mid(dash + 1)).trimmed();
 }
@@ -245,21 +270,34 @@ void Tfrm_MuitSend::btnSendClick()
 {
     if (lstSend->count() == 0)
         return;
-    QStringList names;
-    QStringList values;
-    for (const QString &entry : entries()) {
-        QString name;
-        QString value;
-        SplitEntry(entry, &name, &value);
-        names << name;
-        values << value;
-    }
     if (m_mail) {
+        QStringList values;
+        for (int i = 0; i < lstSend->count(); ++i)
+            values << entryAt(i).value;
         const QString list = values.join(QLatin1Char(','));
         SendMailTo(values.first(), list, QStringLiteral("0"), QString(), QString());
-    } else {
-        ShowSendSmsToList(values, names);
+        return;
     }
+    // Every number is checked as the compose window's "添加" checks a typed
+    // one; a bad one is named and left out, the others go on.
+    QList<Tfrm_sendsms::Recipient> recipients;
+    QStringList refused;
+    for (int i = 0; i < lstSend->count(); ++i) {
+        const Entry entry = entryAt(i);
+        if (const QString problem = Tfrm_sendsms::NumberProblem(entry.value); !problem.isEmpty()) {
+            refused << QStringLiteral("%1 %2：%3").arg(entry.name, entry.value, problem).trimmed();
+            continue;
+        }
+        Tfrm_sendsms::Recipient r;
+        r.name = entry.name;
+        r.moveNo = entry.value;
+        r.traderId = entry.traderId;
+        recipients << r;
+    }
+    if (!refused.isEmpty())
+        AppMessageBox(QStringLiteral("以下号码不能发送，已略过：\n") + refused.join(QLatin1Char('\n')));
+    if (!recipients.isEmpty())
+        ShowSendSmsToRecipients(recipients);
 }
 
 void ShowMuitSend(bool mail)

@@ -29,7 +29,9 @@ public:
     // The filter of the two quick-search boxes, the typed texts kept as
     // plain characters; empty when both are empty.
     [[nodiscard]] static QString QuickFilter(const QString &name, const QString &code);
-    // An entry's name and value, split at its first "-", both trimmed.
+    // An entry's name and value read back from its text, split at its last
+    // "-" (a name may hold one, a number or an address does not), both
+    // trimmed. Entries the picker lists carry both beside the text.
     static void SplitEntry(const QString &entry, QString *name, QString *value);
 
     void applyQuickSearch();
@@ -54,7 +56,15 @@ public:
 
 private:
     void openList();
-    void append(const QString &name, const QString &value);
+    // One recipient of an entry, from the data beside its text.
+    struct Entry
+    {
+        QString name;
+        QString value;
+        int traderId = 0; // 0: typed in
+    };
+    [[nodiscard]] Entry entryAt(int row) const;
+    void append(const QString &name, const QString &value, int traderId);
     [[nodiscard]] QString valueField() const;
 
     bool m_mail;

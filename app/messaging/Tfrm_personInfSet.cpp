@@ -4,13 +4,15 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+
+#include <memory>
 
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/messaging/GatewayCall.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/sms/SmsSdk.h"
@@ -54,7 +56,14 @@ Tfrm_personInfSet::Tfrm_personInfSet(QWidget *owner)
     m_binder->bind(edtServerNo, QStringLiteral("SERVERNO"));
     m_binder->bind(edtSubServerNo, QStringLiteral("SUBSERVERNO"));
     m_binder->bind(edtSignName, QStringLiteral("SIGNNAME"));
-    edtCount->setText(CountText(GatewayCall([] { return Sms_KYSms(); })));
+    // The count is asked on a worker: the dialog is there at once and takes
+    // the answer when it comes, whatever the gateway does.
+    edtCount->setText(QStringLiteral("正在查询……"));
+    auto count = std::make_shared<int>(-2);
+    QThread *asking = QThread::create([count] { *count = Sms_KYSms(); });
+    connect(asking, &QThread::finished, this, [this, count] { edtCount->setText(CountText(*count)); });
+    connect(asking, &QThread::finished, asking, &QObject::deleteLater);
+    asking->start();
     if (m_sign->isEmpty())
         m_sign->append();
     else

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
@@ -377,13 +378,13 @@ void Tfrm_sendsms::loadMessage(int id)
         QStringLiteral("select NAME, MOVENO, STATUSID, STATUS from SMS_BOXDETAIL where ID=? order by MOVENO"), {id},
         [this](db::Statement &row) {
             m_recipients.append({row.value(0).toString(), row.value(1).toString(), row.value(2).toInt(),
-                                 !row.isNull(2), row.value(3).toString()});
+                                 !row.isNull(2), row.value(3).toString(), 0});
         });
     m_editing = false;
     showRecipients();
 }
 
-void Tfrm_sendsms::addRecipient(const QString &moveNo, const QString &name, const QString &status)
+void Tfrm_sendsms::addRecipient(const QString &moveNo, const QString &name, const QString &status, int traderId)
 {
     const QString number = moveNo.trimmed();
     // A number is listed once: the database keeps one row per number.
@@ -392,7 +393,8 @@ void Tfrm_sendsms::addRecipient(const QString &moveNo, const QString &name, cons
             gridList->setCurrentCell(i, 1);
             return;
         }
-    m_recipients.append({fitColumn(name.trimmed(), kNameColumn), fitColumn(number, kNumberColumn), 0, false, status});
+    m_recipients.append(
+        {fitColumn(name.trimmed(), kNameColumn), fitColumn(number, kNumberColumn), 0, false, status, traderId});
     markEdited();
     showRecipients();
     gridList->setCurrentCell(int(m_recipients.size()) - 1, 1);
@@ -413,11 +415,24 @@ void Tfrm_sendsms::showRecipients()
     lblCount->setText(QStringLiteral("共%1个号码").arg(m_recipients.size()));
 }
 
+QString Tfrm_sendsms::NumberProblem(const QString &number)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[0-9+]*$"));
+    const QString n = number.trimmed();
+    if (!allowed.match(n).hasMatch())
+        return QStringLiteral("手机号码只能由数字和“+”组成!");
+    if (n.size() < 11)
+        return QStringLiteral("手机号码至少为11位!");
+    if (n.size() > kNumberColumn)
+        return QStringLiteral("手机号码最多为%1位!").arg(kNumberColumn);
+    return {};
+}
+
 void Tfrm_sendsms::btnAddClick()
 {
     const QString number = Edit2->text().trimmed();
-    if (number.toLatin1().size() < 11) {
-        AppMessageBox(QStringLiteral("手机号码至少为11位!"));
+    if (const QString problem = NumberProblem(number); !problem.isEmpty()) {
+        AppMessageBox(problem);
         TryFocus(Edit2);
         return;
     }
@@ -516,7 +531,10 @@ bool Tfrm_sendsms::act_saveExecute()
 void Tfrm_sendsms::writeContactRecord(const Recipient &recipient, const QString &text)
 {
     const int traderId =
-        dm().SelectValue(QStringLiteral("select traderid from bas_company where phone=?"), {recipient.moveNo}).toInt();
+        recipient.traderId > 0
+            ? recipient.traderId
+            : dm().SelectValue(QStringLiteral("select traderid from bas_company where phone=?"), {recipient.moveNo})
+                  .toInt();
     const int key = dm().GetNewKey(QString(), QStringLiteral("BAS_LINKREC"));
     dm().RunSQL(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, BILLDATE, TITLE, "
                                "LINKCONTEXT, EMPID, BODYTYPE, LINKMAN, MAILORTEL) values (?,?,21,11,?,?,?,?,0,?,?)"),
@@ -525,11 +543,9 @@ void Tfrm_sendsms::writeContactRecord(const Recipient &recipient, const QString 
                  recipient.moveNo});
 }
 
-void Tfrm_sendsms::setRecipientStatus(int row, int messageId)
+void Tfrm_sendsms::setRecipientStatus(int row, int messageId, qint16 code)
 {
-    qint16 code = 0;
-    QString text;
-    GetSmsStatusText(messageId, &code, &text);
+    const QString text = SmsStatusText(code, messageId);
     Recipient &r = m_recipients[row];
     setStatus(QStringLiteral("手机号:") + r.moveNo + QStringLiteral(" 发送状态为:") + text);
     r.statusId = code;
@@ -539,6 +555,18 @@ void Tfrm_sendsms::setRecipientStatus(int row, int messageId)
                 {text, int(code), m_id, r.moveNo});
     showRecipients();
 }
+
+namespace {
+
+// What the gateway made of one recipient.
+struct Submitted
+{
+    int result = -1;
+    int32_t messageId = 0;
+    qint16 code = -1;
+};
+
+} // namespace
 
 void Tfrm_sendsms::act_sendExecute()
 {
@@ -556,38 +584,113 @@ void Tfrm_sendsms::act_sendExecute()
                                       : QByteArray();
     const QString text = m_text;
     const QByteArray gbkText = win::Gbk::fromUnicode(text);
+    const int total = int(m_recipients.size());
+
+    // The calls go to the gateway on a worker; this window waits under a
+    // progress window whose "取消" stops the run before the next recipient.
+    QProgressDialog progress(QString(), QStringLiteral("取消"), 0, total, this);
+    progress.setObjectName(QStringLiteral("frm_smsSendProgress"));
+    progress.setWindowTitle(QStringLiteral("发送短信"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(300); // a quick send shows no window
+    progress.setValue(0);
+
     int lastMessageId = 0;
-    int accepted = 0;
-    for (int row = 0; row < m_recipients.size(); ++row) {
+    QList<int> unsent;
+    for (int row = 0; row < total; ++row) {
+        if (progress.wasCanceled()) {
+            unsent << row;
+            continue;
+        }
         const Recipient recipient = m_recipients.at(row);
         gridList->setCurrentCell(row, 1);
-        setStatus(QStringLiteral("正在给手机号:") + recipient.moveNo + QStringLiteral(" 发短信"));
+        const QString sending = QStringLiteral("正在给手机号:") + recipient.moveNo + QStringLiteral(" 发短信");
+        setStatus(sending);
+        progress.setLabelText(QStringLiteral("%1\n(%2/%3)").arg(sending).arg(row + 1).arg(total));
         const QByteArray mobile = win::Gbk::fromUnicode(recipient.moveNo);
-        // A refused recipient must never show the previous one's status.
-        int32_t messageId = 0;
-        const int result = GatewayCall([&] {
-            return timed ? Sms_Send3(extension.constData(), mobile.constData(), gbkText.constData(),
-                                     sendTime.constData(), &messageId)
-                         : Sms_Send2(extension.constData(), mobile.constData(), gbkText.constData(), &messageId);
+        const auto stopping = connect(&progress, &QProgressDialog::canceled, this, [&progress] {
+            progress.show(); // the run ends after the gateway answers for this number
+            progress.setLabelText(QStringLiteral("正在停止：等待短信服务器对当前号码的回答……"));
         });
-        if (result > 0) {
+        const Submitted sent = GatewayCall(
+            [&] {
+                Submitted s;
+                s.result = timed ? Sms_Send3(extension.constData(), mobile.constData(), gbkText.constData(),
+                                             sendTime.constData(), &s.messageId)
+                                 : Sms_Send2(extension.constData(), mobile.constData(), gbkText.constData(),
+                                             &s.messageId);
+                s.code = Sms_Status(s.messageId);
+                return s;
+            },
+            QEventLoop::AllEvents);
+        disconnect(stopping);
+        if (sent.result > 0) {
             // The message kept for the whole is the last one that went out.
-            lastMessageId = messageId;
-            ++accepted;
+            lastMessageId = sent.messageId;
             writeContactRecord(recipient, text);
+        } else {
+            unsent << row;
         }
-        WriteSmsSendLog(QDateTime::currentDateTime(), text, recipient.moveNo, messageId);
-        setRecipientStatus(row, messageId);
+        WriteSmsSendLog(QDateTime::currentDateTime(), text, recipient.moveNo, sent.messageId, sent.code);
+        setRecipientStatus(row, sent.messageId, sent.code);
+        progress.setValue(row + 1);
     }
-    if (accepted == 0) {
+    const bool cancelled = progress.wasCanceled();
+    progress.hide();
+
+    const int reached = total - int(unsent.size());
+    if (reached == 0) {
         // Nobody has it: the message stays among the drafts.
-        setStatus(QStringLiteral("本次短信没有发送成功，已保存在草稿箱"));
+        setStatus(cancelled ? QStringLiteral("发送已取消，短信没有发出，已保存在草稿箱")
+                            : QStringLiteral("本次短信没有发送成功，已保存在草稿箱"));
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    dm().RunSQL(QStringLiteral("update SMS_BOX set UPDATETIME=?, SENDTIME=?, SMGID=?, KIND=? where ID=?"),
-                {now, now, lastMessageId, timed ? 2 : 1, m_id});
-    setStatus(QStringLiteral("本次短信全部发送完毕"));
+    dm().RunSQL(
+        QStringLiteral("update SMS_BOX set UPDATETIME=?, SENDTIME=?, SMGID=?, KIND=?, USERCOUNT=? where ID=?"),
+        {now, now, lastMessageId, timed ? 2 : 1, reached, m_id});
+    if (unsent.isEmpty()) {
+        setStatus(QStringLiteral("本次短信全部发送完毕"));
+        return;
+    }
+    keepUnsentAsDraft(unsent);
+    const QString told =
+        cancelled ? QStringLiteral("发送已取消：%1个号码已发出，%2个号码没有发出，已留在草稿箱。")
+                  : QStringLiteral("本次短信%1个号码发送成功，%2个号码发送失败，已留在草稿箱。");
+    setStatus(told.arg(reached).arg(unsent.size()));
+    AppMessageBox(told.arg(reached).arg(unsent.size()) + QStringLiteral("\n再次发送只发给这些号码。"));
+}
+
+void Tfrm_sendsms::keepUnsentAsDraft(const QList<int> &unsentRows)
+{
+    const int draftId = dm().GetNewKey(QString(), QStringLiteral("SMS_BOX"));
+    const QDateTime now = QDateTime::currentDateTime();
+    QList<Recipient> unsent;
+    for (int row : unsentRows)
+        unsent << m_recipients.at(row);
+    db::Transaction tr(dm().dbDemo());
+    tr.start();
+    try {
+        db::Statement(tr, QStringLiteral("insert into SMS_BOX (ID, MESSAGETEXT, TIMER, CREATETIME, UPDATETIME, OPID, "
+                                         "SENDNO, USERCOUNT, KIND, ISTIME) select ?, MESSAGETEXT, TIMER, ?, ?, OPID, "
+                                         "SENDNO, ?, case when ISTIME=1 then 4 else 3 end, ISTIME from SMS_BOX "
+                                         "where ID=?"))
+            .bindAll(draftId, now, now, int(unsent.size()), m_id)
+            .execute();
+        db::Statement move(tr, QStringLiteral("update SMS_BOXDETAIL set ID=? where ID=? and MOVENO=?"));
+        for (const Recipient &r : std::as_const(unsent))
+            move.bindAll(draftId, m_id, r.moveNo).execute();
+        tr.commit();
+    } catch (...) {
+        if (tr.isActive())
+            tr.rollback();
+        throw;
+    }
+    m_id = draftId;
+    m_recipients = unsent;
+    showRecipients();
 }
 
 bool Tfrm_sendsms::canClose()
@@ -666,9 +769,21 @@ void ShowSendSmsText(const QString &text, int mode)
 
 void ShowSendSmsToList(const QStringList &phones, const QStringList &names)
 {
+    QList<Tfrm_sendsms::Recipient> recipients;
+    for (int i = 0; i < phones.size(); ++i) {
+        Tfrm_sendsms::Recipient r;
+        r.moveNo = phones.at(i);
+        r.name = names.value(i);
+        recipients << r;
+    }
+    ShowSendSmsToRecipients(recipients);
+}
+
+void ShowSendSmsToRecipients(const QList<Tfrm_sendsms::Recipient> &recipients)
+{
     Tfrm_sendsms window;
     window.newMessage();
-    for (int i = 0; i < phones.size(); ++i)
-        window.addRecipient(phones.at(i), names.value(i), kNotSent);
+    for (const Tfrm_sendsms::Recipient &r : recipients)
+        window.addRecipient(r.moveNo, r.name, kNotSent, r.traderId);
     window.exec();
 }

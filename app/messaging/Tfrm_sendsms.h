@@ -38,7 +38,12 @@ public:
         int statusId = 0;
         bool hasStatusId = false;
         QString status;
+        int traderId = 0; // the trader it was picked from; 0: found by its number
     };
+
+    // Why a number cannot be sent to ("手机号码至少为11位!", ...); empty
+    // when it can.
+    [[nodiscard]] static QString NumberProblem(const QString &number);
 
     explicit Tfrm_sendsms(QWidget *owner = nullptr);
 
@@ -46,13 +51,17 @@ public:
     // database shown unchanged (its recipients read by its key), a recipient.
     void newMessage(const QString &text = {});
     void loadMessage(int id);
-    void addRecipient(const QString &moveNo, const QString &name = {}, const QString &status = {});
+    void addRecipient(const QString &moveNo, const QString &name = {}, const QString &status = {},
+                      int traderId = 0);
 
     // False with a message when there is no recipient or no text.
     bool ValidateSms();
     // Saves the message under a new key as a draft; false when refused.
     bool act_saveExecute();
-    // Saves, then sends to every recipient.
+    // Saves, then sends to every recipient, the gateway's calls on a worker
+    // under a progress window that can stop the run between two recipients.
+    // What was sent is filed as sent; the recipients it did not reach stay
+    // in a draft, which the window then holds.
     void act_sendExecute();
     void act_addExecute();
     // "添加": the number of the number box as a new recipient.
@@ -96,7 +105,11 @@ private:
     void markEdited();
     // Writes the contact record of an accepted message.
     void writeContactRecord(const Recipient &recipient, const QString &text);
-    void setRecipientStatus(int row, int messageId);
+    void setRecipientStatus(int row, int messageId, qint16 code);
+    // Files the recipients of rows that were not reached under a new draft
+    // of the same text, the rest staying with the sent message; the window
+    // then holds the draft.
+    void keepUnsentAsDraft(const QList<int> &unsentRows);
     // True when the window may close (asks to save an edited message).
     bool canClose();
 
@@ -127,3 +140,5 @@ void ShowSendSmsText(const QString &text, int mode);
 // A new message with one recipient per phone, named by the same index of the
 // names, status "未发送".
 void ShowSendSmsToList(const QStringList &phones, const QStringList &names);
+// A new message to the recipients, status "未发送".
+void ShowSendSmsToRecipients(const QList<Tfrm_sendsms::Recipient> &recipients);

@@ -75,13 +75,13 @@ constexpr Condition partner(const char16_t *label, const char16_t *list)
             .listSql = list};
 }
 
-// 2: the warehouse, by its whole name.
+// 2: the warehouse, by its whole name; every warehouse of that name.
 constexpr Condition warehouse(const char16_t *label = u"仓库:")
 {
     return {.label = label,
             .control = Control::TextBox,
             .name = u"cbDepot",
-            .clause = {u" and M.storeid=(select storeid from bas_depot where name=?)"},
+            .clause = {u" and M.storeid in (select storeid from bas_depot where name=?)"},
             .listSql = kDepots};
 }
 

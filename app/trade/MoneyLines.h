@@ -17,10 +17,6 @@ class DataSet;
 class MoneyLines
 {
 public:
-    // Insert, update and delete statements of `table` (keyed by BILLID and
-    // ITEMNO) writing exactly `columns`; no refresh.
-    static void setStatements(db::DataSet &lines, const QString &table, const QStringList &columns);
-
     // Appends a line filled from the row of `bills` by `copies`
     // ("FIELD=COLUMN;...") and with the values of `fixed`, and posts it.
     static void append(db::DataSet &lines, const db::DataSet &bills, int row, const QString &copies,

@@ -8,12 +8,38 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/trade/MoneyLines.h"
+#include "app/trade/PayBills.h"
 #include "app/trade/Tfrm_payinselect.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
+
+// The trader and the kind are checked before anything else of the save, so
+// an empty kind is refused rather than defaulted. The labels of the
+// lookups, colon and all.
+bill::Outcome paybill::PayRules::beforeSave(BillDocument &doc) const
+{
+    const auto &lookups = doc.descriptor().lookups;
+    for (const bill::Lookup &l : lookups.first(2))
+        if (doc.master().isNull(l.field))
+            return bill::Outcome::required(text(l.label), text(l.field));
+    return bill::Outcome::done();
+}
+
+bill::Outcome paybill::PayRules::validate(BillDocument &doc) const
+{
+    if (bill::Outcome o = beforeSave(doc); !o.isDone())
+        return o;
+    db::DataSet &m = doc.master();
+    const bill::HeaderEdit &total = doc.descriptor().edits[0];
+    if (m.value(u"BILLKIND").toInt() == PayBill::pkAdvance && m.isNull(total.field))
+        return bill::Outcome::required(text(total.label), text(total.field));
+    m.setValue(u"FACTAMT", m.value(u"AMOUNT"));
+    m.setValue(u"DISC", 100);
+    return bill::Outcome::done();
+}
 
 PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySide &side)
     : Tfrm_MasterDetail2(owner, descriptor), m_side(side)
@@ -44,21 +70,7 @@ bool PayBill::eventFilter(QObject *watched, QEvent *event)
     return Tfrm_MasterDetail2::eventFilter(watched, event);
 }
 
-void PayBill::InitWindow(int billId)
-{
-    Tfrm_MasterDetail2::InitWindow(billId);
-    MoneyLines::setStatements(*qryDetail, descriptor().type().linesTableText(),
-                              {QStringLiteral("BILLID"), QStringLiteral("ITEMNO"), QStringLiteral("REFERCOUNT"),
-                               QStringLiteral("REFERBILLTYPE"), QStringLiteral("REFERBILLID"),
-                               QStringLiteral("REFERITEMNO"), QStringLiteral("AMOUNT"), QStringLiteral("USERDEF1"),
-                               QStringLiteral("USERDEF2"), QStringLiteral("USERDEF3"), QStringLiteral("REMARK")});
-}
-
-void PayBill::DataAfterInsert()
-{
-    qryMaster->setValue(u"BILLKIND", int(pkAgainstBills));
-    TryFocus(lookupBox(u"TRADERID"));
-}
+void PayBill::DataAfterInsert() { TryFocus(lookupBox(u"TRADERID")); }
 
 // The total can be typed only for an advance. The box keeps the state of
 // the last change of the kind in this window.
@@ -85,42 +97,11 @@ void PayBill::showLineActions()
         a->setVisible(against);
 }
 
-// The trader and the kind are checked before anything else of the save, so
-// an empty kind is refused rather than defaulted.
-void PayBill::act_SaveExecute()
-{
-    const bool editing = qryMaster->isEditing();
-    if (editing && !traderAndKindFilled())
-        return;
-    Tfrm_MasterDetail2::act_SaveExecute();
-}
-
-// The labels of the lookups, colon and all.
-bool PayBill::traderAndKindFilled()
-{
-    const auto &lookups = descriptor().lookups;
-    return CheckRequiredEdits({text(lookups[0].label), text(lookups[1].label)},
-                              {lookupBox(u"TRADERID"), lookupBox(u"BILLKIND")})
-           == 1;
-}
-
 void PayBill::act_EditExecute()
 {
     Tfrm_MasterDetail2::act_EditExecute();
     if (qryMaster->state() == db::DataSet::State::Edit)
         TryFocus(lookupBox(u"TRADERID"));
-}
-
-bool PayBill::ValidateBill()
-{
-    if (!traderAndKindFilled())
-        return false;
-    if (qryMaster->value(u"BILLKIND").toInt() == pkAdvance
-        && CheckRequiredEdits({text(descriptor().edits[0].label)}, {edtTotal}) != 1)
-        return false;
-    qryMaster->setValue(u"FACTAMT", qryMaster->value(u"AMOUNT"));
-    qryMaster->setValue(u"DISC", 100);
-    return Tfrm_MasterDetail2::ValidateBill();
 }
 
 void PayBill::act_addDetailExecute()

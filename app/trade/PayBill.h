@@ -16,8 +16,8 @@ struct PaySide
 // A receipt from a customer or a payment to a supplier, of one of two
 // kinds (BILLKIND): 1 money on account, whose total is typed; 2 money
 // against open bills of the trader, one line per bill with the amount
-// settled now. Whenever a bill has lines they make its total. The window
-// writes only its own rows: approving makes the database book the lines
+// settled now. Whenever a bill has lines they make its total. Its rules
+// (paybill::PayRules) are the document's. The window writes only its own rows: approving makes the database book the lines
 // into REFERAMT of the bills they name.
 class PayBill : public Tfrm_MasterDetail2
 {
@@ -29,11 +29,8 @@ public:
 
     QLineEdit *edtTotal; // the total, typed only for an advance
 
-    void InitWindow(int billId) override;
-    bool ValidateBill() override;
     void act_addDetailExecute() override;
     void act_EditExecute() override;
-    void act_SaveExecute() override;
 
 protected:
     void DataAfterInsert() override;
@@ -42,8 +39,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The trader's and the kind's boxes filled, else the refusal shown.
-    bool traderAndKindFilled();
     void kindChanged();
     void showLineActions();
 

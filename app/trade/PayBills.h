@@ -3,6 +3,8 @@
 #include <array>
 
 #include "app/core/bases/BillDescriptor.h"
+#include "app/core/bases/BillDocument.h"
+#include "platform/db/DataSet.h"
 
 // What receipts and payments share as data: the header lookups, the list,
 // the lines and the find boxes, which differ only in their labels and in
@@ -96,9 +98,27 @@ constexpr std::array<bill::FindField, 12> findFields(const char16_t *traderLabel
              {u"单据状态：", K::State, u" and BILLSTATE=?"}}};
 }
 
+// The rules of receipts and payments: a new one is against open bills
+// (BILLKIND 2); a save needs the trader and the kind before anything else,
+// and an advance its total; the bill is taken in full (FACTAMT the total,
+// DISC 100).
+class PayRules final : public bill::Rules
+{
+public:
+    void afterInsert(BillDocument &doc) const override { doc.master().setValue(u"BILLKIND", 2); }
+    bill::Outcome beforeSave(BillDocument &doc) const override;
+    bill::Outcome validate(BillDocument &doc) const override;
+};
+inline constexpr PayRules kPayRules{};
+
+// The columns a receipt's or payment's lines write.
+inline constexpr const char16_t *kLinesWritten =
+    u"BILLID;ITEMNO;REFERCOUNT;REFERBILLTYPE;REFERBILLID;REFERITEMNO;AMOUNT;USERDEF1;USERDEF2;USERDEF3;REMARK";
+
 // The descriptor of a receipt or payment over its tables.
 // `total` is the total's box, typed for an advance; `defaultTrader` the
 // select of the trader in use.
+
 constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> lookups,
                                       std::span<const bill::ListColumn> list, std::span<const bill::HeaderEdit> total,
                                       const char16_t *defaultTrader, const char16_t *employeeLabel,
@@ -120,7 +140,10 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .find = find,
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
             .emptyLinesText = nullptr,
-            .printHeaderFields = printHeaderFields};
+            .printHeaderFields = printHeaderFields,
+            .linesWritten = kLinesWritten,
+            .footerLabelField = nullptr,
+            .rules = &kPayRules};
 }
 
 } // namespace paybill

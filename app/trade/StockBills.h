@@ -13,22 +13,17 @@ namespace stockbill {
 using bill::Decimals;
 using grid::ColumnKind;
 
-inline constexpr bill::LineColumn kLines[] = {
-    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
-    {u"UNIT2NAME", u"重量单位", ColumnKind::Text, Decimals::None, true, false, 60},
+inline constexpr auto kLines = bill::withGoods({
+    bill::kWeightUnitColumn,
     {u"D_PAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
     {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
     {u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount},
-    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+    bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
     {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-};
+});
 
 inline constexpr const char16_t *kWarehouses = u"select STOREID, NAME, CODE from BAS_DEPOT order by CODE";
 

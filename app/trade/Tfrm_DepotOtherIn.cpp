@@ -27,6 +27,8 @@ constexpr bill::Descriptor kOtherIn{
 
 } // namespace
 
+TARVO_REGISTER_BILL(kOtherIn)
+
 Tfrm_DepotOtherIn::Tfrm_DepotOtherIn(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kOtherIn)
 {
     InitWindow(billId);

@@ -28,6 +28,8 @@ constexpr bill::Descriptor kOtherOut{
 
 } // namespace
 
+TARVO_REGISTER_BILL(kOtherOut)
+
 Tfrm_DepotOtherOut::Tfrm_DepotOtherOut(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kOtherOut)
 {
     InitWindow(billId);

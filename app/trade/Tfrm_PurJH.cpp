@@ -8,6 +8,18 @@
 
 namespace {
 
+// A new bill is paid by mode 11 whenever some payment mode is in use.
+class PurJHRules final : public bill::Rules
+{
+public:
+    void afterInsert(BillDocument &doc) const override
+    {
+        if (doc.defaultPayMode != 0)
+            doc.master().setValue(u"PAYMETHODID", 11);
+    }
+};
+constexpr PurJHRules kRules{};
+
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"供应厂商:", bill::kVendorList, u"厂商资料", u"0"),
     bill::warehouseLookup(u"进货仓库:"),
@@ -36,20 +48,18 @@ constexpr bill::Descriptor kPurJH{
     .source = Tfrm_purOrderselect,
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;结算方式;"
                          u"付款期限;本次现付;已结算金额;合计金额",
+    .storeOption = tradebill::kStoreOption,
+    .rules = &kRules,
 };
 
 } // namespace
+
+TARVO_REGISTER_BILL(kPurJH)
 
 Tfrm_PurJH::Tfrm_PurJH(QWidget *owner, int billId)
     : TradeCashBill(owner, kPurJH, u"NotAllowPurPirce", u"请输入临时指定的进货单价           ")
 {
     InitWindow(billId);
-}
-
-void Tfrm_PurJH::DataAfterInsert()
-{
-    if (DefaultPayModeId != 0)
-        qryMaster->setValue(u"PAYMETHODID", 11);
 }
 
 // Purchase plans are the firm's own: their lines are offered whatever the

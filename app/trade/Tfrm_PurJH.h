@@ -15,7 +15,4 @@ public:
     Tfrm_PurJH(QWidget *owner, int billId);
 
     void act_addDetailExecute() override;
-
-protected:
-    void DataAfterInsert() override;
 };

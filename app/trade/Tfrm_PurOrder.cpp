@@ -48,6 +48,8 @@ constexpr bill::Descriptor kPurOrder{
 
 } // namespace
 
+TARVO_REGISTER_BILL(kPurOrder)
+
 Tfrm_PurOrder::Tfrm_PurOrder(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kPurOrder)
 {
     completion = new OrderCompletion(*this);

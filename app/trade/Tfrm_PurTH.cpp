@@ -2,10 +2,18 @@
 
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_purTHselect.h"
-#include "app/trade/TradeApproval.h"
+#include "app/core/bases/BillDocument.h"
 #include "app/trade/TradeBills.h"
 
 namespace {
+
+// Approval checks the warehouse and its stock as the delivery does.
+class PurTHRules final : public bill::Rules
+{
+public:
+    bill::Outcome beforeApprove(BillDocument &doc) const override { return doc.checkWarehouseStock(); }
+};
+constexpr PurTHRules kRules{};
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"供应厂商:", bill::kVendorList, u"厂商资料", u"0"),
@@ -36,15 +44,17 @@ constexpr bill::Descriptor kPurTH{
     .source = Tfrm_purTHselect,
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;结算方式;"
                          u"付款期限;本次现付;已结算金额;合计金额",
+    .storeOption = tradebill::kStoreOption,
+    .rules = &kRules,
 };
 
 } // namespace
+
+TARVO_REGISTER_BILL(kPurTH)
 
 Tfrm_PurTH::Tfrm_PurTH(QWidget *owner, int billId) : TradeCashBill(owner, kPurTH)
 {
     InitWindow(billId);
 }
-
-bool Tfrm_PurTH::CheckBeforeApprove() { return TradeApproval::checkStock(*this, CompanyKind); }
 
 TARVO_REGISTER_WINDOW(Tfrm_PurTH)

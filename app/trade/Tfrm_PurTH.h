@@ -11,6 +11,4 @@ class Tfrm_PurTH : public TradeCashBill
     Q_OBJECT
 public:
     Tfrm_PurTH(QWidget *owner, int billId);
-
-    bool CheckBeforeApprove() override;
 };

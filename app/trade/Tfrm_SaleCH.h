@@ -13,7 +13,4 @@ class Tfrm_SaleCH : public TradeCashBill
     Q_OBJECT
 public:
     Tfrm_SaleCH(QWidget *owner, int billId);
-
-    bool CheckBeforeApprove() override;
-    void WithinApproval(db::Transaction &tr) override;
 };

@@ -23,6 +23,21 @@
 
 namespace {
 
+// A completed order cannot be unapproved (the bill was re-read before; the
+// database refuses it as well).
+class SaleOrderRules final : public bill::Rules
+{
+public:
+    bill::Outcome beforeUnapprove(BillDocument &doc) const override
+    {
+        if (doc.master().value(u"CLOSED").toInt() != 1)
+            return bill::Outcome::done();
+        return bill::Outcome::refused(
+            QStringLiteral("本订单已经完成，不能对此订单正行反核准，如需反核准，请先反完成此订单。"));
+    }
+};
+constexpr SaleOrderRules kRules{};
+
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料", u"2"),
     bill::payModeLookup(u"结算方式:"),
@@ -60,9 +75,15 @@ constexpr bill::Descriptor kSaleOrder{
     .find = kFind,
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;送货地址;联系人;联系电话;"
                          u"客户订单号;合计金额",
+    // Every operator, administrators too, orders at the goods' reference
+    // sale price or above; nothing is saved otherwise.
+    .priceFloor = {bill::PriceFloor::When::Save, u"不能下单。"},
+    .rules = &kRules,
 };
 
 } // namespace
+
+TARVO_REGISTER_BILL(kSaleOrder)
 
 Tfrm_SaleOrder::Tfrm_SaleOrder(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSaleOrder)
 {
@@ -72,42 +93,6 @@ Tfrm_SaleOrder::Tfrm_SaleOrder(QWidget *owner, int billId) : Tfrm_MasterDetail2(
     onCommand(act_dynamicPrint, &QAction::triggered, [this] { act_dynamicPrintExecute(); });
     DBGridEh2->setMultiSelect(true);
     InitWindow(billId);
-}
-
-// Every operator, administrators too, orders at the goods' reference sale
-// price or above; nothing is saved otherwise.
-void Tfrm_SaleOrder::act_SaveExecute()
-{
-    if (qryMaster->state() == db::DataSet::State::Browse || !qryDetail->isActive())
-        return Tfrm_MasterDetail2::act_SaveExecute();
-    if (qryDetail->state() != db::DataSet::State::Browse)
-        qryDetail->post();
-    qryDetail->fetchAll();
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    for (int row = 0; row < qryDetail->rowCount(); ++row) {
-        const db::Value goods = qryDetail->value(row, qryDetail->fieldIndex(u"GOODSID"));
-        const db::Value price = qryDetail->value(row, qryDetail->fieldIndex(u"PRICE"));
-        if (goods.isNull() || price.isNull())
-            continue;
-        const db::Value reference =
-            dm->SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
-        if (!reference.isNull() && reference.toDecimal() > db::Decimal() && price.toDecimal() < reference.toDecimal()) {
-            qryDetail->setRecNo(row);
-            AppMessageBox(QStringLiteral("料号:【") + qryDetail->value(row, qryDetail->fieldIndex(u"F_WARECODE")).toString()
-                          + QStringLiteral("】的单价小于其参考单价，不能下单。"));
-            return;
-        }
-    }
-    Tfrm_MasterDetail2::act_SaveExecute();
-}
-
-// The bill was re-read before; the database refuses it as well.
-bool Tfrm_SaleOrder::CheckBeforeUnapprove()
-{
-    if (qryMaster->value(u"CLOSED").toInt() != 1)
-        return true;
-    AppMessageBox(QStringLiteral("本订单已经完成，不能对此订单正行反核准，如需反核准，请先反完成此订单。"));
-    return false;
 }
 
 // The orders chosen in the list, previewed together grouped by customer,

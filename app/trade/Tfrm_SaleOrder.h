@@ -17,7 +17,5 @@ public:
     OrderCompletion *completion;
     QAction *act_dynamicPrint; // "多客户打印"
 
-    void act_SaveExecute() override;
-    bool CheckBeforeUnapprove() override;
     void act_dynamicPrintExecute();
 };

@@ -34,9 +34,12 @@ constexpr bill::Descriptor kSaleTH{
     .source = Tfrm_SalTHSelect,
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
                          u"本次现收;已结算金额;合计金额",
+    .storeOption = tradebill::kStoreOption,
 };
 
 } // namespace
+
+TARVO_REGISTER_BILL(kSaleTH)
 
 Tfrm_SaleTH::Tfrm_SaleTH(QWidget *owner, int billId) : TradeCashBill(owner, kSaleTH)
 {

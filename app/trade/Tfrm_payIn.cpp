@@ -30,6 +30,8 @@ constexpr PaySide kSide{
 
 } // namespace
 
+TARVO_REGISTER_BILL(kPayIn)
+
 Tfrm_payIn::Tfrm_payIn(QWidget *owner, int billId) : PayBill(owner, kPayIn, kSide) { InitWindow(billId); }
 
 TARVO_REGISTER_WINDOW(Tfrm_payIn)

@@ -30,6 +30,8 @@ constexpr PaySide kSide{
 
 } // namespace
 
+TARVO_REGISTER_BILL(kPayOut)
+
 Tfrm_payOut::Tfrm_payOut(QWidget *owner, int billId) : PayBill(owner, kPayOut, kSide) { InitWindow(billId); }
 
 TARVO_REGISTER_WINDOW(Tfrm_payOut)

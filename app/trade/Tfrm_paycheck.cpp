@@ -1,12 +1,11 @@
 #include "app/trade/Tfrm_paycheck.h"
 
 #include <QAction>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QVBoxLayout>
 
+#include "app/core/bases/BillDocument.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/kit/AppContext.h"
@@ -18,8 +17,6 @@
 #include "app/trade/PayBills.h"
 #include "app/trade/Tfrm_paycheckSelect.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DataSetModel.h"
-#include "platform/db/Decimal.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -53,6 +50,71 @@ constexpr CheckKind kKinds[] = {
 };
 
 const CheckKind *kindOf(int kind) { return kind >= 1 && kind <= 6 ? &kKinds[kind - 1] : nullptr; }
+
+// The caption of the first (TRADERID) or the second (CTRADERID) trader of
+// a kind; the lookup's own label for a kind outside 1 to 6.
+QString captionOf(const bill::Descriptor &d, int kind, bool second)
+{
+    if (const CheckKind *k = kindOf(kind))
+        return text(second ? k->secondCaption : k->firstCaption);
+    return text(d.lookups[second ? 1 : 0].label);
+}
+
+// What a settlement adds to the base's rules: a new one settles advances
+// against receivables; a save needs the lines its kind uses, whose sums
+// agree when both grids are used, both traders and the kind; a kind
+// without the second grid keeps no lines there (approving would book them
+// where nobody sees them).
+class PayCheckRules final : public bill::Rules
+{
+public:
+    bill::Outcome beforeSave(BillDocument &doc) const override
+    {
+        const CheckKind *k = kindOf(doc.masterInt(u"BILLKIND"));
+        const bool usesSecond = k && k->secondGrid;
+        db::DataSet &more = *doc.moreLines();
+        for (db::DataSet *lines : doc.allLines()) {
+            if (!lines->isActive())
+                lines->open();
+            if (lines->isEditing())
+                lines->post();
+            lines->fetchAll();
+        }
+        if (doc.lines().rowCount() == 0 || (usesSecond && more.rowCount() == 0))
+            return bill::Outcome::refused(text(doc.descriptor().emptyLinesText));
+        return usesSecond ? doc.checkSumsAgree() : bill::Outcome::done();
+    }
+
+    bill::Outcome validate(BillDocument &doc) const override
+    {
+        const bill::Descriptor &d = doc.descriptor();
+        const int kind = doc.masterInt(u"BILLKIND");
+        db::DataSet &m = doc.master();
+        if (m.isNull(u"TRADERID"))
+            return bill::Outcome::required(captionOf(d, kind, false), QStringLiteral("TRADERID"));
+        // A kind outside the list shows as none.
+        if (!kindOf(kind))
+            return bill::Outcome::required(text(d.lookups[2].label), QStringLiteral("BILLKIND"));
+        if (m.isNull(u"CTRADERID"))
+            return bill::Outcome::required(captionOf(d, kind, true), QStringLiteral("CTRADERID"));
+        if (!kindOf(kind)->secondGrid) {
+            db::DataSet &more = *doc.moreLines();
+            more.fetchAll();
+            while (!more.isEmpty()) {
+                more.first();
+                more.deleteRecord();
+            }
+        }
+        return bill::Outcome::done();
+    }
+
+    void afterInsert(BillDocument &doc) const override
+    {
+        if (doc.master().isNull(u"BILLKIND"))
+            doc.master().setValue(u"BILLKIND", int(Tfrm_paycheck::ckAdvanceVsReceivable));
+    }
+};
+constexpr PayCheckRules kRules{};
 
 constexpr const char16_t *kFirstTraders =
     u"select TRADERID, NAME, CODE, DEPARTMENTID, EMPID, SURAMT from BAS_COMPANY where TRADERID>0 and CLOSED=0 "
@@ -125,33 +187,29 @@ constexpr bill::Descriptor kPayCheck{
                u"AMOUNT=TOTALUNPAID;BREFERAMT=REFERAMT;BSHOULDAMT=TOTALUNPAID"},
     .emptyLinesText = u"明细数据不能为空！",
     .printHeaderFields = u"单据类型;单号;日期;客户;客户代码;对方单位;收款类型;部门;经手人;制单人;审核人;单据备注;合计金额",
+    // Both grids read their lines with what the bill each names has open.
+    .linesSelect =
+        u"select m.BILLID, m.ITEMNO, m.REFERCOUNT, m.REFERBILLTYPE, m.REFERBILLID, m.AMOUNT, m.REMARK, m.DETAILKIND, "
+        u"vc.BCODE, vc.BNAME, vc.BDATE, vc.BKIND, vc.BAMOUNT, vc.BREFERAMT, vc.BSHOULDAMT, vc.BIOFLAG from "
+        u"PAY_CHEKDETAIL m left join PAYCHEKVIEW vc on (m.REFERBILLTYPE = vc.BTYPE and m.REFERBILLID = vc.BID) "
+        u"where coalesce(m.DETAILKIND, 0) = %1 and m.BILLID = :BILLID order by m.ITEMNO",
+    .linesWritten = u"BILLID;ITEMNO;REFERCOUNT;REFERBILLTYPE;REFERBILLID;AMOUNT;DETAILKIND;REMARK",
+    // The second grid (kinds 5 and 6): the other side's bills.
+    .moreLines = {u"DETAILKIND", 1, 101, u"AMOUNT", u"应付单据与应收单据核销金额不等不能保存！"},
+    .footerLabelField = u"BCODE",
+    .rules = &kRules,
 };
 
-// Both grids read their lines with what the bill each names has open.
-constexpr const char16_t *kLinesSelect =
-    u"select m.BILLID, m.ITEMNO, m.REFERCOUNT, m.REFERBILLTYPE, m.REFERBILLID, m.AMOUNT, m.REMARK, m.DETAILKIND, "
-    u"vc.BCODE, vc.BNAME, vc.BDATE, vc.BKIND, vc.BAMOUNT, vc.BREFERAMT, vc.BSHOULDAMT, vc.BIOFLAG from "
-    u"PAY_CHEKDETAIL m left join PAYCHEKVIEW vc on (m.REFERBILLTYPE = vc.BTYPE and m.REFERBILLID = vc.BID) where "
-    u"coalesce(m.DETAILKIND, 0) = %1 and m.BILLID = :BILLID order by m.ITEMNO";
-
 } // namespace
+
+TARVO_REGISTER_BILL(kPayCheck)
 
 Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kPayCheck)
 {
     // The window keeps the kind the bill has; none is written for it.
     BillKind.clear();
-    qryDetail->setSelectSql(QString::fromUtf16(kLinesSelect).arg(0));
-    qryDetail2 = new db::DataSet(appContext().dataModule()->dbDemo(), this);
-    qryDetail2->setObjectName(QStringLiteral("qryDetail2"));
-    qryDetail2->setTransaction(&tsMaster());
-    qryDetail2->setCachedUpdates(true);
-    qryDetail2->setSelectSql(QString::fromUtf16(kLinesSelect).arg(1));
-
-    DBGridEh3 = new grid::DataGrid(TabSheet2);
-    DBGridEh3->setObjectName(QStringLiteral("DBGridEh3"));
-    DBGridEh3->setSortOnTitleClick(false);
-    static_cast<QVBoxLayout *>(TabSheet2->layout())->insertWidget(2, DBGridEh3, 1);
-    DBGridEh3->hide();
+    qryDetail2 = document().moreLines();
+    DBGridEh3 = moreGrid;
     MenuItem1 = new QAction(QStringLiteral("增加明细"), this);
     MenuItem2 = new QAction(QStringLiteral("删除明细"), this);
     onCommand(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
@@ -167,10 +225,7 @@ Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(ow
     edtAdvance->setObjectName(QStringLiteral("SURAMT"));
     edtAdvance->setReadOnly(true);
     edtAdvance->setFocusPolicy(Qt::NoFocus);
-    auto *head = static_cast<QGridLayout *>(Panel2->layout());
-    const int row = head->rowCount();
-    head->addWidget(lbAdvance, row, 0);
-    head->addWidget(edtAdvance, row, 1);
+    addHeaderRow(lbAdvance, edtAdvance);
 
     m_rules = new FieldRules(qryMaster, this);
     m_rules->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
@@ -185,73 +240,20 @@ Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(ow
 void Tfrm_paycheck::InitWindow(int billId)
 {
     Tfrm_MasterDetail2::InitWindow(billId);
-    const QStringList columns = {QStringLiteral("BILLID"),        QStringLiteral("ITEMNO"),
-                                 QStringLiteral("REFERCOUNT"),    QStringLiteral("REFERBILLTYPE"),
-                                 QStringLiteral("REFERBILLID"),   QStringLiteral("AMOUNT"),
-                                 QStringLiteral("DETAILKIND"),    QStringLiteral("REMARK")};
-    MoneyLines::setStatements(*qryDetail, QStringLiteral("PAY_CHEKDETAIL"), columns);
-    MoneyLines::setStatements(*qryDetail2, QStringLiteral("PAY_CHEKDETAIL"), columns);
-    QList<grid::GridColumn> grid;
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i)
-        grid << DBGridEh1->column(i);
-    grid.first().footerType = grid::FooterType::StaticText;
-    grid.first().footerValue = QStringLiteral("合计：");
-    DBGridEh1->setColumns(grid);
-    DBGridEh3->setSourceModel(new db::DataSetModel(qryDetail2, this));
-    DBGridEh3->setColumns(grid);
-    DBGridEh3->setFooterVisible(true);
     DataAfterScroll();
 }
 
-int Tfrm_paycheck::kind() const
-{
-    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !qryMaster->isEditing()))
-        return 0;
-    const db::Value k = qryMaster->value(u"BILLKIND");
-    return k.isNull() ? 0 : k.toInt();
-}
-
-QLabel *Tfrm_paycheck::labelOf(QWidget *box) const
-{
-    auto *head = static_cast<QGridLayout *>(Panel2->layout());
-    int row = 0, column = 0, rows = 0, columns = 0;
-    head->getItemPosition(head->indexOf(box), &row, &column, &rows, &columns);
-    QLayoutItem *item = column > 0 ? head->itemAtPosition(row, column - 1) : nullptr;
-    return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
-}
+int Tfrm_paycheck::kind() const { return document().masterInt(u"BILLKIND"); }
 
 QString Tfrm_paycheck::traderCaption(bool second) const
 {
-    const QLabel *label = labelOf(lookupBox(second ? u"CTRADERID" : u"TRADERID"));
+    const QLabel *label = lookupLabel(second ? u"CTRADERID" : u"TRADERID");
     return label ? label->text() : QString();
 }
 
-void Tfrm_paycheck::DataAfterInsert()
-{
-    if (qryMaster->isNull(u"BILLKIND"))
-        qryMaster->setValue(u"BILLKIND", int(ckAdvanceVsReceivable));
-    loadSecondLines();
-    TryFocus(lookupBox(u"TRADERID"));
-}
+void Tfrm_paycheck::DataAfterInsert() { TryFocus(lookupBox(u"TRADERID")); }
 
-void Tfrm_paycheck::DataAfterScroll()
-{
-    loadSecondLines();
-    kindChanged();
-}
-
-void Tfrm_paycheck::loadSecondLines()
-{
-    const int id = qryMaster->isActive() && (!qryMaster->isEmpty() || qryMaster->isEditing())
-                       ? qryMaster->value(u"BILLID").toInt()
-                       : 0;
-    if (qryDetail2->isActive() && qryDetail2->param(QStringLiteral("BILLID")).toInt() == id
-        && (qryDetail2->hasPendingUpdates() || qryMaster->isEditing()))
-        return;
-    qryDetail2->close();
-    qryDetail2->setParam(QStringLiteral("BILLID"), id);
-    qryDetail2->open();
-}
+void Tfrm_paycheck::DataAfterScroll() { kindChanged(); }
 
 // Captions, grids and the advance box follow the kind; a kind outside 1 to
 // 6 changes nothing.
@@ -263,9 +265,9 @@ void Tfrm_paycheck::kindChanged()
         showAdvance();
         return;
     }
-    if (QLabel *l = labelOf(lookupBox(u"TRADERID")))
+    if (QLabel *l = lookupLabel(u"TRADERID"))
         l->setText(text(k->firstCaption));
-    if (QLabel *l = labelOf(lookupBox(u"CTRADERID")))
+    if (QLabel *l = lookupLabel(u"CTRADERID"))
         l->setText(text(k->secondCaption));
     DBGridEh3->setVisible(k->secondGrid);
     lbAdvance->setText(text(k->advance));
@@ -349,72 +351,6 @@ void Tfrm_paycheck::MenuItem2Click()
 {
     if (qryMaster->isEditing() && qryDetail2->isActive() && !qryDetail2->isEmpty())
         qryDetail2->deleteRecord();
-}
-
-void Tfrm_paycheck::act_SaveExecute()
-{
-    if (!qryMaster->isEditing())
-        return;
-    for (db::DataSet *lines : {qryDetail, qryDetail2}) {
-        if (!lines->isActive())
-            lines->open();
-        if (lines->isEditing())
-            lines->post();
-        lines->fetchAll();
-    }
-    const CheckKind *k = kindOf(kind());
-    const bool usesSecond = k && k->secondGrid;
-    if (qryDetail->rowCount() == 0 || (usesSecond && qryDetail2->rowCount() == 0)) {
-        AppMessageBox(QStringLiteral("明细数据不能为空！"));
-        return;
-    }
-    db::Decimal first;
-    const int amount = qryDetail->fieldIndex(u"AMOUNT");
-    for (int row = 0; row < qryDetail->rowCount(); ++row)
-        if (!qryDetail->value(row, amount).isNull())
-            first += qryDetail->value(row, amount).toDecimal();
-    if (usesSecond) {
-        const db::Value id = qryMaster->value(u"BILLID");
-        db::Decimal second;
-        for (int row = 0; row < qryDetail2->rowCount(); ++row) {
-            qryDetail2->setRecNo(row);
-            qryDetail2->edit();
-            if (qryDetail2->isNull(u"REFERCOUNT"))
-                qryDetail2->setValue(u"REFERCOUNT", 0);
-            qryDetail2->setValue(u"BILLID", id);
-            qryDetail2->setValue(u"ITEMNO", row + 101);
-            qryDetail2->setValue(u"DETAILKIND", 1);
-            qryDetail2->post();
-            if (!qryDetail2->isNull(u"AMOUNT"))
-                second += qryDetail2->value(u"AMOUNT").toDecimal();
-        }
-        if (first != second) {
-            AppMessageBox(QStringLiteral("应付单据与应收单据核销金额不等不能保存！"));
-            return;
-        }
-    }
-    Tfrm_MasterDetail2::act_SaveExecute();
-}
-
-bool Tfrm_paycheck::ValidateBill()
-{
-    const QList<QWidget *> traders = {lookupBox(u"TRADERID"), lookupBox(u"CTRADERID")};
-    if (CheckRequiredEdits({traderCaption(false), QStringLiteral("往来类型:")}, {traders[0], lookupBox(u"BILLKIND")}) != 1
-        || CheckRequiredEdits({traderCaption(false), traderCaption(true)}, traders) != 1)
-        return false;
-    if (!Tfrm_MasterDetail2::ValidateBill())
-        return false;
-    // Kinds that use no second grid keep no lines there: approving would
-    // book them where nobody sees them.
-    const CheckKind *k = kindOf(kind());
-    if (k && !k->secondGrid) {
-        qryDetail2->fetchAll();
-        while (!qryDetail2->isEmpty()) {
-            qryDetail2->first();
-            qryDetail2->deleteRecord();
-        }
-    }
-    return true;
 }
 
 TARVO_REGISTER_WINDOW(Tfrm_paycheck)

@@ -13,7 +13,7 @@ class FieldRules;
 // CTRADERID), whose bills and which set each grid names, whether the
 // amounts of the first grid may be changed, and whether the second grid
 // (kinds 5 and 6: the other side, whose sum must equal the first's) is
-// used. Approving makes the database book the lines into REFERAMT, move
+// used. The kinds' rules are the bill document's. Approving makes the database book the lines into REFERAMT, move
 // the bills of a transfer or take the advance.
 class Tfrm_paycheck : public Tfrm_MasterDetail2
 {
@@ -38,9 +38,7 @@ public:
     QAction *MenuItem2;         // the second grid's "删除明细"
 
     void InitWindow(int billId) override;
-    bool ValidateBill() override;
     void ShowBillState() override;
-    void act_SaveExecute() override;
     void act_addDetailExecute() override;
     void act_EditExecute() override;
     void MenuItem1Click();
@@ -52,14 +50,11 @@ public:
 protected:
     void DataAfterInsert() override;
     void DataAfterScroll() override;
-    [[nodiscard]] QList<db::DataSet *> MoreLines() const override { return {qryDetail2}; }
 
 private:
     [[nodiscard]] int kind() const;
-    [[nodiscard]] QLabel *labelOf(QWidget *box) const;
     void kindChanged();
     void showAdvance();
-    void loadSecondLines();
     // The picker of the trader's open bills for the first or second grid.
     void pickBills(bool secondGrid, const db::Value &trader, bool payable);
 

@@ -9,44 +9,37 @@
 // boxes of money and term, and the find boxes that differ only in labels.
 namespace tradebill {
 
+// The option whose "2" keeps the trade bills' stock by warehouse.
+inline constexpr const char16_t *kStoreOption = u"CompanyKind";
+
 using bill::Decimals;
 using grid::ColumnKind;
 
 // The lines of the sales return; the delivery's add the quantity returned.
-inline constexpr std::array<bill::LineColumn, 14> kSalReturnLines = {{
-    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
+inline constexpr auto kSalReturnLines = bill::withGoods({
     {u"SALD_PAKAGE", u"件/包数", ColumnKind::Quantity, Decimals::Price},
     {u"SALPAKAGEQTY", u"单位含数", ColumnKind::Quantity, Decimals::Quantity},
     {u"SALMODQTY", u"余数", ColumnKind::Quantity, Decimals::Quantity},
-    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+    bill::kUnitColumn,
     {u"SALQTY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
     {u"SALPRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"SALAMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
     {u"ACCPRICE", u"开单单价", ColumnKind::Price, Decimals::Price, true},
     {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-}};
+});
 // The lines of the purchase return, quantities by weight; the goods
 // received's add the quantity returned.
-inline constexpr std::array<bill::LineColumn, 14> kBuyReturnLines = {{
-    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
-    {u"UNIT2NAME", u"重量单位", ColumnKind::Text, Decimals::None, true, false, 60},
+inline constexpr auto kBuyReturnLines = bill::withGoods({
+    bill::kWeightUnitColumn,
     {u"D_PAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
     {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
     {u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount},
-    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+    bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
     {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-}};
+});
 
 // The lines of a source bill: its return's lines and the quantity returned.
 template<std::size_t N>
@@ -139,13 +132,8 @@ namespace tradebill {
 
 // The lines of the sales order (with the grade, the remark being the
 // processing demand) and of the purchase plan or order.
-inline constexpr bill::LineColumn kSaleOrderLines[] = {
-    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
-    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+inline constexpr auto kSaleOrderLines = bill::withGoods({
+    bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, false, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"GOODSAMT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
@@ -154,14 +142,9 @@ inline constexpr bill::LineColumn kSaleOrderLines[] = {
     {u"CLOSED", u"完成", ColumnKind::Check, Decimals::None, true, false, 40},
     {u"GRADE", u"等级", ColumnKind::Text, Decimals::None, false, false, 50},
     {u"REMARK", u"加工要求", ColumnKind::Text, Decimals::None, false, false, 120},
-};
-inline constexpr bill::LineColumn kPurOrderLines[] = {
-    {u"ITEMNO", u"序号", ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", ColumnKind::Text, Decimals::None, true, false, 60},
-    {u"UNITNAME", u"单位", ColumnKind::Text, Decimals::None, true, false, 50},
+});
+inline constexpr auto kPurOrderLines = bill::withGoods({
+    bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, false, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
     {u"GOODSAMT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
@@ -169,7 +152,7 @@ inline constexpr bill::LineColumn kPurOrderLines[] = {
     {u"REFERQTY", u"执行数量", ColumnKind::Quantity, Decimals::Quantity, true},
     {u"CLOSED", u"完成", ColumnKind::Check, Decimals::None, true, false, 40},
     {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-};
+});
 // An order line's amount is GOODSAMT.
 inline constexpr bill::LineFields kOrderLineFields{u"D_PAKAGE", u"PAKAGEQTY", u"MODQTY",
                                                    u"QUANTITY", u"PRICE",     u"GOODSAMT"};

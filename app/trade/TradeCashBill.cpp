@@ -32,9 +32,10 @@ void TradeCashBill::InitWindow(int billId)
     Tfrm_MasterDetail2::InitWindow(billId);
     // The warehouse boxes (edit page and find panel) only where stock is
     // kept by warehouse.
-    showLookup(u"STOREID", CompanyKind == QLatin1String("2"));
+    const bool stores = document().storeKept();
+    showLookup(u"STOREID", stores);
     if (FindPanel)
-        FindPanel->showField(tradebill::kFindStoreField, CompanyKind == QLatin1String("2"));
+        FindPanel->showField(tradebill::kFindStoreField, stores);
     if (NotAllowPrice != QLatin1String("1"))
         return;
     const QString price = text(descriptor().lineFields.price);

@@ -18,6 +18,9 @@
 #include <iterator>
 #include <limits>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace mail {
 namespace {
 
@@ -31,7 +34,35 @@ qint64 messageNumber(const QString &name)
     return ok && n >= 0 ? n : -1;
 }
 
-// Message files in the order they were numbered; other names after them.
+// The names of a folder's "*.eml" entries (any case; everything but folders,
+// hidden ones too), as ListFiles finds them but read straight from the folder:
+// a box of 100,000 messages lists without a file-info object per entry.
+QStringList messageFileNames(const QString &folder)
+{
+    QStringList names;
+    const QByteArray encoded = QFile::encodeName(folder);
+    DIR *dir = opendir(encoded.constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() < 4 || name.last(4).compare(".eml", Qt::CaseInsensitive) != 0)
+            continue;
+        bool folderEntry = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            const QByteArray path = encoded + '/' + name;
+            folderEntry = stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (!folderEntry)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    closedir(dir);
+    return names;
+}
+
+// Message files in the order they were numbered, then by name; other names
+// after them.
 QStringList sortedByNumber(const QStringList &names)
 {
     std::vector<std::pair<qint64, QString>> keyed;
@@ -153,22 +184,28 @@ void TMailBox::Load(const QString &path)
     const QString dir = folder();
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return;
-    const QStringList names = sortedByNumber(ListFiles(dir + QStringLiteral("/*.eml")));
+    const QStringList names = sortedByNumber(messageFileNames(dir));
     const QHash<QString, IndexEntry> index = readIndex(dir + u'/' + kIndexName);
     const bool sent = isSentOrOutbox();
+    // Index sections are named without case: each name folded once.
+    QStringList folded;
+    folded.reserve(names.size());
+    for (const QString &name : names)
+        folded.append(name.toCaseFolded());
     // Files the index lacks take their server id from the journal (a run
     // that ended before the index was saved).
     QSet<QString> unindexed;
-    for (const QString &name : names)
-        if (!index.contains(name.toCaseFolded()))
-            unindexed.insert(name.toCaseFolded());
+    for (const QString &key : std::as_const(folded))
+        if (!index.contains(key))
+            unindexed.insert(key);
     const QHash<QString, QString> journalled = MessageFile::journalUids(dir, unindexed);
     bool allIndexed = true;
     m_messages.reserve(size_t(names.size()));
-    for (const QString &name : names) {
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
         auto message = std::make_unique<TMailMessage>();
         message->setFile(dir + u'/' + name);
-        const auto entry = index.constFind(name.toCaseFolded());
+        const auto entry = index.constFind(folded.at(i));
         if (entry != index.constEnd()) {
             message->setUid(entry->id);
             message->SetFlags(entry->read != 0, entry->replied != 0, entry->importance != 0);
@@ -182,7 +219,7 @@ void TMailBox::Load(const QString &path)
         } else {
             message->LoadHeader();
             message->setSize(FileSizeOf(message->file()));
-            message->setUid(journalled.value(name.toCaseFolded()));
+            message->setUid(journalled.value(folded.at(i)));
             allIndexed = false;
         }
         AddMessage(std::move(message));

@@ -2,15 +2,19 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/LookupComboBox.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QTextEdit>
@@ -55,6 +59,19 @@ bool shows(const QString &text, const db::Value &value)
         return typed && *typed == value.toDecimal();
     }
     return text == value.toString();
+}
+
+// Characters a text field holds; 0 for other fields or none known. A line
+// or text box bound to a text column takes no more than that.
+int textLength(const db::DataSet *ds, const QString &fieldName)
+{
+    if (!ds || ds->state() == db::DataSet::State::Inactive)
+        return 0;
+    const int i = ds->fieldIndex(fieldName);
+    if (i < 0)
+        return 0;
+    const db::Field &f = ds->field(i);
+    return f.type == db::FieldType::VarChar || f.type == db::FieldType::Char ? f.length : 0;
 }
 
 } // namespace
@@ -106,11 +123,25 @@ void DataBinder::bind(QWidget *control, const QString &fieldName)
     if (auto *e = qobject_cast<QLineEdit *>(control))
         connect(e, &QLineEdit::textEdited, this, [changed](const QString &t) { changed(t); });
     else if (auto *e = qobject_cast<QPlainTextEdit *>(control))
-        connect(e, &QPlainTextEdit::textChanged, this, [changed, e] { changed(e->toPlainText()); });
+        connect(e, &QPlainTextEdit::textChanged, this, [this, b, changed, e] {
+            // No more text than the column holds: the rest is cut as typed
+            // or pasted, never refused by the server on saving.
+            const int max = textLength(m_dataSet, b->field);
+            if (!m_showing && max > 0 && e->document()->characterCount() - 1 > max) {
+                QTextCursor cut(e->document());
+                cut.setPosition(max);
+                cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+                cut.removeSelectedText();
+                return;
+            }
+            changed(e->toPlainText());
+        });
     else if (auto *e = qobject_cast<QTextEdit *>(control))
         connect(e, &QTextEdit::textChanged, this, [changed, e] { changed(e->toPlainText()); });
     else if (auto *e = qobject_cast<QCheckBox *>(control))
         connect(e, &QCheckBox::clicked, this, [changed](bool on) { changed(on ? 1 : 0); });
+    else if (auto *e = qobject_cast<ui::DateBox *>(control))
+        connect(e, &ui::DateBox::valueChanged, this, [changed](QDate d) { changed(d.isValid() ? QVariant(d) : QVariant()); });
     else if (auto *e = qobject_cast<QDateEdit *>(control))
         connect(e, &QDateEdit::dateChanged, this, [changed](QDate d) { changed(d); });
     else if (auto *e = qobject_cast<QDateTimeEdit *>(control))
@@ -182,6 +213,9 @@ void DataBinder::show(Binding &b)
             continue;
         control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
+            // A line takes no more characters than its column holds.
+            if (const int max = textLength(m_dataSet, b.field); max > 0 && e->maxLength() > max)
+                e->setMaxLength(max);
             if (!shows(e->text(), raw))
                 e->setText(lineText(raw));
         } else if (auto *e = qobject_cast<QPlainTextEdit *>(control)) {
@@ -192,6 +226,11 @@ void DataBinder::show(Binding &b)
                 e->setPlainText(v.toString());
         } else if (auto *e = qobject_cast<QCheckBox *>(control)) {
             e->setChecked(!v.isNull() && v.toInt() != 0);
+        } else if (auto *e = qobject_cast<ui::DateBox *>(control)) {
+            // Left alone while it shows the value: a date being typed keeps
+            // its cursor.
+            if (e->value() != v.toDate())
+                e->setValue(v.toDate());
         } else if (auto *e = qobject_cast<QDateEdit *>(control)) {
             e->setDate(v.toDate().isValid() ? v.toDate() : e->minimumDate());
         } else if (auto *e = qobject_cast<QDateTimeEdit *>(control)) {
@@ -211,10 +250,18 @@ void DataBinder::show(Binding &b)
         } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
             const int i = int(b.controls.indexOf(p));
             const bool on = !v.isNull() && i < b.values.size() && b.values.at(i).toString() == v.toString();
+            // An exclusive group (or auto-exclusive buttons) would keep one
+            // button ticked: the group shows none when the field holds none.
+            QButtonGroup *group = button->group();
+            const bool groupExclusive = group && group->exclusive();
+            if (groupExclusive)
+                group->setExclusive(false);
             const bool exclusive = button->autoExclusive();
             button->setAutoExclusive(false);
             button->setChecked(on);
             button->setAutoExclusive(exclusive);
+            if (groupExclusive)
+                group->setExclusive(true);
         }
     }
     m_showing = false;

@@ -7,6 +7,7 @@ namespace sms {
 
 namespace {
 
+constexpr quint8 CodingDefault = 0x00;
 constexpr quint8 CodingUcs2 = 0x08;
 constexpr quint8 TonUnknown = 0, TonInternational = 1;
 constexpr quint8 NpiUnknown = 0, NpiIsdn = 1;
@@ -63,6 +64,61 @@ void readReceiptText(QByteArrayView text, Delivery &delivery)
     if (!delivery.state)
         if (const auto m = stat.match(latin); m.hasMatch())
             delivery.state = receiptState(m.captured(1).toLatin1());
+}
+
+// The GSM 03.38 default alphabet, one septet an octet as SMSCs send it
+// unpacked in short_message.
+constexpr char16_t kGsmDefault[128] = {
+    u'@', u'£', u'$', u'¥', u'è', u'é', u'ù', u'ì', u'ò', u'Ç', u'\n', u'Ø', u'ø', u'\r', u'Å', u'å',
+    u'Δ', u'_', u'Φ', u'Γ', u'Λ', u'Ω', u'Π', u'Ψ', u'Σ', u'Θ', u'Ξ', 0x1B, u'Æ', u'æ', u'ß', u'É',
+    u' ', u'!', u'"', u'#', u'¤', u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
+    u'¡', u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
+    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', u'Ä', u'Ö', u'Ñ', u'Ü', u'§',
+    u'¿', u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
+    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', u'ä', u'ö', u'ñ', u'ü', u'à'};
+
+// The extension table, reached through the escape septet 0x1B.
+char16_t gsmExtension(quint8 septet)
+{
+    switch (septet) {
+    case 0x0A: return u'\f';
+    case 0x14: return u'^';
+    case 0x28: return u'{';
+    case 0x29: return u'}';
+    case 0x2F: return u'\\';
+    case 0x3C: return u'[';
+    case 0x3D: return u'~';
+    case 0x3E: return u']';
+    case 0x40: return u'|';
+    case 0x65: return u'€';
+    default: return 0; // unknown: the escape reads as a space, the septet as itself
+    }
+}
+
+QString decodeGsm(QByteArrayView octets)
+{
+    QString text;
+    text.reserve(octets.size());
+    for (qsizetype i = 0; i < octets.size(); ++i) {
+        const quint8 septet = quint8(octets[i]) & 0x7F;
+        if (septet != 0x1B) {
+            text.append(QChar(kGsmDefault[septet]));
+            continue;
+        }
+        if (i + 1 == octets.size()) {
+            text.append(QLatin1Char(' '));
+            break;
+        }
+        const quint8 next = quint8(octets[i + 1]) & 0x7F;
+        if (const char16_t c = gsmExtension(next)) {
+            text.append(QChar(c));
+            ++i;
+        } else {
+            text.append(QLatin1Char(' '));
+        }
+    }
+    return text;
 }
 
 } // namespace
@@ -173,6 +229,10 @@ std::optional<Delivery> parseDelivery(const SmppPdu &pdu)
         else if (tag == smpp::TagMessageState && value.size() == 1)
             delivery.state = stateFromByte(quint8(value[0]));
     }
+    // An optional parameter that runs past the end, or stray octets after
+    // the last one: the PDU is broken, not an empty message.
+    if (reader.failed() || !reader.atEnd())
+        return std::nullopt;
     delivery.isReceipt = (esmClass & EsmTypeMask) == EsmReceipt;
     if (delivery.isReceipt)
         readReceiptText(octets, delivery);
@@ -191,17 +251,21 @@ QByteArray absoluteTime(const QDateTime &localTime)
 
 QString decodeText(quint8 dataCoding, QByteArrayView octets)
 {
+    QString text;
     if (dataCoding == CodingUcs2) {
-        QString text;
         text.reserve(octets.size() / 2);
         for (qsizetype i = 0; i + 1 < octets.size(); i += 2)
             text.append(QChar(char16_t((quint8(octets[i]) << 8) | quint8(octets[i + 1]))));
-        return text;
+    } else if (dataCoding == CodingDefault) {
+        text = decodeGsm(octets);
+    } else {
+        // Latin-1 (3), and IA5 (1) and codings this client does not know
+        // read as Latin-1 so that every octet stays visible.
+        text = QString::fromLatin1(octets);
     }
-    // The default alphabet (0) and IA5 (1) arrive unpacked, their letters,
-    // digits and common signs those of ASCII; Latin-1 (3) keeps every other
-    // octet visible, also of codings this client does not know.
-    return QString::fromLatin1(octets);
+    // Text goes on as zero-terminated strings: a stray NUL would end it there.
+    text.remove(QChar(u'\0'));
+    return text;
 }
 
 } // namespace sms

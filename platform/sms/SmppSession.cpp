@@ -19,6 +19,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto KeepAliveAfter = 30s;
+// How long the reader may take to write an answer or a keep-alive.
+constexpr auto ReaderWriteBound = 5s;
 // How often the reader looks up from a quiet socket (keep-alive, stop).
 constexpr int ReaderTickMs = 250;
 
@@ -112,9 +114,10 @@ SmppSession::Answer SmppSession::request(SmppPdu pdu, std::chrono::milliseconds 
         m_pending[sequence].reset();
     }
     Answer answer;
-    if (m_open && write(pdu)) {
+    const auto deadline = Clock::now() + timeout;
+    if (m_open && write(pdu, deadline)) {
         std::unique_lock lock(m_pendingMutex);
-        const bool done = m_answered.wait_for(lock, timeout, [&] {
+        const bool done = m_answered.wait_until(lock, deadline, [&] {
             return m_pending[sequence].has_value() || !m_open;
         });
         if (m_pending[sequence]) {
@@ -143,6 +146,15 @@ void SmppSession::close()
     markClosed();
 }
 
+void SmppSession::interrupt()
+{
+    m_stopping = true;
+    // shutdown, not close: the descriptor stays this session's until close().
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+    markClosed();
+}
+
 void SmppSession::markClosed()
 {
     {
@@ -152,18 +164,46 @@ void SmppSession::markClosed()
     m_answered.notify_all();
 }
 
-bool SmppSession::write(const SmppPdu &pdu)
+bool SmppSession::write(const SmppPdu &pdu, Clock::time_point deadline)
 {
     const QByteArray wire = pdu.encode();
-    std::lock_guard lock(m_writeMutex);
+    std::unique_lock lock(m_writeMutex, deadline);
+    if (!lock.owns_lock()) {
+        // Another write holds the connection past this one's time: the SMSC
+        // is not reading.
+        interrupt();
+        return false;
+    }
     qsizetype sent = 0;
     while (sent < wire.size()) {
-        const ssize_t n = ::send(m_socket, wire.constData() + sent, size_t(wire.size() - sent), MSG_NOSIGNAL);
+        if (!m_open)
+            return false;
+        const ssize_t n = ::send(m_socket, wire.constData() + sent, size_t(wire.size() - sent),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += n;
+            continue;
+        }
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
-        sent += n;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The SMSC is not reading: wait for room, but not past the deadline.
+            pollfd p{m_socket, POLLOUT, 0};
+            const int left = remainingMs(deadline);
+            const int ready = left > 0 ? ::poll(&p, 1, std::min(left, ReaderTickMs)) : 0;
+            if (ready < 0 && errno != EINTR)
+                break;
+            if (left == 0)
+                break;
+            continue;
+        }
+        break;
+    }
+    if (sent < wire.size()) {
+        // Half a PDU or none: either way the stream can no longer be trusted.
+        lock.unlock();
+        interrupt();
+        return false;
     }
     m_lastTraffic = Clock::now();
     return true;
@@ -184,12 +224,13 @@ bool SmppSession::readExactly(char *data, qsizetype size)
         if (ready == 0) {
             // Only between PDUs: a keep-alive in the middle of one is harmless
             // but pointless, since bytes are arriving.
-            bool idle;
+            bool idle = false;
             {
-                std::lock_guard lock(m_writeMutex);
-                idle = got == 0 && Clock::now() - m_lastTraffic > KeepAliveAfter;
+                // A write in progress is traffic too.
+                std::unique_lock lock(m_writeMutex, std::try_to_lock);
+                idle = lock.owns_lock() && got == 0 && Clock::now() - m_lastTraffic > KeepAliveAfter;
             }
-            if (idle && !write(SmppPdu(smpp::EnquireLink, nextSequence())))
+            if (idle && !write(SmppPdu(smpp::EnquireLink, nextSequence()), Clock::now() + ReaderWriteBound))
                 return false;
             continue;
         }
@@ -239,17 +280,18 @@ void SmppSession::dispatch(const SmppPdu &pdu)
     }
     switch (pdu.commandId()) {
     case smpp::EnquireLink:
-        write(SmppPdu(smpp::EnquireLink | smpp::ResponseBit, pdu.sequence()));
+        write(SmppPdu(smpp::EnquireLink | smpp::ResponseBit, pdu.sequence()), Clock::now() + ReaderWriteBound);
         return;
     case smpp::Unbind:
-        write(SmppPdu(smpp::Unbind | smpp::ResponseBit, pdu.sequence()));
+        write(SmppPdu(smpp::Unbind | smpp::ResponseBit, pdu.sequence()), Clock::now() + ReaderWriteBound);
         markClosed();
         return;
     default:
         break;
     }
     std::optional<SmppPdu> response = m_handler ? m_handler(pdu) : std::nullopt;
-    write(response ? *response : SmppPdu(smpp::GenericNack, pdu.sequence(), smpp::RInvCmdId));
+    write(response ? *response : SmppPdu(smpp::GenericNack, pdu.sequence(), smpp::RInvCmdId),
+          Clock::now() + ReaderWriteBound);
 }
 
 } // namespace sms

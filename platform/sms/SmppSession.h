@@ -25,6 +25,10 @@ namespace sms {
 // traffic the session sends enquire_link itself, so that gateways keep an
 // idle bind. Requests may come from any thread; each waits for its own
 // answer.
+//
+// Every write is bounded in time, the reader's as well as the requests': an
+// SMSC that stops reading cannot hold a caller. A write that runs out of
+// time leaves the stream broken, so it closes the session.
 class SmppSession
 {
 public:
@@ -50,13 +54,18 @@ public:
     Answer request(SmppPdu request, std::chrono::milliseconds timeout);
     // Stops the reader and closes the socket; waiting requests end as Closed.
     void close();
+    // From any thread, while the session object lives: breaks the connection
+    // so that waiting requests end as Closed at once; close() still follows.
+    void interrupt();
     [[nodiscard]] bool isOpen() const { return m_open.load(); }
     [[nodiscard]] quint32 nextSequence();
 
 private:
     void readLoop();
     bool readExactly(char *data, qsizetype size);
-    bool write(const SmppPdu &pdu);
+    // Writes the whole PDU before the deadline; false when the connection is
+    // gone or the time ran out, which breaks the connection.
+    bool write(const SmppPdu &pdu, std::chrono::steady_clock::time_point deadline);
     void dispatch(const SmppPdu &pdu);
     void markClosed();
 
@@ -65,7 +74,7 @@ private:
     std::atomic<bool> m_open{false};
     std::atomic<bool> m_stopping{false};
     std::thread m_reader;
-    std::mutex m_writeMutex;
+    std::timed_mutex m_writeMutex;
     std::chrono::steady_clock::time_point m_lastTraffic;
     std::atomic<quint32> m_sequence{0};
 

@@ -15,6 +15,9 @@ using namespace std::chrono_literals;
 constexpr quint16 DefaultPort = 2775;
 constexpr quint32 RSysErr = 0x08;
 constexpr auto DefaultWait = 10s;
+// Status and balance questions are asked while someone waits for the
+// answer; they get no more than this.
+constexpr auto QuestionWait = 3s;
 
 // The results of the exported functions.
 enum ConnectResult { Connected = 0, NoConnection = -1, NoAnswer = -2, LoginRefused = -3, BoundElsewhere = -4 };
@@ -70,6 +73,15 @@ qint16 codeOf(smpp::MessageState state)
     }
 }
 
+// The received text as GBK. The signs of the GSM alphabet that GBK lacks but
+// holds in full width go as those, so that "£5" reads as "￡5", not "?5".
+QByteArray receivedGbk(QString text)
+{
+    text.replace(QChar(u'£'), QChar(u'￡'));
+    text.replace(QChar(u'¥'), QChar(u'￥'));
+    return win::Gbk::fromUnicode(text);
+}
+
 bool isAnswerTo(const SmppPdu &answer, quint32 commandId)
 {
     return answer.commandId() == (commandId | smpp::ResponseBit);
@@ -105,6 +117,12 @@ bool SmsGateway::isBound() const
     return m_session && m_session->isOpen() && m_bound;
 }
 
+bool SmsGateway::isConnected() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_live && m_live->isOpen() && m_bound;
+}
+
 int SmsGateway::connect(const QByteArray &server, qint32 corporateId, const QByteArray &account,
                         const QByteArray &password, int waitTenths, win::WindowHandle window)
 {
@@ -120,6 +138,10 @@ int SmsGateway::connect(const QByteArray &server, qint32 corporateId, const QByt
         m_window = window;
     }
     m_session = std::make_unique<SmppSession>([this](const SmppPdu &pdu) { return onRequest(pdu); });
+    {
+        std::lock_guard lock(m_mutex);
+        m_live = m_session.get();
+    }
     switch (m_session->open(host, port, m_wait)) {
     case SmppSession::Opened::Failed:
         return NoConnection;
@@ -144,12 +166,26 @@ int SmsGateway::connect(const QByteArray &server, qint32 corporateId, const QByt
 
 void SmsGateway::disconnect()
 {
-    std::lock_guard call(m_callMutex);
+    std::unique_lock call(m_callMutex, std::try_to_lock);
+    if (!call.owns_lock()) {
+        // A call is waiting for the gateway: break the connection under it.
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_live)
+                m_live->interrupt();
+        }
+        call.lock();
+    }
     closeSession();
 }
 
 void SmsGateway::closeSession()
 {
+    {
+        // From here on nobody else touches the session.
+        std::lock_guard lock(m_mutex);
+        m_live = nullptr;
+    }
     if (isBound()) {
         // The SMSC's unbind_resp is waited for only briefly: the socket
         // closes either way.
@@ -239,7 +275,8 @@ qint16 SmsGateway::status(qint32 messageId)
     }
     if (!isBound())
         return NotInitialised;
-    const auto answer = m_session->request(queryPdu(m_session->nextSequence(), sent.gatewayId, sent.source), m_wait);
+    const auto answer = m_session->request(queryPdu(m_session->nextSequence(), sent.gatewayId, sent.source),
+                                           std::min<std::chrono::milliseconds>(m_wait, QuestionWait));
     if (answer.outcome == SmppSession::Outcome::TimedOut)
         return Waiting;
     if (answer.outcome == SmppSession::Outcome::Closed)
@@ -267,7 +304,8 @@ int SmsGateway::balance()
     std::lock_guard call(m_callMutex);
     if (!isBound())
         return -1;
-    const auto answer = m_session->request(SmppPdu(smpp::VendorBalance, m_session->nextSequence()), m_wait);
+    const auto answer = m_session->request(SmppPdu(smpp::VendorBalance, m_session->nextSequence()),
+                                           std::min<std::chrono::milliseconds>(m_wait, QuestionWait));
     if (answer.outcome == SmppSession::Outcome::Closed)
         return -1;
     if (answer.outcome == SmppSession::Outcome::Answered && isAnswerTo(answer.pdu, smpp::VendorBalance)
@@ -294,7 +332,7 @@ std::optional<SmppPdu> SmsGateway::onRequest(const SmppPdu &pdu)
                 m_receipts[delivery->receiptedId] = *delivery->state;
             return response;
         }
-        m_inbox.push_back({delivery->source, delivery->destination, win::Gbk::fromUnicode(delivery->text),
+        m_inbox.push_back({delivery->source, delivery->destination, receivedGbk(delivery->text),
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1()});
         window = m_window;
     }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -41,9 +42,15 @@ public:
     SmsGateway();
     ~SmsGateway();
 
+    // Whether a bind is up, as far as this side knows: false once the SMSC
+    // closed the link or unbound. Never waits for a call in progress.
+    [[nodiscard]] bool isConnected() const;
+
     int setProxy(int kind);
     int connect(const QByteArray &server, qint32 corporateId, const QByteArray &account,
                 const QByteArray &password, int waitTenths, win::WindowHandle window);
+    // Does not wait behind a call in progress: that call ends at once as
+    // not connected.
     void disconnect();
     // schedule: "YYYY-MM-DD HH:MM:SS" for a timed message; a timed message
     // without a valid time is refused, not sent at once.
@@ -73,11 +80,12 @@ private:
 
     std::mutex m_callMutex; // one call at a time
     std::unique_ptr<SmppSession> m_session;
-    bool m_bound = false;
+    std::atomic<bool> m_bound{false};
     bool m_direct = true;
     std::chrono::milliseconds m_wait{10000};
 
-    std::mutex m_mutex; // guards what the reader thread writes
+    mutable std::mutex m_mutex; // guards what the reader thread writes, and m_live
+    SmppSession *m_live = nullptr; // m_session while it may be interrupted
     win::WindowHandle m_window = 0;
     std::deque<Received> m_inbox;
     std::map<QByteArray, smpp::MessageState> m_receipts;

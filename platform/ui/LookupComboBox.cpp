@@ -6,15 +6,43 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace ui {
 
+// The list as the drop-down shows it: filtered, with titled columns.
+class TitledListProxy : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    QHash<int, QString> titles;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && titles.contains(section))
+            return titles.value(section);
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+};
+
+namespace {
+
+LookupComboBox::ColumnTitler &columnTitler()
+{
+    static LookupComboBox::ColumnTitler titler;
+    return titler;
+}
+
+} // namespace
+
+void LookupComboBox::setColumnTitler(ColumnTitler titler) { columnTitler() = std::move(titler); }
+
 LookupComboBox::LookupComboBox(QWidget *parent)
     : QComboBox(parent), m_popup(new QWidget(this, Qt::Popup)), m_search(new QLineEdit(m_popup)),
-      m_view(new QTableView(m_popup)), m_filter(new QSortFilterProxyModel(this)),
+      m_view(new QTableView(m_popup)), m_filter(new TitledListProxy(this)),
       m_add(new QPushButton(QStringLiteral("新增"), m_popup)), m_edit(new QPushButton(QStringLiteral("编辑"), m_popup)),
       m_find(new QPushButton(QStringLiteral("查找"), m_popup)), m_clear(new QPushButton(QStringLiteral("置空"), m_popup))
 {
@@ -73,15 +101,61 @@ void LookupComboBox::setList(QAbstractItemModel *list, int keyColumn, int displa
     m_keyColumn = keyColumn;
     m_displayColumn = displayColumn;
     m_filter->setSourceModel(list);
+    arrangeColumns();
     showKeyText();
 }
 
 void LookupComboBox::setListColumns(const QList<int> &columns)
 {
+    m_columns = columns;
+    arrangeColumns();
+}
+
+void LookupComboBox::setListTitles(const QHash<int, QString> &titles)
+{
+    m_titles = titles;
+    arrangeColumns();
+}
+
+void LookupComboBox::arrangeColumns()
+{
+    m_filter->titles.clear();
     if (!m_list)
         return;
-    for (int c = 0; c < m_list->columnCount(); ++c)
-        m_view->setColumnHidden(c, !columns.isEmpty() && !columns.contains(c));
+    for (int c = 0; c < m_list->columnCount(); ++c) {
+        bool shown = (m_columns.isEmpty() || m_columns.contains(c)) && (c != m_keyColumn || c == m_displayColumn);
+        QString title = m_titles.value(c);
+        if (shown && title.isEmpty()) {
+            const QString heading = m_list->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            std::optional<QString> titled = heading;
+            if (columnTitler())
+                titled = columnTitler()(heading);
+            if (titled)
+                title = *titled;
+            else if (c == m_displayColumn)
+                title = heading;
+            else
+                shown = false;
+        }
+        if (!title.isEmpty())
+            m_filter->titles.insert(c, title);
+        m_view->setColumnHidden(c, !shown);
+    }
+}
+
+QList<int> LookupComboBox::shownColumns() const
+{
+    QList<int> shown;
+    if (m_list)
+        for (int c = 0; c < m_list->columnCount(); ++c)
+            if (!m_view->isColumnHidden(c))
+                shown << c;
+    return shown;
+}
+
+QString LookupComboBox::columnTitle(int column) const
+{
+    return m_filter->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
 void LookupComboBox::setKey(const QVariant &key)
@@ -105,12 +179,15 @@ void LookupComboBox::showKeyText()
     if (m_list && m_key.isValid() && !m_key.isNull()) {
         while (m_list->canFetchMore({}))
             m_list->fetchMore({});
-        for (int r = 0; r < m_list->rowCount(); ++r) {
+        bool listed = false;
+        for (int r = 0; r < m_list->rowCount() && !listed; ++r) {
             if (m_list->index(r, m_keyColumn).data(Qt::EditRole).toString() == m_key.toString()) {
                 text = m_list->index(r, m_displayColumn).data(Qt::DisplayRole).toString();
-                break;
+                listed = true;
             }
         }
+        if (!listed && m_showsUnlistedKey)
+            text = m_key.toString();
     }
     // The box shows one item: the chosen row's text.
     const QSignalBlocker block(this);
@@ -134,9 +211,20 @@ void LookupComboBox::showPopup()
 {
     if (!isEnabled())
         return;
-    const QPoint below = mapToGlobal(QPoint(0, height()));
-    m_popup->resize(qMax(width(), 320), 240);
-    m_popup->move(below);
+    // The list may have been read again (or opened late) since it was set.
+    arrangeColumns();
+    const QSize size(qMax(width(), 320), 240);
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen *shown = screen()) {
+        // Within the screen: above the box where there is no room below.
+        const QRect room = shown->availableGeometry();
+        if (at.y() + size.height() > room.bottom() + 1)
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - size.height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() + 1 - size.width())));
+        at.setY(qMax(at.y(), room.top()));
+    }
+    m_popup->resize(size);
+    m_popup->move(at);
     m_popup->show();
     m_view->setFocus();
     if (m_seekColumn >= 0 && m_list) {

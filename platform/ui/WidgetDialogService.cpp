@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QThread>
 
 #include "platform/ui/FileFilter.h"
@@ -103,6 +105,12 @@ DialogService::Button WidgetDialogService::messageBox(QWidget *parent, const QSt
             box.setDefaultButton(widget);
         if (b.button == escapeButton(buttons))
             box.setEscapeButton(widget);
+    }
+    // Wide enough for its whole caption: the title bar would cut it short.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(caption) + 140;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     for (const auto &[widget, button] : made)

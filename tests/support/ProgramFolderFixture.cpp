@@ -12,6 +12,9 @@ namespace testsupport {
 
 namespace {
 
+// XDG_DATA_HOME as it was before the test, null when unset.
+QByteArray previousDataHome;
+
 // Copies the files below from into to, as the build lays dist/ out: every
 // folder, every file but the build's own CMakeLists.txt and .keep markers.
 void copyTree(const QString &from, const QString &to)
@@ -58,6 +61,11 @@ void ProgramFolderFixture::SetUp()
     win::ProgramFolder::setPath(m_folder.path());
     ASSERT_TRUE(m_userFolder.isValid());
     win::Registry::setStorageFile(m_userFolder.filePath(QStringLiteral("registry.ini")));
+    // The user's data folder (files such as the SMS kept while no account
+    // set is open) is the test's own, never the real user's nor shared by
+    // tests that run side by side.
+    previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_userFolder.filePath(QStringLiteral("data")).toUtf8());
 }
 
 void ProgramFolderFixture::TearDown()
@@ -65,6 +73,10 @@ void ProgramFolderFixture::TearDown()
     if (!m_previousPath.isEmpty())
         win::ProgramFolder::setPath(m_previousPath);
     win::Registry::setStorageFile({});
+    if (previousDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", previousDataHome);
     DialogsFixture::TearDown();
 }
 

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "WaitUntil.h"
 
 namespace testsupport {
@@ -10,6 +13,17 @@ namespace testsupport {
 SmppTestGateway::SmppTestGateway(const QStringList &options)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The gateway inherits none of the test's files: an open database file
+    // would keep the engine's lock on it and no reopen in the test could
+    // take it while the gateway runs.
+    m_process.setChildProcessModifier([] {
+        const long last = qMin(::sysconf(_SC_OPEN_MAX), 65536L);
+        for (int fd = 3; fd < last; ++fd) {
+            const int flags = ::fcntl(fd, F_GETFD);
+            if (flags >= 0)
+                ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+        }
+    });
     m_process.start(QStringLiteral("perl"),
                     QStringList{QStringLiteral(TARVO_SOURCE_DIR "/tests/platform/sms/smpp_gateway.pl")} + options);
     if (waitFor(QStringLiteral("listening"), 1, 10000))
@@ -32,14 +46,37 @@ QByteArray SmppTestGateway::server() const
     return "127.0.0.1:" + QByteArray::number(m_port);
 }
 
-void SmppTestGateway::deliver(const QString &from, const QString &to, const QString &text)
+void SmppTestGateway::command(const QJsonObject &command)
 {
-    const QJsonObject command{{QStringLiteral("do"), QStringLiteral("deliver")},
-                              {QStringLiteral("from"), from},
-                              {QStringLiteral("to"), to},
-                              {QStringLiteral("text"), text}};
     m_process.write(QJsonDocument(command).toJson(QJsonDocument::Compact) + '\n');
     m_process.waitForBytesWritten(3000);
+}
+
+void SmppTestGateway::deliver(const QString &from, const QString &to, const QString &text)
+{
+    command({{QStringLiteral("do"), QStringLiteral("deliver")},
+             {QStringLiteral("from"), from},
+             {QStringLiteral("to"), to},
+             {QStringLiteral("text"), text}});
+}
+
+void SmppTestGateway::deliverOctets(const QString &from, const QString &to, int coding, const QByteArray &octets)
+{
+    command({{QStringLiteral("do"), QStringLiteral("deliver")},
+             {QStringLiteral("from"), from},
+             {QStringLiteral("to"), to},
+             {QStringLiteral("coding"), coding},
+             {QStringLiteral("hex"), QString::fromLatin1(octets.toHex())}});
+}
+
+void SmppTestGateway::sendRaw(const QByteArray &bytes)
+{
+    command({{QStringLiteral("do"), QStringLiteral("raw")}, {QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())}});
+}
+
+void SmppTestGateway::closeClient()
+{
+    command({{QStringLiteral("do"), QStringLiteral("close")}});
 }
 
 void SmppTestGateway::collect()

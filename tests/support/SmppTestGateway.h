@@ -28,6 +28,12 @@ public:
 
     // Sends the bound client a message from a mobile.
     void deliver(const QString &from, const QString &to, const QString &text);
+    // The same with the octets of short_message as they stand, in a coding.
+    void deliverOctets(const QString &from, const QString &to, int coding, const QByteArray &octets);
+    // Writes bytes to the bound client as they stand (a PDU made by hand).
+    void sendRaw(const QByteArray &bytes);
+    // Closes the bound client's connection from the gateway's side.
+    void closeClient();
     // Every event so far of that name (all events for an empty name).
     [[nodiscard]] QList<QJsonObject> events(const QString &name = {});
     // Runs the event loop until count events of that name have come.
@@ -35,6 +41,7 @@ public:
 
 private:
     void collect();
+    void command(const QJsonObject &command);
 
     QProcess m_process;
     QByteArray m_pending;

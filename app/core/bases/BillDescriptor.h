@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <array>
 #include <span>
+#include <vector>
 
 #include "app/core/kit/NumberKind.h"
 #include "app/core/kit/BillType.h"
@@ -13,12 +15,15 @@
 // and what the registry lacks: the list, the header lookups, the line
 // columns with their kinds and footers, the quantity rule, the defaults a
 // save writes and the stock check of an approval. A bill window is a
-// descriptor and a constructor; hooks only where a bill differs.
+// descriptor and a constructor; rules (bill::Rules, on the document) only
+// where a bill differs.
 //
 //     constexpr bill::Lookup kLookups[] = {{u"STOREID", u"入库仓库:", bill::kWarehouses, ...}};
 //     constexpr bill::Descriptor kOtherIn{.billType = btOtherIn, .masterColumns = u"a.storeid, ...", ...};
 //     Tfrm_DepotOtherIn(QWidget *owner, int id) : Tfrm_MasterDetail2(owner, kOtherIn) { InitWindow(id); }
 namespace bill {
+
+class Rules;
 
 // The decimals of LogInfo a number column shows.
 using Decimals = NumberKind;
@@ -126,6 +131,23 @@ struct CashRule
     // The option that, at "1", rounds the total to whole units (halves away
     // from zero) before the cash is taken from it.
     const char16_t *wholeTotalOption = nullptr;
+};
+
+// Payment modes whose cash is fixed: 1 the whole total, 11 and 21 none.
+[[nodiscard]] constexpr bool fixesCash(int payMode) { return payMode == 1 || payMode == 11 || payMode == 21; }
+
+// The goods' reference sale price (BAS_WAREINF.SPRICE, when above 0) as
+// the floor of a line's price: a line below it stops the save or the
+// approval with "料号:【code】的单价小于其参考单价，" and `text`.
+struct PriceFloor
+{
+    enum class When { Never, Save, Approve };
+    When when = When::Never;
+    const char16_t *text = nullptr;
+    // Checked only under this CompanyKind; none: always.
+    const char16_t *companyKind = nullptr;
+    // Operators who may set a price by hand are exempt.
+    bool exemptsPriceSetters = false;
 };
 
 // The names of a line's quantity parts, price and amount.
@@ -246,6 +268,46 @@ struct SourceLines
     const char16_t *viewCaption = nullptr;
 };
 
+// The goods columns every line table starts with: the line's number, the
+// goods' code and name (chosen in the grid), size and colour.
+inline constexpr std::array<LineColumn, 5> kGoodsColumns = {{
+    {u"ITEMNO", u"序号", grid::ColumnKind::Text, Decimals::None, true, false, 40},
+    {u"F_WARECODE", u"料号", grid::ColumnKind::Lookup, Decimals::None, true, false, 90},
+    {u"F_WARENAME", u"品名", grid::ColumnKind::Lookup, Decimals::None, true, false, 120},
+    {u"F_WARESPEC", u"规格", grid::ColumnKind::Text, Decimals::None, true},
+    {u"F_WARECOLOR", u"颜色", grid::ColumnKind::Text, Decimals::None, true, false, 60},
+}};
+// The goods' unit and weight unit, as the lines show them.
+inline constexpr LineColumn kUnitColumn{u"UNITNAME", u"单位", grid::ColumnKind::Text, Decimals::None, true, false, 50};
+inline constexpr LineColumn kWeightUnitColumn{u"UNIT2NAME", u"重量单位", grid::ColumnKind::Text, Decimals::None, true,
+                                              false, 60};
+
+// The lines of a goods bill: the goods columns, then `rest`.
+template<std::size_t N>
+constexpr std::array<LineColumn, kGoodsColumns.size() + N> withGoods(const LineColumn (&rest)[N])
+{
+    std::array<LineColumn, kGoodsColumns.size() + N> all{};
+    for (std::size_t i = 0; i < kGoodsColumns.size(); ++i)
+        all[i] = kGoodsColumns[i];
+    for (std::size_t i = 0; i < N; ++i)
+        all[kGoodsColumns.size() + i] = rest[i];
+    return all;
+}
+
+// A further line set of the bill, shown in a grid of its own below the
+// lines and written with the bill: rows of the lines table whose
+// `kindField` holds `kind`, numbered from `itemBase` at save. Where a rule
+// says the set is in use, the sum of `sumField` over it must equal the
+// lines' sum, else the save stops with `unequalText`.
+struct MoreLines
+{
+    const char16_t *kindField = nullptr; // none: the bill has no further lines
+    int kind = 1;
+    int itemBase = 101;
+    const char16_t *sumField = u"AMOUNT";
+    const char16_t *unequalText = nullptr;
+};
+
 struct Descriptor
 {
     int billType = 0;
@@ -288,10 +350,47 @@ struct Descriptor
     const char16_t *emptyLinesText = u"明细数据为空不能保存！";
     // The print view's columns that belong to the bill, not to a line.
     const char16_t *printHeaderFields = nullptr;
+    // The option whose first character, at `storeValue`, keeps stock by
+    // warehouse: the warehouse box shows, and an approval that takes goods
+    // out needs a warehouse. None: the warehouse box always shows.
+    const char16_t *storeOption = nullptr;
+    const char16_t *storeValue = u"2";
+    PriceFloor priceFloor{};
+    // The bill may have more lines than the option DetailRecordNum allows.
+    bool unlimitedLines = false;
+    // The lines' own select, BILLID bound as ":BILLID" and "%1" the kind of
+    // a line set (0 the lines, moreLines.kind the further ones); none: the
+    // goods lines with their goods' code, name, size, colour and units.
+    const char16_t *linesSelect = nullptr;
+    // The columns a save writes into the lines table ("BILLID;ITEMNO;...");
+    // none: those the select reads from it.
+    const char16_t *linesWritten = nullptr;
+    MoreLines moreLines{};
+    // The line column whose footer says "合计：".
+    const char16_t *footerLabelField = u"F_WARENAME";
+    // What this bill adds to the base's rules; none: the base's alone.
+    const Rules *rules = nullptr;
 
     [[nodiscard]] const BillType &type() const { return *BillType::find(billType); }
 };
 
 [[nodiscard]] inline QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
 
+// The first character of an option's value, "0" when it has none.
+[[nodiscard]] inline QString firstOf(const QString &value)
+{
+    const QString v = value.trimmed().left(1);
+    return v.isEmpty() ? QStringLiteral("0") : v;
+}
+
+// The descriptors of the bill windows, each registered by its window's
+// source (TARVO_REGISTER_BILL), in no particular order.
+bool registerDescriptor(const Descriptor &descriptor);
+[[nodiscard]] const std::vector<const Descriptor *> &descriptors();
+
 } // namespace bill
+
+#define TARVO_REGISTER_BILL(descriptor)                                                                               \
+    namespace {                                                                                                       \
+    [[maybe_unused]] const bool registered_##descriptor = bill::registerDescriptor(descriptor);                      \
+    }

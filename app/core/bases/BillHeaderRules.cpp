@@ -7,33 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
-#include "app/core/kit/AppContext.h"
-#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Decimal.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
 
-namespace {
-
-QStringList names(const char16_t *list) { return text(list).split(u';', Qt::SkipEmptyParts); }
-
-// The value of a column of the chosen row of a lookup's list.
-db::Value chosen(Tfrm_MasterDetail2 &w, const bill::Lookup &l, const QString &column)
-{
-    const db::Value key = w.qryMaster->value(text(l.field));
-    db::DataSet *list = w.lookupList(text(l.field));
-    if (key.isNull() || !list || !list->isActive())
-        return {};
-    return list->lookup(text(l.field), {key}, column);
-}
-
-} // namespace
 
 BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, int row, grid::DataBinder *binder)
     : QObject(&window), m_window(window)
@@ -78,18 +59,6 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
     }
 
     FieldRules *rules = window.masterRules();
-    for (const bill::Lookup &l : d.lookups) {
-        const QStringList copies = names(l.copiesOnChoice);
-        if (copies.isEmpty())
-            continue;
-        rules->on(text(l.field), [this, &l, copies](db::DataSet &master) {
-            for (const QString &f : copies) {
-                const db::Value v = chosen(m_window, l, f);
-                if (!v.isNull())
-                    master.setValue(f, v);
-            }
-        });
-    }
     if (d.cash.field)
         rules->on(QStringLiteral("PAYMETHODID"), [this](db::DataSet &) { payModeChanged(); });
 }
@@ -113,69 +82,10 @@ QWidget *BillHeaderRules::box(const QString &field) const
     return nullptr;
 }
 
-void BillHeaderRules::readDefaults()
-{
-    const bill::Defaults &d = m_window.descriptor().defaults;
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    auto read = [dm](const char16_t *sql) { return sql ? dm->SelectValue(text(sql)).toInt() : 0; };
-    m_window.DefaultTraderId = read(d.trader);
-    m_window.DefaultPayModeId = read(d.payMode);
-    m_window.DefaultStoreId = read(d.store);
-}
-
 void BillHeaderRules::newBill()
 {
-    db::DataSet &master = *m_window.qryMaster;
-    for (const auto &[field, id] : {qMakePair(u"STOREID", m_window.DefaultStoreId),
-                                    qMakePair(u"TRADERID", m_window.DefaultTraderId),
-                                    qMakePair(u"PAYMETHODID", m_window.DefaultPayModeId)}) {
-        if (id != 0 && master.fieldIndex(field) >= 0)
-            master.setValue(field, id);
-    }
-    for (const bill::HeaderEdit &e : m_window.descriptor().edits) {
-        if (e.initial)
-            master.setValue(text(e.field), db::Value(text(e.initial)));
-    }
     if (m_window.descriptor().cash.field)
         payModeChanged();
-}
-
-void BillHeaderRules::validate()
-{
-    for (const bill::Lookup &l : m_window.descriptor().lookups) {
-        for (const QString &f : names(l.copiesOnSave))
-            m_window.qryMaster->setValue(f, chosen(m_window, l, f));
-    }
-}
-
-bool BillHeaderRules::beforeSave()
-{
-    const bill::CashRule &cash = m_window.descriptor().cash;
-    if (!cash.field)
-        return true;
-    db::DataSet &master = *m_window.qryMaster;
-    db::Decimal total = master.isNull(u"AMOUNT") ? db::Decimal() : master.value(u"AMOUNT").toDecimal();
-    if (cash.wholeTotalOption
-        && appContext().dataModule()->ReadOption(text(cash.wholeTotalOption)).trimmed().left(1) == QLatin1String("1")) {
-        total = total.rounded(0);
-        master.setValue(u"AMOUNT", total);
-    }
-    const db::Value mode = master.value(u"PAYMETHODID");
-    const int m = mode.isNull() ? 0 : mode.toInt();
-    if (m == 1) {
-        master.setValue(text(cash.field), total);
-    } else if (fixesCash(m)) {
-        master.setValue(text(cash.field), db::Decimal());
-    } else {
-        const db::Value paid = master.value(text(cash.field));
-        if (paid.isNull() || paid.toDecimal() <= db::Decimal()) {
-            openCash(true);
-            AppMessageBox(text(cash.refusal));
-            TryFocus(box(text(cash.field)));
-            return false;
-        }
-    }
-    return true;
 }
 
 void BillHeaderRules::payModeChanged()

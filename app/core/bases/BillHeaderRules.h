@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include "app/core/bases/BillDescriptor.h"
+
 class QGridLayout;
 class QWidget;
 class Tfrm_MasterDetail2;
@@ -13,10 +15,11 @@ namespace grid {
 class DataBinder;
 }
 
-// What the trade bills' headers share, as their descriptor gives it: the
-// boxes of master fields that no list chooses (total, cash, term), the
-// defaults a new bill takes from the rows in use, the fields a trader or a
-// payment mode brings, and the cash rule of the payment modes at save.
+// The boxes the trade bills' headers share, as their descriptor gives it:
+// the boxes of master fields that no list chooses (total, cash, term), and
+// the cash box open for typing only while the payment mode leaves the cash
+// to the operator. The rules behind them (defaults, what a choice brings,
+// the cash at save) are the bill document's.
 class BillHeaderRules : public QObject
 {
     Q_OBJECT
@@ -25,16 +28,10 @@ public:
     // through `binder`, and follows the master's choices.
     BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, int row, grid::DataBinder *binder);
 
-    // The window's default trader, payment mode and warehouse, read once.
-    void readDefaults();
-    // A new bill: the defaults that are not 0 and the boxes' initial values.
+    // A new bill: the cash box by its payment mode.
     void newBill();
-    // At validation: the fields a choice keeps (the payment mode's account;
-    // empty without a choice).
-    void validate();
-    // After the lines are totalled, before validation: the whole-unit total
-    // and the cash by payment mode; false (told) stops the save.
-    bool beforeSave();
+    // Opens the cash box for typing or closes it.
+    void openCash(bool open);
     // The box of a header field, nullptr when the descriptor has none.
     // The cash box is read-only while the payment mode fixes the cash.
     [[nodiscard]] QWidget *box(const QString &field) const;
@@ -42,11 +39,10 @@ public:
     void show(const QString &field, bool visible);
 
     // Payment modes whose cash is fixed: 1 the whole total, 11 and 21 none.
-    [[nodiscard]] static bool fixesCash(int payMode) { return payMode == 1 || payMode == 11 || payMode == 21; }
+    [[nodiscard]] static bool fixesCash(int payMode) { return bill::fixesCash(payMode); }
 
 private:
     void payModeChanged();
-    void openCash(bool open);
 
     Tfrm_MasterDetail2 &m_window;
     QList<QPair<QString, QWidget *>> m_boxes;

@@ -171,6 +171,24 @@ std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descript
     return std::nullopt;
 }
 
+std::optional<int> BillLines::belowReferencePrice(const bill::Descriptor &descriptor, const db::DataSet &lines)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    const int goodsField = lines.fieldIndex(u"GOODSID");
+    const int priceField = lines.fieldIndex(descriptor.lineFields.price);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const db::Value goods = lines.value(row, goodsField);
+        const db::Value price = lines.value(row, priceField);
+        if (goods.isNull() || price.isNull())
+            continue;
+        const db::Value reference =
+            dm->SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
+        if (!reference.isNull() && reference.toDecimal() > db::Decimal() && price.toDecimal() < reference.toDecimal())
+            return row;
+    }
+    return std::nullopt;
+}
+
 grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
 {
     grid::GridColumn g;
@@ -181,4 +199,19 @@ grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
     if (column.decimals != bill::Decimals::None)
         g.displayFormat = DecimalFormat(LoginDecimals(column.decimals));
     return g;
+}
+
+void BillLines::setStatements(db::DataSet &lines, const QString &table, const QStringList &columns)
+{
+    QStringList values, sets;
+    for (const QString &c : columns) {
+        values << u':' + c;
+        sets << c + QStringLiteral(" = :") + c;
+    }
+    const QString key = QStringLiteral(" where BILLID = :OLD_BILLID and ITEMNO = :OLD_ITEMNO");
+    lines.setInsertSql(QStringLiteral("insert into %1 (%2) values (%3)")
+                           .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    lines.setUpdateSql(QStringLiteral("update %1 set %2").arg(table, sets.join(QStringLiteral(", "))) + key);
+    lines.setDeleteSql(QStringLiteral("delete from %1").arg(table) + key);
+    lines.setRefreshSql(QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +41,16 @@ public:
     // goods without a stock row has none. nullopt when the stock covers all.
     [[nodiscard]] static std::optional<QString> stockShortage(const bill::Descriptor &descriptor,
                                                               const db::DataSet &master, db::DataSet &lines);
+
+    // The first line whose price lies below its goods' reference sale price
+    // (when that is above 0); lines without goods or price pass.
+    [[nodiscard]] static std::optional<int> belowReferencePrice(const bill::Descriptor &descriptor,
+                                                                const db::DataSet &lines);
+
+    // Insert, update and delete statements of `table` (keyed by BILLID and
+    // ITEMNO) writing exactly `columns`, for lines read by a select that
+    // also shows what they name; no refresh.
+    static void setStatements(db::DataSet &lines, const QString &table, const QStringList &columns);
 
     // The grid column of a list column: field, title, width, footer and the
     // login's decimals.

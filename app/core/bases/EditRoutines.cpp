@@ -24,6 +24,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 
 namespace {
@@ -38,6 +39,8 @@ QString editText(const QWidget *edit)
         return e->toPlainText();
     if (const auto *e = qobject_cast<const QPlainTextEdit *>(edit))
         return e->toPlainText();
+    if (const auto *e = qobject_cast<const ui::DateBox *>(edit))
+        return e->isNull() ? QString() : e->text();
     if (const auto *e = qobject_cast<const QAbstractSpinBox *>(edit))
         return e->text();
     return edit ? edit->property("text").toString() : QString();

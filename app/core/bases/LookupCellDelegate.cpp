@@ -36,6 +36,15 @@ QWidget *LookupCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
             m_find();
         });
     }
+    for (const auto &[signal, work] : {std::pair{&ui::LookupComboBox::addRequested, &m_add},
+                                       std::pair{&ui::LookupComboBox::clearRequested, &m_clear}}) {
+        if (!*work)
+            continue;
+        connect(box, signal, this, [box, work] {
+            box->hidePopup();
+            (*work)();
+        });
+    }
     connect(box, &ui::LookupComboBox::keyChosen, this, [this, box] {
         auto *self = const_cast<LookupCellDelegate *>(this);
         Q_EMIT self->commitData(box);

@@ -26,6 +26,9 @@ public:
     void setOnChosen(std::function<void(const QVariant &key)> chosen) { m_chosen = std::move(chosen); }
     // The box's "查找" button runs this in place of its search line.
     void setOnFind(std::function<void()> find) { m_find = std::move(find); }
+    // The box's "新增" and "置空" buttons run these (none: they do nothing).
+    void setOnAdd(std::function<void()> add) { m_add = std::move(add); }
+    void setOnClear(std::function<void()> clear) { m_clear = std::move(clear); }
     // The list, made when first asked for.
     [[nodiscard]] db::DataSet *list() const;
 
@@ -39,4 +42,6 @@ private:
     mutable QAbstractItemModel *m_model = nullptr;
     std::function<void(const QVariant &)> m_chosen;
     std::function<void()> m_find;
+    std::function<void()> m_add;
+    std::function<void()> m_clear;
 };

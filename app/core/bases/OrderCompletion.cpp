@@ -8,33 +8,97 @@
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 namespace {
 
 bool flag(const db::Value &v) { return !v.isNull() && v.toInt() == 1; }
 
-// Runs the work in the window's transaction: committed when it returns
-// true, rolled back when it returns false or throws.
-template <typename Work>
-bool inTransaction(db::Transaction &tr, Work work)
+bool browsing(const BillDocument &doc)
 {
-    tr.start();
-    try {
-        if (!work()) {
-            tr.rollback();
-            return false;
-        }
-        tr.commit();
-        return true;
-    } catch (...) {
-        tr.rollbackQuietly();
-        throw;
-    }
+    const db::DataSet &master = doc.master();
+    return master.isActive() && !master.isEmpty() && master.state() == db::DataSet::State::Browse;
+}
+
+// The order and its lines as the database holds them now, on the same line.
+void reload(BillDocument &doc)
+{
+    db::DataSet &lines = doc.lines();
+    const int line = lines.isActive() ? lines.recNo() : 0;
+    doc.master().refresh();
+    lines.close();
+    lines.open();
+    lines.fetchAll();
+    if (line >= 0 && line < lines.rowCount())
+        lines.setRecNo(line);
+}
+
+// Under the order's row lock: when it is still approved and `check` passes,
+// `write`; then the order is read again.
+template<typename Check, typename Write>
+bill::Outcome locked(BillDocument &doc, Check check, Write write)
+{
+    const QString table = doc.masterTable();
+    const db::Value id = doc.master().value(u"BILLID");
+    bill::Outcome outcome = bill::Outcome::refused({});
+    doc.transaction().run([&] {
+        db::Transaction &tr = doc.transaction();
+        const db::Value state =
+            tr.selectValue(QStringLiteral("select BILLSTATE from %1 where BILLID=? with lock").arg(table), {id});
+        if (state.isNull() || state.toInt() != 1)
+            return;
+        outcome = check(tr);
+        if (outcome.isDone())
+            write(tr);
+    });
+    reload(doc);
+    return outcome;
 }
 
 } // namespace
+
+bill::Outcome ordercompletion::completeOrder(BillDocument &doc, bool closed)
+{
+    if (!browsing(doc))
+        return bill::Outcome::refused({});
+    const QString table = doc.masterTable();
+    const QString lines = doc.linesTable().toUpper();
+    const db::Value id = doc.master().value(u"BILLID");
+    return locked(
+        doc,
+        [&](db::Transaction &tr) {
+            if (closed && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=?").arg(table), {id})))
+                return bill::Outcome::refused(QStringLiteral("本订单已中止执行,不能再进行中止!"));
+            return bill::Outcome::done();
+        },
+        [&](db::Transaction &tr) {
+            tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(table), {closed ? 1 : 0, id});
+            tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(lines), {closed ? 1 : 0, id});
+        });
+}
+
+bill::Outcome ordercompletion::completeLine(BillDocument &doc, bool closed)
+{
+    db::DataSet &detail = doc.lines();
+    if (!browsing(doc) || !detail.isActive() || detail.isEmpty())
+        return bill::Outcome::refused({});
+    const QString lines = doc.linesTable().toUpper();
+    const db::Value id = doc.master().value(u"BILLID");
+    const db::Value item = detail.value(u"ITEMNO");
+    return locked(
+        doc,
+        [&](db::Transaction &tr) {
+            if (closed
+                && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=? and ITEMNO=?").arg(lines),
+                                       {id, item})))
+                return bill::Outcome::refused(QStringLiteral("本条记录已中止执行,不能再进行中止!"));
+            return bill::Outcome::done();
+        },
+        [&](db::Transaction &tr) {
+            tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=? and ITEMNO=?").arg(lines),
+                       {closed ? 1 : 0, id, item});
+        });
+}
 
 OrderCompletion::OrderCompletion(Tfrm_MasterDetail2 &window) : QObject(&window), m_window(window)
 {
@@ -69,71 +133,13 @@ void OrderCompletion::refreshMenu()
         a->setEnabled(a->isVisible());
 }
 
-void OrderCompletion::completeOrder(bool closed)
-{
-    db::DataSet &master = *m_window.qryMaster;
-    if (!master.isActive() || master.isEmpty() || master.state() != db::DataSet::State::Browse)
-        return;
-    const QString table = m_window.BillTable.toUpper();
-    const QString lines = m_window.descriptor().type().linesTableText().toUpper();
-    const db::Value id = master.value(u"BILLID");
-    inTransaction(m_window.tsMaster(), [&] {
-        db::Transaction &tr = m_window.tsMaster();
-        const db::Value state =
-            tr.selectValue(QStringLiteral("select BILLSTATE from %1 where BILLID=? with lock").arg(table), {id});
-        if (state.isNull() || state.toInt() != 1)
-            return false;
-        if (closed && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=?").arg(table), {id}))) {
-            AppMessageBox(QStringLiteral("本订单已中止执行,不能再进行中止!"));
-            return false;
-        }
-        tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(table), {closed ? 1 : 0, id});
-        tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(lines), {closed ? 1 : 0, id});
-        return true;
-    });
-    reload();
-}
+void OrderCompletion::completeOrder(bool closed) { told(ordercompletion::completeOrder(m_window.document(), closed)); }
 
-void OrderCompletion::completeLine(bool closed)
-{
-    db::DataSet &master = *m_window.qryMaster;
-    db::DataSet &detail = *m_window.qryDetail;
-    if (!master.isActive() || master.isEmpty() || master.state() != db::DataSet::State::Browse || !detail.isActive()
-        || detail.isEmpty())
-        return;
-    const QString table = m_window.BillTable.toUpper();
-    const QString lines = m_window.descriptor().type().linesTableText().toUpper();
-    const db::Value id = master.value(u"BILLID");
-    const db::Value item = detail.value(u"ITEMNO");
-    inTransaction(m_window.tsMaster(), [&] {
-        db::Transaction &tr = m_window.tsMaster();
-        const db::Value state =
-            tr.selectValue(QStringLiteral("select BILLSTATE from %1 where BILLID=? with lock").arg(table), {id});
-        if (state.isNull() || state.toInt() != 1)
-            return false;
-        if (closed
-            && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=? and ITEMNO=?").arg(lines),
-                                   {id, item}))) {
-            AppMessageBox(QStringLiteral("本条记录已中止执行,不能再进行中止!"));
-            return false;
-        }
-        tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=? and ITEMNO=?").arg(lines),
-                   {closed ? 1 : 0, id, item});
-        return true;
-    });
-    reload();
-}
+void OrderCompletion::completeLine(bool closed) { told(ordercompletion::completeLine(m_window.document(), closed)); }
 
-// The order and its lines as the database holds them now, on the same line.
-void OrderCompletion::reload()
+void OrderCompletion::told(const bill::Outcome &outcome)
 {
-    db::DataSet &detail = *m_window.qryDetail;
-    const int line = detail.isActive() ? detail.recNo() : 0;
-    m_window.qryMaster->refresh();
-    detail.close();
-    detail.open();
-    detail.fetchAll();
-    if (line >= 0 && line < detail.rowCount())
-        detail.setRecNo(line);
     m_window.ShowBillState();
+    if (!outcome.text.isEmpty())
+        AppMessageBox(outcome.text);
 }

@@ -14,6 +14,7 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
@@ -290,6 +291,8 @@ void Tfrm_Baseabc::act_refExecute()
 {
     viewFDB->setFiltered(false);
     viewFDB->close();
+    // Names added from a dialog since (an area, a unit) show after a refresh.
+    ReopenLookups(*viewFDB);
     viewFDB->open();
     viewFDB->fetchAll();
 }

@@ -1,6 +1,5 @@
-// The master/detail bill base: edit page, lines, and the bill's life cycle
-// (new, save, approve, unapprove, edit, delete, cancel) in one class, as its
-// steps share the bill's state and transaction.
+// The master/detail bill window: edit page, lines, and the actions of the
+// bill's life, which its document runs.
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 
 #include <QAction>
@@ -43,19 +42,13 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
 using bill::text;
 
 namespace {
-
-// The goods columns every line reads with its row.
-constexpr const char16_t *kLinesSelect =
-    u"select d.*, w.CODE as F_WARECODE, w.NAME as F_WARENAME, w.SPECS as F_WARESPEC, w.COLOR as F_WARECOLOR, "
-    u"w.UNITID, w.UINT2, u1.NAME as UNITNAME, u2.NAME as UNIT2NAME from %1 d "
-    u"left join BAS_WAREINF w on w.GOODSID = d.GOODSID left join BAS_UNIT u1 on u1.UNITID = w.UNITID "
-    u"left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where d.BILLID = :BILLID order by d.ITEMNO";
 
 constexpr const char16_t *kGoodsList = u"select GOODSID, CODE, NAME, SPECS, COLOR from BAS_WAREINF order by CODE";
 
@@ -75,12 +68,8 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     ReportHeaderFields = text(descriptor.printHeaderFields).split(u';', Qt::SkipEmptyParts);
 
     Tfrm_Base0003 *dm = appContext().dataModule();
-    qryDetail = new db::DataSet(dm->dbDemo(), this);
-    qryDetail->setObjectName(QStringLiteral("qryDetail"));
-    // Master and lines are written in one transaction.
-    qryDetail->setTransaction(&tsMaster());
-    qryDetail->setCachedUpdates(true);
-    qryDetail->setSelectSql(QString::fromUtf16(kLinesSelect).arg(type.linesTableText()));
+    m_document = std::make_unique<BillDocument>(descriptor, bill::Context::current(), *qryMaster, tsMaster());
+    qryDetail = &m_document->lines();
     m_linesModel = new db::DataSetModel(qryDetail, this);
     qryDepetList = new db::DataSet(dm->dbDemo(), this);
     qryDepetList->setSelectSql(QStringLiteral(
@@ -90,14 +79,6 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
         QStringLiteral("select EMPID, NAME, CODE, DEPARTMENTID from BAS_EMP order by code, strlen(code)"));
     QRYoplist = new db::DataSet(dm->dbDemo(), this);
     QRYoplist->setSelectSql(QStringLiteral("select OPID, OPNAME from BAS_OPTER"));
-    for (const bill::Lookup &l : descriptor.lookups) {
-        auto *list = new db::DataSet(dm->dbDemo(), this);
-        list->setSelectSql(text(l.listSql));
-        m_lookupLists << list;
-    }
-
-    m_lineRules = new FieldRules(qryDetail, this);
-    m_masterRules = new FieldRules(qryMaster, this);
     m_binder = new grid::DataBinder(this);
 
     auto make = [this](const QString &caption, const QKeySequence &key, const char *name) {
@@ -147,7 +128,7 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
 
     addSourceEntries();
 
-    qryMaster->setAfterInsert([this](db::DataSet &) { newBillDefaults(); });
+    m_document->afterNewBill = [this] { newBillShown(); };
     qryMaster->setAfterScroll([this](db::DataSet &) {
         loadLines();
         DataAfterScroll();
@@ -160,14 +141,13 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     qryMaster->setBeforeEdit([this](db::DataSet &) {
         if (m_quietEdit)
             return true;
-        if (!mayEdit())
+        if (!tell(m_document->mayEdit()))
             return false;
         logBill(QStringLiteral("编辑"), currentBillCode());
         return true;
     });
-    m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
     // An employee chosen brings his department.
-    m_masterRules->on(QStringLiteral("EMPID"), [this](db::DataSet &m) {
+    masterRules()->on(QStringLiteral("EMPID"), [this](db::DataSet &m) {
         const db::Value emp = m.value(u"EMPID");
         if (!emp.isNull())
             m.setValue(u"DEPARTMENTID", qryEmpList->lookup(QStringLiteral("EMPID"), {emp}, QStringLiteral("DEPARTMENTID")));
@@ -216,7 +196,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     lbMark->hide();
     edtBillCode = new QLineEdit(Panel2);
     edtBillCode->setObjectName(QStringLiteral("edtBillCode"));
-    edtDate = new QDateEdit(Panel2);
+    edtDate = new ui::DateBox(Panel2);
     edtDate->setObjectName(QStringLiteral("edtDate"));
     edtDate->setCalendarPopup(true);
     edtDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -225,7 +205,7 @@ void Tfrm_MasterDetail2::buildEditPage()
     m_binder->bind(edtBillCode, QStringLiteral("billcode"));
     m_binder->bind(edtDate, QStringLiteral("BILLDATE"));
 
-    auto *head = new QGridLayout(Panel2);
+    auto *head = m_head = new QGridLayout(Panel2);
     head->addWidget(Label6, 0, 0, 1, 6);
     head->addWidget(lbMark, 0, 6);
     head->addWidget(new QLabel(QStringLiteral("单号"), Panel2), 1, 0);
@@ -237,7 +217,7 @@ void Tfrm_MasterDetail2::buildEditPage()
         const bill::Lookup &l = m_descriptor.lookups[i];
         auto *box = new ui::LookupComboBox(Panel2);
         box->setObjectName(text(l.field));
-        auto *model = new db::DataSetModel(m_lookupLists[i], this);
+        auto *model = new db::DataSetModel(m_document->lookupList(i), this);
         box->setList(model, 0, 1);
         auto *label = new QLabel(text(l.label), Panel2);
         label->setBuddy(box);
@@ -253,8 +233,8 @@ void Tfrm_MasterDetail2::buildEditPage()
                 const qint64 key = ShowAddDialog(text(l.dialogClass), 1, text(l.dialogCaption));
                 if (key == 0)
                     return;
-                m_lookupLists[i]->close();
-                m_lookupLists[i]->open();
+                m_document->lookupList(i)->close();
+                m_document->lookupList(i)->open();
                 box->reload();
                 qryMaster->setValue(text(l.field), db::Value(key));
             });
@@ -332,6 +312,13 @@ void Tfrm_MasterDetail2::buildEditPage()
     page->setContentsMargins(2, 2, 2, 2);
     page->addWidget(Panel2);
     page->addWidget(DBGridEh1, 1);
+    if (m_document->moreLines()) {
+        moreGrid = new grid::DataGrid(TabSheet2);
+        moreGrid->setObjectName(QStringLiteral("DBGridEh3"));
+        moreGrid->setSortOnTitleClick(false);
+        moreGrid->hide();
+        page->addWidget(moreGrid, 1);
+    }
     page->addWidget(Panel4);
 }
 
@@ -345,25 +332,9 @@ void Tfrm_MasterDetail2::buildLines()
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
 
-    // A new line belongs to the bill and comes last.
-    qryDetail->setAfterInsert([this](db::DataSet &line) {
-        line.setValue(u"BILLID", billId());
-        line.setValue(u"ITEMNO", line.rowCount());
-    });
-    m_lineRules->on(QStringLiteral("GOODSID"), [this](db::DataSet &line) { goodsChanged(line); });
-    const bill::LineFields &f = m_descriptor.lineFields;
-    if (m_descriptor.quantity == bill::QuantityRule::Packages)
-        m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
-    m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
 }
 
-db::DataSet *Tfrm_MasterDetail2::lookupList(QStringView field) const
-{
-    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i)
-        if (field.compare(text(m_descriptor.lookups[i].field), Qt::CaseInsensitive) == 0)
-            return m_lookupLists[i];
-    return nullptr;
-}
+db::DataSet *Tfrm_MasterDetail2::lookupList(QStringView field) const { return m_document->lookupList(field); }
 
 void Tfrm_MasterDetail2::showLookup(QStringView field, bool visible)
 {
@@ -371,9 +342,26 @@ void Tfrm_MasterDetail2::showLookup(QStringView field, bool visible)
     if (!box)
         return;
     box->setVisible(visible);
+    if (QLabel *label = lookupLabel(field))
+        label->setVisible(visible);
+}
+
+QLabel *Tfrm_MasterDetail2::lookupLabel(QStringView field) const
+{
+    ui::LookupComboBox *box = lookupBox(field);
+    if (!box)
+        return nullptr;
     for (QLabel *label : Panel2->findChildren<QLabel *>())
         if (label->buddy() == box)
-            label->setVisible(visible);
+            return label;
+    return nullptr;
+}
+
+void Tfrm_MasterDetail2::addHeaderRow(QWidget *label, QWidget *box)
+{
+    const int row = m_head->rowCount();
+    m_head->addWidget(label, row, 0);
+    m_head->addWidget(box, row, 1);
 }
 
 ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
@@ -389,8 +377,10 @@ void Tfrm_MasterDetail2::openLists()
     Tfrm_Base0003 *dm = appContext().dataModule();
     for (db::DataSet *list : {qryDepetList, qryEmpList, QRYoplist})
         dm->OpenSQL(*list, list->selectSql());
-    for (db::DataSet *list : std::as_const(m_lookupLists))
-        dm->OpenSQL(*list, list->selectSql());
+    m_document->openLists();
+    DefaultTraderId = m_document->defaultTrader;
+    DefaultPayModeId = m_document->defaultPayMode;
+    DefaultStoreId = m_document->defaultStore;
 }
 
 void Tfrm_MasterDetail2::InitWindow(int billId)
@@ -417,13 +407,12 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     setListSql(list, oneBill);
 
     openLists();
-    m_header->readDefaults();
     if (FindPanel)
         FindPanel->loadChoices();
     // The list shows the names the lookups choose.
     for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
         const QString f = text(m_descriptor.lookups[i].field);
-        qryMaster->addLookupField(f + QStringLiteral("_NAME"), f, m_lookupLists[i], f, QStringLiteral("NAME"));
+        qryMaster->addLookupField(f + QStringLiteral("_NAME"), f, m_document->lookupList(i), f, QStringLiteral("NAME"));
     }
     qryMaster->addLookupField(QStringLiteral("DEPARTMENTID_NAME"), QStringLiteral("DEPARTMENTID"), qryDepetList,
                               QStringLiteral("DEPARTMENTID"), QStringLiteral("NAME"));
@@ -441,8 +430,7 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     } else {
         qryMaster->setSelectSql(list);
     }
-    qryMaster->generateStatements(table, {QStringLiteral("BILLID")});
-    qryDetail->generateStatements(type.linesTableText(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
+    m_document->generateStatements();
     SetNumberFormats();
 
     QList<grid::GridColumn> columns;
@@ -471,10 +459,10 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
             g.footerType = grid::FooterType::Sum;
         lines << g;
     }
-    if (!lines.isEmpty() && lines.size() > 1) {
-        // The footer names the sums under the goods' name.
+    if (!lines.isEmpty() && m_descriptor.footerLabelField) {
+        // The footer names the sums (under the goods' name).
         for (grid::GridColumn &g : lines) {
-            if (g.fieldName.compare(QStringLiteral("F_WARENAME"), Qt::CaseInsensitive) == 0) {
+            if (g.fieldName.compare(text(m_descriptor.footerLabelField), Qt::CaseInsensitive) == 0) {
                 g.footerType = grid::FooterType::StaticText;
                 g.footerValue = QStringLiteral("合计：");
             }
@@ -513,25 +501,29 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     // (a stored layout, another column's change).
     DBGridEh1->setKindDelegate(grid::ColumnKind::Lookup, goods);
 
-    DetailLimit = dm->ReadOption(QStringLiteral("DetailRecordNum")).toInt();
+    DetailLimit = m_document->lineLimit();
     edtDate->setEnabled(dm->ReadOption(QStringLiteral("NotAllowDateModify")) != QLatin1String("1"));
     edtBillCode->setEnabled(dm->ReadOption(QStringLiteral("NotAllowModiCode")) != QLatin1String("1"));
 
     Tfrm_baseDanJu::InitWindow(billId);
     RestoreGridLayout(*DBGridEh1);
     RestoreGridLayout(*DBGridEh2);
+    if (moreGrid) {
+        // The further lines show as the lines do.
+        QList<grid::GridColumn> same;
+        for (int i = 0; i < DBGridEh1->columnCount(); ++i)
+            same << DBGridEh1->column(i);
+        moreGrid->setSourceModel(new db::DataSetModel(m_document->moreLines(), this));
+        moreGrid->setColumns(same);
+        moreGrid->setFooterVisible(true);
+    }
     loadLines();
     ShowBillState();
 }
 
-QString Tfrm_MasterDetail2::masterTable() const { return BillTable.toUpper(); }
+QString Tfrm_MasterDetail2::masterTable() const { return m_document->masterTable(); }
 
-int Tfrm_MasterDetail2::billId() const
-{
-    if (!qryMaster->isActive() || (qryMaster->isEmpty() && !qryMaster->isEditing()))
-        return 0;
-    return qryMaster->value(u"BILLID").toInt();
-}
+int Tfrm_MasterDetail2::billId() const { return m_document->billId(); }
 
 void Tfrm_MasterDetail2::SetNumberFormats()
 {
@@ -547,17 +539,7 @@ void Tfrm_MasterDetail2::SetNumberFormats()
             qryMaster->setDisplayFormat(text(e.field), amounts);
 }
 
-void Tfrm_MasterDetail2::loadLines()
-{
-    if (qryMaster->state() == db::DataSet::State::Edit)
-        return; // the lines being edited stay
-    const int id = billId();
-    if (qryDetail->isActive() && qryDetail->param(QStringLiteral("BILLID")).toInt() == id && !qryDetail->hasPendingUpdates())
-        return;
-    qryDetail->close();
-    qryDetail->setParam(QStringLiteral("BILLID"), id);
-    qryDetail->open();
-}
+void Tfrm_MasterDetail2::loadLines() { m_document->loadLines(); }
 
 void Tfrm_MasterDetail2::setLinesWritable(bool on) { DBGridEh1->setReadOnly(!on); }
 
@@ -632,34 +614,25 @@ bool Tfrm_MasterDetail2::IsStillUnapproved()
     return state.toString() == QLatin1String("0");
 }
 
-bool Tfrm_MasterDetail2::ValidateBill()
+bool Tfrm_MasterDetail2::ValidateBill() { return tell(m_document->validate()) && Tfrm_baseDanJu::ValidateBill(); }
+
+bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
 {
-    for (const bill::Lookup &l : m_descriptor.lookups) {
-        if (!l.required || !qryMaster->isNull(text(l.field)))
-            continue;
-        ui::LookupComboBox *box = lookupBox(text(l.field));
+    if (outcome.isDone())
+        return true;
+    if (outcome.text.isEmpty())
+        return false;
+    if (!outcome.field.isEmpty()) {
+        if (outcome.field.compare(text(m_descriptor.cash.field), Qt::CaseInsensitive) == 0)
+            m_header->openCash(true);
+        QWidget *box = lookupBox(outcome.field);
         // A box hidden by an option comes back when it must be filled.
         if (box && box->isHidden())
-            showLookup(text(l.field), true);
-        TryFocus(box);
-        // The label as shown, its colon included: "购买客户:不能为空".
-        AppMessageBox(text(l.label) + QStringLiteral("不能为空"));
-        return false;
+            showLookup(outcome.field, true);
+        TryFocus(box ? box : m_header->box(outcome.field));
     }
-    m_header->validate();
-    return Tfrm_baseDanJu::ValidateBill();
-}
-
-bool Tfrm_MasterDetail2::mayEdit()
-{
-    const TLogInfo &info = appContext().logInfo();
-    const QString canEdit = appContext()
-                                .dataModule()
-                                ->SelectValue(QStringLiteral("select canedit from bas_opter where opid=?"), {info.OpId})
-                                .toString();
-    if (canEdit.left(1) == QLatin1String("1") || !hasBill() || qryMaster->value(u"opid").toInt() == info.OpId)
-        return true;
-    AppMessageBox(QStringLiteral("因您的编辑范围所限，您不能编辑该记录！"));
+    AppMessageBox(outcome.text, outcome.caption, ui::DialogService::OkOnly,
+                  outcome.error ? ui::DialogService::Icon::Error : ui::DialogService::Icon::None);
     return false;
 }
 
@@ -670,43 +643,14 @@ void Tfrm_MasterDetail2::refreshBill()
     ShowBillState();
 }
 
-void Tfrm_MasterDetail2::newBillDefaults()
+// A new bill, its defaults written by the document: the cash box by its
+// payment mode, the window's own steps, the edit page.
+void Tfrm_MasterDetail2::newBillShown()
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    const TLogInfo &info = appContext().logInfo();
-    if (qryMaster->isNull(u"BILLID"))
-        qryMaster->setValue(u"BILLID", dm->GetNewKey(QStringLiteral("fin_fun0021"), BillTable));
-    m_numberDate = QDate::currentDate();
-    qryMaster->setValue(u"billcode", dm->GetBillCode(info.ShopId, BillType.toInt(), QDateTime::currentDateTime()));
-    qryMaster->setValue(u"opid", info.OpId);
-    qryMaster->setValue(u"shopid", int(info.ShopId));
-    qryMaster->setValue(u"billdate", m_numberDate);
     m_header->newBill();
     DataAfterInsert();
-    qryDetail->close();
-    qryDetail->setParam(QStringLiteral("BILLID"), qryMaster->value(u"BILLID"));
-    qryDetail->open();
     PageControl1->setCurrentWidget(TabSheet2);
 }
-
-// A new number only when the date of an unsaved bill really changes: the
-// number's series follows the date, a saved bill keeps its number.
-void Tfrm_MasterDetail2::dateChanged()
-{
-    if (qryMaster->state() != db::DataSet::State::Insert)
-        return;
-    const db::Value v = qryMaster->value(u"BILLDATE");
-    if (v.isNull())
-        return;
-    const QDate date = v.toDate();
-    if (date == m_numberDate)
-        return;
-    m_numberDate = date;
-    qryMaster->setValue(u"billcode", appContext().dataModule()->GetBillCode(appContext().logInfo().ShopId,
-                                                                             BillType.toInt(), QDateTime(date, QTime())));
-}
-
-void Tfrm_MasterDetail2::goodsChanged(db::DataSet &line) { BillLines::fillGoods(m_descriptor, *qryMaster, line); }
 
 QString Tfrm_MasterDetail2::BuildFindSQL(const QString &, QList<db::Value> &values)
 {
@@ -762,12 +706,9 @@ void Tfrm_MasterDetail2::act_deleteExecute()
 {
     if (!hasBill())
         return;
-    refreshBill();
-    if (qryMaster->value(u"BillState").toInt() == bsChecked) {
-        AppMessageBox(QStringLiteral("此单据已经审核不能删除！"));
-        return;
-    }
-    if (!mayEdit())
+    const bill::Outcome outcome = m_document->checkRemove();
+    ShowBillState();
+    if (!tell(outcome))
         return;
     Tfrm_baseDanJu::act_deleteExecute();
 }
@@ -778,160 +719,52 @@ void Tfrm_MasterDetail2::act_CancelExecute()
     if (CancelWithConfirm(*qryMaster) != RecordResult::Done)
         return;
     logBill(QStringLiteral("取消"), code);
-    qryDetail->cancelUpdates();
-    for (db::DataSet *more : MoreLines())
-        more->cancelUpdates();
+    for (db::DataSet *lines : m_document->allLines())
+        lines->cancelUpdates();
     loadLines();
     DataAfterScroll();
     ShowBillState();
     TryFocus(dbRptName);
 }
 
-void Tfrm_MasterDetail2::prepareSave()
-{
-    if (qryDetail->isEditing())
-        qryDetail->post();
-    if (qryMaster->state() == db::DataSet::State::Browse) {
-        m_quietEdit = true;
-        qryMaster->edit();
-        m_quietEdit = false;
-    }
-    if (qryMaster->isNull(u"BillKind"))
-        qryMaster->setValue(u"BillKind", BillKind.toInt());
-    qryMaster->setValue(u"BillState", int(bsSaved));
-    BillLines::prepareForSave(m_descriptor, *qryMaster, *qryDetail);
-}
-
-void Tfrm_MasterDetail2::approvedMeanwhile()
-{
-    AppMessageBox(QStringLiteral("该单据已经被另一个用户核准，不能保存。"), QStringLiteral("操作提示"));
-    const bool wasInsert = qryMaster->state() == db::DataSet::State::Insert;
-    qryMaster->cancel();
-    qryMaster->cancelUpdates();
-    qryDetail->cancelUpdates();
-    for (db::DataSet *more : MoreLines())
-        more->cancelUpdates();
-    if (!wasInsert && hasBill())
-        qryMaster->refresh();
-    qryDetail->close();
-    loadLines();
-    DataAfterScroll();
-    ShowBillState();
-}
-
 void Tfrm_MasterDetail2::act_SaveExecute()
 {
     if (!qryMaster->isEditing())
         return;
-    if (qryDetail->isEditing())
-        qryDetail->post();
-    for (db::DataSet *more : MoreLines())
-        if (more->isEditing())
-            more->post();
-    qryDetail->fetchAll();
-    if (qryDetail->rowCount() == 0 && m_descriptor.emptyLinesText) {
-        AppMessageBox(text(m_descriptor.emptyLinesText));
-        return;
-    }
-    for (db::DataSet *lines : QList<db::DataSet *>{qryDetail} + MoreLines()) {
-        if (const std::optional<QString> refusal = BillLines::saveRefusal(m_descriptor, *lines)) {
-            AppMessageBox(*refusal);
-            return;
+    bill::Outcome outcome = m_document->checkBeforeSave();
+    if (outcome.isDone()) {
+        m_quietEdit = true;
+        try {
+            outcome = m_document->prepareSave();
+        } catch (...) {
+            m_quietEdit = false;
+            throw;
         }
+        m_quietEdit = false;
     }
-    prepareSave();
-    if (!m_header->beforeSave() || !ValidateBill())
+    if (!tell(outcome) || !ValidateBill())
         return;
     TryFocus(edtBillCode);
-    static const QStringList unlimited = {QStringLiteral("frm_DepotChek"), QStringLiteral("frm_SalePrice"),
-                                          QStringLiteral("frm_PurPrice")};
-    if (DetailLimit != 0 && qryDetail->rowCount() > DetailLimit && !unlimited.contains(objectName())) {
-        AppMessageBox(QStringLiteral("单据明细记录条数大于规定的记条录数，\r规定记录条数是:") + QString::number(DetailLimit));
-        return;
-    }
-    const int id = billId();
     const QString code = qryMaster->value(u"billcode").toString();
-    db::Transaction &tr = tsMaster();
-    tr.start();
+    m_quietEdit = true;
     try {
-        // The bill's row stays locked from this check to the commit, so an
-        // approval elsewhere either came before (and is seen) or waits.
-        const db::Value state = tr.selectValue(
-            QStringLiteral("select billstate from %1 where billid=? with lock").arg(masterTable()), {id});
-        if (!state.isNull() && state.toInt() != bsSaved) {
-            tr.rollback();
-            approvedMeanwhile();
-            return;
-        }
-        m_quietEdit = true;
-        qryMaster->post();
-        m_quietEdit = false;
-        qryMaster->applyUpdates();
-        qryDetail->applyUpdates();
-        for (db::DataSet *more : MoreLines())
-            more->applyUpdates();
-        tr.commit();
+        outcome = m_document->write();
     } catch (const db::DbError &e) {
         m_quietEdit = false;
-        try {
-            if (tr.isActive())
-                tr.rollback();
-        } catch (const db::DbError &) {
-        }
-        // Nothing of the bill was written: it stays open as the operator
-        // left it, to be corrected and saved again.
-        if (qryMaster->state() == db::DataSet::State::Browse && hasBill()) {
-            m_quietEdit = true;
-            qryMaster->edit();
-            m_quietEdit = false;
-        }
         DbErrorPresenter::show(e);
         return;
     }
+    m_quietEdit = false;
+    if (outcome.kind == bill::Outcome::Kind::ChangedMeanwhile) {
+        tell(outcome);
+        DataAfterScroll();
+        ShowBillState();
+        return;
+    }
+    if (!tell(outcome))
+        return;
     logBill(QStringLiteral("保存"), code);
     ShowBillState();
-}
-
-bool Tfrm_MasterDetail2::changeState(int from, int to, const db::Value &checker)
-{
-    db::Transaction &tr = tsMaster();
-    tr.start();
-    qint64 changed = 0;
-    try {
-        changed = tr.execute(
-            QStringLiteral("update %1 set BILLSTATE=?, CHECKORID=? where BILLID=? and BILLSTATE=?").arg(masterTable()),
-            {to, checker, billId(), from});
-        if (changed > 0 && to == bsChecked)
-            WithinApproval(tr);
-        tr.commit();
-    } catch (...) {
-        try {
-            if (tr.isActive())
-                tr.rollback();
-        } catch (const db::DbError &) {
-        }
-        throw;
-    }
-    qryMaster->refresh();
-    ShowBillState();
-    return changed > 0;
-}
-
-bool Tfrm_MasterDetail2::CheckBeforeApprove() { return checkStock(); }
-
-// Each goods and warehouse of the bill, all its lines together, against the
-// stock on hand there; a goods without a stock row has none.
-bool Tfrm_MasterDetail2::checkStock()
-{
-    if (!m_descriptor.stockShortText)
-        return true;
-    if (appContext().dataModule()->ReadOption(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
-        return true;
-    if (const std::optional<QString> code = BillLines::stockShortage(m_descriptor, *qryMaster, *qryDetail)) {
-        AppMessageBox(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
-        return false;
-    }
-    return true;
 }
 
 void Tfrm_MasterDetail2::act_checkExecute()
@@ -939,32 +772,20 @@ void Tfrm_MasterDetail2::act_checkExecute()
     Tfrm_baseDanJu::act_checkExecute(); // logged also when refused
     if (!hasBill())
         return;
-    refreshBill();
-    if (qryMaster->value(u"BILLSTATE").toInt() == bsChecked) {
-        AppMessageBox(QStringLiteral("此单据已经核准,不能再进行核准！"));
+    const bill::Outcome outcome = m_document->checkApprove();
+    ShowBillState();
+    if (!tell(outcome))
         return;
-    }
-    const TLogInfo &info = appContext().logInfo();
-    if (appContext().dataModule()->ReadOption(QStringLiteral("CheckorIsSame")) == QLatin1String("0")
-        && qryMaster->value(u"opid").toInt() == info.OpId) {
-        AppMessageBox(QStringLiteral("制单与核准不允许是同一人，不能进行核准操作！"));
-        return;
-    }
-    if (!CheckBeforeApprove())
-        return;
-    moveState(bsSaved, bsChecked, info.OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
+    moveState(bsSaved, bsChecked, appContext().logInfo().OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
 }
 
 void Tfrm_MasterDetail2::act_unCheckExecute()
 {
     if (!hasBill())
         return;
-    refreshBill();
-    if (qryMaster->value(u"BILLSTATE").toInt() == bsSaved) {
-        AppMessageBox(QStringLiteral("此单据是保存状态不能进行反核准！"));
-        return;
-    }
-    if (!CheckBeforeUnapprove())
+    const bill::Outcome outcome = m_document->checkUnapprove();
+    ShowBillState();
+    if (!tell(outcome))
         return;
     if (moveState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！")))
         Tfrm_baseDanJu::act_unCheckExecute(); // logged only when done
@@ -972,16 +793,15 @@ void Tfrm_MasterDetail2::act_unCheckExecute()
 
 bool Tfrm_MasterDetail2::moveState(int from, int to, const db::Value &checker, const QString &refusal)
 {
-    if (!mayEdit())
+    if (!tell(m_document->mayEdit()))
         return false;
     PageControl1->setCurrentWidget(TabSheet2);
     const QString code = currentBillCode();
     logBill(QStringLiteral("编辑"), code);
-    if (!changeState(from, to, checker)) {
-        // Another workstation moved the bill meanwhile.
-        AppMessageBox(refusal);
+    const bill::Outcome outcome = m_document->changeState(from, to, checker, refusal);
+    ShowBillState();
+    if (!tell(outcome))
         return false;
-    }
     logBill(QStringLiteral("保存"), code);
     return true;
 }
@@ -1061,8 +881,7 @@ void Tfrm_MasterDetail2::CloseData()
 {
     for (db::DataSet *ds : {qryEmpList, qryDepetList, QRYoplist, qryDetail})
         ds->close();
-    for (db::DataSet *ds : std::as_const(m_lookupLists))
-        ds->close();
+    m_document->closeLists();
     SaveGridLayout(*DBGridEh1);
     Tfrm_baseDanJu::CloseData();
 }

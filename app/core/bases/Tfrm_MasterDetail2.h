@@ -2,11 +2,15 @@
 
 #include <QDate>
 
+#include <memory>
+
 #include "app/core/bases/BillDescriptor.h"
+#include "app/core/bases/BillDocument.h"
 #include "app/core/bases/Tfrm_baseDanJu.h"
 #include "platform/db/Value.h"
 
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -24,17 +28,13 @@ namespace ui {
 class LookupComboBox;
 }
 
-// The base of every bill with lines, driven by the bill's descriptor: the
+// The window of every bill with lines, driven by the bill's descriptor: the
 // header (title, state mark, number, date, the bill's lookups), the lines
-// grid with its footer sums and field rules, the footer (department,
-// employee, maker, approver, remark); a new bill's key, number and defaults;
-// saving master and lines whole in one transaction, refused when another
-// workstation approved the bill meanwhile; approving and unapproving as one
-// conditional statement each; the refusals to edit or delete an approved
-// bill; the operator's edit range; the state mark.
-//
-// The database posts stock when a bill's state changes; the window only
-// writes BILLSTATE and CHECKORID.
+// grid with its footer sums, the footer (department, employee, maker,
+// approver, remark). The bill's life (a new bill's defaults, saving,
+// approving, unapproving, deleting, the field rules) is its document's
+// (BillDocument); the window wires the actions to it, tells its refusals
+// and moves the focus to the box a refusal is about.
 class Tfrm_MasterDetail2 : public Tfrm_baseDanJu
 {
     Q_OBJECT
@@ -45,6 +45,7 @@ public:
     int DetailLimit = 0;
     // The trader, payment mode and warehouse a new bill starts with (the
     // descriptor's rows in use, read when the window opens); 0 = none.
+    // The document's, shown here.
     int DefaultTraderId = 0;
     int DefaultPayModeId = 0;
     int DefaultStoreId = 0;
@@ -54,6 +55,9 @@ public:
     db::DataSet *qryEmpList;
     db::DataSet *QRYoplist;
     grid::DataGrid *DBGridEh1; // the lines
+    // The further lines' grid below the lines ("DBGridEh3"), hidden until
+    // the window shows it; null when the descriptor declares none.
+    grid::DataGrid *moreGrid = nullptr;
     QLabel *Label6;            // the title of the edit page
     QLabel *lbMark;            // the state mark
     QLineEdit *edtBillCode;
@@ -72,12 +76,17 @@ public:
     QAction *act_open; // opens the focused line's source bill; null without one
 
     [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
+    [[nodiscard]] BillDocument &document() const { return *m_document; }
     // The box of a header lookup of the descriptor, by field.
     [[nodiscard]] ui::LookupComboBox *lookupBox(QStringView field) const;
     // Shows or hides a header lookup with its label.
     void showLookup(QStringView field, bool visible);
-    [[nodiscard]] FieldRules &lineRules() const { return *m_lineRules; }
-    [[nodiscard]] FieldRules *masterRules() const { return m_masterRules; }
+    // The label of a header lookup's box.
+    [[nodiscard]] QLabel *lookupLabel(QStringView field) const;
+    // A further row of the header: a label and its box.
+    void addHeaderRow(QWidget *label, QWidget *box);
+    [[nodiscard]] FieldRules &lineRules() const { return m_document->lineRules(); }
+    [[nodiscard]] FieldRules *masterRules() const { return &m_document->masterRules(); }
     // The list of a header lookup of the descriptor, by field.
     [[nodiscard]] db::DataSet *lookupList(QStringView field) const;
     [[nodiscard]] BillHeaderRules &header() const { return *m_header; }
@@ -86,13 +95,6 @@ public:
     virtual void SetNumberFormats();
     virtual void ShowBillState();
     virtual bool IsStillUnapproved();
-    // The checks of an approval after the base's own (stock); false stops it.
-    virtual bool CheckBeforeApprove();
-    // What an approval writes besides the state, in its transaction after
-    // the state changed; an error undoes the whole approval.
-    virtual void WithinApproval(db::Transaction &) {}
-    // The checks of an unapproval of a still approved bill; false stops it.
-    virtual bool CheckBeforeUnapprove() { return true; }
     // The list's select from the find panel (no "first": every bill that
     // matches); values takes the bound values of its "?".
     virtual QString BuildFindSQL(const QString &detailTable, QList<db::Value> &values);
@@ -125,15 +127,14 @@ public:
 
 protected:
     grid::DataGrid *editGrid() const override { return DBGridEh1; }
-    // The bill's default values when it is made (after key, number, maker,
-    // shop and date).
+    // The window's own steps when a bill is made, after the document's
+    // defaults and rules.
     virtual void DataAfterInsert() {}
     // After the list moved to another bill, or its lines were read again.
     virtual void DataAfterScroll() {}
-    // Lines beyond qryDetail (a second grid), in the master's transaction
-    // with cached updates: written and committed with the bill, dropped with
-    // its changes when the save is refused or cancelled.
-    [[nodiscard]] virtual QList<db::DataSet *> MoreLines() const { return {}; }
+    // Tells a refusal (with the focus on the box it is about); true when
+    // the outcome is done.
+    bool tell(const bill::Outcome &outcome);
 
 private:
     void buildEditPage();
@@ -141,17 +142,8 @@ private:
     void buildLines();
     void openLists();
     void loadLines();
-    void newBillDefaults();
-    void goodsChanged(db::DataSet &line);
-    void dateChanged();
-    void prepareSave();
-    bool checkStock();
-    [[nodiscard]] bool mayEdit();
+    void newBillShown();
     void refreshBill();
-    void approvedMeanwhile();
-    // BILLSTATE from -> to with the approver, as one conditional statement;
-    // false when the bill was no longer in state `from`.
-    bool changeState(int from, int to, const db::Value &checker);
     // The common steps of approving and unapproving: the edit range, the
     // log, the state change; the refusal is told when the bill was moved
     // meanwhile. True when done.
@@ -163,12 +155,10 @@ private:
     void clipboard(int operation);
 
     const bill::Descriptor &m_descriptor;
+    std::unique_ptr<BillDocument> m_document;
     grid::DataBinder *m_binder;
-    FieldRules *m_lineRules;
-    FieldRules *m_masterRules;
     BillHeaderRules *m_header;
+    QGridLayout *m_head;
     db::DataSetModel *m_linesModel;
     QList<QPair<QString, ui::LookupComboBox *>> m_lookupBoxes;
-    QList<db::DataSet *> m_lookupLists;
-    QDate m_numberDate; // the date the unsaved bill's number was drawn for
 };

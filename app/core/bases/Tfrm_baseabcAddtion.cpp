@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,12 +23,14 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorLabels.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/DataBinder.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -51,6 +52,16 @@ QLineEdit *numberLine(QWidget *parent, int decimals)
                                              : QStringLiteral("(\\.\\d{0,%1})?").arg(decimals);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*") + fraction), edit));
     return edit;
+}
+
+// The values of the current record, field by field.
+QList<db::Value> recordValues(const db::DataSet &ds)
+{
+    QList<db::Value> values;
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        if (ds.field(f).kind == db::Field::Kind::Data)
+            values << ds.value(ds.field(f).name);
+    return values;
 }
 
 } // namespace
@@ -94,6 +105,13 @@ bool Tfrm_baseabcAddtion::enterFrom(QWidget *) { return false; }
 
 bool Tfrm_baseabcAddtion::eventFilter(QObject *watched, QEvent *event)
 {
+    // Shown with nothing focused in the form (a record inserted before the
+    // dialog showed): the first field takes the typing.
+    if (watched == this && event->type() == QEvent::Show) {
+        QWidget *focus = focusWidget();
+        if (!focus || !m_panel1->isAncestorOf(focus))
+            QMetaObject::invokeMethod(this, [this] { focusFirstEditor(); }, Qt::QueuedConnection);
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *control = qobject_cast<QWidget *>(watched);
@@ -121,10 +139,7 @@ void Tfrm_baseabcAddtion::buildForm()
             editor = numberLine(m_panel1, appContext().logInfo().AmountDecimal);
             break;
         case FieldKind::Date: {
-            auto *date = new QDateEdit(m_panel1);
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-            editor = date;
+            editor = new ui::DateBox(m_panel1);
             break;
         }
         case FieldKind::Flag:
@@ -412,8 +427,11 @@ void Tfrm_baseabcAddtion::bindHooks(db::DataSet *ds)
             self->DataAfterScroll(d);
     });
     ds->setAfterInsert([self](db::DataSet &d) {
-        if (self)
-            self->DataAfterInsert(d);
+        if (!self)
+            return;
+        self->DataAfterInsert(d);
+        // What the operator has not touched yet: closing then asks nothing.
+        self->m_untouched = recordValues(d);
     });
 }
 
@@ -467,9 +485,16 @@ void Tfrm_baseabcAddtion::DataAfterScroll(db::DataSet &) {}
 void Tfrm_baseabcAddtion::DataAfterInsert(db::DataSet &)
 {
     // A new record starts at its first field.
+    focusFirstEditor();
+}
+
+void Tfrm_baseabcAddtion::focusFirstEditor()
+{
     for (const Row &r : std::as_const(m_rows)) {
-        if (r.editor->focusPolicy() != Qt::NoFocus && r.editor->isEnabled()) {
-            TryFocus(r.editor);
+        if (r.editor->focusPolicy() != Qt::NoFocus && r.editor->isEnabled() && r.editor->isVisibleTo(this)) {
+            if (auto *line = qobject_cast<QLineEdit *>(r.editor); line && line->isReadOnly())
+                continue;
+            r.editor->setFocus();
             return;
         }
     }
@@ -479,7 +504,20 @@ bool Tfrm_baseabcAddtion::saveRecord()
 {
     if (!isEditing())
         return true;
-    return ValidateRecord() && appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
+    if (!ValidateRecord())
+        return false;
+    // A duplicate key is named by the labels of this form.
+    QHash<QString, QString> labels;
+    for (const Row &r : std::as_const(m_rows)) {
+        if (r.field->field && r.field->label) {
+            QString label = text(r.field->label);
+            while (label.endsWith(QStringLiteral("：")) || label.endsWith(QLatin1Char(':')))
+                label.chop(1);
+            labels.insert(text(r.field->field).toUpper(), label.trimmed());
+        }
+    }
+    const DbErrorLabels named(std::move(labels));
+    return appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
 }
 
 void Tfrm_baseabcAddtion::move(bool forward)
@@ -526,6 +564,10 @@ void Tfrm_baseabcAddtion::CloseDialog()
         if (!key.isNull())
             Tag = key.toLongLong();
     }
+    // A new record left as it was inserted is dropped without a question.
+    if (m_dataSet && m_dataSet->state() == db::DataSet::State::Insert && !m_untouched.isEmpty()
+        && recordValues(*m_dataSet) == m_untouched)
+        m_dataSet->cancel();
     if (m_dataSet && AskSaveRecord(*m_dataSet) == RecordResult::Save) {
         if (!saveRecord()) {
             m_keepOpen = true;

@@ -223,6 +223,8 @@ private:
     QWidget *choiceEditor(const Field &field);
     [[nodiscard]] const Row *row(QStringView fieldOrLabel) const;
     void chainEnterOrder();
+    // Focuses the first editor that takes typing.
+    void focusFirstEditor();
     void showPictures();
     void move(bool forward);
 
@@ -239,4 +241,6 @@ private:
     bool m_closing = false;
     bool m_keepOpen = false;
     bool m_savedOnClose = false;
+    // The values of a record just inserted, defaults set.
+    QList<db::Value> m_untouched;
 };

@@ -10,6 +10,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
+#include "app/core/browser/WebEngineStart.h"
 #include "platform/ui/DialogService.h"
 
 // The page of a frame: a new window the page opens is shown in the page its
@@ -50,7 +51,9 @@ QWebEngineProfile *TFrameWebBrowser::profile()
     return profile;
 }
 
-TFrameWebBrowser::TFrameWebBrowser(QWidget *parent) : QWidget(parent), m_view(new QWebEngineView(this))
+// The engine ends the process where it cannot start: that is told first.
+TFrameWebBrowser::TFrameWebBrowser(QWidget *parent)
+    : QWidget(parent), m_view((WebEngineStart::ensureUsable(), new QWebEngineView(this)))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -97,10 +97,12 @@ bool OperatorPassword::checkAdmin(Tfrm_Base0003 &dm, const QString &typed, Admin
                                 stored = row.value(1);
                             });
     const QString zero = QStringLiteral("0");
+    // While no password is set (none, or the stand-in "0") the prompt takes
+    // the empty text (or "0"), never any text at all.
     if (!found || stored.isNull())
-        return rule == AdminRule::Prompt || typed == zero;
+        return typed == zero || (rule == AdminRule::Prompt && typed.isEmpty());
     const QString text = stored.toString();
-    if (rule == AdminRule::Prompt && matchesAndUpgrade(dm, kLogin, opId, text, zero))
+    if (rule == AdminRule::Prompt && typed.isEmpty() && matchesAndUpgrade(dm, kLogin, opId, text, zero))
         return true;
     return matchesAndUpgrade(dm, kLogin, opId, text, typed);
 }

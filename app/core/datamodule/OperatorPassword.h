@@ -31,8 +31,9 @@ struct OperatorPassword
     // (BAS_OPTER.DESCRIPT, kept like his login password). No password
     // matches only empty text.
     static bool checkPrice(Tfrm_Base0003 &dm, int opId, const QString &typed);
-    // The administrator's password. Prompt: a NULL (or missing) password, or
-    // the password "0", accepts any text; otherwise typed must match.
+    // The administrator's password. Prompt: while none is set (a NULL or
+    // missing password, or the password "0") the empty text or "0" passes;
+    // otherwise typed must match.
     // ExactPassword: a NULL password accepts only "0"; otherwise typed must
     // match.
     enum class AdminRule { Prompt, ExactPassword };

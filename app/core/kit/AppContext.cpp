@@ -2,11 +2,15 @@
 
 #include <QCoreApplication>
 
+#include "app/core/kit/LookupTitles.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/kit/WindowHost.h"
 #include "platform/ui/DialogService.h"
 
-AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件")) {}
+AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件"))
+{
+    LookupTitles::install();
+}
 
 AppContext::~AppContext() = default;
 

@@ -2,10 +2,18 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QDir>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstring>
 
@@ -204,6 +212,77 @@ MailSmsNotices::MailSmsNotices(Tfrm_XD0001 &main) : QObject(&main), m_main(main)
         WMSmsArrived();
         return 0;
     });
+    if (QFile::exists(SpoolPath()))
+        watchSpool();
+}
+
+QString MailSmsNotices::SpoolPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+        .filePath(QStringLiteral("sms-inbox.json"));
+}
+
+QList<MailSmsNotices::ArrivedSms> MailSmsNotices::readSpool()
+{
+    QList<ArrivedSms> kept;
+    QFile file(SpoolPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return kept;
+    for (const QJsonValue &v : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        ArrivedSms sms;
+        sms.phone = o.value(u"phone").toString();
+        sms.sendNo = o.value(u"sendNo").toString();
+        sms.text = o.value(u"text").toString();
+        sms.sendTime = o.value(u"sendTime").toString();
+        kept.append(sms);
+    }
+    return kept;
+}
+
+bool MailSmsNotices::writeSpool(const QList<ArrivedSms> &kept)
+{
+    if (kept.isEmpty())
+        return !QFile::exists(SpoolPath()) || QFile::remove(SpoolPath());
+    QJsonArray list;
+    for (const ArrivedSms &k : kept)
+        list.append(QJsonObject{{QStringLiteral("phone"), k.phone},
+                                {QStringLiteral("sendNo"), k.sendNo},
+                                {QStringLiteral("text"), k.text},
+                                {QStringLiteral("sendTime"), k.sendTime}});
+    QDir().mkpath(QFileInfo(SpoolPath()).absolutePath());
+    QSaveFile file(SpoolPath());
+    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(list).toJson()) >= 0 && file.commit())
+        return true;
+    AppMessageBox(QStringLiteral("收到的短信无法保存到“%1”：%2").arg(SpoolPath(), file.errorString()));
+    return false;
+}
+
+void MailSmsNotices::spoolWaitingSms()
+{
+    QList<ArrivedSms> kept = readSpool();
+    const qsizetype before = kept.size();
+    ArrivedSms sms;
+    while (takeSms(sms))
+        kept.append(sms);
+    if (kept.size() != before)
+        writeSpool(kept);
+    watchSpool();
+}
+
+void MailSmsNotices::watchSpool()
+{
+    if (!m_spoolWatch) {
+        m_spoolWatch = new QTimer(this);
+        m_spoolWatch->setInterval(2000);
+        connect(m_spoolWatch, &QTimer::timeout, this, [this] {
+            if (!openAccountSet())
+                return;
+            m_spoolWatch->stop();
+            win::postMessage(m_main.messageHandle(), win::WM_SMSARRIVED);
+        });
+    }
+    m_spoolWatch->start();
 }
 
 template<typename Handler>
@@ -296,11 +375,27 @@ void MailSmsNotices::WMSmsArrived()
         m_smsWaiting = true;
         return;
     }
+    if (!openAccountSet()) {
+        // Nowhere to store them yet: kept on disk until an account set opens.
+        if (!appContext().isEnding())
+            spoolWaitingSms();
+        return;
+    }
     m_fetchingSms = true;
     const QPointer<MailSmsNotices> alive(this);
+    // What was kept while no account set was open goes first; the file
+    // holds what is not stored yet.
+    QList<ArrivedSms> kept = readSpool();
     ArrivedSms sms;
-    while (openAccountSet() && !appContext().isEnding() && takeSms(sms)) {
+    while (openAccountSet() && !appContext().isEnding()) {
+        const bool fromSpool = !kept.isEmpty();
+        if (fromSpool)
+            sms = kept.takeFirst();
+        else if (!takeSms(sms))
+            break;
         storeSms(sms);
+        if (fromSpool)
+            writeSpool(kept);
         showPopup(sms);
         if (!alive)
             return; // the main window went away while the popup was open

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+class QTimer;
 class Tfrm_XD0001;
 struct MailNoticeRecord;
 
@@ -13,8 +15,10 @@ struct MailNoticeRecord;
 // every SMS waiting at the gateway is stored in the SMS inbox with a contact
 // record and announced by a popup while the tray icon blinks.
 //
-// The handlers write nothing while no account set is open (waiting SMS stay
-// at the gateway). A database error is told and the handler goes on with the
+// The mail handlers write nothing while no account set is open. SMS that
+// arrive then are kept in a file of the user's (SpoolPath) and stored, oldest
+// first, once an account set is open, also after the program was closed
+// meanwhile. A database error is told and the handler goes on with the
 // next item. Texts are cut to their columns, so a long subject, address or
 // message is stored cut, never lost.
 class MailSmsNotices : public QObject
@@ -35,12 +39,21 @@ public:
     void WMSmsArrived();
 
     [[nodiscard]] bool isFetchingSms() const { return m_fetchingSms; }
+    // The file of the SMS kept while no account set was open.
+    [[nodiscard]] static QString SpoolPath();
 
 private:
     struct ArrivedSms;
     bool takeSms(ArrivedSms &sms);
     void storeSms(ArrivedSms &sms);
     void showPopup(const ArrivedSms &sms);
+    // Takes the SMS waiting at the gateway into the spool file.
+    void spoolWaitingSms();
+    [[nodiscard]] static QList<ArrivedSms> readSpool();
+    // Rewrites the spool with what it still holds; removes it when empty.
+    static bool writeSpool(const QList<ArrivedSms> &kept);
+    // Looks now and then whether an account set has opened for the spool.
+    void watchSpool();
     // Runs a mail handler; an SMS arrival that came meanwhile is posted again.
     template<typename Handler>
     void fileMail(Handler handler);
@@ -49,4 +62,5 @@ private:
     bool m_fetchingSms = false;
     bool m_filingMail = false;
     bool m_smsWaiting = false;
+    QTimer *m_spoolWatch = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QTextBrowser>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -23,6 +24,7 @@
 
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "platform/ui/DialogService.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -68,6 +70,21 @@ constexpr const char16_t *StartUseShown[] = {u"关闭账套", u"账套选项", u
 
 // Commands of the main window: the window class each needs, whether it needs
 // open child windows, what it does.
+// The help file in a window of the program, where the desktop has no
+// browser to open it.
+void showHelpWindow(QWidget *owner, const QString &file)
+{
+    auto *browser = new QTextBrowser(owner);
+    browser->setWindowFlags(Qt::Window);
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->setObjectName(QStringLiteral("helpWindow"));
+    browser->setWindowTitle(QStringLiteral("帮助"));
+    browser->setOpenExternalLinks(false);
+    browser->setSource(QUrl::fromLocalFile(file));
+    browser->resize(820, 640);
+    browser->show();
+}
+
 struct OwnCommand
 {
     const char *name;
@@ -390,7 +407,7 @@ const OwnCommand OwnCommands[] = {
              if (!path.isEmpty() && QProcess::startDetached(path, {}))
                  return;
          }
-         AppMessageBox(QStringLiteral("没有找到计算器程序。"));
+         AppMessageBox(QStringLiteral("没有找到计算器程序，请安装一个计算器（例如 galculator）。"));
      }},
     {"StartPage", "TfrmSubFram", false,
      [](Tfrm_XD0001 &main, int) {
@@ -435,12 +452,15 @@ const OwnCommand OwnCommands[] = {
      }},
     {"CloseChild", nullptr, true, [](Tfrm_XD0001 &main, int) { main.mdiArea()->closeActiveSubWindow(); }},
     {"Help", nullptr, false,
-     [](Tfrm_XD0001 &, int) {
-         const auto help = win::ProgramFolder::resolve(u"Tarvo.chm");
-         if (help && QFileInfo::exists(*help))
-             QDesktopServices::openUrl(QUrl::fromLocalFile(*help));
-         else
-             AppMessageBox(QStringLiteral("帮助文件 Tarvo.chm 不在程序目录中，请到本软件供应商的网站下载。"));
+     [](Tfrm_XD0001 &main, int) {
+         const auto help = win::ProgramFolder::resolve(u"Tarvo.htm");
+         if (!help || !QFileInfo::exists(*help)) {
+             AppMessageBox(QStringLiteral("帮助文件 Tarvo.htm 不在程序目录中，请到本软件供应商的网站下载。"));
+             return;
+         }
+         // The desktop's browser; where there is none, a window of our own.
+         if (!QDesktopServices::openUrl(QUrl::fromLocalFile(*help)))
+             showHelpWindow(&main, *help);
      }},
     {"About", nullptr, false,
      [](Tfrm_XD0001 &main, int) {
@@ -564,9 +584,12 @@ void Tfrm_XD0001::runCommand(const QString &name, int id)
 
 bool Tfrm_XD0001::AdminPrompt(const QString &caption, const QString &refusal)
 {
-    const QString typed = PromptText(caption, QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')),
-                                     QString(28, QLatin1Char('*')));
-    if (OperatorPassword::checkAdmin(*appContext().dataModule(), typed, OperatorPassword::AdminRule::Prompt))
+    // The prompt starts empty; a cancelled one opens nothing and says nothing.
+    const std::optional<QString> typed = ui::dialogs().prompt(
+        DialogParent(), caption, QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' ')), QString(), true);
+    if (!typed)
+        return false;
+    if (OperatorPassword::checkAdmin(*appContext().dataModule(), *typed, OperatorPassword::AdminRule::Prompt))
         return true;
     AppMessageBox(refusal);
     return false;

@@ -5,12 +5,35 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "app/core/kit/AppError.h"
 #include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DbError.h"
 
 namespace {
+
+// Calls back when its window is closed (hidden by the program, not by the
+// desktop minimising it).
+class ClosedWatch : public QObject
+{
+public:
+    ClosedWatch(QWidget *window, std::function<void()> onClosed) : QObject(window), m_onClosed(std::move(onClosed)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && static_cast<QWidget *>(watched)->isHidden())
+            m_onClosed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onClosed;
+};
 
 struct WaitCursor
 {
@@ -74,15 +97,28 @@ QWidget *WindowOpener::OpenMDIChild(const QString &className, QWidget *owner, in
     window->setWindowTitle(caption);
     QMdiSubWindow *sub = m_area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sub, &QObject::destroyed, this, [this, caption] { RemoveWindowTab(caption.trimmed()); });
+    // The tab goes when the window is closed, also while a modal dialog
+    // holds back the window's freeing; once only.
+    auto removed = std::make_shared<bool>(false);
+    auto removeTab = [this, caption, removed] {
+        if (!std::exchange(*removed, true))
+            RemoveWindowTab(caption.trimmed());
+    };
+    connect(sub, &QObject::destroyed, this, removeTab);
+    sub->installEventFilter(new ClosedWatch(sub, removeTab));
     if (owner && owner != m_mainWindow)
         connect(owner, &QObject::destroyed, sub, &QWidget::close);
     if (auto *tree = dynamic_cast<TreeWindow *>(window))
         if (const TreeWindowConfig *config = treeWindowConfig(caption))
             tree->SetupTree(*config);
     if (!isFixedSize(window) && !window->isMaximized()) {
+        // Large enough for the window's tool bar and columns, within the
+        // work area.
+        QSize size = m_defaultSize.expandedTo(sub->sizeHint());
+        if (m_area->isVisible())
+            size = size.boundedTo(m_area->viewport()->size());
         sub->move(0, 0);
-        sub->resize(m_defaultSize);
+        sub->resize(size);
     }
     AddWindowTab(caption);
     sub->show();

@@ -187,6 +187,7 @@ QWidget *TfrmSubFram::makePage(int pageIndex)
             for (const StartEntry &entry : entries) {
                 QToolButton *link = makeLink(text(entry.caption), bar, [this, &entry] { runEntry(entry); });
                 link->setObjectName(QStringLiteral("link:") + text(entry.caption));
+                m_entries.append({&entry, {link}});
                 groups->addWidget(link);
             }
             groups->addSpacing(8);
@@ -226,6 +227,7 @@ QWidget *TfrmSubFram::makeTile(const StartEntry &entry, QWidget *parent)
     label->setStyleSheet(QString());
     column->addWidget(button, 0, Qt::AlignHCenter);
     column->addWidget(label, 0, Qt::AlignHCenter);
+    m_entries.append({&entry, {button, label}});
     return tile;
 }
 
@@ -248,9 +250,39 @@ void TfrmSubFram::ApplyCompanyKind(const QString &companyKind)
         label->setText(caption);
 }
 
+bool TfrmSubFram::canRun(const StartEntry &entry) const
+{
+    if (entry.dialogClass)
+        return WindowClassRegistry::instance().contains(QLatin1String(entry.dialogClass));
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
+    if (!main)
+        return true;
+    const QAction *action = main->mainMenu()->action(text(entry.menuKey ? entry.menuKey : entry.caption));
+    return action && action->isEnabled();
+}
+
+void TfrmSubFram::showEntryStates()
+{
+    Tfrm_XD0001 *main = Tfrm_XD0001::current();
+    for (const EntryWidgets &e : std::as_const(m_entries)) {
+        const bool usable = canRun(*e.entry);
+        for (QWidget *w : e.widgets)
+            w->setEnabled(usable);
+        // Follows its menu entry, which the main window greys and enables.
+        if (main && !e.entry->dialogClass && !m_followed) {
+            if (QAction *action = main->mainMenu()->action(text(e.entry->menuKey ? e.entry->menuKey : e.entry->caption)))
+                connect(action, &QAction::changed, this, &TfrmSubFram::showEntryStates, Qt::UniqueConnection);
+        }
+    }
+    m_followed = main != nullptr;
+}
+
 void TfrmSubFram::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A tile whose window the program cannot open shows disabled, as its
+    // menu entry does.
+    showEntryStates();
     if (m_shown)
         return;
     m_shown = true;

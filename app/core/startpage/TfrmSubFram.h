@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,17 @@ private:
     void runEntry(const StartEntry &entry);
     void runMenu(const QString &key);
     void openWebSite();
+    [[nodiscard]] bool canRun(const StartEntry &entry) const;
+    // Enables each tile and link whose entry the program can run.
+    void showEntryStates();
+
+    struct EntryWidgets
+    {
+        const StartEntry *entry;
+        QList<QWidget *> widgets;
+    };
+    QList<EntryWidgets> m_entries;
+    bool m_followed = false;
 
     TASPageControl *m_pages = nullptr;
     QLabel *m_banner = nullptr;

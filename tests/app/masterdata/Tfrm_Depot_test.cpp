@@ -64,3 +64,29 @@ TEST_F(DepotTest, FindMatchesWildcardsAndQuotesAsTyped)
     EXPECT_EQ(codesFound(QStringLiteral("_")), QStringList{QStringLiteral("P3")});
     EXPECT_EQ(codesFound(QStringLiteral("O'N")), QStringList{QStringLiteral("P5")});
 }
+
+// A code used already and a remark longer than its column: the server's
+// English never shows; the duplicate is named in Chinese, the long remark
+// cannot be typed, and the record stays in edit with what was typed.
+TEST_F(DepotTest, ADuplicateCodeIsNamedInChineseAndALongRemarkCannotBeTyped)
+{
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (990, 'W01', '主仓')"));
+    Tfrm_Depot list;
+    onModal<Tfrm_DepotAddtion>([&](Tfrm_DepotAddtion *d) {
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("W01"));
+        type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("副仓"));
+        type(d->editor<QLineEdit>(u"REMARK"), QString(300, QChar(u'备')));
+        EXPECT_EQ(d->editor<QLineEdit>(u"REMARK")->text().size(), 255);
+        dialogs.expectMessage(Button::Ok, QStringLiteral("仓库代号“W01”已经存在，不能重复！"), QStringLiteral("操作提示"));
+        d->saveCloseClick();
+        dialogs.verifyAllConsumed();
+        EXPECT_TRUE(d->isVisible());
+        const db::DataSet &ds = *d->dsMaster();
+        EXPECT_TRUE(ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert);
+        EXPECT_EQ(ds.value(u"NAME").toString(), QStringLiteral("副仓"));
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("W02"));
+        d->saveCloseClick();
+    });
+    list.act_addExecute();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select char_length(REMARK) from BAS_DEPOT where CODE='W02'")).toInt(), 255);
+}

@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QKeyEvent>
 
@@ -8,6 +9,7 @@
 #include "app/masterdata/Tfrm_EmpTypeAddtion.h"
 #include "app/masterdata/Tfrm_EmployeeAddtion.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
@@ -95,4 +97,36 @@ TEST_F(EmployeeTest, EnterTurnsThePageWhereTheNextFieldLies)
         d->reject();
     });
     ShowAddDialog(QStringLiteral("Tfrm_EmployeeAddtion"), 0, QStringLiteral("员工资料"));
+}
+
+// "保存新增&N" after an employee with "男": the new one shows no sex ticked
+// and an empty leaving date; each is saved with what was ticked, the empty
+// date as NULL.
+TEST_F(EmployeeTest, ANewEmployeeShowsNoSexAndSavesWhatIsTicked)
+{
+    onModal<Tfrm_EmployeeAddtion>([&](Tfrm_EmployeeAddtion *d) {
+        const auto sexes = d->editor(u"SEX")->findChildren<QRadioButton *>();
+        ASSERT_EQ(sexes.size(), 2);
+        auto ticked = [&] {
+            QStringList on;
+            for (QRadioButton *b : sexes)
+                if (b->isChecked())
+                    on << b->text();
+            return on;
+        };
+        EXPECT_TRUE(ticked().isEmpty());
+        type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("甲"));
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("E11"));
+        sexes[1]->click();
+        d->saveNewClick();
+        EXPECT_TRUE(ticked().isEmpty()) << "the new employee holds no sex";
+        EXPECT_TRUE(d->editor<ui::DateBox>(u"DIMINISHEDDAY")->isNull());
+        type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("乙"));
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("E12"));
+        d->saveCloseClick();
+    });
+    ShowAddDialog(QStringLiteral("Tfrm_EmployeeAddtion"), 1, QStringLiteral("员工资料"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select SEX from BAS_EMP where CODE='E11'")).toString(), QStringLiteral("男"));
+    EXPECT_TRUE(queryAccountSet(QStringLiteral("select SEX from BAS_EMP where CODE='E12'")).isNull());
+    EXPECT_TRUE(queryAccountSet(QStringLiteral("select DIMINISHEDDAY from BAS_EMP where CODE='E12'")).isNull());
 }

@@ -6,7 +6,10 @@
 #include "ContactFixture.h"
 #include "app/masterdata/ContactContent.h"
 #include "app/masterdata/Tfrm_LinkRec.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/DateBox.h"
 
 using Button = ui::DialogService::Button;
 
@@ -44,6 +47,7 @@ TEST_F(ContactLogTest, TheLogListsTheOperatorsRecordsNewestFirstAndHidesTheBillA
 // The log window needs no method, purpose or operator, but a contact name.
 TEST_F(ContactLogTest, ASaveNeedsTheContactNameAndARecordOfAnotherOperatorLeavesTheList)
 {
+    execAccountSet(QStringLiteral("insert into BAS_OPTER (OPID, OPCODE, OPNAME) values (7, 'OP7', '七号')"));
     Tfrm_LinkRec log(nullptr, 0);
     log.act_addExecute();
     ASSERT_EQ(log.qryMaster->state(), db::DataSet::State::Insert);
@@ -79,4 +83,32 @@ TEST_F(ContactLogTest, CancellingANewRecordLogsTheNameOfTheRecordThatBecomesCurr
                               {current})
                   .toInt(),
               1);
+}
+
+// "新增" with only a person and a title: the record is the operator's, dated
+// today, and listed again after "刷新"; without a date it is refused.
+TEST_F(ContactLogTest, ANewRecordIsTheOperatorsOfTodayAndNeedsItsDate)
+{
+    Tfrm_LinkRec log(nullptr, 0);
+    log.act_addExecute();
+    ASSERT_EQ(log.qryMaster->state(), db::DataSet::State::Insert);
+    EXPECT_EQ(log.qryMaster->value(u"EMPID").toInt(), appContext().logInfo().OpId);
+    EXPECT_EQ(log.qryMaster->value(u"BILLDATE").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(log.dtBillDate->date(), QDate::currentDate());
+
+    log.qryMaster->setValue(u"LINKMAN", QStringLiteral("钱七"));
+    log.qryMaster->setValue(u"TITLE", QStringLiteral("回访"));
+    static_cast<ui::DateBox *>(log.dtBillDate)->clear();
+    EXPECT_TRUE(log.qryMaster->isNull(u"BILLDATE"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("联系日期：不能为空"));
+    log.act_SaveExecute();
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(log.qryMaster->state(), db::DataSet::State::Insert);
+
+    static_cast<ui::DateBox *>(log.dtBillDate)->setValue(QDate::currentDate());
+    log.act_SaveExecute();
+    dialogs.verifyAllConsumed();
+    const int key = log.qryMaster->value(u"LINKRECID").toInt();
+    log.act_refExecute();
+    EXPECT_TRUE(keys(log).contains(key));
 }

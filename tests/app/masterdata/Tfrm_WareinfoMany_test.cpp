@@ -17,7 +17,7 @@ class BulkGoodsTest : public goodstest::GoodsFixture
 {
 };
 
-TEST_F(BulkGoodsTest, ARunSavesNumberedGoodsAndStopsAtTheFirstRefusal)
+TEST_F(BulkGoodsTest, ARunSavesAllItsNumberedGoodsOrNone)
 {
     const struct
     {
@@ -34,9 +34,12 @@ TEST_F(BulkGoodsTest, ARunSavesNumberedGoodsAndStopsAtTheFirstRefusal)
         {"F", "9", "", "3", 0, nullptr, true, {{"F9", "红"}, {"F10", "红"}, {"F11", "红"}}, nullptr},
         {"G", "007", "", "2", 0, "G007", true, {}, "料号重复,请您重新输入料号主体！"},
         {"H", "1", "", "2", 0, nullptr, false, {}, "单位不能为空!"},
-        {"J", "007", "B", "3", 2, "J9B", true, {{"J007B", "07"}, {"J8B", "8"}}, "料号J9B未能保存"},
-        {"K", "12X", "", "3", 0, nullptr, true, {{"K12X", "红"}}, "“12X”不是有效的整数"},
-        {"L", "1", "", "2X", 0, nullptr, true, {{"L1", "红"}}, "“2X”不是有效的整数"},
+        // Every input and every code of the run is checked before the first
+        // goods is stored: a run is stored whole or not at all.
+        {"J", "007", "B", "3", 2, "J9B", true, {}, "料号J9B已经存在"},
+        {"K", "12X", "", "3", 0, nullptr, true, {}, "料号主体必定为数字"},
+        {"M", "", "", "3", 0, nullptr, true, {}, "料号主体必定为数字"},
+        {"L", "1", "", "2X", 0, nullptr, true, {}, "料号个数必须是整数"},
     };
     Tfrm_WareInfo list(nullptr, 0);
     int existingKey = 1000;

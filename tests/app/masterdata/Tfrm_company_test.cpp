@@ -173,3 +173,15 @@ TEST_F(TraderListTest, TheBalanceFollowsTheApprovedBills)
     setState("SAL_SELL", m_delivery, 0);
     EXPECT_EQ(balance(), db::Decimal(0));
 }
+
+// An area added after the list was opened (from a dialog's "新增") shows its
+// name in the list after "刷新".
+TEST_F(TraderListTest, AnAreaAddedMeanwhileShowsAfterARefresh)
+{
+    Tfrm_company list(nullptr, 1);
+    execAccountSet(QStringLiteral("insert into BAS_AREAINF (AREAID, CODE, NAME) values (990, '99', '新区')"));
+    setTrader(910, "AREAID", 990);
+    list.act_refExecute();
+    ASSERT_TRUE(list.viewFDB->locate(QStringLiteral("TRADERID"), 910));
+    EXPECT_EQ(list.viewFDB->value(u"AREANAME").toString(), QStringLiteral("新区"));
+}

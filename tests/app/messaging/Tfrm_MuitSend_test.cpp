@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 
 #include "SmsFixture.h"
 #include "app/core/mainwindow/VelloqApi.h"
@@ -11,8 +12,10 @@
 #include "app/messaging/Tfrm_sendsms.h"
 #include "platform/db/DataSet.h"
 #include "platform/win/Gbk.h"
+#include "support/SmppTestGateway.h"
 
 using apptest::SmsFixture;
+using testsupport::SmppTestGateway;
 
 namespace {
 
@@ -92,6 +95,46 @@ TEST_F(MuitSendTest, MailModeHandsTheFirstAddressAndTheList)
     velloq().SendMail = previous;
     EXPECT_EQ(g_to, QByteArray("a@x.com"));
     EXPECT_EQ(g_bcc, QByteArray("a@x.com,b@x.com"));
+}
+
+// A trader whose name holds a "-" keeps its number and its id; numbers the
+// compose window would refuse are named and left out, the others sent.
+TEST_F(MuitSendTest, NumbersComeFromTheTradersNotFromTheShownText)
+{
+    execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, PHONE) values "
+                                  "(3, '03', '李四-公司', '13800000022')"));
+    execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, PHONE) values "
+                                  "(4, '04', '王五', '1380000002')"));
+    execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, PHONE) values "
+                                  "(5, '05', '赵六', '1380000abc9')"));
+    SmppTestGateway gateway;
+    ASSERT_EQ(connectGateway(gateway.server()), 0);
+    Tfrm_MuitSend picker(nullptr, false);
+    picker.addAll();
+    QList<Tfrm_sendsms::Recipient> recipients;
+    driver->on(QStringLiteral("frm_sendsms"), [&](QDialog *d) {
+        auto *window = qobject_cast<Tfrm_sendsms *>(d);
+        recipients = window->recipients();
+        window->DBMemo2->setPlainText(QStringLiteral("到货通知"));
+        window->act_sendExecute();
+        d->reject();
+    });
+    dialogs.expectMessage(ui::DialogService::Ok,
+                          QStringLiteral("以下号码不能发送，已略过：\n王五 1380000002：手机号码至少为11位!\n"
+                                         "赵六 1380000abc9：手机号码只能由数字和“+”组成!"));
+    picker.btnSendClick();
+    ASSERT_EQ(recipients.size(), 3);
+    EXPECT_EQ(recipients.at(2).name, QStringLiteral("李四-公司"));
+    EXPECT_EQ(recipients.at(2).moveNo, QStringLiteral("13800000022"));
+    ASSERT_TRUE(gateway.waitFor(QStringLiteral("submit"), 3));
+    QStringList reached;
+    for (const auto &submit : gateway.events(QStringLiteral("submit")))
+        reached << submit.value(QStringLiteral("destination")).toString();
+    EXPECT_EQ(reached, (QStringList{QStringLiteral("13800000001"), QStringLiteral("13900000002"),
+                                    QStringLiteral("13800000022")}));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select TRADERID from BAS_LINKREC where MAILORTEL='13800000022'")).toInt(),
+              3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 3);
 }
 
 } // namespace

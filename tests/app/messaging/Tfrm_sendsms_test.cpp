@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QCheckBox>
 #include <QTimeEdit>
@@ -18,7 +19,11 @@
 #include "app/messaging/Tfrm_loginsms.h"
 #include "app/messaging/Tfrm_sendsms.h"
 #include "platform/sms/SmsSdk.h"
+#include "support/ModalDriver.h"
 #include "support/SmppTestGateway.h"
+#include "support/WaitUntil.h"
+
+#include <chrono>
 
 using apptest::SmsFixture;
 using testsupport::SmppTestGateway;
@@ -135,8 +140,10 @@ TEST_F(SendSmsTest, SendingLogsEveryRecipientAndRecordsContactsForTheAcceptedOne
     ASSERT_EQ(connectGateway(gateway.server()), 0);
     Tfrm_sendsms window;
     fill(window);
+    const QString told = QStringLiteral("本次短信1个号码发送成功，1个号码发送失败，已留在草稿箱。");
+    dialogs.expectMessage(ui::DialogService::Ok, told + QStringLiteral("\n再次发送只发给这些号码。"));
     window.act_sendExecute();
-    const int id = window.messageId();
+    const int id = queryAccountSet(QStringLiteral("select ID from SMS_BOX where KIND=1")).toInt();
     ASSERT_NE(id, 0);
 
     ASSERT_TRUE(gateway.waitFor(QStringLiteral("submit"), 2));
@@ -151,19 +158,92 @@ TEST_F(SendSmsTest, SendingLogsEveryRecipientAndRecordsContactsForTheAcceptedOne
                                    "TRADERID=0 and EMPID=1 and MAILORTEL=? and LINKMAN=?"),
                     {kTwo1, QStringLiteral("张三")}),
               1);
-    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {id}).toInt(), 1);
     const int firstId =
         queryAccountSet(QStringLiteral("select MSGID from SMS_SENDLOG where RECNO=?"), {kTwo1}).toInt();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select SMGID from SMS_BOX where ID=?"), {id}).toInt(), firstId);
-    EXPECT_EQ(queryAccountSet(QStringLiteral("select STATUS from SMS_BOXDETAIL where ID=? and MOVENO=?"),
-                              {id, kTwo2})
-                  .toString(),
-              QStringLiteral("号码不支持"));
     EXPECT_EQ(queryAccountSet(QStringLiteral("select STATUSID from SMS_BOXDETAIL where ID=? and MOVENO=?"),
                               {id, kTwo1})
                   .toInt(),
               0);
-    EXPECT_EQ(window.statusText(), QStringLiteral("本次短信全部发送完毕"));
+    // The refused number is not told as sent: it waits in a draft, which the
+    // window now holds.
+    EXPECT_EQ(window.statusText(), told);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOXDETAIL where ID=?"), {id}), 1);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select USERCOUNT from SMS_BOX where ID=?"), {id}).toInt(), 1);
+    const int draft = window.messageId();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {draft}).toInt(), 3);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select STATUS from SMS_BOXDETAIL where ID=? and MOVENO=?"),
+                              {draft, kTwo2})
+                  .toString(),
+              QStringLiteral("号码不支持"));
+}
+
+TEST_F(SendSmsTest, ALinkLostMidwayKeepsTheUnsentInADraftThatASecondSendReachesAlone)
+{
+    const QStringList numbers = {QStringLiteral("13800000031"), QStringLiteral("13800000032"),
+                                 QStringLiteral("13800000033")};
+    {
+        SmppTestGateway dropping({QStringLiteral("--drop-at=2")});
+        ASSERT_EQ(connectGateway(dropping.server()), 0);
+        Tfrm_sendsms window;
+        window.newMessage();
+        window.DBMemo2->setPlainText(QStringLiteral("到货通知"));
+        for (const QString &n : numbers)
+            window.addRecipient(n);
+        const QString told = QStringLiteral("本次短信1个号码发送成功，2个号码发送失败，已留在草稿箱。");
+        dialogs.expectMessage(ui::DialogService::Ok, told + QStringLiteral("\n再次发送只发给这些号码。"));
+        window.act_sendExecute();
+        EXPECT_EQ(window.statusText(), told);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX a join SMS_BOXDETAIL b on a.ID=b.ID "
+                                       "where a.KIND=1 and b.MOVENO=?"),
+                        {numbers[0]}),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX a join SMS_BOXDETAIL b on a.ID=b.ID "
+                                       "where a.KIND=3")),
+                  2);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 1);
+    }
+    // The draft, opened from the SMS centre, sent through a gateway that works.
+    SmppTestGateway working;
+    ASSERT_EQ(connectGateway(working.server()), 0);
+    Tfrm_sendsms again;
+    again.loadMessage(queryAccountSet(QStringLiteral("select ID from SMS_BOX where KIND=3")).toInt());
+    again.act_sendExecute();
+    EXPECT_EQ(again.statusText(), QStringLiteral("本次短信全部发送完毕"));
+    ASSERT_TRUE(working.waitFor(QStringLiteral("submit"), 2));
+    QStringList reached;
+    for (const auto &submit : working.events(QStringLiteral("submit")))
+        reached << submit.value(QStringLiteral("destination")).toString();
+    EXPECT_EQ(reached, numbers.mid(1));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOX where KIND=3")), 0);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 3);
+}
+
+// A gateway that never answers: the run waits under a progress window that
+// keeps answering, and "取消" ends it; nothing unacknowledged counts as sent.
+TEST_F(SendSmsTest, CancellingARunOnASilentGatewayKeepsEverythingADraft)
+{
+    SmppTestGateway gateway({QStringLiteral("--mute-submits")});
+    ASSERT_EQ(connectGateway(gateway.server()), 0); // 3 s for each answer
+    Tfrm_sendsms window;
+    window.newMessage();
+    window.DBMemo2->setPlainText(QStringLiteral("到货通知"));
+    for (const char *n : {"13800000041", "13800000042", "13800000043"})
+        window.addRecipient(QString::fromLatin1(n));
+    bool shown = false;
+    testsupport::onModal<QProgressDialog>([&](QProgressDialog *progress) {
+        shown = true;
+        progress->findChild<QPushButton *>()->click();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    window.act_sendExecute();
+    EXPECT_TRUE(shown);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6)) << "one answer waited for, no more";
+    EXPECT_EQ(gateway.events(QStringLiteral("submit")).size(), 1);
+    EXPECT_EQ(window.statusText(), QStringLiteral("发送已取消，短信没有发出，已保存在草稿箱"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select KIND from SMS_BOX where ID=?"), {window.messageId()}).toInt(), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from SMS_BOXDETAIL where ID=?"), {window.messageId()}), 3);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 0);
 }
 
 TEST_F(SendSmsTest, AMessageNobodyAcceptedStaysADraft)
@@ -228,10 +308,36 @@ TEST_F(SendSmsTest, TheLoginWindowConnectsToTheSettingAndDisconnectsWhenClosed)
     EXPECT_EQ(Sms_KYSms(), -1);
 
     login = new Tfrm_loginsms(nullptr, 0);
+    login->GroupBox1->edtPassword->setText(QStringLiteral("123456789"));
+    dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("密码最多8个字符，短信服务器不接受更长的密码"));
+    login->GroupBox1->btnConnect->click();
+    EXPECT_EQ(gateway.events(QStringLiteral("bind")).size(), 3) << "a cut password never goes out";
+    login->GroupBox1->edtPassword->clear();
     login->GroupBox1->edtCorpId->setText(QStringLiteral("ACME"));
     dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("'ACME' 不是有效的整数"));
     login->GroupBox1->btnConnect->click();
     EXPECT_EQ(login->GroupBox1->btnConnect->text(), QStringLiteral("连接"));
+    delete login;
+}
+
+// The one gateway session as both panels show it: connected in one, it is
+// connected in the other, and a link the gateway closes is shown lost in both.
+TEST_F(SendSmsTest, BothPanelsFollowTheSessionAndItsLoss)
+{
+    SmppTestGateway gateway;
+    auto *login = new Tfrm_loginsms(nullptr, 0);
+    login->GroupBox1->setServer(QString::fromLatin1(gateway.server()));
+    login->GroupBox1->btnConnect->click();
+    ASSERT_EQ(login->GroupBox1->btnConnect->text(), QStringLiteral("断开"));
+    Tfrm_sendsms window;
+    EXPECT_EQ(window.pnlConnect->btnConnect->text(), QStringLiteral("断开"));
+    EXPECT_EQ(window.pnlConnect->lblResult->text(), QStringLiteral("连接成功"));
+
+    gateway.closeClient();
+    for (SmsConnectPanel *panel : {login->GroupBox1, window.pnlConnect}) {
+        EXPECT_TRUE(testsupport::waitUntil([&] { return panel->btnConnect->text() == QStringLiteral("连接"); }));
+        EXPECT_EQ(panel->lblResult->text(), QStringLiteral("与短信服务器的连接已断开"));
+    }
     delete login;
 }
 

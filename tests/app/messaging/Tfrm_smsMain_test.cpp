@@ -11,6 +11,7 @@
 #include "app/messaging/Tfrm_smsMain.h"
 #include "app/messaging/Tfrm_viewInbox.h"
 #include "platform/db/DataSet.h"
+#include "support/WaitUntil.h"
 
 using apptest::SmsFixture;
 
@@ -113,7 +114,8 @@ TEST_F(SmsMainTest, ViewReceivedSmsMarksTheMessageRead)
 TEST_F(SmsMainTest, TheSettingsTellAMissingConnectionAndSaveTheOperatorsRow)
 {
     Tfrm_personInfSet settings;
-    EXPECT_EQ(settings.edtCount->text(), QStringLiteral("未连接短信服务器，不能得到可用短信数！"));
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return settings.edtCount->text() == QStringLiteral("未连接短信服务器，不能得到可用短信数！"); }));
     type(settings.edtSignName, QStringLiteral("ACME"));
     type(settings.edtServerNo, QStringLiteral("1065"));
     settings.btnSaveClick();

@@ -244,8 +244,8 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
              byGoodsTail},
         {"Tfrm_repDepotInoutSum", none, transferHead + transferTail},
         {"Tfrm_repDepotInoutSum", warehouses,
-         transferHead + QStringLiteral(" and a.instoreid=(select storeid from bas_depot where name='二号仓')"
-                                       " and a.storeid=(select storeid from bas_depot where name='一号仓')"
+         transferHead + QStringLiteral(" and a.instoreid in (select storeid from bas_depot where name='二号仓')"
+                                       " and a.storeid in (select storeid from bas_depot where name='一号仓')"
                                        " and BILLDATE >='2024-01-01' and BILLDATE<='2024-03-31'") +
              transferTail},
         {"Tfrm_repDepotInoutSum", bothCodes,
@@ -497,4 +497,50 @@ TEST_F(SummaryReportsTest, TheExcelExportHoldsTitlesRowsAndTheCount)
     for (const char *s : {"货号", "品名", "数量", "金额", "G01", "扳手", "G02", "螺丝刀", "共2条"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(s))) << s << "\n" << cells.toStdString();
     EXPECT_FALSE(cells.contains(QStringLiteral("货品ID")));
+}
+
+TEST_F(SummaryReportsTest, AWarehouseNameHeldByTwoWarehousesCoversBoth)
+{
+    addBusiness();
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'K2', '一号仓')"));
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (3, 'K3', '三号仓')"));
+    // An approved bill keeps its warehouse: taken back, moved, approved again.
+    execAccountSet(QStringLiteral("update PUR_BUY set BILLSTATE=0 where BILLID in (4, 5)"));
+    execAccountSet(QStringLiteral("update PUR_BUY set STOREID=BILLID-2 where BILLID in (4, 5)"));
+    execAccountSet(QStringLiteral("update PUR_BUY set BILLSTATE=1 where BILLID in (4, 5)"));
+    auto receipts = open("Tfrm_repPurJHSum");
+    setText(*receipts, "cbDepot", QStringLiteral("一号仓"));
+    ASSERT_TRUE(find(*receipts));
+    using Map = QMap<QString, QString>;
+    EXPECT_EQ(amounts(*receipts, "进货金额"),
+              (Map{{QStringLiteral("O'Brien"), QStringLiteral("150.5")}, {QStringLiteral("A50%B"), QStringLiteral("20")}}));
+
+    // The transfer summary's own warehouse boxes, out and in: transfers out
+    // of either 一号仓 into 三号仓 and back.
+    const QList<QList<db::Value>> transfers = {{11, 1, 3, 4}, {12, 2, 3, 6}, {13, 3, 1, 1}, {14, 3, 2, 2}};
+    for (const QList<db::Value> &t : transfers) {
+        execAccountSet(QStringLiteral("insert into DEPOT_INOUT (BILLID, BILLCODE, BILLDATE, BILLSTATE, STOREID, "
+                                      "INSTOREID) values (?, ?, '2024-03-05', 0, ?, ?)"),
+                       {t[0], QStringLiteral("DB%1").arg(t[0].toInt()), t[1], t[2]});
+        execAccountSet(QStringLiteral("insert into DEPOT_INOUTDETAIL (BILLID, ITEMNO, GOODSID, QUANTITY, AMOUNT) "
+                                      "values (?, 1, 1, ?, 0)"),
+                       {t[0], t[3]});
+    }
+    const auto moved = [](const Tfrm_BaseQry &w) {
+        QStringList out;
+        const ReportResult &q = *w.qryComm;
+        for (int r = 0; r < q.recordCount(); ++r)
+            out << q.value(r, q.fieldIndex(u"出库仓库")).toString() + u'>' +
+                       q.value(r, q.fieldIndex(u"入库仓库")).toString() + u' ' +
+                       q.displayText(r, q.fieldIndex(u"出入库数量"));
+        return out;
+    };
+    auto out = open("Tfrm_repDepotInoutSum");
+    setText(*out, "cbDepot", QStringLiteral("一号仓"));
+    ASSERT_TRUE(find(*out));
+    EXPECT_EQ(moved(*out), QStringList{QStringLiteral("一号仓>三号仓 10")});
+    auto in = open("Tfrm_repDepotInoutSum");
+    setText(*in, "cbinDeot", QStringLiteral("一号仓"));
+    ASSERT_TRUE(find(*in));
+    EXPECT_EQ(moved(*in), QStringList{QStringLiteral("三号仓>一号仓 3")});
 }

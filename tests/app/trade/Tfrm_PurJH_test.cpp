@@ -15,21 +15,7 @@ protected:
     // of (weight, per weight, loose, price); not saved.
     static void enter(Tfrm_MasterDetail2 &w, int payMode, const QList<billtest::Parts> &lines, const char *cash = nullptr)
     {
-        w.act_add->trigger();
-        w.qryMaster->setValue(u"TRADERID", 3);
-        w.qryMaster->setValue(u"STOREID", 1);
-        w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
-        if (cash)
-            w.qryMaster->setValue(u"PAYAMT", dec(cash));
-        for (const billtest::Parts &p : lines) {
-            addLine(w);
-            w.qryDetail->setValue(u"GOODSID", p.goods);
-            w.qryDetail->setValue(u"D_PAKAGE", dec(p.packages));
-            w.qryDetail->setValue(u"PAKAGEQTY", dec(p.perPackage));
-            w.qryDetail->setValue(u"MODQTY", dec(p.loose));
-            w.qryDetail->setValue(u"PRICE", dec(p.price));
-            w.qryDetail->post();
-        }
+        enterTrade(w, 3, payMode, lines, cash);
     }
     db::Value buy(const char *column) { return master(QStringLiteral("PUR_BUY"), column); }
     // An approved purchase plan line of 5 of G001 at 3 for each supplier given.
@@ -62,22 +48,6 @@ TEST_F(PurJHTest, ANewBillIsPaidByMode11WhenAModeIsInUseAndWeightMakesTheQuantit
     EXPECT_EQ(buy("AMOUNT").toDecimal(), dec("22"));
     EXPECT_EQ(buy("PAYAMT").toDecimal(), dec("0"));
     EXPECT_EQ(buy("BILLKIND").toInt(), 1);
-}
-
-TEST_F(PurJHTest, TheCashPaidFollowsThePaymentModeAndTheWholeUnitOption)
-{
-    setOption(QStringLiteral("isIntPurJh"), QStringLiteral("1"));
-    auto w = open("Tfrm_PurJH");
-    enter(*w, 7, {{"0", "0", "1", "99.5"}}, "0");
-    dialogs.expectMessage(Button::Ok, QStringLiteral("本次现付不能小于等于0！"));
-    w->act_Save->trigger();
-    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from PUR_BUY")).toInt(), 0);
-
-    w->qryMaster->setValue(u"PAYMETHODID", 1);
-    w->act_Save->trigger();
-    EXPECT_EQ(buy("AMOUNT").toDecimal(), dec("100"));
-    EXPECT_EQ(buy("PAYAMT").toDecimal(), dec("100"));
-    EXPECT_EQ(buy("ACCOUNTID").toInt(), 1);
 }
 
 TEST_F(PurJHTest, PlansOfEverySupplierArePickableAndOrdersOnlyTheSuppliers)

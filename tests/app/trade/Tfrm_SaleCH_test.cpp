@@ -21,24 +21,10 @@ class SaleCHTest : public billtest::TradeFixture
 protected:
     // A new delivery for the customer with the payment mode (0: none) and
     // one line per parts; not saved.
-    void enter(Tfrm_MasterDetail2 &w, int trader, int payMode, const QList<billtest::Parts> &lines,
-               const char *cash = nullptr)
+    static void enter(Tfrm_MasterDetail2 &w, int trader, int payMode, const QList<billtest::Parts> &lines,
+                      const char *cash = nullptr)
     {
-        w.act_add->trigger();
-        w.qryMaster->setValue(u"TRADERID", trader);
-        w.qryMaster->setValue(u"STOREID", 1);
-        w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
-        if (cash)
-            w.qryMaster->setValue(u"PAYAMT", dec(cash));
-        for (const billtest::Parts &p : lines) {
-            addLine(w);
-            w.qryDetail->setValue(u"GOODSID", p.goods);
-            w.qryDetail->setValue(u"SALD_PAKAGE", dec(p.packages));
-            w.qryDetail->setValue(u"SALPAKAGEQTY", dec(p.perPackage));
-            w.qryDetail->setValue(u"SALMODQTY", dec(p.loose));
-            w.qryDetail->setValue(u"SALPRICE", dec(p.price));
-            w.qryDetail->post();
-        }
+        enterTrade(w, trader, payMode, lines, cash);
     }
     static QLineEdit *cashBox(Tfrm_MasterDetail2 &w)
     {
@@ -81,49 +67,6 @@ TEST_F(SaleCHTest, ANewDeliveryStartsFromTheRowsInUseAndTheCustomerBringsHisDepa
     w->qryMaster->setValue(u"TRADERID", 2);
     EXPECT_EQ(w->qryMaster->value(u"DEPARTMENTID").toInt(), 1);
     EXPECT_EQ(w->qryMaster->value(u"EMPID").toInt(), 1);
-}
-
-TEST_F(SaleCHTest, TheCashReceivedFollowsThePaymentMode)
-{
-    struct Case
-    {
-        const char *wholeUnits;
-        int payMode;
-        const char *typed;
-        const char *amount;
-        const char *payAmt;
-    };
-    const Case cases[] = {
-        {"1", 1, nullptr, "11", "11"},  // the whole total, 10.5 rounded to 11
-        {"0", 1, nullptr, "10.5", "10.5"},
-        {"0", 11, "5", "10.5", "0"},    // nothing, whatever was typed
-        {"0", 21, "5", "10.5", "0"},
-        {"0", 7, "4", "10.5", "4"},     // as typed
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.payMode);
-        execAccountSet(QStringLiteral("delete from SAL_SELLDETAIL"));
-        execAccountSet(QStringLiteral("delete from SAL_SELL"));
-        setOption(QStringLiteral("isIntSalCh"), QString::fromLatin1(c.wholeUnits));
-        auto w = open("Tfrm_SaleCH");
-        enter(*w, 1, c.payMode, {{"0", "0", "3", "3.5"}}, c.typed);
-        w->act_Save->trigger();
-        EXPECT_EQ(sell("AMOUNT").toDecimal(), dec(c.amount));
-        EXPECT_EQ(sell("PAYAMT").toDecimal(), dec(c.payAmt));
-        EXPECT_EQ(line("SALAMOUNT").toDecimal(), dec("10.5"));
-    }
-}
-
-TEST_F(SaleCHTest, AnotherModeOrNoneNeedsCashAboveZero)
-{
-    for (int mode : {7, 0}) {
-        auto w = open("Tfrm_SaleCH");
-        enter(*w, 1, mode, {{"0", "0", "3", "3.5"}}, "0");
-        dialogs.expectMessage(Button::Ok, QStringLiteral("本次现收不能小于等于0！"));
-        w->act_Save->trigger();
-        EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 0);
-        EXPECT_FALSE(cashBox(*w)->isReadOnly());
-    }
 }
 
 TEST_F(SaleCHTest, TheBillKeepsTheAccountOfItsModeAndNoneWithoutAMode)

@@ -64,36 +64,6 @@ TEST_F(ReturnTest, APickedDeliveryLineReturnsWhatIsNotReturnedYet)
     EXPECT_EQ(returned().toDecimal(), dec("10"));
 }
 
-TEST_F(ReturnTest, TheCashOfAReturnFollowsThePaymentMode)
-{
-    auto w = open("Tfrm_SaleTH");
-    w->act_add->trigger();
-    w->qryMaster->setValue(u"TRADERID", 1);
-    w->qryMaster->setValue(u"PAYMETHODID", 7);
-    addLine(*w);
-    w->qryDetail->setValue(u"GOODSID", 1);
-    w->qryDetail->setValue(u"SALPRICE", dec("12"));
-    w->qryDetail->post();
-    dialogs.expectMessage(Button::Ok, QStringLiteral("本次退款不能小于等于0！"));
-    w->act_Save->trigger();
-    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SAL_SELL")).toInt(), 0);
-
-    setOption(QStringLiteral("isIntPurTh"), QStringLiteral("1"));
-    auto p = open("Tfrm_PurTH");
-    p->act_add->trigger();
-    p->qryMaster->setValue(u"TRADERID", 3);
-    p->qryMaster->setValue(u"PAYMETHODID", 1);
-    p->qryMaster->setValue(u"STOREID", 1);
-    addLine(*p);
-    p->qryDetail->setValue(u"GOODSID", 1);
-    p->qryDetail->setValue(u"PRICE", dec("99.5"));
-    p->qryDetail->post();
-    p->act_Save->trigger();
-    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "AMOUNT").toDecimal(), dec("100"));
-    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "PAYAMT").toDecimal(), dec("100"));
-    EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "BILLKIND").toInt(), 2);
-}
-
 TEST_F(ReturnTest, APurchaseReturnOverTheStockIsRefused)
 {
     setOption(QStringLiteral("CompanyKind"), QStringLiteral("2"));

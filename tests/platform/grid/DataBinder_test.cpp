@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardItemModel>
 
 #include "../db/TempDatabase.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
+#include "platform/ui/DateBox.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace {
@@ -22,6 +29,21 @@ protected:
         "insert into depot values(2, 'W2', 1, null, null)",
     };
 };
+
+// A key pressed and released on a control, with its text.
+void key(QWidget *control, int code, const QString &text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(control, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+void keys(QWidget *control, const QString &text)
+{
+    for (const QChar c : text)
+        key(control, c == QLatin1Char('-') ? int(Qt::Key_Minus) : int(Qt::Key_0) + c.digitValue(), QString(c));
+}
 
 void type(QLineEdit *edit, const QString &text)
 {
@@ -101,4 +123,96 @@ TEST_F(DataBinderTest, LookupBoxWritesTheChosenKeyAndEmptiesOnlyWhileEditing)
     kind.clearButton()->click();
     EXPECT_TRUE(ds.value(u"KIND").isNull());
     EXPECT_TRUE(kind.currentText().isEmpty());
+}
+
+// The date box over a date field: empty shows empty and stays NULL, a typed
+// date is taken as typed, a set date can be cleared to NULL, and the
+// calendar speaks Chinese.
+TEST_F(DataBinderTest, TheDateBoxShowsTypesAndClearsDates)
+{
+    db::DataSet ds(t.db);
+    ds.setSelectSql(QStringLiteral("select id, made from depot order by id"));
+    ds.generateStatements(QStringLiteral("DEPOT"), {QStringLiteral("ID")});
+    ui::DateBox made;
+    grid::DataBinder binder;
+    binder.bind(&made, QStringLiteral("MADE"));
+    binder.setDataSet(&ds);
+    made.show();
+    EXPECT_EQ(made.value(), QDate(2024, 1, 31));
+
+    struct Case
+    {
+        const char *typed;
+        QDate stored;
+    } cases[] = {{"2024-03-01", QDate(2024, 3, 1)}, {"20231105", QDate(2023, 11, 5)}, {"1999-12-31", QDate(1999, 12, 31)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ds.locate(QStringLiteral("ID"), 2);
+        ASSERT_TRUE(made.isNull());
+        EXPECT_TRUE(made.text().trimmed().isEmpty()) << "an empty date shows no text";
+        made.setFocus();
+        keys(&made, QString::fromLatin1(c.typed));
+        EXPECT_EQ(made.value(), c.stored);
+        EXPECT_EQ(ds.value(u"MADE").toDate(), c.stored);
+        ds.cancel();
+    }
+
+    // A set date cleared: Delete over the whole text saves NULL.
+    ds.locate(QStringLiteral("ID"), 1);
+    made.setFocus();
+    made.findChild<QLineEdit *>()->selectAll();
+    key(&made, Qt::Key_Delete);
+    EXPECT_TRUE(made.isNull());
+    ds.post();
+    EXPECT_TRUE(ds.value(u"MADE").isNull());
+
+    const QLocale calendar = made.calendarWidget()->locale();
+    EXPECT_EQ(calendar.language(), QLocale::Chinese);
+    EXPECT_EQ(calendar.standaloneMonthName(3), QStringLiteral("三月"));
+}
+
+// A radio group shows what the row holds, none when it holds none, also
+// inside an exclusive group; what is ticked is what is written.
+TEST_F(DataBinderTest, ARadioGroupShowsNoneForAnEmptyField)
+{
+    db::DataSet ds(t.db);
+    ds.setSelectSql(QStringLiteral("select id, kind from depot order by id"));
+    ds.generateStatements(QStringLiteral("DEPOT"), {QStringLiteral("ID")});
+    QRadioButton one, two;
+    QButtonGroup group;
+    group.addButton(&one);
+    group.addButton(&two);
+    grid::DataBinder binder;
+    binder.bindRadio({&one, &two}, {1, 2}, QStringLiteral("KIND"));
+    binder.setDataSet(&ds);
+    EXPECT_TRUE(two.isChecked());
+    ds.next();
+    EXPECT_FALSE(one.isChecked());
+    EXPECT_FALSE(two.isChecked());
+    ds.append();
+    EXPECT_FALSE(one.isChecked() || two.isChecked()) << "a new row holds no choice";
+    one.click();
+    EXPECT_EQ(ds.value(u"KIND").toInt(), 1);
+}
+
+// Lines and text boxes take no more characters than their column holds.
+TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
+{
+    db::DataSet ds(t.db);
+    ds.setSelectSql(QStringLiteral("select id, code from depot order by id"));
+    ds.generateStatements(QStringLiteral("DEPOT"), {QStringLiteral("ID")});
+    QLineEdit line;
+    QPlainTextEdit memo;
+    grid::DataBinder binder;
+    binder.bind(&line, QStringLiteral("CODE"));
+    binder.setDataSet(&ds);
+    EXPECT_EQ(line.maxLength(), 10);
+
+    grid::DataBinder memoBinder;
+    memoBinder.bind(&memo, QStringLiteral("CODE"));
+    memoBinder.setDataSet(&ds);
+    ds.edit();
+    memo.setPlainText(QString(30, QLatin1Char('x')));
+    EXPECT_EQ(memo.toPlainText(), QString(10, QLatin1Char('x')));
+    EXPECT_EQ(ds.value(u"CODE").toString(), QString(10, QLatin1Char('x')));
 }

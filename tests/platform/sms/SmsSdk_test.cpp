@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QObject>
 #include <QTcpServer>
 
@@ -11,6 +12,8 @@
 #include <future>
 #include <vector>
 
+#include "platform/sms/SmppPdu.h"
+#include "platform/sms/SmsGateway.h"
 #include "platform/sms/SmsSdk.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/WindowMessages.h"
@@ -238,4 +241,75 @@ TEST_F(SmsSdkTest, TakingDoesNotWaitForACallInProgress)
     EXPECT_EQ(Sms_Get(mobile, content, time), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     EXPECT_EQ(connecting.get(), -2);
+}
+
+TEST_F(SmsSdkTest, ArrivalInTheDefaultAlphabetKeepsEverySign)
+{
+    SmppTestGateway gateway;
+    ASSERT_EQ(connectTo(gateway), 0);
+    // GSM 03.38: "@" is 0x00, "£" 0x01, "€" the escape 0x1B and 0x65.
+    gateway.deliverOctets("13800000001", "1065", 0, QByteArray("reply to x\x00y.com \x1b\x65" "5 \x01" "3", 23));
+    char mobile[64], content[512], time[64];
+    ASSERT_TRUE(waitUntil([&] { return Sms_Get(mobile, content, time) == 0; }));
+    // GBK has no "£"; its full-width form stands in.
+    EXPECT_EQ(win::Gbk::toUnicode(content), QStringLiteral("reply to x@y.com €5 ￡3"));
+}
+
+TEST_F(SmsSdkTest, ABrokenDeliveryGetsAnErrorStatusAndGivesNoMessage)
+{
+    ArrivalWindow window;
+    SmppTestGateway gateway;
+    ASSERT_EQ(connectTo(gateway, 30, window.registration.handle()), 0);
+    sms::SmppPdu pdu(0x00000005, 77); // deliver_sm
+    pdu.appendCString({}, 6).appendByte(1).appendByte(1).appendCString("13800000001", 21);
+    pdu.appendByte(0).appendByte(0).appendCString("1065", 21);
+    pdu.appendByte(0).appendByte(0).appendByte(0).appendCString({}, 17).appendCString({}, 17);
+    pdu.appendByte(0).appendByte(0).appendByte(0).appendByte(0).appendByte(0);
+    pdu.appendOctets(QByteArray("\x04\x24\x00\x32hi", 6)); // message_payload of 50 octets, 2 there
+    gateway.sendRaw(pdu.encode());
+    ASSERT_TRUE(gateway.waitFor("deliver_sm_resp")) << [&] {
+        QByteArray all;
+        for (const auto &e : gateway.events())
+            all += QJsonDocument(e).toJson(QJsonDocument::Compact) + "\n";
+        return all.toStdString();
+    }();
+    EXPECT_NE(gateway.events("deliver_sm_resp").first().value("status").toInt(), 0);
+    char mobile[64], content[512], time[64];
+    EXPECT_EQ(Sms_Get(mobile, content, time), -1);
+    EXPECT_EQ(window.arrivals, 0);
+}
+
+// A disconnect does not wait behind a call that waits for the gateway: it
+// breaks it, and the call counts as not sent.
+TEST_F(SmsSdkTest, DisconnectBreaksACallWaitingForTheGateway)
+{
+    using namespace std::chrono;
+    SmppTestGateway gateway({"--mute-submits"});
+    ASSERT_EQ(connectTo(gateway, 600), 0); // a minute for each answer
+    int id = 0;
+    auto sending = std::async(std::launch::async, [&] { return Sms_Send2("2", "13800000001", "hi", &id); });
+    ASSERT_TRUE(gateway.waitFor("submit"));
+    const auto start = steady_clock::now();
+    Sms_DisConnect();
+    EXPECT_LT(steady_clock::now() - start, seconds(3));
+    ASSERT_EQ(sending.wait_for(seconds(3)), std::future_status::ready);
+    EXPECT_EQ(sending.get(), -1);
+    EXPECT_EQ(Sms_Status(id), -1);
+}
+
+// An SMSC that stops reading while it floods enquire_link: the answers the
+// session owes it cannot be written, which ends the session within a bound
+// instead of blocking its threads; then nothing waits at all.
+TEST_F(SmsSdkTest, AGatewayThatStopsReadingLosesTheSession)
+{
+    using namespace std::chrono;
+    SmppTestGateway gateway({"--stall"});
+    ASSERT_EQ(connectTo(gateway, 600), 0);
+    ASSERT_TRUE(gateway.waitFor("stalled"));
+    ASSERT_TRUE(waitUntil([] { return !sms::SmsGateway::instance().isConnected(); }, 40000));
+    int id = 0;
+    const auto start = steady_clock::now();
+    EXPECT_EQ(Sms_Send2("2", "13800000001", "hi", &id), -1);
+    Sms_DisConnect();
+    EXPECT_LT(steady_clock::now() - start, seconds(3));
 }

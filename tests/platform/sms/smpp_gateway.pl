@@ -6,6 +6,9 @@
 # to stdout: first {"event":"listening","port":N}, then one line for every
 # PDU it receives. It reads commands, one JSON object a line, from stdin:
 #   {"do":"deliver","from":"138...","to":"1065...","text":"..."}  a message
+#       with "coding":N and "hex":"..." the octets go as they stand in that coding
+#   {"do":"raw","hex":"..."}   bytes written to the bound client as they stand
+#   {"do":"close"}             the bound client's connection is closed
 #   {"do":"quit"}
 # It ends when stdin closes.
 #
@@ -17,6 +20,10 @@
 #   --receipt=NUMBER:STAT         a submit to NUMBER is followed by a receipt (repeatable)
 #   --state=NUMBER:N              query_sm for a message to NUMBER answers state N (default 1)
 #   --balance=N                   the vendor balance command answers N (else generic_nack)
+#   --drop-at=N                   the Nth submit closes the connection unanswered
+#   --mute-submits                submits are logged, never answered
+#   --stall                       after the bind nothing more is read from the client,
+#                                 which is flooded with enquire_link instead
 use strict;
 use warnings;
 use Encode qw(decode encode);
@@ -26,11 +33,12 @@ use JSON::PP;
 use Net::SMPP;
 use POSIX qw(strftime);
 
-my ($system_id, $password, $bound, $silent, $balance);
+my ($system_id, $password, $bound, $silent, $balance, $drop_at, $mute_submits, $stall);
 my (@refuse, @receipt, @state);
 GetOptions('system-id=s' => \$system_id, 'password=s' => \$password, 'bound' => \$bound,
            'silent' => \$silent, 'refuse=s' => \@refuse, 'receipt=s' => \@receipt,
-           'state=s' => \@state, 'balance=i' => \$balance) or die "bad options\n";
+           'state=s' => \@state, 'balance=i' => \$balance, 'drop-at=i' => \$drop_at,
+           'mute-submits' => \$mute_submits, 'stall' => \$stall) or die "bad options\n";
 my %refused = map { $_ => 1 } @refuse;
 my %receipt_for = map { split /:/, $_, 2 } @receipt;
 my %state_for = map { split /:/, $_, 2 } @state;
@@ -55,6 +63,7 @@ event(event => 'listening', port => $listen->sockport);
 
 my $select = IO::Select->new($listen, \*STDIN);
 my ($client, $next_id, $input) = (undef, 0, '');
+my ($submits, $stalled, $flood_seq, $flood) = (0, undef, 0, '');
 my %destination_of;  # message id => number
 
 sub text_of {
@@ -65,6 +74,11 @@ sub text_of {
 
 sub deliver {
     my ($cli, %args) = @_;
+    if (defined $args{hex}) {
+        $cli->deliver_sm(source_addr => $args{from}, destination_addr => $args{to},
+                         data_coding => $args{coding} // 0, short_message => pack('H*', $args{hex}), async => 1);
+        return;
+    }
     my $octets = encode('UTF-16BE', $args{text});
     my @body = length($octets) > 140 ? (short_message => '', message_payload => $octets)
                                      : (short_message => $octets);
@@ -94,8 +108,28 @@ sub handle {
         my $resp = $cmd | 0x80000000;
         $cli->resp_backend($resp, pack('Z*', 'tarvo-test'), $cli, seq => $pdu->{seq}, status => $status);
         $client = $cli if !$status;
+        if (!$status && $stall) {
+            # From now on the client's PDUs stay unread; it gets enquire_link
+            # as fast as the socket takes them.
+            event(event => 'stalled');
+            $select->remove($cli);
+            $cli->blocking(0);
+            $stalled = $cli;
+        }
     } elsif ($cmd == Net::SMPP::CMD_submit_sm) {
         my $to = $pdu->{destination_addr};
+        ++$submits;
+        if (defined $drop_at && $submits == $drop_at) {
+            event(event => 'dropped', destination => $to);
+            $select->remove($cli);
+            $client = undef if $client && $client == $cli;
+            close $cli;
+            return;
+        }
+        if ($mute_submits) {
+            event(event => 'submit', destination => $to, muted => JSON::PP::true);
+            return;
+        }
         my $id = $refused{$to} ? '' : sprintf('%08X', ++$next_id);
         event(event => 'submit', source => $pdu->{source_addr}, destination => $to,
               dest_ton => $pdu->{dest_addr_ton}, coding => $pdu->{data_coding},
@@ -141,7 +175,18 @@ sub handle {
 }
 
 while (1) {
-    for my $fh ($select->can_read) {
+    if ($stalled) {
+        for (1 .. 64) {
+            $flood .= join('', map { pack('NNNN', 16, 0x15, 0, ++$flood_seq) } 1 .. 1000) if length($flood) < 16000;
+            my $n = syswrite($stalled, $flood);
+            if (!defined $n) {
+                $stalled = undef if !$!{EAGAIN};
+                last;
+            }
+            substr($flood, 0, $n) = '';
+        }
+    }
+    for my $fh ($select->can_read($stalled ? 0.02 : undef)) {
         if ($fh == $listen) {
             my $cli = $listen->accept or next;
             event(event => 'connected');
@@ -156,6 +201,13 @@ while (1) {
                 my $command = $json->decode($line);
                 exit 0 if $command->{do} eq 'quit';
                 deliver($client, %$command) if $command->{do} eq 'deliver' && $client;
+                syswrite($client, pack('H*', $command->{hex})) if $command->{do} eq 'raw' && $client;
+                if ($command->{do} eq 'close' && $client) {
+                    $select->remove($client);
+                    close $client;
+                    $client = undef;
+                    event(event => 'closed by gateway');
+                }
             }
         } else {
             if ($silent) {

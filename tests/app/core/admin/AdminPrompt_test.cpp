@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -38,27 +39,45 @@ TEST_F(AdminPromptTest, EachGuardedEntryRefusesAWrongPasswordWithItsOwnText)
     };
     for (const auto &c : cases) {
         const QString entry = QString::fromUtf16(c.entry);
-        for (const std::optional<QString> &typed : {std::optional<QString>(QStringLiteral("ABC")),
-                                                    std::optional<QString>()}) {
-            dialogs.expectPrompt(typed, label, entry + QStringLiteral("操作提示"))
-                .expectMessage(Button::Ok, QString::fromUtf16(c.refusal));
-            mainWindow->runMenuEntry(entry);
-        }
+        dialogs.expectPrompt(QStringLiteral("ABC"), label, entry + QStringLiteral("操作提示"))
+            .expectMessage(Button::Ok, QString::fromUtf16(c.refusal));
+        mainWindow->runMenuEntry(entry);
+        // Cancel, Esc or closing the prompt: nothing opens, nothing is said.
+        dialogs.expectPrompt(std::nullopt, label, entry + QStringLiteral("操作提示"));
+        mainWindow->runMenuEntry(entry);
     }
     EXPECT_TRUE(openTitles().isEmpty());
+    dialogs.verifyAllConsumed();
+    // The prompt starts empty.
+    EXPECT_TRUE(dialogs.shown().last().initialText.isEmpty());
 
     dialogs.expectPrompt(QStringLiteral("abc"), label, QStringLiteral("账套选项操作提示"));
     mainWindow->runMenuEntry(QStringLiteral("账套选项"));
     EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
 }
 
-TEST_F(AdminPromptTest, AnAdministratorWithoutPasswordPassesWhateverIsTyped)
+// Without a password (the template's empty one, or none at all) the empty
+// prompt opens; a cancelled prompt or any other text does not.
+TEST_F(AdminPromptTest, WithoutPasswordOnlyTheEmptyPromptOpens)
 {
     ASSERT_TRUE(startAndLogIn());
-    execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=null where OPID=1"));
-    dialogs.expectPrompt(std::nullopt, {}, QStringLiteral("账套选项操作提示"));
-    mainWindow->runMenuEntry(QStringLiteral("账套选项"));
-    EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
+    const QString caption = QStringLiteral("账套选项操作提示");
+    const QString refusal = QStringLiteral("管理员密码不对，您不能进行账套选项的设置！请与系统管理员联系。");
+    for (const char *stored : {"''", "null"}) {
+        SCOPED_TRACE(stored);
+        execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD=%1 where OPID=1").arg(QLatin1String(stored)));
+        dialogs.expectPrompt(std::nullopt, {}, caption);
+        mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+        dialogs.expectPrompt(QStringLiteral("xyz"), {}, caption).expectMessage(Button::Ok, refusal);
+        mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+        EXPECT_TRUE(openTitles().isEmpty());
+        dialogs.expectPrompt(QString(), {}, caption);
+        mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+        EXPECT_EQ(openTitles(), QStringList{QStringLiteral("账套选项")});
+        dialogs.verifyAllConsumed();
+        mainWindow->mdiArea()->closeAllSubWindows();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(AdminPromptTest, TheMaintenanceEntriesOpenTheirWindows)

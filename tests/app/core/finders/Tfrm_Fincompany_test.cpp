@@ -147,3 +147,19 @@ TEST_F(FincompanyTest, FindTraderReturnsTheChosenTraderOrZero)
     });
     EXPECT_EQ(FindTrader(QStringLiteral("1")), 0);
 }
+
+// The usual telephone shows under "常用电话", the mobile number under "联系手机".
+TEST_F(FincompanyTest, PhoneColumnsShowTheirOwnNumbers)
+{
+    execAccountSet(QStringLiteral("update BAS_COMPANY set TEL1='0571-1', PHONE='139' where TRADERID=1"));
+    Tfrm_Fincompany finder;
+    finder.Mode = QStringLiteral("1");
+    finder.show();
+    type(finder.edtName, QStringLiteral("张三"));
+    ASSERT_EQ(finder.viewFDB->rowCount(), 1);
+    QHash<QString, QString> shown;
+    for (const char *field : {"TEL1", "PHONE"})
+        shown.insert(title(finder, field), finder.viewFDB->value(0, finder.viewFDB->fieldIndex(QString::fromLatin1(field))).toString());
+    EXPECT_EQ(shown.value(QStringLiteral("常用电话")), QStringLiteral("0571-1"));
+    EXPECT_EQ(shown.value(QStringLiteral("联系手机")), QStringLiteral("139"));
+}

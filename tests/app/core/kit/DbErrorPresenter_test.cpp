@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "app/core/kit/DbErrorLabels.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
@@ -21,8 +22,16 @@ TEST_F(DbErrorPresenterTest, ShowsTheMessageOfEachSqlCode)
     } cases[] = {
         {-836, 335544517, QStringLiteral("exception 3: E_X: 库存不足"), QStringLiteral(" E_X: 库存不足")},
         {-803, 335544665, QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint"),
-         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint")},
-        {-803, 335544349, QStringLiteral("attempt to store duplicate value"), QStringLiteral("attempt to store duplicate value")},
+         QStringLiteral("该记录已经存在，不能重复！")},
+        {-803, 335544665,
+         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"UNQ1\" on table \"BAS_DEPOT\"\n"
+                        "Problematic key value is (\"CODE\" = 'A''1')"),
+         QStringLiteral("代码“A'1”已经存在，不能重复！")},
+        {-803, 335544349,
+         QStringLiteral("attempt to store duplicate value\nProblematic key value is (\"TRADERID\" = 5, \"X\" = 'b')"),
+         QStringLiteral("TRADERID“5”、X“b”已经存在，不能重复！")},
+        {-802, 335544321, QStringLiteral("arithmetic exception, numeric overflow, or string truncation\nstring right truncation"),
+         QStringLiteral("输入的内容超过了允许的长度，请删减后再保存！")},
         {-803, 335544466, QStringLiteral("other"), std::nullopt},
         {-530, 335544466, QStringLiteral("violation of FOREIGN KEY"), QStringLiteral("该记录已经被使用不能删除!")},
         {-530, 335544665, QStringLiteral("other"), std::nullopt},
@@ -34,11 +43,26 @@ TEST_F(DbErrorPresenterTest, ShowsTheMessageOfEachSqlCode)
         dialogs.reset();
         if (c.shown)
             dialogs.expectMessage(Button::Ok, *c.shown, QStringLiteral("操作提示"));
-        DbErrorPresenter::show(db::DbError(c.sqlCode, {c.engineCode}, c.message));
+        QList<qint64> codes{c.engineCode};
+        if (c.sqlCode == -802)
+            codes << 335544914;
+        DbErrorPresenter::show(db::DbError(c.sqlCode, codes, c.message));
         EXPECT_EQ(dialogs.shown().size(), c.shown ? 1 : 0) << c.sqlCode << " " << c.engineCode;
         if (!dialogs.shown().isEmpty()) {
             EXPECT_EQ(dialogs.shown().first().icon, ui::DialogService::Icon::Warning);
         }
         dialogs.verifyAllConsumed();
     }
+}
+
+// The window that saves names the columns of a duplicate key as it shows them.
+TEST_F(DbErrorPresenterTest, ADuplicateKeyIsNamedByTheLabelsOfTheSavingWindow)
+{
+    const db::DbError duplicate(-803, {335544665},
+                                QStringLiteral("violation\nProblematic key value is (\"CODE\" = '01')"));
+    {
+        const DbErrorLabels labels({{QStringLiteral("CODE"), QStringLiteral("仓库代号")}});
+        EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("仓库代号“01”已经存在，不能重复！"));
+    }
+    EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("代码“01”已经存在，不能重复！"));
 }

@@ -469,6 +469,28 @@ TEST_F(SmsArrivalTest, WaitingMessagesAreStoredAndAnnouncedOneAfterAnother)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// An SMS that comes while no account set is open is kept on disk, not in
+// the gateway's memory, and stored once an account set opens.
+TEST_F(SmsArrivalTest, AMessageArrivingWithNoAccountSetOpenIsStoredOnceOneOpens)
+{
+    QFile::remove(MailSmsNotices::SpoolPath());
+    SmppTestGateway gateway;
+    connectGateway(gateway);
+    dataModule->closeAccountSet();
+    gateway.deliver(QStringLiteral("13800000001"), QStringLiteral("10657"), QStringLiteral("关门后的短信"));
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(MailSmsNotices::SpoolPath()); }));
+    Sms_DisConnect(); // whatever the gateway held is gone; the file is not
+
+    PopupCloser closer;
+    dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+    ASSERT_TRUE(waitUntil([&] { return closer.lines.size() == 1 && settled(1); }, 15000));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select a.MESSAGETEXT from SMS_BOX a join SMS_BOXDETAIL b on a.ID=b.ID "
+                                             "where b.MOVENO='13800000001' and a.KIND=7"))
+                  .toString(),
+              QStringLiteral("关门后的短信"));
+    EXPECT_FALSE(QFile::exists(MailSmsNotices::SpoolPath()));
+}
+
 TEST_F(SmsArrivalTest, AClickOnThePopupShowsTheMessageMarksItReadAndStopsTheBlinking)
 {
     SmppTestGateway gateway;

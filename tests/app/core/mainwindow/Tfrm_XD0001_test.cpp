@@ -16,6 +16,7 @@
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/VelloqApi.h"
+#include "app/core/mainwindow/WindowOpener.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
@@ -317,4 +318,13 @@ TEST_F(MainWindowTest, ScreenshotOfTheMainWindowAfterTheFirstLogin)
     const QString file = folder + QStringLiteral("/main-window.png");
     ASSERT_TRUE(mainWindow->grab().save(file));
     std::printf("Screenshot: %s\n", qPrintable(file));
+    // What it shows: the account set and the operator, no start page yet,
+    // and the menus of an account set still being set up.
+    EXPECT_EQ(mainWindow->windowTitle(), appContext().appTitle());
+    EXPECT_TRUE(mainWindow->statusPanel(0).startsWith(QStringLiteral("账套名称:")));
+    EXPECT_EQ(mainWindow->statusPanel(1), QStringLiteral("操作员:系统管理员"));
+    EXPECT_FALSE(mainWindow->opener()->TabCaptions().contains(QStringLiteral("操作导航")));
+    expectVisibility({{u"文件", true}, {u"基本资料", true}, {u"启用账套", true}, {u"销售采购", false}},
+                     "initialising");
+    EXPECT_TRUE(entry(u"启用账套")->isEnabled());
 }

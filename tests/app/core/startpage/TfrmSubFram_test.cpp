@@ -242,3 +242,33 @@ TEST_F(StartPageTest, OpensAfterLoginWhenTheAccountSetIsInUse)
 }
 
 } // namespace
+
+// A tile or link is usable exactly when its menu entry is (the main window
+// greys the entries whose window the program cannot open), and follows it.
+TEST_F(StartPageTest, EveryEntryIsUsableExactlyWhenItsMenuEntryIs)
+{
+    TfrmSubFram page(nullptr, 0);
+    page.show();
+    for (const StartPageDef &def : startPages()) {
+        for (const auto entries : {def.tiles, def.functions, def.reports}) {
+            for (const StartEntry &e : entries) {
+                const QString caption = text(e.caption);
+                QWidget *w = page.findChild<QWidget *>(QStringLiteral("tile:") + caption);
+                if (!w)
+                    w = page.findChild<QWidget *>(QStringLiteral("link:") + caption);
+                ASSERT_NE(w, nullptr) << caption.toStdString();
+                const bool usable = e.dialogClass
+                                        ? WindowClassRegistry::instance().contains(QLatin1String(e.dialogClass))
+                                        : menuEntry(text(e.menuKey ? e.menuKey : e.caption))->isEnabled();
+                EXPECT_EQ(w->isEnabled(), usable) << caption.toStdString();
+            }
+        }
+    }
+
+    QAction *sales = menuEntry(QStringLiteral("销售出货"));
+    ASSERT_TRUE(sales->isEnabled());
+    sales->setEnabled(false);
+    EXPECT_FALSE(find<QWidget>(page, QStringLiteral("tile:销售出货"))->isEnabled());
+    sales->setEnabled(true);
+    EXPECT_TRUE(find<QWidget>(page, QStringLiteral("label:销售出货"))->isEnabled());
+}

@@ -1,0 +1,649 @@
+#include "app/core/bases/BillDocument.h"
+
+#include <algorithm>
+
+#include "app/core/bases/BillLines.h"
+#include "app/core/bases/FieldRules.h"
+#include "app/core/datamodule/OperatorLimits.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Transaction.h"
+
+using bill::Outcome;
+using bill::text;
+
+namespace {
+
+constexpr const char16_t *kLinesSelect =
+    u"select d.*, w.CODE as F_WARECODE, w.NAME as F_WARENAME, w.SPECS as F_WARESPEC, w.COLOR as F_WARECOLOR, "
+    u"w.UNITID, w.UINT2, u1.NAME as UNITNAME, u2.NAME as UNIT2NAME from %1 d "
+    u"left join BAS_WAREINF w on w.GOODSID = d.GOODSID left join BAS_UNIT u1 on u1.UNITID = w.UNITID "
+    u"left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where d.BILLID = :BILLID order by d.ITEMNO";
+
+QStringList names(const char16_t *list) { return text(list).split(u';', Qt::SkipEmptyParts); }
+
+class BaseRules final : public bill::Rules
+{
+};
+
+} // namespace
+
+bill::Context bill::Context::current() { return {*appContext().dataModule(), appContext().logInfo()}; }
+
+Outcome bill::Rules::beforeApprove(BillDocument &document) const { return document.checkStock(); }
+
+namespace {
+
+std::vector<const bill::Descriptor *> &registry()
+{
+    static std::vector<const bill::Descriptor *> all;
+    return all;
+}
+
+} // namespace
+
+bool bill::registerDescriptor(const Descriptor &descriptor)
+{
+    registry().push_back(&descriptor);
+    return true;
+}
+
+const std::vector<const bill::Descriptor *> &bill::descriptors() { return registry(); }
+
+const bill::Rules &bill::baseRules()
+{
+    static const BaseRules rules{};
+    return rules;
+}
+
+BillDocument::BillDocument(const bill::Descriptor &descriptor, bill::Context context)
+    : m_descriptor(descriptor),
+      m_context(context),
+      m_ownTransaction(std::make_unique<db::Transaction>(context.dm.dbDemo(), db::TransactionOptions::write())),
+      m_ownMaster(std::make_unique<db::DataSet>(context.dm.dbDemo())),
+      m_master(m_ownMaster.get()),
+      m_transaction(m_ownTransaction.get())
+{
+    m_master->setTransaction(m_transaction);
+    m_master->setCachedUpdates(true);
+    m_master->setSelectSql(QStringLiteral("select * from %1 a where a.billid = :BILLID").arg(masterTable()));
+    init();
+}
+
+BillDocument::BillDocument(const bill::Descriptor &descriptor, bill::Context context, db::DataSet &master,
+                           db::Transaction &transaction)
+    : m_descriptor(descriptor), m_context(context), m_master(&master), m_transaction(&transaction)
+{
+    init();
+}
+
+BillDocument::~BillDocument()
+{
+    // The rules follow the data sets; they go first.
+    m_masterRules.reset();
+    m_lineRules.reset();
+    qDeleteAll(m_lookupLists);
+}
+
+void BillDocument::init()
+{
+    m_lines = std::make_unique<db::DataSet>(m_context.dm.dbDemo());
+    m_lines->setObjectName(QStringLiteral("qryDetail"));
+    // Master and lines are written in one transaction.
+    m_lines->setTransaction(m_transaction);
+    m_lines->setCachedUpdates(true);
+    m_lines->setSelectSql(m_descriptor.linesSelect ? text(m_descriptor.linesSelect).arg(0)
+                                                   : QString::fromUtf16(kLinesSelect).arg(linesTable()));
+    if (const bill::MoreLines &more = m_descriptor.moreLines; more.kindField) {
+        m_moreLines = std::make_unique<db::DataSet>(m_context.dm.dbDemo());
+        m_moreLines->setObjectName(QStringLiteral("qryDetail2"));
+        m_moreLines->setTransaction(m_transaction);
+        m_moreLines->setCachedUpdates(true);
+        m_moreLines->setSelectSql(text(m_descriptor.linesSelect).arg(more.kind));
+    }
+    for (const bill::Lookup &l : m_descriptor.lookups) {
+        auto *list = new db::DataSet(m_context.dm.dbDemo());
+        list->setSelectSql(text(l.listSql));
+        m_lookupLists << list;
+    }
+    m_masterRules = std::make_unique<FieldRules>(m_master);
+    m_lineRules = std::make_unique<FieldRules>(m_lines.get());
+
+    // A new line belongs to the bill and comes last.
+    m_lines->setAfterInsert([this](db::DataSet &line) {
+        line.setValue(u"BILLID", billId());
+        line.setValue(u"ITEMNO", line.rowCount());
+    });
+    m_master->setAfterInsert([this](db::DataSet &) { fillNewBill(); });
+    m_lineRules->on(QStringLiteral("GOODSID"),
+                    [this](db::DataSet &line) { BillLines::fillGoods(m_descriptor, *m_master, line); });
+    const bill::LineFields &f = m_descriptor.lineFields;
+    if (m_descriptor.quantity == bill::QuantityRule::Packages)
+        m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
+    m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
+    m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
+        const QStringList copies = names(m_descriptor.lookups[i].copiesOnChoice);
+        if (copies.isEmpty())
+            continue;
+        m_masterRules->on(text(m_descriptor.lookups[i].field), [this, i, copies](db::DataSet &master) {
+            const QString field = text(m_descriptor.lookups[i].field);
+            const db::Value key = master.value(field);
+            db::DataSet *list = m_lookupLists[i];
+            if (key.isNull() || !list->isActive())
+                return;
+            for (const QString &f : copies) {
+                const db::Value v = list->lookup(field, {key}, f);
+                if (!v.isNull())
+                    master.setValue(f, v);
+            }
+        });
+    }
+}
+
+QList<db::DataSet *> BillDocument::allLines() const
+{
+    QList<db::DataSet *> all{m_lines.get()};
+    if (m_moreLines)
+        all << m_moreLines.get();
+    return all;
+}
+
+db::Decimal BillDocument::sum(db::DataSet &lines, const QString &field)
+{
+    if (!lines.isActive())
+        lines.open();
+    if (lines.isEditing())
+        lines.post();
+    lines.fetchAll();
+    db::Decimal total;
+    const int column = lines.fieldIndex(field);
+    for (int row = 0; row < lines.rowCount(); ++row)
+        if (!lines.value(row, column).isNull())
+            total += lines.value(row, column).toDecimal();
+    return total;
+}
+
+Outcome BillDocument::checkSumsAgree()
+{
+    const bill::MoreLines &more = m_descriptor.moreLines;
+    if (!m_moreLines)
+        return Outcome::done();
+    const QString field = text(more.sumField);
+    if (sum(*m_lines, field) != sum(*m_moreLines, field))
+        return Outcome::refused(text(more.unequalText));
+    return Outcome::done();
+}
+
+int BillDocument::masterInt(QStringView field) const
+{
+    if (!m_master->isActive() || (m_master->isEmpty() && !m_master->isEditing()))
+        return 0;
+    const db::Value v = m_master->value(field);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+const bill::Rules &BillDocument::rules() const
+{
+    return m_descriptor.rules ? *m_descriptor.rules : bill::baseRules();
+}
+
+QString BillDocument::masterTable() const { return m_descriptor.type().billTableText().toUpper(); }
+QString BillDocument::linesTable() const { return m_descriptor.type().linesTableText(); }
+
+int BillDocument::billId() const
+{
+    if (!m_master->isActive() || (m_master->isEmpty() && !m_master->isEditing()))
+        return 0;
+    return m_master->value(u"BILLID").toInt();
+}
+
+bool BillDocument::hasBill() const { return m_master->isActive() && !m_master->isEmpty(); }
+
+int BillDocument::state() const
+{
+    const db::Value s = m_master->value(u"BILLSTATE");
+    return s.isNull() ? -1 : s.toInt();
+}
+
+QString BillDocument::option(const QString &name) const { return m_context.dm.ReadOption(name); }
+
+bool BillDocument::storeKept() const
+{
+    return m_descriptor.storeOption
+           && bill::firstOf(option(text(m_descriptor.storeOption))) == text(m_descriptor.storeValue);
+}
+
+int BillDocument::lineLimit() const { return option(QStringLiteral("DetailRecordNum")).toInt(); }
+
+db::DataSet *BillDocument::lookupList(QStringView field) const
+{
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i)
+        if (field.compare(text(m_descriptor.lookups[i].field), Qt::CaseInsensitive) == 0)
+            return m_lookupLists[i];
+    return nullptr;
+}
+
+void BillDocument::openLists()
+{
+    for (db::DataSet *list : std::as_const(m_lookupLists))
+        m_context.dm.OpenSQL(*list, list->selectSql());
+    const bill::Defaults &d = m_descriptor.defaults;
+    auto read = [this](const char16_t *sql) { return sql ? m_context.dm.SelectValue(text(sql)).toInt() : 0; };
+    defaultTrader = read(d.trader);
+    defaultPayMode = read(d.payMode);
+    defaultStore = read(d.store);
+}
+
+void BillDocument::closeLists()
+{
+    for (db::DataSet *list : std::as_const(m_lookupLists))
+        list->close();
+}
+
+void BillDocument::generateStatements()
+{
+    m_master->generateStatements(masterTable(), {QStringLiteral("BILLID")});
+    for (db::DataSet *lines : allLines()) {
+        if (m_descriptor.linesWritten)
+            BillLines::setStatements(*lines, linesTable(), names(m_descriptor.linesWritten));
+        else
+            lines->generateStatements(linesTable(), {QStringLiteral("BILLID"), QStringLiteral("ITEMNO")});
+    }
+}
+
+void BillDocument::open(int id)
+{
+    m_master->close();
+    m_master->setParam(QStringLiteral("BILLID"), id);
+    m_master->open();
+    loadLines();
+}
+
+void BillDocument::loadLines()
+{
+    if (m_master->state() == db::DataSet::State::Edit)
+        return; // the lines being edited stay
+    const int id = billId();
+    for (db::DataSet *lines : allLines()) {
+        if (lines->isActive() && lines->param(QStringLiteral("BILLID")).toInt() == id && !lines->hasPendingUpdates())
+            continue;
+        reopen(*lines);
+    }
+}
+
+void BillDocument::reopen(db::DataSet &lines)
+{
+    lines.close();
+    lines.setParam(QStringLiteral("BILLID"), billId());
+    lines.open();
+}
+
+Outcome BillDocument::newBill()
+{
+    if (!m_master->isActive())
+        m_master->open();
+    m_master->append();
+    return Outcome::done();
+}
+
+void BillDocument::fillNewBill()
+{
+    const TLogInfo &info = m_context.login;
+    const ::BillType &type = m_descriptor.type();
+    if (m_master->isNull(u"BILLID"))
+        m_master->setValue(u"BILLID", m_context.dm.GetNewKey(QStringLiteral("fin_fun0021"), type.billTableText()));
+    m_numberDate = QDate::currentDate();
+    m_master->setValue(u"billcode", m_context.dm.GetBillCode(info.ShopId, type.number, QDateTime::currentDateTime()));
+    m_master->setValue(u"opid", info.OpId);
+    m_master->setValue(u"shopid", int(info.ShopId));
+    m_master->setValue(u"billdate", m_numberDate);
+    for (const auto &[field, id] : {qMakePair(u"STOREID", defaultStore), qMakePair(u"TRADERID", defaultTrader),
+                                    qMakePair(u"PAYMETHODID", defaultPayMode)}) {
+        if (id != 0 && m_master->fieldIndex(field) >= 0)
+            m_master->setValue(field, id);
+    }
+    for (const bill::HeaderEdit &e : m_descriptor.edits) {
+        if (e.initial)
+            m_master->setValue(text(e.field), db::Value(text(e.initial)));
+    }
+    rules().afterInsert(*this);
+    if (afterNewBill)
+        afterNewBill();
+    for (db::DataSet *lines : allLines())
+        reopen(*lines);
+}
+
+// A new number only when the date of an unsaved bill really changes: the
+// number's series follows the date, a saved bill keeps its number.
+void BillDocument::dateChanged()
+{
+    if (m_master->state() != db::DataSet::State::Insert)
+        return;
+    const db::Value v = m_master->value(u"BILLDATE");
+    if (v.isNull())
+        return;
+    const QDate date = v.toDate();
+    if (date == m_numberDate)
+        return;
+    m_numberDate = date;
+    m_master->setValue(u"billcode", m_context.dm.GetBillCode(m_context.login.ShopId, m_descriptor.type().number,
+                                                            QDateTime(date, QTime())));
+}
+
+Outcome BillDocument::save()
+{
+    if (!m_master->isEditing())
+        return Outcome::refused({});
+    if (Outcome o = checkBeforeSave(); !o.isDone())
+        return o;
+    if (Outcome o = prepareSave(); !o.isDone())
+        return o;
+    if (Outcome o = validate(); !o.isDone())
+        return o;
+    return write();
+}
+
+Outcome BillDocument::checkBeforeSave()
+{
+    if (Outcome o = rules().beforeSave(*this); !o.isDone())
+        return o;
+    return checkPriceFloor(bill::PriceFloor::When::Save);
+}
+
+Outcome BillDocument::prepareSave()
+{
+    for (db::DataSet *lines : allLines())
+        if (lines->isEditing())
+            lines->post();
+    m_lines->fetchAll();
+    if (m_lines->rowCount() == 0 && m_descriptor.emptyLinesText)
+        return Outcome::refused(text(m_descriptor.emptyLinesText));
+    for (db::DataSet *lines : allLines()) {
+        if (const std::optional<QString> refusal = BillLines::saveRefusal(m_descriptor, *lines))
+            return Outcome::refused(*refusal);
+    }
+    if (m_lines->isEditing())
+        m_lines->post();
+    if (m_master->state() == db::DataSet::State::Browse)
+        m_master->edit();
+    if (m_master->isNull(u"BillKind"))
+        m_master->setValue(u"BillKind", m_descriptor.type().kind);
+    m_master->setValue(u"BillState", int(bsSaved));
+    BillLines::prepareForSave(m_descriptor, *m_master, *m_lines);
+    numberMoreLines();
+    return cashRule();
+}
+
+void BillDocument::numberMoreLines()
+{
+    if (!m_moreLines)
+        return;
+    const bill::MoreLines &more = m_descriptor.moreLines;
+    db::DataSet &lines = *m_moreLines;
+    if (!lines.isActive())
+        return;
+    lines.fetchAll();
+    const db::Value id = m_master->value(u"BILLID");
+    const QStringList zero = names(m_descriptor.lineZeroFields);
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        lines.setRecNo(row);
+        lines.edit();
+        for (const QString &f : zero)
+            if (lines.fieldIndex(f) >= 0 && lines.isNull(f))
+                lines.setValue(f, 0);
+        lines.setValue(u"BILLID", id);
+        lines.setValue(u"ITEMNO", row + more.itemBase);
+        lines.setValue(text(more.kindField), more.kind);
+        lines.post();
+    }
+}
+
+// The cash paid with the bill by its payment mode.
+Outcome BillDocument::cashRule()
+{
+    const bill::CashRule &cash = m_descriptor.cash;
+    if (!cash.field)
+        return Outcome::done();
+    db::Decimal total = m_master->isNull(u"AMOUNT") ? db::Decimal() : m_master->value(u"AMOUNT").toDecimal();
+    if (cash.wholeTotalOption && option(text(cash.wholeTotalOption)).trimmed().left(1) == QLatin1String("1")) {
+        total = total.rounded(0);
+        m_master->setValue(u"AMOUNT", total);
+    }
+    const db::Value mode = m_master->value(u"PAYMETHODID");
+    const int m = mode.isNull() ? 0 : mode.toInt();
+    if (m == 1) {
+        m_master->setValue(text(cash.field), total);
+    } else if (bill::fixesCash(m)) {
+        m_master->setValue(text(cash.field), db::Decimal());
+    } else {
+        const db::Value paid = m_master->value(text(cash.field));
+        if (paid.isNull() || paid.toDecimal() <= db::Decimal())
+            return Outcome::refused(text(cash.refusal), text(cash.field));
+    }
+    return Outcome::done();
+}
+
+Outcome BillDocument::validate()
+{
+    if (Outcome o = rules().validate(*this); !o.isDone())
+        return o;
+    for (const bill::Lookup &l : m_descriptor.lookups) {
+        if (!l.required || !m_master->isNull(text(l.field)))
+            continue;
+        // The label as shown, its colon included: "购买客户:不能为空".
+        return Outcome::refused(text(l.label) + QStringLiteral("不能为空"), text(l.field));
+    }
+    // The fields a choice keeps: the chosen row's, empty without a choice.
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
+        const bill::Lookup &l = m_descriptor.lookups[i];
+        for (const QString &f : names(l.copiesOnSave)) {
+            const db::Value key = m_master->value(text(l.field));
+            db::DataSet *list = m_lookupLists[i];
+            m_master->setValue(f, key.isNull() || !list->isActive() ? db::Value()
+                                                                   : list->lookup(text(l.field), {key}, f));
+        }
+    }
+    return Outcome::done();
+}
+
+Outcome BillDocument::write()
+{
+    const int limit = lineLimit();
+    if (limit != 0 && m_lines->rowCount() > limit && !m_descriptor.unlimitedLines)
+        return Outcome::refused(QStringLiteral("单据明细记录条数大于规定的记条录数，\r规定记录条数是:")
+                                + QString::number(limit));
+    const int id = billId();
+    db::Transaction &tr = *m_transaction;
+    tr.start();
+    try {
+        // The bill's row stays locked from this check to the commit, so an
+        // approval elsewhere either came before (and is seen) or waits.
+        const db::Value state = tr.selectValue(
+            QStringLiteral("select billstate from %1 where billid=? with lock").arg(masterTable()), {id});
+        if (!state.isNull() && state.toInt() != bsSaved) {
+            tr.rollback();
+            dropEdit();
+            return Outcome::changedMeanwhile(QStringLiteral("该单据已经被另一个用户核准，不能保存。"),
+                                             QStringLiteral("操作提示"));
+        }
+        m_master->post();
+        m_master->applyUpdates();
+        for (db::DataSet *lines : allLines())
+            lines->applyUpdates();
+        tr.commit();
+    } catch (const db::DbError &) {
+        tr.rollbackQuietly();
+        // Nothing of the bill was written: it stays open as the operator
+        // left it, to be corrected and saved again.
+        if (m_master->state() == db::DataSet::State::Browse && hasBill())
+            m_master->edit();
+        throw;
+    }
+    return Outcome::done();
+}
+
+void BillDocument::dropEdit()
+{
+    const bool wasInsert = m_master->state() == db::DataSet::State::Insert;
+    m_master->cancel();
+    m_master->cancelUpdates();
+    for (db::DataSet *lines : allLines())
+        lines->cancelUpdates();
+    if (!wasInsert && hasBill())
+        m_master->refresh();
+    for (db::DataSet *lines : allLines())
+        lines->close();
+    loadLines();
+}
+
+Outcome BillDocument::mayEdit() const
+{
+    const TLogInfo &info = m_context.login;
+    const QString canEdit =
+        m_context.dm.SelectValue(QStringLiteral("select canedit from bas_opter where opid=?"), {info.OpId}).toString();
+    if (canEdit.left(1) == QLatin1String("1") || !hasBill() || m_master->value(u"opid").toInt() == info.OpId)
+        return Outcome::done();
+    return Outcome::refused(QStringLiteral("因您的编辑范围所限，您不能编辑该记录！"));
+}
+
+bool BillDocument::reread()
+{
+    if (!hasBill())
+        return false;
+    if (m_master->state() == db::DataSet::State::Browse)
+        m_master->refresh();
+    return true;
+}
+
+Outcome BillDocument::checkApprove()
+{
+    if (!reread())
+        return Outcome::refused({});
+    if (state() == bsChecked)
+        return Outcome::refused(QStringLiteral("此单据已经核准,不能再进行核准！"));
+    if (option(QStringLiteral("CheckorIsSame")) == QLatin1String("0")
+        && m_master->value(u"opid").toInt() == m_context.login.OpId)
+        return Outcome::refused(QStringLiteral("制单与核准不允许是同一人，不能进行核准操作！"));
+    if (Outcome o = rules().beforeApprove(*this); !o.isDone())
+        return o;
+    return checkPriceFloor(bill::PriceFloor::When::Approve);
+}
+
+Outcome BillDocument::approve()
+{
+    if (Outcome o = checkApprove(); !o.isDone())
+        return o;
+    if (Outcome o = mayEdit(); !o.isDone())
+        return o;
+    return changeState(bsSaved, bsChecked, m_context.login.OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
+}
+
+Outcome BillDocument::checkUnapprove()
+{
+    if (!reread())
+        return Outcome::refused({});
+    if (state() == bsSaved)
+        return Outcome::refused(QStringLiteral("此单据是保存状态不能进行反核准！"));
+    return rules().beforeUnapprove(*this);
+}
+
+Outcome BillDocument::unapprove()
+{
+    if (Outcome o = checkUnapprove(); !o.isDone())
+        return o;
+    if (Outcome o = mayEdit(); !o.isDone())
+        return o;
+    return changeState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！"));
+}
+
+Outcome BillDocument::checkRemove()
+{
+    if (!reread())
+        return Outcome::refused({});
+    if (m_master->value(u"BillState").toInt() == bsChecked)
+        return Outcome::refused(QStringLiteral("此单据已经审核不能删除！"));
+    return mayEdit();
+}
+
+Outcome BillDocument::remove()
+{
+    if (Outcome o = checkRemove(); !o.isDone())
+        return o;
+    db::Transaction &tr = *m_transaction;
+    tr.run([&] {
+        m_master->deleteRecord();
+        if (m_master->cachedUpdates())
+            m_master->applyUpdates();
+    });
+    for (db::DataSet *lines : allLines())
+        lines->close();
+    loadLines();
+    return Outcome::done();
+}
+
+Outcome BillDocument::changeState(int from, int to, const db::Value &checker, const QString &refusal)
+{
+    qint64 changed = 0;
+    m_transaction->run([&] {
+        changed = m_transaction->execute(
+            QStringLiteral("update %1 set BILLSTATE=?, CHECKORID=? where BILLID=? and BILLSTATE=?").arg(masterTable()),
+            {to, checker, billId(), from});
+        if (changed > 0 && to == bsChecked)
+            rules().withinApproval(*this, *m_transaction);
+    });
+    m_master->refresh();
+    // Another workstation moved the bill meanwhile.
+    return changed > 0 ? Outcome::done() : Outcome::changedMeanwhile(refusal);
+}
+
+// Each goods and warehouse of the bill, all its lines together, against the
+// stock on hand there; a goods without a stock row has none.
+Outcome BillDocument::checkStock()
+{
+    if (!m_descriptor.stockShortText)
+        return Outcome::done();
+    if (option(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
+        return Outcome::done();
+    if (const std::optional<QString> code = BillLines::stockShortage(m_descriptor, *m_master, *m_lines))
+        return Outcome::refused(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
+    return Outcome::done();
+}
+
+Outcome BillDocument::checkWarehouseStock()
+{
+    if (!storeKept())
+        return Outcome::done();
+    const db::Value store = m_master->value(u"STOREID");
+    if (store.isNull() || store.toInt() == 0)
+        return Outcome::refused(QStringLiteral("出货仓库:不能为空"), QStringLiteral("STOREID"));
+    return checkStock();
+}
+
+Outcome BillDocument::checkPriceFloor(bill::PriceFloor::When when)
+{
+    const bill::PriceFloor &floor = m_descriptor.priceFloor;
+    if (floor.when != when)
+        return Outcome::done();
+    if (floor.companyKind && bill::firstOf(option(QStringLiteral("CompanyKind"))) != text(floor.companyKind))
+        return Outcome::done();
+    if (!m_lines->isActive())
+        return Outcome::done();
+    if (m_lines->isEditing())
+        m_lines->post();
+    m_lines->fetchAll();
+    if (floor.exemptsPriceSetters && OperatorLimits::mayOverridePrice(m_context.login.OpId))
+        return Outcome::done();
+    const std::optional<int> row = BillLines::belowReferencePrice(m_descriptor, *m_lines);
+    if (!row)
+        return Outcome::done();
+    if (when == bill::PriceFloor::When::Save)
+        m_lines->setRecNo(*row);
+    return Outcome::refused(QStringLiteral("料号:【")
+                            + m_lines->value(*row, m_lines->fieldIndex(u"F_WARECODE")).toString()
+                            + QStringLiteral("】的单价小于其参考单价，") + text(floor.text));
+}

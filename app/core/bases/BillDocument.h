@@ -1,0 +1,252 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "app/core/bases/BillDescriptor.h"
+#include "platform/db/Decimal.h"
+#include "platform/db/Value.h"
+
+class BillDocument;
+class FieldRules;
+class Tfrm_Base0003;
+struct TLogInfo;
+
+namespace db {
+class DataSet;
+class Transaction;
+} // namespace db
+
+namespace bill {
+
+// What an operation on a bill came to: done; refused, with the text the
+// operator is told (empty: nothing to tell) and the master field whose box
+// takes the focus; or refused because another workstation changed the bill
+// meanwhile (the document has dropped the edit).
+struct Outcome
+{
+    enum class Kind { Done, Refused, ChangedMeanwhile };
+    Kind kind = Kind::Done;
+    QString text;
+    QString field;
+    QString caption; // the message's own caption; empty: the program's
+    bool error = false; // told as an error (a required field left empty)
+
+    [[nodiscard]] static Outcome done() { return {}; }
+    [[nodiscard]] static Outcome refused(const QString &text, const QString &field = {})
+    {
+        return {Kind::Refused, text, field, {}};
+    }
+    // A field that must be filled: its label (as shown, colon included)
+    // and "不能为空", told as an error.
+    [[nodiscard]] static Outcome required(const QString &label, const QString &field)
+    {
+        return {Kind::Refused, label + QStringLiteral("不能为空"), field, {}, true};
+    }
+    [[nodiscard]] static Outcome changedMeanwhile(const QString &text, const QString &caption = {})
+    {
+        return {Kind::ChangedMeanwhile, text, {}, caption};
+    }
+    [[nodiscard]] bool isDone() const { return kind == Kind::Done; }
+};
+
+// What a bill needs of the program: the data module (attachment, options,
+// keys and numbers) and the login record.
+struct Context
+{
+    Tfrm_Base0003 &dm;
+    const TLogInfo &login;
+
+    // The context of the running program.
+    [[nodiscard]] static Context current();
+};
+
+// The rules a bill adds to the base's, each given the document. A refusal
+// stops the operation before anything is written.
+class Rules
+{
+public:
+    // A save, before the base looks at the lines.
+    [[nodiscard]] virtual Outcome beforeSave(BillDocument &) const { return Outcome::done(); }
+    // A save, after the lines are numbered and totalled and before the
+    // base's required lookups.
+    [[nodiscard]] virtual Outcome validate(BillDocument &) const { return Outcome::done(); }
+    // An approval of a saved bill, in place of the base's stock check
+    // (Document::checkStock), which a rule calls where it wants it.
+    [[nodiscard]] virtual Outcome beforeApprove(BillDocument &document) const;
+    // What an approval writes besides the state, in its transaction after
+    // the state changed; an error undoes the whole approval.
+    virtual void withinApproval(BillDocument &, db::Transaction &) const {}
+    // A new bill's defaults after the base's (key, number, maker, shop, date
+    // and the rows in use).
+    virtual void afterInsert(BillDocument &) const {}
+    // An unapproval of a still approved bill.
+    [[nodiscard]] virtual Outcome beforeUnapprove(BillDocument &) const { return Outcome::done(); }
+
+protected:
+    ~Rules() = default;
+};
+
+// The base's rules alone.
+[[nodiscard]] const Rules &baseRules();
+
+} // namespace bill
+
+// A bill with lines, without widgets: its descriptor, the master and line
+// data sets (and further line sets), the bill's transaction, the lookup
+// lists its header chooses from, the field rules, and the bill's life: a new
+// bill's defaults, saving master and lines whole in one transaction (refused
+// when another workstation approved the bill meanwhile), approving and
+// unapproving as one conditional statement each, deleting. Each operation
+// returns its outcome; a database error passes on to the caller's command
+// boundary, with the transaction rolled back.
+//
+// The database posts stock when a bill's state changes; the document only
+// writes BILLSTATE and CHECKORID.
+class BillDocument
+{
+public:
+    // Over data sets and a transaction of its own on the context's
+    // account set.
+    BillDocument(const bill::Descriptor &descriptor, bill::Context context);
+    // Over a window's master data set and transaction, which the window
+    // keeps; the lines are the document's.
+    BillDocument(const bill::Descriptor &descriptor, bill::Context context, db::DataSet &master,
+                 db::Transaction &transaction);
+    ~BillDocument();
+
+    BillDocument(const BillDocument &) = delete;
+    BillDocument &operator=(const BillDocument &) = delete;
+
+    [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
+    [[nodiscard]] const bill::Context &context() const { return m_context; }
+    [[nodiscard]] const bill::Rules &rules() const;
+    [[nodiscard]] db::DataSet &master() const { return *m_master; }
+    [[nodiscard]] db::DataSet &lines() const { return *m_lines; }
+    [[nodiscard]] db::Transaction &transaction() const { return *m_transaction; }
+    [[nodiscard]] FieldRules &masterRules() const { return *m_masterRules; }
+    [[nodiscard]] FieldRules &lineRules() const { return *m_lineRules; }
+    // The further lines the descriptor declares (a second grid), in the
+    // bill's transaction with cached updates: written with the bill,
+    // dropped with its changes; nullptr without them.
+    [[nodiscard]] db::DataSet *moreLines() const { return m_moreLines.get(); }
+    // The lines and the further lines.
+    [[nodiscard]] QList<db::DataSet *> allLines() const;
+    // The sum of a column over a line set, posted and fetched whole.
+    [[nodiscard]] static db::Decimal sum(db::DataSet &lines, const QString &field);
+    // The further lines' sum against the lines' (the descriptor's
+    // unequalText when they differ).
+    bill::Outcome checkSumsAgree();
+    // The value of a master field as a number, 0 when empty or without a
+    // bill.
+    [[nodiscard]] int masterInt(QStringView field) const;
+
+    // The list of a header lookup of the descriptor, by field (descriptor
+    // order by index); nullptr for a field no lookup chooses.
+    [[nodiscard]] db::DataSet *lookupList(QStringView field) const;
+    [[nodiscard]] db::DataSet *lookupList(int index) const { return m_lookupLists.value(index); }
+    // Opens the lookup lists and reads the rows in use a new bill starts
+    // from.
+    void openLists();
+    void closeLists();
+    // The trader, payment mode and warehouse a new bill starts with; 0 = none.
+    int defaultTrader = 0;
+    int defaultPayMode = 0;
+    int defaultStore = 0;
+
+    [[nodiscard]] QString masterTable() const;
+    [[nodiscard]] QString linesTable() const;
+    [[nodiscard]] int billId() const;
+    [[nodiscard]] bool hasBill() const;
+    [[nodiscard]] int state() const;
+    // An option of the account set as stored.
+    [[nodiscard]] QString option(const QString &name) const;
+    // Whether stock is kept by warehouse (the descriptor's store option).
+    [[nodiscard]] bool storeKept() const;
+    // The most lines a bill may have (option DetailRecordNum), 0 = any.
+    [[nodiscard]] int lineLimit() const;
+
+    // The master statements from the master's select (a window gives its
+    // list select first); the lines' from theirs.
+    void generateStatements();
+    // One bill by its key, its lines read.
+    void open(int billId);
+    // The lines of the current bill, unless they are being edited.
+    void loadLines();
+    // A new bill: the master appended (its defaults written), empty lines.
+    bill::Outcome newBill();
+    // Saving, approving, unapproving and deleting the current bill.
+    bill::Outcome save();
+    bill::Outcome approve();
+    bill::Outcome unapprove();
+    bill::Outcome remove();
+
+    // The steps of a save, for a view that checks more between them:
+    // the rules' first checks and the price floor;
+    bill::Outcome checkBeforeSave();
+    // the lines posted and counted, numbered and totalled, the cash by the
+    // payment mode;
+    bill::Outcome prepareSave();
+    // The rules' and the base's checks: required lookups, the fields a
+    // choice keeps.
+    bill::Outcome validate();
+    // The line limit, then master and lines written in one transaction
+    // under the bill's row lock.
+    bill::Outcome write();
+    // The steps of approving and unapproving: the checks of the bill as it
+    // is now (re-read), then the state change.
+    bill::Outcome checkApprove();
+    bill::Outcome checkUnapprove();
+    bill::Outcome checkRemove();
+    // The operator's edit range over the current bill.
+    bill::Outcome mayEdit() const;
+    // BILLSTATE from -> to with the approver, as one conditional statement
+    // (the approval's own writes with it); refused with `refusal` when the
+    // bill was no longer in state `from`.
+    bill::Outcome changeState(int from, int to, const db::Value &checker, const QString &refusal);
+    // Each goods and warehouse of the bill against the stock on hand (when
+    // the option ZeroOnhand is "0"), as the descriptor asks.
+    bill::Outcome checkStock();
+    // Under CompanyKind "2" goods leave a named warehouse: without one,
+    // "出货仓库:不能为空"; else the stock check. Other kinds check nothing.
+    bill::Outcome checkWarehouseStock();
+    // The reference-price floor of the descriptor.
+    bill::Outcome checkPriceFloor(bill::PriceFloor::When when);
+    // Drops the edit of master and lines (approved meanwhile), reads the
+    // bill again.
+    void dropEdit();
+
+    // A view's own steps after a new bill's defaults and after the bill's
+    // number changed with its date.
+    std::function<void()> afterNewBill;
+
+private:
+    void init();
+    // The current bill as the database holds it now (unless it is being
+    // edited); false without one.
+    bool reread();
+    void fillNewBill();
+    // Reads a line set of the current bill again.
+    void reopen(db::DataSet &lines);
+    // The further lines of the bill, numbered from the descriptor's base.
+    void numberMoreLines();
+    void dateChanged();
+    bill::Outcome cashRule();
+
+    const bill::Descriptor &m_descriptor;
+    bill::Context m_context;
+    std::unique_ptr<db::Transaction> m_ownTransaction;
+    std::unique_ptr<db::DataSet> m_ownMaster;
+    db::DataSet *m_master;
+    db::Transaction *m_transaction;
+    std::unique_ptr<db::DataSet> m_lines;
+    std::unique_ptr<db::DataSet> m_moreLines;
+    std::unique_ptr<FieldRules> m_masterRules;
+    std::unique_ptr<FieldRules> m_lineRules;
+    QList<db::DataSet *> m_lookupLists; // owned
+    QDate m_numberDate; // the date the unsaved bill's number was drawn for
+};
