@@ -126,7 +126,8 @@ protected:
 // filled, with the payment mode's key and without.
 TEST_F(DetailReportsTest, StatementsReadAsWrittenOut)
 {
-    execAccountSet(QStringLiteral("insert into BAS_PAYMODE (PAYMETHODID, CODE, NAME, CLOSED) values (7, '01', '现金', 0)"));
+    // A mode of its own beside the account set's fixed ones: its key is not its place in the list.
+    execAccountSet(QStringLiteral("insert into BAS_PAYMODE (PAYMETHODID, CODE, NAME, CLOSED) values (7, '07', '支票', 0)"));
     const QString linesHead = QStringLiteral(
         "select e.code as \"往来单位代号\",e.name as \"往来单位名称\",%1  as \"Comm\",m.billcode as \"单号\",m.billdate "
         "\"单据日期\",  c.code as \"料号\",c.name \"品名\",C.specs \"规格\",c.color \"颜色\",  d.name as \"单位\","
@@ -163,7 +164,7 @@ TEST_F(DetailReportsTest, StatementsReadAsWrittenOut)
     };
     const Fill allWithPayment = [all](Tfrm_BaseQry &w) {
         all(w);
-        choose(w, "payMode", QStringLiteral("现金"));
+        choose(w, "payMode", QStringLiteral("支票"));
     };
     const Fill lastDateAndCode = [](Tfrm_BaseQry &w) {
         setDate(w, "dtBill2", QDate(2024, 3, 31));
@@ -178,7 +179,7 @@ TEST_F(DetailReportsTest, StatementsReadAsWrittenOut)
     };
     const QString filled = QStringLiteral(
         " and M.traderid in (select traderid from BAS_COMPANY where name like '%甲%')"
-        " and M.storeid=(select storeid from bas_depot where name='1号仓')"
+        " and M.storeid in (select storeid from bas_depot where name='1号仓')"
         " and BILLDATE >='2024-03-01' and BILLDATE<='2024-03-31'"
         " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where NAME like '%扳%')"
         " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where SPECS like '%10%')"
@@ -208,8 +209,8 @@ TEST_F(DetailReportsTest, StatementsReadAsWrittenOut)
         {"Tfrm_repDepotinOutDetailH", none, transferHead + QStringLiteral(" order by a.billDate asc ,a.billcode asc")},
         {"Tfrm_repDepotinOutDetailH", transfer,
          transferHead +
-             QStringLiteral(" and a.instoreid=(select storeid from bas_depot where name='2号仓')"
-                            " and a.storeid=(select storeid from bas_depot where name='1号仓')"
+             QStringLiteral(" and a.instoreid in (select storeid from bas_depot where name='2号仓')"
+                            " and a.storeid in (select storeid from bas_depot where name='1号仓')"
                             " and BILLDATE >='2024-03-01'"
                             " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where Code>='G01')"
                             " and BILLSTATE=0 order by a.billDate asc ,a.billcode asc")},
@@ -221,7 +222,7 @@ TEST_F(DetailReportsTest, StatementsReadAsWrittenOut)
     }
     // The payment mode binds its key as an integer.
     auto w = open("Tfrm_repPurJhDetail");
-    choose(*w, "payMode", QStringLiteral("现金"));
+    choose(*w, "payMode", QStringLiteral("支票"));
     EXPECT_EQ(w->BuildQuerySQL().values(), QList<db::Value>{db::Value(7)});
     EXPECT_EQ(open("Tfrm_repDepotinOutDetailH")->condition(QStringLiteral("payMode")), nullptr);
 }
@@ -269,11 +270,19 @@ TEST_F(DetailReportsTest, ReceiptsBySupplierGroupCountAndTotal)
     EXPECT_EQ(g.proxy()->index(1, g.findColumn(QStringLiteral("单据日期"))).data().toString(),
               QStringLiteral("01.03.2024"));
 
-    // The goods variant groups the same lines by goods.
+    // The goods variant groups the same lines by goods; the bill without
+    // lines has no goods and stands in a group of its own, first.
     auto goods = open("Tfrm_repPurJhDetailH");
     ASSERT_TRUE(apptest::RunReportFind(*goods, 60000));
-    goods->cxComm->fetchAllRows();
-    EXPECT_EQ(goods->cxComm->proxy()->index(1, 0).data().toString().left(13), QStringLiteral("料号:G01 品名:扳手"));
+    grid::DataGrid &h = *goods->cxComm;
+    h.fetchAllRows();
+    QStringList groups;
+    for (int r = 0; r < h.proxy()->rowCount(); ++r)
+        if (h.proxy()->rowKind(r) == Kind::Group)
+            groups << h.proxy()->index(r, 0).data().toString().section(QStringLiteral("  "), 0, 0);
+    ASSERT_EQ(groups.size(), 3) << groups.join(u'|').toStdString();
+    EXPECT_EQ(groups.mid(1), (QStringList{QStringLiteral("料号:G01 品名:扳手"), QStringLiteral("料号:G02 品名:螺丝刀")}));
+    EXPECT_EQ(h.proxy()->index(1, h.findColumn(QStringLiteral("单号"))).data().toString(), QStringLiteral("CJ0003"));
 }
 
 // Transfers: one row per line whose goods exist (a transfer without lines
