@@ -20,6 +20,7 @@
 // Loading the lines takes a while before the timed runs.
 #include <benchmark/benchmark.h>
 
+#include "bench/PurchaseLedger.h"
 #include "bench/WindowBench.h"
 
 #include <QComboBox>
@@ -42,75 +43,11 @@
 
 namespace {
 
-constexpr int kGoods = 10000;
-constexpr int kStores = 20;
 constexpr int kSuppliers = 400;
-constexpr int kBills = 20000;
-constexpr int kLinesPerBill = 50; // 1,000,000 lines
-constexpr int kDays = 730;
 
-const ReportDescriptor &goodsSummary()
-{
-    for (const ReportDescriptor *r : Tfrm_BaseQry::registeredReports())
-        if (QString::fromUtf16(r->className) == QLatin1String("Tfrm_repPurJHSumH"))
-            return *r;
-    std::fprintf(stderr, "Tfrm_repPurJHSumH is not registered\n");
-    std::exit(1);
-}
+const ReportDescriptor &goodsSummary() { return purchaseledger::registeredReport("Tfrm_repPurJHSumH"); }
 
-// Bills written by the server itself, with the bill triggers off (the
-// database copy is the benchmark's own): saved receipts whose lines
-// carry their amounts, as the bill window would save them.
-QString load(db::Transaction &tr)
-{
-    QStringList triggers;
-    {
-        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
-                                            "and rdb$relation_name in ('PUR_BUY','PUR_BUYDETAIL')"));
-        st.execute();
-        while (st.fetch())
-            triggers << st.value(0).toString();
-    }
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
-    tr.commit();
-    tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
-    tr.execute(QStringLiteral(
-        "execute block as declare i int = 1; begin "
-        "while (i <= %1) do begin "
-        "insert into bas_wareinf (goodsid, code, name, specs, color, unitid) values "
-        "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1); i = i + 1; end "
-        "i = 1; while (i <= %2) do begin "
-        "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
-        "i = 1; while (i <= %3) do begin "
-        "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
-        "(:i, 'S' || :i, '厂商' || :i, 1, 0, 0); i = i + 1; end end")
-                   .arg(kGoods)
-                   .arg(kStores)
-                   .arg(kSuppliers));
-    tr.commit();
-    tr.execute(QStringLiteral(
-        "execute block as declare b int = 1; declare l int; declare g int; begin "
-        "while (b <= %1) do begin "
-        "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
-        "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
-        "mod(:b, %3) + 1, mod(:b, %4) + 1); "
-        "l = 1; while (l <= %5) do begin "
-        "g = mod(:b * 37 + :l * 101, %6) + 1; "
-        "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
-        "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
-        "l = l + 1; end b = b + 1; end end")
-                   .arg(kBills)
-                   .arg(kDays)
-                   .arg(kSuppliers)
-                   .arg(kStores)
-                   .arg(kLinesPerBill)
-                   .arg(kGoods));
-    tr.commit();
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
-    return QStringLiteral("%1 receipt lines").arg(kBills * kLinesPerBill);
-}
+QString load(db::Transaction &tr) { return purchaseledger::load(tr, kSuppliers); }
 
 // The account set with its receipts, made once for all runs, and the
 // program's main window and data module on it.
