@@ -15,6 +15,7 @@
 
 #include <memory>
 
+#include "ReportConditionInput.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
@@ -45,30 +46,9 @@ const ReportDescriptor &recordOf(const char *className)
     return *Tfrm_BaseQry::registeredReports().first();
 }
 
-// Blanks collapsed and the escape clause of LIKE taken out: what remains
-// must read as the report's statement.
-QString normalised(QString sql)
-{
-    sql.remove(QStringLiteral(" escape '\\'"));
-    return sql.simplified();
-}
-
-void setText(Tfrm_BaseQry &w, const char *name, const QString &text)
-{
-    QWidget *c = w.condition(QString::fromLatin1(name));
-    ASSERT_NE(c, nullptr) << name;
-    if (auto *box = qobject_cast<QComboBox *>(c))
-        box->setEditText(text);
-    else if (auto *edit = qobject_cast<QLineEdit *>(c))
-        edit->setText(text);
-}
-
-void setDate(Tfrm_BaseQry &w, const char *name, QDate date)
-{
-    auto *edit = qobject_cast<NullableDateEdit *>(w.condition(QString::fromLatin1(name)));
-    ASSERT_NE(edit, nullptr) << name;
-    edit->setValue(date);
-}
+using reporttest::normalised;
+using reporttest::setDate;
+using reporttest::setText;
 
 void setState(Tfrm_BaseQry &w, int index)
 {
