@@ -1,38 +1,25 @@
 #include "app/masterdata/ContactContent.h"
 
-#include <QImage>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QStackedLayout>
 #include <QTextBrowser>
-#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/masterdata/ContactRecords.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/RefusedResource.h"
 
 namespace {
 
 // A browser that loads nothing: images, style sheets and links of a mail
-// stay where they are. Every reference gets a value that is not null: on a
-// null answer the document reads a local file itself, and on an image that
-// will not decode the image handler opens the named path directly. So a
-// picture is answered with one transparent pixel, anything else with an
-// empty text.
+// stay where they are.
 class OfflineBrowser : public QTextBrowser
 {
 public:
     using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int type, const QUrl &) override
-    {
-        if (type == QTextDocument::ImageResource) {
-            QImage blank(1, 1, QImage::Format_ARGB32);
-            blank.fill(Qt::transparent);
-            return blank;
-        }
-        return QVariant::fromValue(QByteArray(""));
-    }
+    QVariant loadResource(int type, const QUrl &) override { return ui::refusedResource(type); }
 };
 
 } // namespace

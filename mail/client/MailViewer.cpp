@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "mail/engine/TMailMessage.h"
+#include "platform/ui/RefusedResource.h"
 #include "mail/engine/TMimeMessage.h"
 
 namespace {
@@ -124,18 +125,8 @@ bool MailViewer::isAllowed(const QString &canonicalPath) const
 
 QVariant MailViewer::loadResource(int type, const QUrl &name)
 {
-    // A refused reference answers a value that is not null: on a null answer
-    // the document reads a local file itself, and on a picture that will not
-    // decode the image handler opens the named path directly (a page naming
-    // "/dev/zero" would read without end). A picture is answered with one
-    // transparent pixel, anything else with no bytes.
-    const auto refused = [type]() -> QVariant {
-        if (type != QTextDocument::ImageResource)
-            return QVariant::fromValue(QByteArray());
-        QImage blank(1, 1, QImage::Format_ARGB32);
-        blank.fill(Qt::transparent);
-        return blank;
-    };
+    // A refused reference is answered, never left null (see refusedResource).
+    const auto refused = [type] { return ui::refusedResource(type); };
     const QString path = localPathOf(name.isRelative() && source().isLocalFile() ? source().resolved(name) : name);
     if (path.isEmpty())
         return refused();
