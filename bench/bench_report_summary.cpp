@@ -78,22 +78,21 @@ const Find kMonth{"month", [](Tfrm_BaseQry &w) {
                   }};
 
 // The statement through the data layer: a data set read to its end.
-void baseline(benchmark::State &state, const Find &find)
+// A statement with positional values run through the data layer: a data
+// set on the window's kind of transaction, opened, read to its end, closed.
+void readBare(benchmark::State &state, const QString &statement, const QList<db::Value> &values)
 {
     windowbench::Books &l = ledger();
-    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
-    find.fill(*w);
-    const ReportQuery q = w->BuildQuerySQL();
+    // The data set binds named parameters.
+    QString sql = statement;
+    for (int i = 0; i < values.size(); ++i)
+        sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
     int rows = 0;
     for (auto _ : state) {
         db::DataSet ds(l.dm().dbDemo());
         ds.setTransaction(&l.dm().trRead());
-        QString sql = q.sql();
-        // The data set binds named parameters.
-        for (int i = 0; i < q.values().size(); ++i) {
-            sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
-            ds.setParam(QStringLiteral("P%1").arg(i), q.values()[i]);
-        }
+        for (int i = 0; i < values.size(); ++i)
+            ds.setParam(QStringLiteral("P%1").arg(i), values[i]);
         ds.setSelectSql(sql);
         ds.open();
         ds.fetchAll();
@@ -104,39 +103,34 @@ void baseline(benchmark::State &state, const Find &find)
     state.counters["rows"] = rows;
 }
 
+// The report's own statement, as its find builds it.
+void baseline(benchmark::State &state, const Find &find)
+{
+    ledger();
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
+    find.fill(*w);
+    const ReportQuery q = w->BuildQuerySQL();
+    readBare(state, q.sql(), q.values());
+}
+
 // The floor: the lines grouped by goods alone, then named. The month find
 // narrows as the report's find does, by warehouse name and bill date. The
 // masters lead the join (an inner join lets the optimizer read the lines
 // first, which is several times slower here).
 void floorQuery(benchmark::State &state, const Find &find)
 {
-    windowbench::Books &l = ledger();
     const bool month = &find == &kMonth;
     const QString sql = QStringLiteral(
         "select g.goodsid, c.code, c.name, c.specs, c.color, e.name, g.quantity, g.goodsamt from ("
         "select d.goodsid, sum(d.quantity) as quantity, sum(round(cast(d.goodsamt as numeric(18,6)), 6)) as goodsamt "
         "from pur_buy m left join pur_buydetail d on m.billid=d.billid where m.billid>=0 and m.billkind=1 %1"
         "group by d.goodsid) g left join bas_wareinf c on c.goodsid=g.goodsid left join bas_unit e on c.unitid=e.unitid")
-                            .arg(month ? QStringLiteral("and m.storeid in (select storeid from bas_depot where name=:P0) "
-                                                        "and m.billdate between :P1 and :P2 ")
+                            .arg(month ? QStringLiteral("and m.storeid in (select storeid from bas_depot where name=?) "
+                                                        "and m.billdate between ? and ? ")
                                        : QString());
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet ds(l.dm().dbDemo());
-        ds.setTransaction(&l.dm().trRead());
-        ds.setSelectSql(sql);
-        if (month) {
-            ds.setParam(QStringLiteral("P0"), QStringLiteral("仓库3"));
-            ds.setParam(QStringLiteral("P1"), QDate(2024, 5, 1));
-            ds.setParam(QStringLiteral("P2"), QDate(2024, 5, 31));
-        }
-        ds.open();
-        ds.fetchAll();
-        rows = ds.rowCount();
-        ds.close();
-        l.dm().trRead().commit();
-    }
-    state.counters["rows"] = rows;
+    const QList<db::Value> values =
+        month ? QList<db::Value>{QStringLiteral("仓库3"), QDate(2024, 5, 1), QDate(2024, 5, 31)} : QList<db::Value>{};
+    readBare(state, sql, values);
 }
 
 void window(benchmark::State &state, const Find &find, bool toFooter)
