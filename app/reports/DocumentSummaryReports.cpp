@@ -225,10 +225,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"采购进货汇总表--按货品",
      .reportId = u"7002",
      .conditions = kPurchaseReceiptByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer Join Pur_buyDetail D On M."
-             u"BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer Join "
+             u"Pur_buyDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kGoodsColumns},
@@ -245,11 +245,11 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"采购退货汇总表--按货品",
      .reportId = u"7004",
      .conditions = kPurchaseReturnByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, Sum(D.Quantity) As Qua"
-             u"ntity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, Sum(d_pakage) As \"进货支数\", sum("
-             u"D.Modqty) As \"余数\" From Pur_buy M   Left Outer Join Pur_buyDetail D On M.BillID=D.BillID  Where 1=1"
-             u"  And m.BillID>=0   and billKind=2",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, "
+             u"Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
+             u"Sum(d_pakage) As \"进货支数\", sum(D.Modqty) As \"余数\" From Pur_buy M   Left Outer Join Pur_buyDetail D "
+             u"On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
      .tail = kGoodsTail,
      .fields = kGoodsPurchaseReturns,
      .columns = kGoodsColumns},
@@ -266,11 +266,11 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"销售订单汇总表--按货品",
      .reportId = u"7092",
      .conditions = kSalesOrderByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, Sum(D.Quantity) As Qua"
-             u"ntity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, Sum(D_PAKAGE) As \"进货支数\", sum("
-             u"D.MODQTY) As \"余数\" From sal_order M   Left Outer Join Sal_orderDetail D On M.BillID=D.BillID  Where"
-             u" 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, "
+             u"Sum(D.Quantity) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
+             u"Sum(D_PAKAGE) As \"进货支数\", sum(D.MODQTY) As \"余数\" From sal_order M   Left Outer Join "
+             u"Sal_orderDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsSalesOrders,
      .columns = kGoodsColumns},
@@ -288,11 +288,11 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"销售出货汇总表--按货品",
      .reportId = u"7011",
      .conditions = kSalesByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, Sum(D.salQty) As Quant"
-             u"ity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, Sum(sald_pakage) As \"进货支数\", sum"
-             u"(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join Sal_SellDetail D On M.BillID=D.BillID  Whe"
-             u"re 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, "
+             u"Sum(D.salQty) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
+             u"Sum(sald_pakage) As \"进货支数\", sum(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join "
+             u"Sal_SellDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsSecondUnitTail,
      .fields = kGoodsSalesDeliveries,
      .columns = kGoodsColumns},
@@ -309,11 +309,11 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"销售退货汇总表--按货品",
      .reportId = u"7013",
      .conditions = kSalesByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, Sum(D.salQty) As Quant"
-             u"ity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, Sum(sald_pakage) As \"进货支数\", sum"
-             u"(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join Sal_SellDetail D On M.BillID=D.BillID  Whe"
-             u"re 1=1  And m.BillID>=0   and billKind=2",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt, G.\"进货支数\", G.\"余数\" From (Select D.GoodsID, "
+             u"Sum(D.salQty) As Quantity,  Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt, "
+             u"Sum(sald_pakage) As \"进货支数\", sum(D.salModqty) As \"余数\" From Sal_sell M   Left Outer Join "
+             u"Sal_SellDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
      .tail = kGoodsSecondUnitTail,
      .fields = kGoodsSalesReturns,
      .columns = kGoodsColumns},
@@ -321,10 +321,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"采购计划汇总表",
      .reportId = u"7095",
      .conditions = kPurchasePlan,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(D.GoodsAmt"
-             u") As GoodsAmt From pur_order M   Left Outer Join Pur_orderDetail D On M.BillID=D.BillID  Where 1=1  "
-             u"And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(D.GoodsAmt) As GoodsAmt From pur_order M   Left Outer Join Pur_orderDetail D On "
+             u"M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kGoodsColumns},
@@ -354,10 +354,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"来料加工收货汇总表--按货品",
      .reportId = u"7066",
      .conditions = kProcessingByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_in M   Left Outer Join Rec_inDetail D On M.Bi"
-             u"llID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_in M   Left Outer Join "
+             u"Rec_inDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kGoodsColumns},
@@ -374,10 +374,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"来料加工送货汇总表--按货品",
      .reportId = u"7068",
      .conditions = kProcessingByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_Out M   Left Outer Join Rec_OutDetail D On M."
-             u"BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_Out M   Left Outer Join "
+             u"Rec_OutDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kGoodsColumns},
@@ -394,10 +394,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"来料加工退货汇总表--按货品",
      .reportId = u"7070",
      .conditions = kProcessingByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_Out M   Left Outer Join Rec_OutDetail D On M."
-             u"BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Rec_Out M   Left Outer Join "
+             u"Rec_OutDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kGoodsColumns},
@@ -414,10 +414,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"外发出货汇总表--按货品",
      .reportId = u"7053",
      .conditions = kOutsourcingDeliveryByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_out M   Left Outer Join sen_outDetail D On M."
-             u"BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_out M   Left Outer Join "
+             u"sen_outDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kOutsourcingGoodsColumns},
@@ -434,10 +434,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"外发收货汇总表--按货品",
      .reportId = u"7057",
      .conditions = kOutsourcingByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_In M   Left Outer Join sen_InDetail D On M.Bi"
-             u"llID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_In M   Left Outer Join "
+             u"sen_InDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kOutsourcingGoodsColumns},
@@ -454,10 +454,10 @@ constexpr ReportDescriptor kReports[] = {
      .caption = u"外发退货汇总表--按货品",
      .reportId = u"7062",
      .conditions = kOutsourcingByGoods,
-     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-             u" \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-             u"(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_In M   Left Outer Join sen_InDetail D On M.Bi"
-             u"llID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
+     .head = u" Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as "
+             u"\"颜色\",E.name \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+             u"Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From sen_In M   Left Outer Join "
+             u"sen_InDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=2",
      .tail = kGoodsTail,
      .fields = kGoodsPlain,
      .columns = kOutsourcingGoodsColumns},

@@ -141,10 +141,10 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
         "M.traderid=C.traderid  Where M.billkind=1 ");
     const QString byPartnerTail = QStringLiteral(" Group By M.TraderID,C.name,c.code");
     const QString byGoodsHead = QStringLiteral(
-        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-        " \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(Round(Cast"
-        "(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer Join Pur_buyDetail D On M."
-        "BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1");
+        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name "
+        "\"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  "
+        "Sum(Round(Cast(D.GoodsAmt As Numeric(18,6)),6)) As GoodsAmt From Pur_buy M   Left Outer Join "
+        "Pur_buyDetail D On M.BillID=D.BillID  Where 1=1  And m.BillID>=0   and billKind=1");
     const QString byGoodsTail = QStringLiteral(
         " Group By D.GoodsID) G left join bas_wareinf c on G.GoodsID=c.goodsid Left join bas_unit e on c.unitid=e.unitid");
     const QString transferHead = QStringLiteral(
@@ -156,10 +156,10 @@ TEST_F(SummaryReportsTest, StatementsReadAsWrittenOut)
         "e.unitid=f.unitid  where 1=1");
     const QString transferTail = QStringLiteral(" group by e.goodsid, c.name  ,d.name");
     const QString planHead = QStringLiteral(
-        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name"
-        " \"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(D.GoodsAmt"
-        ") As GoodsAmt From pur_order M   Left Outer Join Pur_orderDetail D On M.BillID=D.BillID  Where 1=1  "
-        "And m.BillID>=0   and billKind=1");
+        " Select G.GoodsID As \"货品ID\",C.code \"货号\",C.name as \"品名\",C.specs \"规格\",C.color as \"颜色\",E.name "
+        "\"单位\", G.Quantity, G.GoodsAmt From (Select D.GoodsID, Sum(D.Quantity) As Quantity,  Sum(D.GoodsAmt) As "
+        "GoodsAmt From pur_order M   Left Outer Join Pur_orderDetail D On M.BillID=D.BillID  Where 1=1  And "
+        "m.BillID>=0   and billKind=1");
 
     using Fill = std::function<void(Tfrm_BaseQry &)>;
     const Fill none = [](Tfrm_BaseQry &) {};
