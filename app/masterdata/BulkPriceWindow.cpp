@@ -395,24 +395,27 @@ void BulkPriceWindow::runChange()
     db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::write());
     try {
         tr.start();
-        // One compiled block, run once for each pack of codes.
-        db::Statement st(tr, QStringLiteral("execute block (%1, S varchar(%2) character set octets = ?) as "
-                                            "declare k integer = 1; declare l integer; declare c varchar(32); "
-                                            "begin while (k <= octet_length(:S)) do begin "
-                                            "l = cast(substring(:S from :k for 3) as integer); "
-                                            "c = cast(substring(:S from :k + 3 for :l) as varchar(32) character set utf8); "
-                                            "update bas_wareinf set %3 where code = :c%4; "
-                                            "k = :k + 3 + :l; end end")
-                                 .arg(c->declarations)
-                                 .arg(kPackedBytes)
-                                 .arg(c->assignment, c->condition));
-        int i = 0;
-        for (const db::Value &v : c->values)
-            st.bind(i++, v);
-        for (const QByteArray &pack : packedCodes(picked())) {
-            st.bind(i, pack);
-            st.execute();
-        }
+        {
+            // One compiled block, run once for each pack of codes.
+            db::Statement st(tr, QStringLiteral("execute block (%1, S varchar(%2) character set octets = ?) as "
+                                                "declare k integer = 1; declare l integer; declare c varchar(32); "
+                                                "begin while (k <= octet_length(:S)) do begin "
+                                                "l = cast(substring(:S from :k for 3) as integer); "
+                                                "c = cast(substring(:S from :k + 3 for :l) "
+                                                "as varchar(32) character set utf8); "
+                                                "update bas_wareinf set %3 where code = :c%4; "
+                                                "k = :k + 3 + :l; end end")
+                                     .arg(c->declarations)
+                                     .arg(kPackedBytes)
+                                     .arg(c->assignment, c->condition));
+            int i = 0;
+            for (const db::Value &v : c->values)
+                st.bind(i++, v);
+            for (const QByteArray &pack : packedCodes(picked())) {
+                st.bind(i, pack);
+                st.execute();
+            }
+        } // the statement is freed before the commit
         tr.commit();
     } catch (const db::DbError &e) {
         tr.rollbackQuietly();
