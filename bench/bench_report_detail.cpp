@@ -99,7 +99,7 @@ void window(benchmark::State &state, const Find &find)
         auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
         w->act_find->trigger();
         while (!ended || !w->DBGridEh1->isFooterComplete())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
         QCoreApplication::processEvents(); // the last regrouping
         QObject::disconnect(c);
         rows = w->qryComm->recordCount();
