@@ -122,7 +122,8 @@ protected:
     static void chooseGoods(BillDocument &doc)
     {
         ASSERT_TRUE(doc.newBill().isDone());
-        doc.master().setValue(u"TRADERID", 1);
+        if (doc.master().fieldIndex(u"TRADERID") >= 0)
+            doc.master().setValue(u"TRADERID", 1);
         doc.master().setValue(u"STOREID", 1);
         doc.lines().append();
         doc.lines().setValue(u"GOODSID", 1);
@@ -152,12 +153,16 @@ TEST_F(BillSwitchesTest, AGoodsChangeFillsTheTextsAndTheDefaultsTheDescriptorAsk
         EXPECT_EQ(line.value(u"F_WARENAME").toString(), QStringLiteral("螺丝"));
         EXPECT_EQ(line.value(u"WEIGHTCODE").toString(), QStringLiteral("W-1"));
         EXPECT_EQ(line.value(u"UNITNAME").toString(), QStringLiteral("个"));
-        auto shown = [&line](const char16_t *field) {
+        auto expect = [&line](const char16_t *field, const char *wanted) {
             const db::Value v = line.value(field);
-            return v.isNull() ? QString() : v.toDecimal().toString();
+            if (wanted[0] == '\0')
+                EXPECT_TRUE(v.isNull()) << QString::fromUtf16(field).toStdString();
+            else
+                EXPECT_EQ(v.isNull() ? db::Decimal() : v.toDecimal(), dec(wanted))
+                    << QString::fromUtf16(field).toStdString();
         };
-        EXPECT_EQ(shown(u"PRICE"), QString::fromLatin1(c.price));
-        EXPECT_EQ(shown(u"MODQTY"), QString::fromLatin1(c.loose));
+        expect(u"PRICE", c.price);
+        expect(u"MODQTY", c.loose);
         if (c.loose[0] == '\0') {
             for (const char16_t *f : {u"D_PAKAGE", u"PAKAGEQTY", u"QUANTITY", u"AMOUNT"})
                 EXPECT_TRUE(line.isNull(f)) << QString::fromUtf16(f).toStdString();
