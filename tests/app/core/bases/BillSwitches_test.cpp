@@ -19,29 +19,19 @@ constexpr auto kPriceLines = bill::withGoods({
 
 // Receipts whose goods change fills the texts alone, whose price is the
 // goods' own (trader 0), and the same receipt with the bill's trader.
-constexpr bill::Descriptor kTextsOnly{
-    .billType = btRecIn,
-    .masterColumns = u"a.*",
-    .lineColumns = stockbill::kLines,
-    .quantity = bill::QuantityRule::Packages,
-    .defaultPriceKind = 2,
-    .goodsTextsOnly = true,
-};
-constexpr bill::Descriptor kTraderZero{
-    .billType = btRecIn,
-    .masterColumns = u"a.*",
-    .lineColumns = stockbill::kLines,
-    .quantity = bill::QuantityRule::Packages,
-    .defaultPriceKind = 2,
-    .priceWithoutTrader = true,
-};
-constexpr bill::Descriptor kWithTrader{
-    .billType = btRecIn,
-    .masterColumns = u"a.*",
-    .lineColumns = stockbill::kLines,
-    .quantity = bill::QuantityRule::Packages,
-    .defaultPriceKind = 2,
-};
+constexpr bill::Descriptor receipt(bool textsOnly, bool traderZero)
+{
+    return {.billType = btRecIn,
+            .masterColumns = u"a.*",
+            .lineColumns = stockbill::kLines,
+            .quantity = bill::QuantityRule::Packages,
+            .defaultPriceKind = 2,
+            .priceWithoutTrader = traderZero,
+            .goodsTextsOnly = textsOnly};
+}
+constexpr bill::Descriptor kTextsOnly = receipt(true, false);
+constexpr bill::Descriptor kTraderZero = receipt(false, true);
+constexpr bill::Descriptor kWithTrader = receipt(false, false);
 
 // A stock count whose counted quantity is derived from the book quantity
 // and the difference.
