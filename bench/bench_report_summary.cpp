@@ -121,13 +121,13 @@ void window(benchmark::State &state, const Find &find, bool toFooter)
         w->act_find->trigger();
         if (toFooter) {
             while (!ended || !w->DBGridEh1->isFooterComplete())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
         } else {
             while (w->DBGridEh1->model()->rowCount() == 0 && !ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
             state.PauseTiming();
             while (!ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
             state.ResumeTiming();
         }
         QObject::disconnect(c);
