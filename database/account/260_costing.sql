@@ -22,11 +22,11 @@
 -- month.
 --
 -- Goods of the monthly average whose month holds only issues and receipts
--- other than transfers in are settled in one stroke for the whole
--- warehouse: there each row's figures follow from the row, the month's
--- cost and the quantity before it, so one statement writes the month's
--- rows with exactly the figures the row-by-row recomputation of
--- STOCK_RECALC gives them:
+-- other than transfers in are settled apart: there each row's figures
+-- follow from the row, the month's cost and the quantity before it, so the
+-- month is written in one pass over its rows, with no call per row, and
+-- with exactly the figures the row-by-row recomputation of STOCK_RECALC
+-- gives them:
 --   issues and returns (COSTMODE 1) move at the cost, quantity x cost;
 --   other receipts keep their price and amount (with no amount: quantity
 --   x price);
@@ -44,12 +44,13 @@
 -- running it again gives the same costs and the same ledger. A bill posted
 -- into a settled month later is costed at the moving average until the
 -- month is settled again. The settlement locks the stock row of every
--- goods it settles (STOCK_MARK), so approvals of the same goods and
+-- goods it settles (STOCK_MARK, or all at once for the goods settled
+-- apart), so approvals of the same goods and
 -- warehouse wait for it or fail with the database's conflict.
 
 -- The goods of one settlement: what their month received at its own price,
--- BYROW above 0 when it is recomputed row by row (the moving average, or a
--- month with rows the one stroke cannot take), how many of the month's
+-- BYROW above 0 when it is recomputed by STOCK_RECALC (the moving average,
+-- or a month with rows that only it can take), how many of the month's
 -- rows are transfer issues, the last row before the month (balances from
 -- it, none: 0), and the month's cost COSTPRICE (NULL: the moving average).
 CREATE GLOBAL TEMPORARY TABLE TMP_COSTSETTLE (
@@ -141,8 +142,8 @@ BEGIN
 
     UPDATE TMP_COSTSETTLE SET BYROW = 1 WHERE COSTPRICE IS NULL;
 
-    -- Row by row: goods of the moving average and months the one stroke
-    -- cannot take.
+    -- Through STOCK_RECALC: goods of the moving average and months with
+    -- value rows or transfers in.
     FOR SELECT GOODSID, COSTPRICE FROM TMP_COSTSETTLE
          WHERE BYROW > 0
           INTO :G, :P
@@ -153,7 +154,7 @@ BEGIN
        WHERE GOODSID = :G AND STOREID = :ASTOREID AND IOFLAG IN (1, -1)
          AND BILLDATE >= :ABEGIN AND BILLDATE < :UPTO AND SETPRICE IS DISTINCT FROM :P;
     END
-    -- The rest in one stroke: their stock rows locked first.
+    -- The rest apart: their stock rows locked first.
     MERGE INTO BAS_ONDEPOT o
     USING (SELECT GOODSID FROM TMP_COSTSETTLE WHERE BYROW = 0) t
     ON o.GOODSID = t.GOODSID AND o.STOREID = :ASTOREID

@@ -125,10 +125,10 @@ TEST_F(ProceduresTest, CostSettlementGivesTheSameLedgerEveryRunAndNoNegativeAmou
     }
 }
 
-// Most goods of the monthly average are settled in one stroke, the rest row
-// by row; either way the ledger must hold to the last digit what recomputing
-// every balance row by row gives: halves rounded away from zero on both
-// sides of zero, products beyond the range of a plain scaled product,
+// Most goods of the monthly average are settled in one pass over their
+// month, the rest row by row; either way the ledger must hold to the last
+// digit what recomputing every balance row by row gives: halves rounded
+// away from zero on both sides of zero, products beyond the range of a plain scaled product,
 // receipts without an amount, returns, packages, a transfer to another
 // warehouse, a later month, a value row, the moving average.
 TEST_F(ProceduresTest, CostSettlementLeavesWhatTheRowByRowRecomputationGives)
