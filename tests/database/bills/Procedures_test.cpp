@@ -125,6 +125,110 @@ TEST_F(ProceduresTest, CostSettlementGivesTheSameLedgerEveryRunAndNoNegativeAmou
     }
 }
 
+// Most goods of the monthly average are settled in one pass over their
+// month, the rest row by row; either way the ledger must hold to the last
+// digit what recomputing every balance row by row gives: halves rounded
+// away from zero on both sides of zero, products beyond the range of a plain scaled product,
+// receipts without an amount, returns, packages, a transfer to another
+// warehouse, a later month, a value row, the moving average.
+TEST_F(ProceduresTest, CostSettlementLeavesWhatTheRowByRowRecomputationGives)
+{
+    struct Row
+    {
+        int goods, store;
+        const char *date;
+        int io;
+        const char *qty, *price, *amount; // nullptr: none
+        int billType = 23, billId = 0, costMode = 0;
+        const char *pack = "0", *ls = "0", *setPrice = nullptr;
+    };
+    const struct { int goods, costType; } goods[] = {{11, 3}, {12, 3}, {13, 3}, {14, 3}, {15, 3}, {16, 1}};
+    for (const auto &g : goods)
+        tr.execute("insert into bas_wareinf (goodsid, code, name, unitid, pernum, costtype) "
+                   "values (?, 'T' || ?, 'T' || ?, 1, 1, ?)", {g.goods, g.goods, g.goods, g.costType});
+    const Row rows[] = {
+        // Cost 0.5: halves of the fourth place, then below zero.
+        {11, S, "2024-05-02", 1, "2", "0.5", "1"},
+        {11, S, "2024-05-03", -1, "1.9999", nullptr, nullptr},
+        {11, S, "2024-05-04", -1, "0.0002", nullptr, nullptr},
+        {11, S, "2024-05-05", -1, "0.00015", nullptr, nullptr},
+        // A cost of six places on a million, issued far below zero; a
+        // receipt with only a price; a return at cost; a row in June.
+        {12, S, "2024-04-20", 1, "1000000.5", "3.333333", nullptr},
+        {12, S, "2024-05-01", 1, "3", "3.333333", "10"},
+        {12, S, "2024-05-02", -1, "4999999.999999", nullptr, nullptr},
+        {12, S, "2024-05-03", 1, "0.5", nullptr, nullptr, 15, 0, 1},
+        {12, S, "2024-05-04", 1, "1", "100", "100"},
+        {12, S, "2024-06-01", -1, "1", nullptr, nullptr},
+        // Packages and odd quantities, a receipt without an amount, all issued.
+        {13, S, "2024-05-01", 1, "7", "1.1", "7.7", 23, 0, 0, "2", "1"},
+        {13, S, "2024-05-02", 1, "3", "0.7", nullptr, 23, 0, 0, "1", "0"},
+        {13, S, "2024-05-03", -1, "10", nullptr, nullptr, 23, 0, 0, "3", "1"},
+        // A transfer to S2 in the month.
+        {14, S, "2024-04-10", 1, "10", "2", "20"},
+        {14, S, "2024-05-04", -1, "4", nullptr, nullptr, 26, 900},
+        {14, S2, "2024-05-04", 1, "4", nullptr, nullptr, 26, 900, 2},
+        {14, S, "2024-05-06", 1, "6", "3", "18"},
+        // A value row in the month: settled row by row.
+        {15, S, "2024-05-01", 1, "5", "2", "10"},
+        {15, S, "2024-05-02", 0, nullptr, nullptr, nullptr, 31, 0, 3, "0", "0", "3"},
+        {15, S, "2024-05-03", -1, "1", nullptr, nullptr},
+        // The moving average.
+        {16, S, "2024-05-01", 1, "3", "1", "1"},
+        {16, S, "2024-05-02", -1, "1", nullptr, nullptr},
+        {16, S, "2024-05-03", 1, "1", "0.1", "0.1"},
+    };
+    auto opt = [](const char *v) { return v ? db::Value(QString::fromLatin1(v)) : db::Value(); };
+    for (const Row &r : rows) {
+        // Outside a posting, the ledger trigger books the row and its balances.
+        tr.execute("insert into bas_fullbill (id, billid, itemno, billtype, billdate, goodsid, storeid, ioflag, "
+                   "quantity, price, amount, packnum, lsnum, costmode, setprice) "
+                   "values (gen_id(gen_bas_fullbill, 1), ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   {r.billId, r.billType, QString::fromLatin1(r.date), r.goods, r.store, r.io, opt(r.qty),
+                    opt(r.price), opt(r.amount), opt(r.pack), opt(r.ls), r.costMode, opt(r.setPrice)});
+    }
+    tr.commit();
+
+    auto snapshot = [this] {
+        QStringList all;
+        db::Statement q(tr, "select goodsid, storeid, id, quantity, price, amount, eqty, eprice, eamount, "
+                            "epacknum, elsnum, setprice from bas_fullbill order by goodsid, storeid, billdate, id");
+        q.execute();
+        while (q.fetch()) {
+            QStringList row;
+            for (int c = 0; c < 12; ++c)
+                row << (q.value(c).isNull() ? QStringLiteral("-") : q.value(c).toString());
+            all << row.join(u' ');
+        }
+        return all;
+    };
+    tr.execute("execute procedure caclCb '2024-05-01','2024-05-31',1");
+    tr.commit();
+    const QStringList settled = snapshot();
+
+    tr.execute("execute block as declare g int; declare s int; begin "
+               "rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', '1'); "
+               "for select distinct goodsid, storeid from bas_fullbill into :g, :s do "
+               "execute procedure stock_mark (:g, :s, '2000-01-01', 0); "
+               "execute procedure stock_recalc_pending; "
+               "rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', null); end");
+    tr.commit();
+    EXPECT_EQ(snapshot(), settled);
+
+    // The settlement did its work on the figures above.
+    const std::vector<LedgerRow> halves = ledger(11, S);
+    ASSERT_EQ(halves.size(), 4u);
+    EXPECT_EQ(halves[2].eqty, dec("-0.0001"));
+    EXPECT_EQ(halves[2].eamount, dec("-0.0001"));
+    EXPECT_EQ(halves[3].amount, dec("0.0001"));
+    EXPECT_EQ(halves[3].eamount, dec("-0.0001"));
+    EXPECT_EQ(ledger(14, S2).at(0).price, dec("2.375")); // (20 + 18) / 16
+    // June's issue at May's cost, no longer at the 100 of the last receipt.
+    EXPECT_EQ(ledger(12, S).at(5).price, ledger(12, S).at(4).eprice);
+    EXPECT_EQ(ledger(12, S).at(5).price, dec("3.33343"));
+    EXPECT_EQ(value("select aprice from bas_wareinf where goodsid = 12"), dec("3.33343"));
+}
+
 TEST_F(ProceduresTest, PeriodCloseMovesOneMonthAndReopenStopsAtTheStart)
 {
     option("StartYear", "2024");
