@@ -379,37 +379,35 @@ void BulkPriceWindow::runChange()
     const QStringList codes = picked();
     db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::write());
     try {
-        tr.start();
-        // One block of updates by code for each slice of codes, the values
-        // and codes bound; the last slice is shorter.
-        std::unique_ptr<db::Statement> st;
-        int prepared = 0;
-        for (qsizetype first = 0; first < codes.size(); first += kCodesPerStatement) {
-            const int n = int(std::min<qsizetype>(kCodesPerStatement, codes.size() - first));
-            if (n != prepared) {
-                QString head = QStringLiteral("execute block (") + c->declarations;
-                QString body;
-                for (int k = 0; k < n; ++k) {
-                    head += QStringLiteral(", C%1 varchar(32) = ?").arg(k);
-                    body += QStringLiteral("update bas_wareinf set %1 where code = :C%2%3; ")
-                                .arg(c->assignment)
-                                .arg(k)
-                                .arg(c->condition);
+        tr.run([&] {
+            // One block of updates by code for each slice of codes, the values
+            // and codes bound; the last slice is shorter.
+            std::unique_ptr<db::Statement> st;
+            int prepared = 0;
+            for (qsizetype first = 0; first < codes.size(); first += kCodesPerStatement) {
+                const int n = int(std::min<qsizetype>(kCodesPerStatement, codes.size() - first));
+                if (n != prepared) {
+                    QString head = QStringLiteral("execute block (") + c->declarations;
+                    QString body;
+                    for (int k = 0; k < n; ++k) {
+                        head += QStringLiteral(", C%1 varchar(32) = ?").arg(k);
+                        body += QStringLiteral("update bas_wareinf set %1 where code = :C%2%3; ")
+                                    .arg(c->assignment)
+                                    .arg(k)
+                                    .arg(c->condition);
+                    }
+                    st = std::make_unique<db::Statement>(tr, head + QStringLiteral(") as begin ") + body + QStringLiteral("end"));
+                    prepared = n;
                 }
-                st = std::make_unique<db::Statement>(tr, head + QStringLiteral(") as begin ") + body + QStringLiteral("end"));
-                prepared = n;
+                int i = 0;
+                for (const db::Value &v : c->values)
+                    st->bind(i++, v);
+                for (qsizetype k = first; k < first + n; ++k)
+                    st->bind(i++, codes.at(k));
+                st->execute();
             }
-            int i = 0;
-            for (const db::Value &v : c->values)
-                st->bind(i++, v);
-            for (qsizetype k = first; k < first + n; ++k)
-                st->bind(i++, codes.at(k));
-            st->execute();
-        }
-        st.reset();
-        tr.commit();
+        });
     } catch (const db::DbError &e) {
-        tr.rollbackQuietly();
         DbErrorPresenter::show(e);
         return;
     }
