@@ -188,6 +188,13 @@ void BillDocument::init()
         m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
     m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
     m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
+    // An employee chosen brings his department.
+    m_masterRules->on(QStringLiteral("EMPID"), [this](db::DataSet &master) {
+        const db::Value emp = master.value(u"EMPID");
+        if (!emp.isNull() && master.fieldIndex(u"DEPARTMENTID") >= 0)
+            master.setValue(u"DEPARTMENTID", m_context.dm.SelectValue(
+                                                 QStringLiteral("select DEPARTMENTID from BAS_EMP where EMPID=?"), {emp}));
+    });
     for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
         const QStringList copies = names(m_descriptor.lookups[i].copiesOnChoice);
         if (copies.isEmpty())
@@ -630,6 +637,22 @@ Outcome BillDocument::unapprove()
     if (beforeStateChange)
         beforeStateChange();
     return changeState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！"));
+}
+
+Outcome BillDocument::checkEdit()
+{
+    if (!reread())
+        return Outcome::refused({});
+    if (state() == bsChecked)
+        return Outcome::refused(QStringLiteral("此单据已经审核不能修改！"));
+    return Outcome::done();
+}
+
+void BillDocument::cancelLines()
+{
+    for (db::DataSet *lines : allLines())
+        lines->cancelUpdates();
+    loadLines();
 }
 
 Outcome BillDocument::checkRemove()

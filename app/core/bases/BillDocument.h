@@ -191,8 +191,14 @@ public:
     bill::Outcome approve();
     bill::Outcome unapprove();
     bill::Outcome remove();
-    // The checks of a delete, for a view that asks before it deletes.
+    // The checks of an edit and of a delete, for a view that asks the
+    // operator before it goes on: the bill as it is now (re-read) is not
+    // approved; a delete also within the operator's edit range.
+    bill::Outcome checkEdit();
     bill::Outcome checkRemove();
+    // Drops the changes of the lines (the master's edit was cancelled) and
+    // reads them again.
+    void cancelLines();
     // Each goods and warehouse of the bill against the stock on hand (when
     // the option ZeroOnhand is "0"), as the descriptor asks.
     bill::Outcome checkStock();

@@ -149,12 +149,6 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     // A bill is logged as saved once written whole, not when its master
     // is posted.
     qryMaster->setAfterPost(nullptr);
-    // An employee chosen brings his department.
-    masterRules()->on(QStringLiteral("EMPID"), [this](db::DataSet &m) {
-        const db::Value emp = m.value(u"EMPID");
-        if (!emp.isNull())
-            m.setValue(u"DEPARTMENTID", qryEmpList->lookup(QStringLiteral("EMPID"), {emp}, QStringLiteral("DEPARTMENTID")));
-    });
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet2); });
 }
 
@@ -630,13 +624,6 @@ bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
     return false;
 }
 
-void Tfrm_MasterDetail2::refreshBill()
-{
-    if (hasBill() && qryMaster->state() == db::DataSet::State::Browse)
-        qryMaster->refresh();
-    ShowBillState();
-}
-
 // A new bill, its defaults written by the document: the cash box by its
 // payment mode, the window's own steps, the edit page.
 void Tfrm_MasterDetail2::newBillShown()
@@ -682,11 +669,10 @@ void Tfrm_MasterDetail2::act_EditExecute()
 {
     if (!hasBill())
         return;
-    refreshBill();
-    if (qryMaster->value(u"BillState").toInt() == bsChecked) {
-        AppMessageBox(QStringLiteral("此单据已经审核不能修改！"));
+    const bill::Outcome outcome = m_document->checkEdit();
+    ShowBillState();
+    if (!tell(outcome))
         return;
-    }
     Tfrm_baseDanJu::act_EditExecute();
     if (qryMaster->state() == db::DataSet::State::Edit) {
         setLinesWritable(true);
@@ -713,9 +699,7 @@ void Tfrm_MasterDetail2::act_CancelExecute()
     if (CancelWithConfirm(*qryMaster) != RecordResult::Done)
         return;
     logBill(QStringLiteral("取消"), code);
-    for (db::DataSet *lines : m_document->allLines())
-        lines->cancelUpdates();
-    loadLines();
+    m_document->cancelLines();
     DataAfterScroll();
     ShowBillState();
     TryFocus(dbRptName);

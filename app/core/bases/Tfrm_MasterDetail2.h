@@ -141,7 +141,6 @@ private:
     void openLists();
     void loadLines();
     void newBillShown();
-    void refreshBill();
     // An approval or unapproval as it came out: the state shown, a refusal
     // told, the log of a change. True when done.
     bool stateChanged(const bill::Outcome &outcome);

@@ -182,8 +182,9 @@ TEST_F(BillDocumentTest, EveryBillIsSavedApprovedUnapprovedAndDeletedThroughItsD
             EXPECT_EQ(doc.state(), int(bsChecked));
             EXPECT_EQ(cycle.figure(), figure + cycle.moved);
 
-            // An approved bill is neither approved again nor deleted.
+            // An approved bill is neither approved again, edited nor deleted.
             EXPECT_EQ(doc.approve().text, QStringLiteral("此单据已经核准,不能再进行核准！"));
+            EXPECT_EQ(doc.checkEdit().text, QStringLiteral("此单据已经审核不能修改！"));
             EXPECT_EQ(doc.remove().text, QStringLiteral("此单据已经审核不能删除！"));
 
             const bill::Outcome unapproved = doc.unapprove();

@@ -262,10 +262,10 @@ TEST_F(BillLinesTest, TheFirstLineBelowItsGoodsReferencePriceIsFound)
 }
 
 // The header: a new bill starts from the rows in use and the boxes'
-// first values, the trader brings his department and salesman where he
-// has them; a save needs the required lookups (named by their labels) and
-// the cash the payment mode leaves to the operator, and keeps the chosen
-// mode's account, none without a mode.
+// first values; the trader brings his department and salesman where he
+// has them, an employee his department; a save needs the cash the payment
+// mode leaves to the operator and the required lookups (named by their
+// labels), and keeps the chosen mode's account, none without a mode.
 TEST_F(BillLinesTest, TheHeaderStartsFromTheRowsInUseAndASaveNeedsWhatItRequires)
 {
     execAccountSet(QStringLiteral("update BAS_COMPANY set INUSED=1, DEPARTMENTID=1, EMPID=1 where TRADERID=3"));
@@ -284,9 +284,14 @@ TEST_F(BillLinesTest, TheHeaderStartsFromTheRowsInUseAndASaveNeedsWhatItRequires
     EXPECT_EQ(m.value(u"TERMDAYS").toInt(), 30);
     EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 1);
     EXPECT_EQ(m.value(u"EMPID").toInt(), 1);
-    // A trader without a department leaves the one there.
+    // A trader without a department leaves the one there; an employee
+    // chosen brings his.
     m.setValue(u"TRADERID", 4);
     EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 1);
+    execAccountSet(QStringLiteral("insert into BAS_DEPT (DEPARTMENTID, CODE, NAME) values (2, 'D2', '采购部')"));
+    execAccountSet(QStringLiteral("insert into BAS_EMP (EMPID, CODE, NAME, DEPARTMENTID) values (2, 'E2', '李四', 2)"));
+    m.setValue(u"EMPID", 2);
+    EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 2);
 
     bill::Outcome o = doc.save();
     EXPECT_EQ(o.text, QStringLiteral("现付不能为空"));
