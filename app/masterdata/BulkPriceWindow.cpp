@@ -394,8 +394,7 @@ void BulkPriceWindow::runChange()
         return;
     db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::write());
     try {
-        tr.start();
-        {
+        tr.run([&] {
             // One compiled block, run once for each pack of codes.
             db::Statement st(tr, QStringLiteral("execute block (%1, S varchar(%2) character set octets = ?) as "
                                                 "declare k integer = 1; declare l integer; declare c varchar(32); "
@@ -415,10 +414,8 @@ void BulkPriceWindow::runChange()
                 st.bind(i, pack);
                 st.execute();
             }
-        } // the statement is freed before the commit
-        tr.commit();
+        });
     } catch (const db::DbError &e) {
-        tr.rollbackQuietly();
         DbErrorPresenter::show(e);
         return;
     }

@@ -164,16 +164,11 @@ bool Tfrm_WareRealPrice::saveSteps()
     }
     db::Transaction &tr = qrySteps->transaction();
     try {
-        tr.start();
-        qrySteps->applyUpdates();
-        tr.execute(QStringLiteral("update BAS_WAREINF set REALPRICE=? where GOODSID=?"), {total, goods});
-        tr.commit();
+        tr.run([&] {
+            qrySteps->applyUpdates();
+            tr.execute(QStringLiteral("update BAS_WAREINF set REALPRICE=? where GOODSID=?"), {total, goods});
+        });
     } catch (const db::DbError &e) {
-        try {
-            if (tr.isActive())
-                tr.rollback();
-        } catch (const db::DbError &) {
-        }
         DbErrorPresenter::show(e);
         return false;
     }

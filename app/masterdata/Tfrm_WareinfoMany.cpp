@@ -186,30 +186,26 @@ void Tfrm_WareinfoMany::run(int digits)
     // One transaction for the whole run.
     db::Transaction &tr = ds.transaction();
     QString code = codes.first();
-    tr.start();
     try {
-        ds.post();
-        if (ds.cachedUpdates())
-            ds.applyUpdates();
-        for (qsizetype i = 1; i < codes.size(); ++i) {
-            code = codes.at(i);
-            ++number;
-            const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
-            db::Statement insert(tr, QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,"
-                                                    "unitid,GDTYPEID,color) values (?,?,?,?,?,?,?,?,?)"));
-            const db::Value row[] = {key,       code,      values[0], values[1], values[2],
-                                     values[3], values[4], values[5],
-                                     chkColor->isChecked() ? colourOf(QString::number(number)) : colour};
-            for (int c = 0; c < int(std::size(row)); ++c)
-                insert.bind(c, row[c]);
-            insert.execute();
-        }
-        tr.commit();
+        tr.run([&] {
+            ds.post();
+            if (ds.cachedUpdates())
+                ds.applyUpdates();
+            for (qsizetype i = 1; i < codes.size(); ++i) {
+                code = codes.at(i);
+                ++number;
+                const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
+                db::Statement insert(tr, QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,"
+                                                        "unitid,GDTYPEID,color) values (?,?,?,?,?,?,?,?,?)"));
+                const db::Value row[] = {key,       code,      values[0], values[1], values[2],
+                                         values[3], values[4], values[5],
+                                         chkColor->isChecked() ? colourOf(QString::number(number)) : colour};
+                for (int c = 0; c < int(std::size(row)); ++c)
+                    insert.bind(c, row[c]);
+                insert.execute();
+            }
+        });
     } catch (const db::DbError &e) {
-        try {
-            tr.rollback();
-        } catch (const db::DbError &) {
-        }
         if (ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert)
             ds.cancel();
         if (ds.cachedUpdates())

@@ -488,8 +488,7 @@ bool Tfrm_sendsms::act_saveExecute()
         // The message and its recipients are written together, in a
         // transaction of their own.
         db::Transaction tr(dm().dbDemo());
-        tr.start();
-        try {
+        tr.run([&] {
             if (m_id != 0)
                 db::Statement(tr, QStringLiteral("delete from SMS_BOX where ID=?")).bindAll(m_id).execute();
             db::Statement(tr, QStringLiteral("insert into SMS_BOX (ID, MESSAGETEXT, TIMER, CREATETIME, UPDATETIME, "
@@ -502,12 +501,7 @@ bool Tfrm_sendsms::act_saveExecute()
                 tr, QStringLiteral("insert into SMS_BOXDETAIL (ID, NAME, MOVENO, STATUS) values (?,?,?,?)"));
             for (const Recipient &r : std::as_const(m_recipients))
                 insert.bindAll(newId, textOrNull(r.name), r.moveNo, kNotSent).execute();
-            tr.commit();
-        } catch (...) {
-            if (tr.isActive())
-                tr.rollback();
-            throw;
-        }
+        });
         m_id = newId;
         m_text = text;
         for (Recipient &r : m_recipients) {
@@ -671,8 +665,7 @@ void Tfrm_sendsms::keepUnsentAsDraft(const QList<int> &unsentRows)
     for (int row : unsentRows)
         unsent << m_recipients.at(row);
     db::Transaction tr(dm().dbDemo());
-    tr.start();
-    try {
+    tr.run([&] {
         db::Statement(tr, QStringLiteral("insert into SMS_BOX (ID, MESSAGETEXT, TIMER, CREATETIME, UPDATETIME, OPID, "
                                          "SENDNO, USERCOUNT, KIND, ISTIME) select ?, MESSAGETEXT, TIMER, ?, ?, OPID, "
                                          "SENDNO, ?, case when ISTIME=1 then 4 else 3 end, ISTIME from SMS_BOX "
@@ -682,12 +675,7 @@ void Tfrm_sendsms::keepUnsentAsDraft(const QList<int> &unsentRows)
         db::Statement move(tr, QStringLiteral("update SMS_BOXDETAIL set ID=? where ID=? and MOVENO=?"));
         for (const Recipient &r : std::as_const(unsent))
             move.bindAll(draftId, m_id, r.moveNo).execute();
-        tr.commit();
-    } catch (...) {
-        if (tr.isActive())
-            tr.rollback();
-        throw;
-    }
+    });
     m_id = draftId;
     m_recipients = unsent;
     showRecipients();

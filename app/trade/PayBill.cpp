@@ -44,8 +44,6 @@ bill::Outcome paybill::PayRules::validate(BillDocument &doc) const
 PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySide &side)
     : Tfrm_MasterDetail2(owner, descriptor), m_side(side)
 {
-    qryDetail->setSelectSql(openbills::linesSelect(side.set, descriptor.type().billTableText().toUpper(),
-                                                   descriptor.type().linesTableText()));
     edtTotal = qobject_cast<QLineEdit *>(header().box(QStringLiteral("AMOUNT")));
     masterRules()->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
     // Lines carry no goods.

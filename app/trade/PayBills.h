@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "app/core/bases/BillDescriptor.h"
 #include "app/core/bases/BillDocument.h"
+#include "app/trade/OpenBills.h"
 #include "platform/db/DataSet.h"
 
 // What receipts and payments share as data: the header lookups, the list,
@@ -115,15 +117,23 @@ inline constexpr PayRules kPayRules{};
 inline constexpr const char16_t *kLinesWritten =
     u"BILLID;ITEMNO;REFERCOUNT;REFERBILLTYPE;REFERBILLID;REFERITEMNO;AMOUNT;USERDEF1;USERDEF2;USERDEF3;REMARK";
 
+// The select of a receipt's or payment's lines (of the bill type) with what
+// the bill each names in `set` has open, kept for its descriptor.
+inline std::u16string linesSelect(int billType, openbills::Set set)
+{
+    const ::BillType &type = *BillType::find(billType);
+    return openbills::linesSelect(set, type.billTableText().toUpper(), type.linesTableText()).toStdU16String();
+}
+
 // The descriptor of a receipt or payment over its tables.
 // `total` is the total's box, typed for an advance; `defaultTrader` the
-// select of the trader in use.
-
+// select of the trader in use; `linesSelect` reads the lines with what the
+// bill each names has open (paybill::linesSelect).
 constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> lookups,
                                       std::span<const bill::ListColumn> list, std::span<const bill::HeaderEdit> total,
                                       const char16_t *defaultTrader, const char16_t *employeeLabel,
                                       std::span<const bill::LineColumn> lines, std::span<const bill::FindField> find,
-                                      const char16_t *printHeaderFields)
+                                      const char16_t *printHeaderFields, const char16_t *linesSelect)
 {
     return {.billType = billType,
             .masterColumns = kMasterColumns,
@@ -141,6 +151,7 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
             .emptyLinesText = nullptr,
             .printHeaderFields = printHeaderFields,
+            .linesSelect = linesSelect,
             .linesWritten = kLinesWritten,
             .footerLabelField = nullptr,
             .rules = &kPayRules};

@@ -19,8 +19,11 @@ constexpr auto kFind = paybill::findFields(
 
 constexpr bill::HeaderEdit kTotal[] = {{u"AMOUNT", u"收款总额:"}};
 
-constexpr bill::Descriptor kPayIn = paybill::descriptor(btPayIn, kLookups, kList, kTotal, bill::kInUseCustomer, u"收款人", kLines, kFind,
-                                                         u"单据类型;单号;日期;客户;客户代码;对方单位;收款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额");
+const std::u16string kLinesSelect = paybill::linesSelect(btPayIn, openbills::Set::Receivable);
+
+const bill::Descriptor kPayIn = paybill::descriptor(btPayIn, kLookups, kList, kTotal, bill::kInUseCustomer, u"收款人", kLines, kFind,
+                                                         u"单据类型;单号;日期;客户;客户代码;对方单位;收款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额",
+                                                         kLinesSelect.c_str());
 
 constexpr PaySide kSide{
     openbills::Set::Receivable,

@@ -19,8 +19,11 @@ constexpr auto kFind = paybill::findFields(
 
 constexpr bill::HeaderEdit kTotal[] = {{u"AMOUNT", u"付款总额:"}};
 
-constexpr bill::Descriptor kPayOut = paybill::descriptor(btPayOut, kLookups, kList, kTotal, bill::kInUseVendor, u"付款人", kLines, kFind,
-                                                         u"单据类型;单号;日期;供应商;供应商代码;付款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额");
+const std::u16string kLinesSelect = paybill::linesSelect(btPayOut, openbills::Set::Payable);
+
+const bill::Descriptor kPayOut = paybill::descriptor(btPayOut, kLookups, kList, kTotal, bill::kInUseVendor, u"付款人", kLines, kFind,
+                                                         u"单据类型;单号;日期;供应商;供应商代码;付款类型;结算方式;部门;经手人;制单人;审核人;单据备注;合计金额",
+                                                         kLinesSelect.c_str());
 
 constexpr PaySide kSide{
     openbills::Set::Payable,

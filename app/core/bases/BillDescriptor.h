@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <span>
@@ -366,9 +367,10 @@ struct Descriptor
     PriceFloor priceFloor{};
     // The bill may have more lines than the option DetailRecordNum allows.
     bool unlimitedLines = false;
-    // The lines' own select, BILLID bound as ":BILLID" and "%1" the kind of
-    // a line set (0 the lines, moreLines.kind the further ones); none: the
-    // goods lines with their goods' code, name, size, colour and units.
+    // The lines' own select, BILLID bound as ":BILLID" and, where the bill
+    // has further lines, "%1" the kind of a line set (0 the lines,
+    // moreLines.kind the further ones); none: the goods lines with their
+    // goods' code, name, size, colour and units.
     const char16_t *linesSelect = nullptr;
     // The columns a save writes into the lines table ("BILLID;ITEMNO;...");
     // none: those the select reads from it.
@@ -395,8 +397,16 @@ struct Descriptor
     return v.isEmpty() ? QStringLiteral("0") : v;
 }
 
+// Whether the bill's lines are goods lines (their columns name the goods).
+[[nodiscard]] bool hasGoods(const Descriptor &descriptor);
+
+// What the base relies on and the descriptor leaves out, one text each;
+// empty when nothing.
+[[nodiscard]] QStringList faults(const Descriptor &descriptor);
+
 // The descriptors of the bill windows, each registered by its window's
-// source (TARVO_REGISTER_BILL), in no particular order.
+// source (TARVO_REGISTER_BILL), in no particular order. A descriptor with
+// faults stops the program at its registration, naming them.
 bool registerDescriptor(const Descriptor &descriptor);
 [[nodiscard]] const std::vector<const Descriptor *> &descriptors();
 

@@ -1,6 +1,9 @@
 #include "app/core/bases/BillDocument.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <utility>
 
 #include "app/core/bases/BillLines.h"
 #include "app/core/bases/FieldRules.h"
@@ -47,8 +50,56 @@ std::vector<const bill::Descriptor *> &registry()
 
 } // namespace
 
+bool bill::hasGoods(const Descriptor &descriptor)
+{
+    for (const LineColumn &c : descriptor.lineColumns)
+        if (c.field
+            && (text(c.field).compare(QStringLiteral("GOODSID"), Qt::CaseInsensitive) == 0
+                || text(c.field).compare(QStringLiteral("F_WARECODE"), Qt::CaseInsensitive) == 0))
+            return true;
+    return false;
+}
+
+QStringList bill::faults(const Descriptor &d)
+{
+    QStringList found;
+    const auto lacks = [&found](bool absent, const char *what) {
+        if (absent && !found.contains(QLatin1String(what)))
+            found << QString::fromLatin1(what);
+    };
+    if (!BillType::find(d.billType))
+        return {QStringLiteral("a known billType")};
+    lacks(!d.masterColumns, "masterColumns");
+    lacks(d.lineColumns.empty(), "lineColumns");
+    for (const LineColumn &c : d.lineColumns)
+        lacks(!c.field || !c.title, "a line column's field and title");
+    const bool goods = hasGoods(d);
+    // The base's own select reads goods lines.
+    lacks(!d.lineColumns.empty() && !goods && !d.linesSelect, "linesSelect for lines without goods");
+    for (const Lookup &l : d.lookups)
+        lacks(!l.field || !l.label || !l.listSql, "a lookup's field, label and list");
+    for (const HeaderEdit &e : d.edits)
+        lacks(!e.field || !e.label, "a header box's field and label");
+    const LineFields &f = d.lineFields;
+    lacks(!f.quantity || !f.price || !f.amount, "lineFields' quantity, price and amount");
+    lacks(d.quantity == QuantityRule::Packages && (!f.packages || !f.perPackage || !f.loose),
+          "lineFields' packages, perPackage and loose");
+    lacks(d.cash.field && !d.cash.refusal, "cash.refusal");
+    lacks(d.priceFloor.when != PriceFloor::When::Never && !d.priceFloor.text, "priceFloor.text");
+    lacks((d.stockShortText || d.priceFloor.when != PriceFloor::When::Never) && !goods,
+          "goods lines for the stock check and the price floor");
+    lacks(d.moreLines.kindField && !d.linesSelect, "linesSelect for the further lines");
+    lacks(d.moreLines.kindField && (!d.moreLines.sumField || !d.moreLines.unequalText),
+          "moreLines' sumField and unequalText");
+    lacks(d.source.select && !d.source.copies, "source.copies");
+    return found;
+}
+
 bool bill::registerDescriptor(const Descriptor &descriptor)
 {
+    if (const QStringList lacking = faults(descriptor); !lacking.isEmpty())
+        qFatal("The bill descriptor of type %d lacks %s.", descriptor.billType,
+               qPrintable(lacking.join(QStringLiteral("; "))));
     registry().push_back(&descriptor);
     return true;
 }
@@ -99,9 +150,12 @@ void BillDocument::init()
     m_lines->setCachedUpdates(true);
     const QString extra = m_descriptor.lineExtraColumns ? text(m_descriptor.lineExtraColumns) + QStringLiteral(", ")
                                                         : QString();
-    m_lines->setSelectSql(m_descriptor.linesSelect ? text(m_descriptor.linesSelect).arg(0)
-                                                   : QString::fromUtf16(kLinesSelect).arg(linesTable(), extra));
-    if (const bill::MoreLines &more = m_descriptor.moreLines; more.kindField) {
+    const bill::MoreLines &more = m_descriptor.moreLines;
+    if (!m_descriptor.linesSelect)
+        m_lines->setSelectSql(QString::fromUtf16(kLinesSelect).arg(linesTable(), extra));
+    else
+        m_lines->setSelectSql(more.kindField ? text(m_descriptor.linesSelect).arg(0) : text(m_descriptor.linesSelect));
+    if (more.kindField) {
         m_moreLines = std::make_unique<db::DataSet>(m_context.dm.dbDemo());
         m_moreLines->setObjectName(QStringLiteral("qryDetail2"));
         m_moreLines->setTransaction(m_transaction);
@@ -122,6 +176,14 @@ void BillDocument::init()
         line.setValue(u"ITEMNO", line.rowCount());
     });
     m_master->setAfterInsert([this](db::DataSet &) { fillNewBill(); });
+    // The operator edits within his edit range; the document's own edits
+    // (a save putting the bill back into edit) are none of his.
+    m_master->setBeforeEdit([this](db::DataSet &) {
+        if (m_ownEdit)
+            return true;
+        const Outcome range = mayEdit();
+        return operatorEdit ? operatorEdit(range) : range.isDone();
+    });
     m_lineRules->on(QStringLiteral("GOODSID"),
                     [this](db::DataSet &line) { BillLines::fillGoods(m_descriptor, *m_master, line); });
     const bill::LineFields &f = m_descriptor.lineFields;
@@ -129,6 +191,13 @@ void BillDocument::init()
         m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
     m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
     m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
+    // An employee chosen brings his department.
+    m_masterRules->on(QStringLiteral("EMPID"), [this](db::DataSet &master) {
+        const db::Value emp = master.value(u"EMPID");
+        if (!emp.isNull() && master.fieldIndex(u"DEPARTMENTID") >= 0)
+            master.setValue(u"DEPARTMENTID", m_context.dm.SelectValue(
+                                                 QStringLiteral("select DEPARTMENTID from BAS_EMP where EMPID=?"), {emp}));
+    });
     for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
         const QStringList copies = names(m_descriptor.lookups[i].copiesOnChoice);
         if (copies.isEmpty())
@@ -342,6 +411,8 @@ Outcome BillDocument::save()
 {
     if (!m_master->isEditing())
         return Outcome::refused({});
+    const bool wasOwn = std::exchange(m_ownEdit, true);
+    const auto restore = qScopeGuard([&] { m_ownEdit = wasOwn; });
     if (Outcome o = checkBeforeSave(); !o.isDone())
         return o;
     if (Outcome o = prepareSave(); !o.isDone())
@@ -462,30 +533,33 @@ Outcome BillDocument::write()
                                 + QString::number(limit));
     const int id = billId();
     db::Transaction &tr = *m_transaction;
-    tr.start();
+    bool approvedMeanwhile = false;
     try {
-        // The bill's row stays locked from this check to the commit, so an
-        // approval elsewhere either came before (and is seen) or waits.
-        const db::Value state = tr.selectValue(
-            QStringLiteral("select billstate from %1 where billid=? with lock").arg(masterTable()), {id});
-        if (!state.isNull() && state.toInt() != bsSaved) {
-            tr.rollback();
-            dropEdit();
-            return Outcome::changedMeanwhile(QStringLiteral("该单据已经被另一个用户核准，不能保存。"),
-                                             QStringLiteral("操作提示"));
-        }
-        m_master->post();
-        m_master->applyUpdates();
-        for (db::DataSet *lines : allLines())
-            lines->applyUpdates();
-        tr.commit();
+        tr.run([&] {
+            // The bill's row stays locked from this check to the commit, so
+            // an approval elsewhere either came before (and is seen) or
+            // waits.
+            const db::Value state = tr.selectValue(
+                QStringLiteral("select billstate from %1 where billid=? with lock").arg(masterTable()), {id});
+            approvedMeanwhile = !state.isNull() && state.toInt() != bsSaved;
+            if (approvedMeanwhile)
+                return;
+            m_master->post();
+            m_master->applyUpdates();
+            for (db::DataSet *lines : allLines())
+                lines->applyUpdates();
+        });
     } catch (const db::DbError &) {
-        tr.rollbackQuietly();
         // Nothing of the bill was written: it stays open as the operator
         // left it, to be corrected and saved again.
         if (m_master->state() == db::DataSet::State::Browse && hasBill())
             m_master->edit();
         throw;
+    }
+    if (approvedMeanwhile) {
+        dropEdit();
+        return Outcome::changedMeanwhile(QStringLiteral("该单据已经被另一个用户核准，不能保存。"),
+                                         QStringLiteral("操作提示"));
     }
     return Outcome::done();
 }
@@ -543,6 +617,8 @@ Outcome BillDocument::approve()
         return o;
     if (Outcome o = mayEdit(); !o.isDone())
         return o;
+    if (beforeStateChange)
+        beforeStateChange();
     return changeState(bsSaved, bsChecked, m_context.login.OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
 }
 
@@ -561,7 +637,25 @@ Outcome BillDocument::unapprove()
         return o;
     if (Outcome o = mayEdit(); !o.isDone())
         return o;
+    if (beforeStateChange)
+        beforeStateChange();
     return changeState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！"));
+}
+
+Outcome BillDocument::checkEdit()
+{
+    if (!reread())
+        return Outcome::refused({});
+    if (state() == bsChecked)
+        return Outcome::refused(QStringLiteral("此单据已经审核不能修改！"));
+    return Outcome::done();
+}
+
+void BillDocument::cancelLines()
+{
+    for (db::DataSet *lines : allLines())
+        lines->cancelUpdates();
+    loadLines();
 }
 
 Outcome BillDocument::checkRemove()

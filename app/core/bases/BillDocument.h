@@ -180,34 +180,25 @@ public:
     // A new bill: the master appended (its defaults written), empty lines.
     bill::Outcome newBill();
     // Saving, approving, unapproving and deleting the current bill.
+    // A save checks (the rules' first checks and the price floor), then
+    // posts, counts, numbers and totals the lines and takes the cash by
+    // the payment mode, then validates (the rules', the required lookups,
+    // the fields a choice keeps), then writes master and lines whole in one
+    // transaction under the bill's row lock (within the line limit).
+    // Approving and unapproving check the bill as it is now (re-read) and
+    // the operator's edit range, then change the state.
     bill::Outcome save();
     bill::Outcome approve();
     bill::Outcome unapprove();
     bill::Outcome remove();
-
-    // The steps of a save, for a view that checks more between them:
-    // the rules' first checks and the price floor;
-    bill::Outcome checkBeforeSave();
-    // the lines posted and counted, numbered and totalled, the cash by the
-    // payment mode;
-    bill::Outcome prepareSave();
-    // The rules' and the base's checks: required lookups, the fields a
-    // choice keeps.
-    bill::Outcome validate();
-    // The line limit, then master and lines written in one transaction
-    // under the bill's row lock.
-    bill::Outcome write();
-    // The steps of approving and unapproving: the checks of the bill as it
-    // is now (re-read), then the state change.
-    bill::Outcome checkApprove();
-    bill::Outcome checkUnapprove();
+    // The checks of an edit and of a delete, for a view that asks the
+    // operator before it goes on: the bill as it is now (re-read) is not
+    // approved; a delete also within the operator's edit range.
+    bill::Outcome checkEdit();
     bill::Outcome checkRemove();
-    // The operator's edit range over the current bill.
-    bill::Outcome mayEdit() const;
-    // BILLSTATE from -> to with the approver, as one conditional statement
-    // (the approval's own writes with it); refused with `refusal` when the
-    // bill was no longer in state `from`.
-    bill::Outcome changeState(int from, int to, const db::Value &checker, const QString &refusal);
+    // Drops the changes of the lines (the master's edit was cancelled) and
+    // reads them again.
+    void cancelLines();
     // Each goods and warehouse of the bill against the stock on hand (when
     // the option ZeroOnhand is "0"), as the descriptor asks.
     bill::Outcome checkStock();
@@ -216,16 +207,35 @@ public:
     bill::Outcome checkWarehouseStock();
     // The reference-price floor of the descriptor.
     bill::Outcome checkPriceFloor(bill::PriceFloor::When when);
-    // Drops the edit of master and lines (approved meanwhile), reads the
-    // bill again.
-    void dropEdit();
 
     // A view's own steps after a new bill's defaults and after the bill's
     // number changed with its date.
     std::function<void()> afterNewBill;
+    // An edit of the bill by the operator, with the outcome of his edit
+    // range: whether the edit goes on (a view tells a refusal); none: the
+    // outcome alone decides. The document's own edits pass unasked.
+    std::function<bool(const bill::Outcome &)> operatorEdit;
+    // A view's own steps once an approval or unapproval passed its checks,
+    // before the state changes.
+    std::function<void()> beforeStateChange;
 
 private:
     void init();
+    bill::Outcome checkBeforeSave();
+    bill::Outcome prepareSave();
+    bill::Outcome validate();
+    bill::Outcome write();
+    bill::Outcome checkApprove();
+    bill::Outcome checkUnapprove();
+    // The operator's edit range over the current bill.
+    bill::Outcome mayEdit() const;
+    // BILLSTATE from -> to with the approver, as one conditional statement
+    // (the approval's own writes with it); refused with `refusal` when the
+    // bill was no longer in state `from`.
+    bill::Outcome changeState(int from, int to, const db::Value &checker, const QString &refusal);
+    // Drops the edit of master and lines (approved meanwhile), reads the
+    // bill again.
+    void dropEdit();
     // The current bill as the database holds it now (unless it is being
     // edited); false without one.
     bool reread();
@@ -249,4 +259,5 @@ private:
     std::unique_ptr<FieldRules> m_lineRules;
     QList<db::DataSet *> m_lookupLists; // owned
     QDate m_numberDate; // the date the unsaved bill's number was drawn for
+    bool m_ownEdit = false; // the document edits the master itself
 };

@@ -161,15 +161,14 @@ RecordResult DeleteWithConfirm(db::DataSet &dataSet)
         != ui::DialogService::Yes)
         return RecordResult::NotDone;
     db::Transaction &tr = dataSet.transaction();
-    tr.start();
     RecordResult result = RecordResult::Done;
     try {
-        dataSet.deleteRecord();
-        if (dataSet.cachedUpdates())
-            dataSet.applyUpdates();
-        tr.commit();
+        tr.run([&] {
+            dataSet.deleteRecord();
+            if (dataSet.cachedUpdates())
+                dataSet.applyUpdates();
+        });
     } catch (const db::DbError &e) {
-        tr.rollbackQuietly();
         if (dataSet.cachedUpdates())
             dataSet.cancelUpdates();
         DbErrorPresenter::show(e);

@@ -26,7 +26,6 @@
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "app/core/kit/AppContext.h"
-#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/bases/TraderFinderHook.h"
@@ -36,7 +35,6 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -148,20 +146,19 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
         loadLines();
         DataAfterScroll();
     });
-    qryMaster->setBeforeEdit([this](db::DataSet &) {
-        if (m_quietEdit)
-            return true;
-        if (!tell(m_document->mayEdit()))
+    m_document->operatorEdit = [this](const bill::Outcome &range) {
+        if (!tell(range))
             return false;
         logBill(QStringLiteral("编辑"), currentBillCode());
         return true;
-    });
-    // An employee chosen brings his department.
-    masterRules()->on(QStringLiteral("EMPID"), [this](db::DataSet &m) {
-        const db::Value emp = m.value(u"EMPID");
-        if (!emp.isNull())
-            m.setValue(u"DEPARTMENTID", qryEmpList->lookup(QStringLiteral("EMPID"), {emp}, QStringLiteral("DEPARTMENTID")));
-    });
+    };
+    m_document->beforeStateChange = [this] {
+        PageControl1->setCurrentWidget(TabSheet2);
+        logBill(QStringLiteral("编辑"), currentBillCode());
+    };
+    // A bill is logged as saved once written whole, not when its master
+    // is posted.
+    qryMaster->setAfterPost(nullptr);
     connect(DBGridEh2, &QAbstractItemView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet2); });
 }
 
@@ -612,15 +609,6 @@ void Tfrm_MasterDetail2::RefreshActionStates()
     act_company->setEnabled(act_find->isEnabled());
 }
 
-bool Tfrm_MasterDetail2::IsStillUnapproved()
-{
-    const db::Value state = appContext().dataModule()->SelectValue(
-        QStringLiteral("select billstate from %1 where billid=?").arg(masterTable()), {billId()});
-    return state.toString() == QLatin1String("0");
-}
-
-bool Tfrm_MasterDetail2::ValidateBill() { return tell(m_document->validate()) && Tfrm_baseDanJu::ValidateBill(); }
-
 bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
 {
     if (outcome.isDone())
@@ -639,13 +627,6 @@ bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
     AppMessageBox(outcome.text, outcome.caption, ui::DialogService::OkOnly,
                   outcome.error ? ui::DialogService::Icon::Error : ui::DialogService::Icon::None);
     return false;
-}
-
-void Tfrm_MasterDetail2::refreshBill()
-{
-    if (hasBill() && qryMaster->state() == db::DataSet::State::Browse)
-        qryMaster->refresh();
-    ShowBillState();
 }
 
 // A new bill, its defaults written by the document: the cash box by its
@@ -693,11 +674,10 @@ void Tfrm_MasterDetail2::act_EditExecute()
 {
     if (!hasBill())
         return;
-    refreshBill();
-    if (qryMaster->value(u"BillState").toInt() == bsChecked) {
-        AppMessageBox(QStringLiteral("此单据已经审核不能修改！"));
+    const bill::Outcome outcome = m_document->checkEdit();
+    ShowBillState();
+    if (!tell(outcome))
         return;
-    }
     Tfrm_baseDanJu::act_EditExecute();
     if (qryMaster->state() == db::DataSet::State::Edit) {
         setLinesWritable(true);
@@ -724,9 +704,7 @@ void Tfrm_MasterDetail2::act_CancelExecute()
     if (CancelWithConfirm(*qryMaster) != RecordResult::Done)
         return;
     logBill(QStringLiteral("取消"), code);
-    for (db::DataSet *lines : m_document->allLines())
-        lines->cancelUpdates();
-    loadLines();
+    m_document->cancelLines();
     DataAfterScroll();
     ShowBillState();
     TryFocus(dbRptName);
@@ -736,38 +714,19 @@ void Tfrm_MasterDetail2::act_SaveExecute()
 {
     if (!qryMaster->isEditing())
         return;
-    bill::Outcome outcome = m_document->checkBeforeSave();
-    if (outcome.isDone()) {
-        m_quietEdit = true;
-        try {
-            outcome = m_document->prepareSave();
-        } catch (...) {
-            m_quietEdit = false;
-            throw;
-        }
-        m_quietEdit = false;
-    }
-    if (!tell(outcome) || !ValidateBill())
-        return;
-    TryFocus(edtBillCode);
     const QString code = qryMaster->value(u"billcode").toString();
-    m_quietEdit = true;
-    try {
-        outcome = m_document->write();
-    } catch (const db::DbError &e) {
-        m_quietEdit = false;
-        DbErrorPresenter::show(e);
+    const bill::Outcome outcome = m_document->save();
+    if (outcome.kind == bill::Outcome::Kind::Refused) {
+        tell(outcome);
         return;
     }
-    m_quietEdit = false;
+    TryFocus(edtBillCode);
     if (outcome.kind == bill::Outcome::Kind::ChangedMeanwhile) {
         tell(outcome);
         DataAfterScroll();
         ShowBillState();
         return;
     }
-    if (!tell(outcome))
-        return;
     logBill(QStringLiteral("保存"), code);
     ShowBillState();
 }
@@ -775,39 +734,22 @@ void Tfrm_MasterDetail2::act_SaveExecute()
 void Tfrm_MasterDetail2::act_checkExecute()
 {
     Tfrm_baseDanJu::act_checkExecute(); // logged also when refused
-    if (!hasBill())
-        return;
-    const bill::Outcome outcome = m_document->checkApprove();
-    ShowBillState();
-    if (!tell(outcome))
-        return;
-    moveState(bsSaved, bsChecked, appContext().logInfo().OpId, QStringLiteral("此单据已经核准,不能再进行核准！"));
+    if (hasBill())
+        stateChanged(m_document->approve());
 }
 
 void Tfrm_MasterDetail2::act_unCheckExecute()
 {
-    if (!hasBill())
-        return;
-    const bill::Outcome outcome = m_document->checkUnapprove();
-    ShowBillState();
-    if (!tell(outcome))
-        return;
-    if (moveState(bsChecked, bsSaved, db::Value(), QStringLiteral("此单据是保存状态不能进行反核准！")))
+    if (hasBill() && stateChanged(m_document->unapprove()))
         Tfrm_baseDanJu::act_unCheckExecute(); // logged only when done
 }
 
-bool Tfrm_MasterDetail2::moveState(int from, int to, const db::Value &checker, const QString &refusal)
+bool Tfrm_MasterDetail2::stateChanged(const bill::Outcome &outcome)
 {
-    if (!tell(m_document->mayEdit()))
-        return false;
-    PageControl1->setCurrentWidget(TabSheet2);
-    const QString code = currentBillCode();
-    logBill(QStringLiteral("编辑"), code);
-    const bill::Outcome outcome = m_document->changeState(from, to, checker, refusal);
     ShowBillState();
     if (!tell(outcome))
         return false;
-    logBill(QStringLiteral("保存"), code);
+    logBill(QStringLiteral("保存"), currentBillCode());
     return true;
 }
 

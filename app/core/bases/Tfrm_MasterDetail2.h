@@ -94,13 +94,11 @@ public:
     // Virtual operations added to the document window's.
     virtual void SetNumberFormats();
     virtual void ShowBillState();
-    virtual bool IsStillUnapproved();
     // The list's select from the find panel (no "first": every bill that
     // matches); values takes the bound values of its "?".
     virtual QString BuildFindSQL(const QString &detailTable, QList<db::Value> &values);
 
     void RefreshActionStates() override;
-    bool ValidateBill() override;
     void InitWindow(int billId) override;
     void CloseData() override;
 
@@ -143,11 +141,9 @@ private:
     void openLists();
     void loadLines();
     void newBillShown();
-    void refreshBill();
-    // The common steps of approving and unapproving: the edit range, the
-    // log, the state change; the refusal is told when the bill was moved
-    // meanwhile. True when done.
-    bool moveState(int from, int to, const db::Value &checker, const QString &refusal);
+    // An approval or unapproval as it came out: the state shown, a refusal
+    // told, the log of a change. True when done.
+    bool stateChanged(const bill::Outcome &outcome);
     [[nodiscard]] int billId() const;
     [[nodiscard]] QString masterTable() const;
     void setLinesWritable(bool on);

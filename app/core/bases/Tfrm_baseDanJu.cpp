@@ -58,14 +58,10 @@ Tfrm_baseDanJu::Tfrm_baseDanJu(QWidget *owner) : QWidget(owner)
         }
     });
     qryMaster->setBeforeEdit([this](db::DataSet &) {
-        if (!m_quietEdit)
-            logBill(QStringLiteral("编辑"), currentBillCode());
+        logBill(QStringLiteral("编辑"), currentBillCode());
         return true;
     });
-    qryMaster->setAfterPost([this](db::DataSet &) {
-        if (!m_quietEdit)
-            logBill(QStringLiteral("保存"), currentBillCode());
-    });
+    qryMaster->setAfterPost([this](db::DataSet &) { logBill(QStringLiteral("保存"), currentBillCode()); });
     connect(DBGridEh2, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
 }
 

@@ -126,8 +126,6 @@ protected:
     // Reads the list again with its own select (the bill filter off).
     void reloadList();
     void loadTemplates();
-    // Suppresses the log of the next edits the window makes itself.
-    bool m_quietEdit = false;
 
 private:
     void buildActions();

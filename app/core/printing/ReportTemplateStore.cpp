@@ -16,14 +16,7 @@ ReportTemplateStore::~ReportTemplateStore() = default;
 template<typename F>
 void ReportTemplateStore::write(F &&f)
 {
-    try {
-        f(*m_tr);
-        m_tr->commit();
-    } catch (const db::DbError &) {
-        if (m_tr->isActive())
-            m_tr->rollback();
-        throw;
-    }
+    m_tr->run([&] { f(*m_tr); });
 }
 
 QList<ReportTemplateRow> ReportTemplateStore::list()

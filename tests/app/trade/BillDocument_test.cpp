@@ -1,5 +1,7 @@
 #include <QSet>
 
+#include <functional>
+
 #include "TradeFixture.h"
 #include "app/core/bases/BillDocument.h"
 #include "app/core/bases/OrderCompletion.h"
@@ -16,15 +18,6 @@ protected:
         setOption(QStringLiteral("ZeroOnhand"), QStringLiteral("0"));
         setOption(QStringLiteral("CheckorIsSame"), QStringLiteral("1"));
         receive(1, "100");
-    }
-
-    static bool hasGoods(const bill::Descriptor &d)
-    {
-        for (const bill::LineColumn &c : d.lineColumns)
-            if (bill::text(c.field).compare(QStringLiteral("GOODSID"), Qt::CaseInsensitive) == 0
-                || bill::text(c.field).compare(QStringLiteral("F_WARECODE"), Qt::CaseInsensitive) == 0)
-                return true;
-        return false;
     }
 
     // A new bill of the document with every required lookup at the first
@@ -60,49 +53,154 @@ protected:
         return queryAccountSet(QStringLiteral("select count(*) from %1 where BILLID>0").arg(d.type().billTableText()))
             .toInt();
     }
+    int lines(const bill::Descriptor &d)
+    {
+        return queryAccountSet(QStringLiteral("select count(*) from %1").arg(d.type().linesTableText())).toInt();
+    }
+
+    // An approved bill of the table and kind for the trader, of 100; its id.
+    int openBill(const char *table, int kind, int trader)
+    {
+        static int id = 700;
+        ++id;
+        execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID, "
+                                      "AMOUNT) values (?, ?, current_date, ?, 0, ?, 100)")
+                           .arg(QLatin1String(table)),
+                       {id, QStringLiteral("K%1").arg(id), kind, trader});
+        execAccountSet(QStringLiteral("update %1 set BILLSTATE=1 where BILLID=?").arg(QLatin1String(table)), {id});
+        return id;
+    }
+    db::Decimal settled(const char *table, int id)
+    {
+        return queryAccountSet(QStringLiteral("select REFERAMT from %1 where BILLID=?").arg(QLatin1String(table)), {id})
+            .toDecimal();
+    }
+    db::Decimal advance(int trader)
+    {
+        return queryAccountSet(QStringLiteral("select coalesce(SURAMT, 0) from BAS_COMPANY where TRADERID=?"), {trader})
+            .toDecimal();
+    }
+
+    // A line of the money bill naming the bill (type, id) with the amount.
+    static void settle(db::DataSet &lines, int type, int id, const char *amount)
+    {
+        lines.append();
+        lines.setValue(u"REFERBILLTYPE", type);
+        lines.setValue(u"REFERBILLID", id);
+        lines.setValue(u"AMOUNT", dec(amount));
+        lines.post();
+    }
+
+    // How a bill is entered into a new document, and the figure its
+    // approval moves by `moved`.
+    struct Cycle
+    {
+        const char *name;
+        std::function<void(BillDocument &)> enter;
+        std::function<db::Decimal()> figure;
+        db::Decimal moved;
+    };
+
+    // The cycles of a descriptor: a goods bill moves the stock of its goods
+    // as its type says; a receipt or payment settles an open bill of its
+    // trader, or (an advance without lines) adds to the trader's advance; a
+    // settlement of a receivable against a payable settles both.
+    QList<Cycle> cyclesOf(const bill::Descriptor &d)
+    {
+        if (bill::hasGoods(d)) {
+            const StockEffect effect = d.type().stock;
+            return {{"goods", [](BillDocument &doc) { enter(doc); }, [this] { return stock(1); },
+                     effect == StockEffect::In ? dec("2") : effect == StockEffect::Out ? dec("-2") : db::Decimal()}};
+        }
+        auto pay = [this](int trader, const char *table, int type) {
+            const int source = openBill(table, 1, trader);
+            return QList<Cycle>{
+                {"against a bill",
+                 [=](BillDocument &doc) {
+                     ASSERT_TRUE(doc.newBill().isDone());
+                     doc.master().setValue(u"TRADERID", trader);
+                     settle(doc.lines(), type, source, "30");
+                 },
+                 [=, this] { return settled(table, source); }, dec("30")},
+                {"an advance",
+                 [=](BillDocument &doc) {
+                     ASSERT_TRUE(doc.newBill().isDone());
+                     doc.master().setValue(u"TRADERID", trader);
+                     doc.master().setValue(u"BILLKIND", 1);
+                     doc.master().setValue(u"AMOUNT", dec("25"));
+                 },
+                 [=, this] { return advance(trader); }, dec("25")}};
+        };
+        switch (d.billType) {
+        case btPayIn: return pay(1, "SAL_SELL", btSaleCH);
+        case btPayOut: return pay(3, "PUR_BUY", btPurJH);
+        case btPaycheck: {
+            const int sale = openBill("SAL_SELL", 1, 1);
+            const int purchase = openBill("PUR_BUY", 1, 3);
+            return {{"a receivable against a payable",
+                     [=](BillDocument &doc) {
+                         ASSERT_TRUE(doc.newBill().isDone());
+                         doc.master().setValue(u"BILLKIND", 5);
+                         doc.master().setValue(u"TRADERID", 1);
+                         doc.master().setValue(u"CTRADERID", 3);
+                         settle(doc.lines(), btSaleCH, sale, "30");
+                         settle(*doc.moreLines(), btPurJH, purchase, "30");
+                     },
+                     [=, this] { return settled("SAL_SELL", sale) + settled("PUR_BUY", purchase); }, dec("60")}};
+        }
+        default: ADD_FAILURE() << "no cycle for bill type " << d.billType; return {};
+        }
+    }
 };
 
-TEST_F(BillDocumentTest, EveryGoodsBillIsSavedApprovedUnapprovedAndDeletedThroughItsDocument)
+// Every registered bill, through its document alone: saved, approved (the
+// figure its type moves moved), unapproved (every figure back) and deleted
+// with its lines; the refusals on the way come back as outcomes.
+TEST_F(BillDocumentTest, EveryBillIsSavedApprovedUnapprovedAndDeletedThroughItsDocument)
 {
     QSet<int> covered;
     for (const bill::Descriptor *d : bill::descriptors()) {
-        if (!hasGoods(*d))
-            continue;
-        SCOPED_TRACE(d->type().captionText().toStdString());
-        covered << d->billType;
-        BillDocument doc(*d, bill::Context::current());
-        doc.generateStatements();
-        doc.openLists();
-        const int before = bills(*d);
-        enter(doc);
-        const bill::Outcome saved = doc.save();
-        ASSERT_TRUE(saved.isDone()) << saved.text.toStdString();
-        EXPECT_EQ(bills(*d), before + 1);
-        EXPECT_EQ(doc.master().value(u"AMOUNT").toDecimal(), dec("20"));
-        const db::Decimal stock = this->stock(1);
+        for (const Cycle &cycle : cyclesOf(*d)) {
+            SCOPED_TRACE(d->type().captionText().toStdString() + ", " + cycle.name);
+            covered << d->billType;
+            BillDocument doc(*d, bill::Context::current());
+            doc.generateStatements();
+            doc.openLists();
+            const int before = bills(*d);
+            const int linesBefore = lines(*d);
+            cycle.enter(doc);
+            const bill::Outcome saved = doc.save();
+            ASSERT_TRUE(saved.isDone()) << saved.text.toStdString();
+            EXPECT_EQ(bills(*d), before + 1);
+            // The lines make the total; an advance keeps the one typed.
+            EXPECT_EQ(doc.master().value(u"AMOUNT").toDecimal(),
+                      bill::hasGoods(*d) ? dec("20") : doc.lines().isEmpty() ? dec("25") : dec("30"));
+            const db::Decimal figure = cycle.figure();
 
-        const bill::Outcome approved = doc.approve();
-        ASSERT_TRUE(approved.isDone()) << approved.text.toStdString();
-        EXPECT_EQ(doc.state(), int(bsChecked));
-        const db::Decimal moved = d->type().stock == StockEffect::In    ? dec("2")
-                                  : d->type().stock == StockEffect::Out ? dec("-2")
-                                                                        : db::Decimal();
-        EXPECT_EQ(this->stock(1), stock + moved);
+            const bill::Outcome approved = doc.approve();
+            ASSERT_TRUE(approved.isDone()) << approved.text.toStdString();
+            EXPECT_EQ(doc.state(), int(bsChecked));
+            EXPECT_EQ(cycle.figure(), figure + cycle.moved);
 
-        // An approved bill is neither approved again nor deleted.
-        EXPECT_EQ(doc.approve().text, QStringLiteral("此单据已经核准,不能再进行核准！"));
-        EXPECT_EQ(doc.remove().text, QStringLiteral("此单据已经审核不能删除！"));
+            // An approved bill is neither approved again, edited nor deleted.
+            EXPECT_EQ(doc.approve().text, QStringLiteral("此单据已经核准,不能再进行核准！"));
+            EXPECT_EQ(doc.checkEdit().text, QStringLiteral("此单据已经审核不能修改！"));
+            EXPECT_EQ(doc.remove().text, QStringLiteral("此单据已经审核不能删除！"));
 
-        const bill::Outcome unapproved = doc.unapprove();
-        ASSERT_TRUE(unapproved.isDone()) << unapproved.text.toStdString();
-        EXPECT_EQ(this->stock(1), stock);
-        EXPECT_EQ(doc.unapprove().text, QStringLiteral("此单据是保存状态不能进行反核准！"));
+            const bill::Outcome unapproved = doc.unapprove();
+            ASSERT_TRUE(unapproved.isDone()) << unapproved.text.toStdString();
+            EXPECT_EQ(cycle.figure(), figure);
+            EXPECT_EQ(doc.unapprove().text, QStringLiteral("此单据是保存状态不能进行反核准！"));
 
-        ASSERT_TRUE(doc.remove().isDone());
-        EXPECT_EQ(bills(*d), before);
+            ASSERT_TRUE(doc.remove().isDone());
+            EXPECT_EQ(bills(*d), before);
+            EXPECT_EQ(lines(*d), linesBefore);
+        }
     }
-    // The stock bills and the orders of both sides are all there.
-    for (int type : {btOtherIn, btOtherOut, btPurOrder, btPurJH, btPurTH, btSaleOrder, btSaleCH, btSaleTH})
+    // The stock bills, the orders and goods of both sides and the money
+    // bills are all there.
+    for (int type : {btOtherIn, btOtherOut, btPurOrder, btPurJH, btPurTH, btSaleOrder, btSaleCH, btSaleTH, btPayIn,
+                     btPayOut, btPaycheck})
         EXPECT_TRUE(covered.contains(type)) << type;
 }
 

@@ -3,7 +3,6 @@
 
 #include "MoneyBillFixture.h"
 #include "app/core/bases/BillDocument.h"
-#include "app/trade/OpenBills.h"
 #include "platform/db/DataSet.h"
 
 class MoneyBillRulesTest : public billtest::MoneyBillFixture
@@ -115,21 +114,18 @@ TEST_F(MoneyBillRulesTest, AReceiptOrPaymentNeedsTraderKindAndAnAdvancesTotal)
     struct Case
     {
         int billType;
-        openbills::Set set;
         const char16_t *traderRefusal;
         const char16_t *kindRefusal;
         const char16_t *totalRefusal;
         const char *table;
     };
     const Case cases[] = {
-        {btPayIn, openbills::Set::Receivable, u"客户:不能为空", u"收款类型:不能为空", u"收款总额:不能为空", "PAY_IN"},
-        {btPayOut, openbills::Set::Payable, u"厂商:不能为空", u"付款类型:不能为空", u"付款总额:不能为空", "PAY_OUT"},
+        {btPayIn, u"客户:不能为空", u"收款类型:不能为空", u"收款总额:不能为空", "PAY_IN"},
+        {btPayOut, u"厂商:不能为空", u"付款类型:不能为空", u"付款总额:不能为空", "PAY_OUT"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.billType);
         auto doc = document(c.billType);
-        const ::BillType &type = doc->descriptor().type();
-        doc->lines().setSelectSql(openbills::linesSelect(c.set, type.billTableText().toUpper(), type.linesTableText()));
         ASSERT_TRUE(doc->newBill().isDone());
         db::DataSet &m = doc->master();
         EXPECT_EQ(m.value(u"BILLKIND").toInt(), 2);

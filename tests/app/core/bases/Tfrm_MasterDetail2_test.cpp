@@ -101,3 +101,29 @@ TEST_F(MasterDetail2Test, TheRightsOnTheBillTypeRefuseTheWindowOrHideWhatIsNotGr
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(w->btnReportManage->isVisibleTo(w.get()));
 }
+
+// The operation log of a bill's life in its window: each step the
+// operator takes once, the document's own edits of a save never as his.
+TEST_F(MasterDetail2Test, TheLogShowsEachStepOfABillsLifeOnce)
+{
+    auto w = open("Tfrm_DepotOtherIn");
+    execAccountSet(QStringLiteral("delete from SYSLOGMARK"));
+    enterBill(*w, 1, {{1, 1, QStringLiteral("1")}});
+    w->act_Save->trigger();
+    const QString code = w->qryMaster->value(u"BILLCODE").toString();
+    w->act_Edit->trigger();
+    w->qryMaster->setValue(u"REMARK", QStringLiteral("改"));
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    w->act_unCheck->trigger();
+    dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"));
+    w->act_delete->trigger();
+    // Each step with the bill's number; "?" marks one without it.
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select list(OPERATION || iif(BILLCODE = ?, '', '?'), ',') from "
+                                             "(select * from SYSLOGMARK where WINDOWNAME = ? order by SYSLOGID)"),
+                              {code, w->windowTitle()})
+                  .toString()
+                  .remove(u' ')
+                  .toStdString(),
+              "保存,编辑,保存,核准?,编辑,保存,编辑,保存,反核准?,删除");
+}
