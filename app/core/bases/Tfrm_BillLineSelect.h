@@ -37,6 +37,11 @@ public:
                         AddLine addLine = {});
     ~Tfrm_BillLineSelect() override;
 
+    // Reads the lines again for other values of the select's parameters, so
+    // that one picker serves a window's every opening: boxes, filters, sort
+    // and choice start afresh, as in a new picker.
+    virtual void refill(const QList<db::Value> &params);
+
     [[nodiscard]] db::DataSet *lines() const { return m_lines; }
     grid::DataGrid *DBGridEh1;
     QPushButton *btnOk;
@@ -67,6 +72,7 @@ protected:
 
 private:
     void applyFilter();
+    void readLines(const QList<db::Value> &params);
 
     const bill::SourceLines &m_source;
     db::DataSet *m_lines;
