@@ -198,10 +198,12 @@ RecordResult AskSaveRecord(db::DataSet &dataSet)
 {
     // Only an open edit can hold unsaved values: a cached change that was
     // posted stays pending for the caller's own save. An edit that changed
-    // nothing is ended without a question.
+    // nothing is ended without a question, unless its record is a cached
+    // change still unsaved (a save the database refused put it back in edit).
     if (!dataSet.isEditing())
         return RecordResult::NotDone;
-    if (!dataSet.isEditChanged()) {
+    const bool pending = dataSet.cachedUpdates() && dataSet.updateStatus() != db::DataSet::UpdateStatus::Unmodified;
+    if (!dataSet.isEditChanged() && !pending) {
         dataSet.cancel();
         return RecordResult::NotDone;
     }

@@ -17,6 +17,12 @@ void WindowClassRegistry::remove(const QString &className)
     m_entries.remove(className.toLower());
 }
 
+WindowClassRegistry::Factory WindowClassRegistry::factory(const QString &className) const
+{
+    const auto it = m_entries.constFind(className.toLower());
+    return it == m_entries.cend() ? Factory() : it->factory;
+}
+
 bool WindowClassRegistry::contains(const QString &className) const
 {
     return m_entries.contains(className.toLower());

@@ -33,6 +33,8 @@ public:
     // Names compare without case.
     [[nodiscard]] bool contains(const QString &className) const;
     [[nodiscard]] QStringList classNames() const;
+    // The factory registered under the name; empty when none is.
+    [[nodiscard]] Factory factory(const QString &className) const;
     // A new window of the class, or nullptr when the class is not registered.
     // Exceptions of the window's constructor pass on.
     [[nodiscard]] QWidget *create(const QString &className, QWidget *owner, int id) const;

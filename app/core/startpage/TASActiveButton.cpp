@@ -3,6 +3,8 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 TASActiveButton::TASActiveButton(QWidget *parent) : QWidget(parent)
 {
@@ -118,7 +120,14 @@ void TASActiveButton::paintEvent(QPaintEvent *)
     if (!m_transparent)
         p.fillRect(target, palette().color(backgroundRole()));
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(target, m_picture);
+    if (isEnabled()) {
+        p.drawPixmap(target, m_picture);
+        return;
+    }
+    // A tile that cannot be used shows greyed, as its menu entry does.
+    QStyleOption option;
+    option.initFrom(this);
+    p.drawPixmap(target, style()->generatedIconPixmap(QIcon::Disabled, m_picture, &option));
 }
 
 void TASActiveButton::setActive(bool active)

@@ -90,3 +90,36 @@ TEST_F(DepotTest, ADuplicateCodeIsNamedInChineseAndALongRemarkCannotBeTyped)
     list.act_addExecute();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select char_length(REMARK) from BAS_DEPOT where CODE='W02'")).toInt(), 255);
 }
+
+// A save the database refused leaves the new record pending in the list: the
+// dialog closed by its title bar asks for it and, declined, takes it out of
+// the list, so that no row shows there that is not stored, nor goes along
+// with the next record saved.
+TEST_F(DepotTest, ARefusedNewRecordClosedByTheTitleBarIsAskedForAndNeverListedUnsaved)
+{
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (990, 'W01', '主仓')"));
+    Tfrm_Depot list;
+    onModal<Tfrm_DepotAddtion>([&](Tfrm_DepotAddtion *d) {
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("W01"));
+        type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("副仓"));
+        dialogs.expectMessage(Button::Ok, QStringLiteral("仓库代号“W01”已经存在，不能重复！"));
+        d->saveCloseClick();
+        dialogs.expectMessage(Button::No, QStringLiteral("该记录没有保存，是否保存？"));
+        d->close();
+    });
+    list.act_addExecute();
+    dialogs.verifyAllConsumed();
+    list.viewFDB->fetchAll();
+    EXPECT_EQ(list.viewFDB->rowCount(), 1);
+    EXPECT_FALSE(list.viewFDB->hasPendingUpdates());
+
+    // The next record saved from the list goes alone.
+    ASSERT_TRUE(list.viewFDB->locate(QStringLiteral("CODE"), QStringLiteral("W01")));
+    onModal<Tfrm_DepotAddtion>([&](Tfrm_DepotAddtion *d) {
+        type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("总仓"));
+        d->saveCloseClick();
+    });
+    list.act_EditExecute();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select list(CODE || NAME) from BAS_DEPOT")).toString(),
+              QStringLiteral("W01总仓"));
+}

@@ -89,6 +89,23 @@ TEST(TASActiveButton, PictureLiftsWhileTheMouseIsOver)
     EXPECT_EQ(active, (QList<bool>{true, false}));
 }
 
+// A tile that cannot be used shows its picture without colour, as a greyed
+// menu entry does; enabled again it shows it as it is.
+TEST(TASActiveButton, ADisabledTileShowsItsPictureGrey)
+{
+    TASActiveButton button;
+    button.resize(20, 20);
+    button.setPicture(solid(20, 20, QColor(230, 120, 20)));
+    const auto centre = [&] { return QColor(button.grab().toImage().pixel(10, 10)); };
+    EXPECT_EQ(centre(), QColor(230, 120, 20));
+    button.setEnabled(false);
+    const QColor grey = centre();
+    EXPECT_LE(std::abs(grey.red() - grey.blue()), 12) << grey.name().toStdString();
+    EXPECT_LE(std::abs(grey.red() - grey.green()), 12) << grey.name().toStdString();
+    button.setEnabled(true);
+    EXPECT_EQ(centre(), QColor(230, 120, 20));
+}
+
 TEST(TASActiveButton, OpaquePictureShowsTheBackgroundBehindItsTransparentParts)
 {
     QPixmap picture(10, 10);

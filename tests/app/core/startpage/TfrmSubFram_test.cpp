@@ -38,17 +38,25 @@ class StartPageTest : public AppFixture
 protected:
     void SetUp() override
     {
-        for (const char *name : StandIns)
+        // The real windows come back after the test, for the tests that follow.
+        for (const char *name : StandIns) {
+            m_replaced << WindowClassRegistry::instance().factory(QLatin1String(name));
             WindowClassRegistry::instance().add(QLatin1String(name), [](QWidget *, int) { return new QWidget; });
+        }
         AppFixture::SetUp();
     }
     void TearDown() override
     {
         TfrmSubFram::setAddDialogHandler(nullptr);
         AppFixture::TearDown();
-        for (const char *name : StandIns)
-            WindowClassRegistry::instance().remove(QLatin1String(name));
+        for (qsizetype i = 0; i < std::size(StandIns); ++i) {
+            if (m_replaced.value(i))
+                WindowClassRegistry::instance().add(QLatin1String(StandIns[i]), m_replaced.value(i));
+            else
+                WindowClassRegistry::instance().remove(QLatin1String(StandIns[i]));
+        }
     }
+    QList<WindowClassRegistry::Factory> m_replaced;
 
     // The child window of the main window with that caption.
     QWidget *child(const QString &caption) const
