@@ -67,6 +67,9 @@ protected:
 
 private:
     void applyFilter();
+    // The focused row's open quantity into the last box (the source's
+    // openQuantity column).
+    void showOpenQuantity();
 
     const bill::SourceLines &m_source;
     db::DataSet *m_lines;
