@@ -1,7 +1,7 @@
 #include "app/trade/Tfrm_DepotOtherIn.h"
 
 #include "app/core/kit/WindowClassRegistry.h"
-#include "app/trade/StockBills.h"
+#include "app/core/bases/StockBills.h"
 
 namespace {
 

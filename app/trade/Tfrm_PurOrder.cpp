@@ -5,7 +5,7 @@
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/OrderCompletion.h"
 #include "app/core/kit/WindowClassRegistry.h"
-#include "app/trade/TradeApproval.h"
+#include "app/core/bases/TradeApproval.h"
 #include "app/trade/TradeBills.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/trade/ReturnPickers.h"
+#include "app/core/bases/ReturnPickers.h"
 
 // "销售出货单选择": the customer's approved deliveries.
 inline constexpr bill::SourceLines Tfrm_SalTHSelect{

@@ -1,25 +1,16 @@
 #include "app/trade/Tfrm_SaleOrder.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QItemSelectionModel>
 #include <QMenu>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/MarkedBillsPrint.h"
 #include "app/core/bases/OrderCompletion.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/core/kit/AppContext.h"
-#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
-#include "app/core/printing/PrintWithTemplate.h"
-#include "app/core/printing/QueryDataSource.h"
 #include "app/trade/TradeBills.h"
 #include "platform/db/DataSet.h"
-#include "platform/db/Decimal.h"
-#include "platform/db/Statement.h"
-#include "platform/db/Transaction.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/GridProxyModel.h"
 
 namespace {
 
@@ -97,31 +88,6 @@ Tfrm_SaleOrder::Tfrm_SaleOrder(QWidget *owner, int billId) : Tfrm_MasterDetail2(
 
 // The orders chosen in the list, previewed together grouped by customer,
 // bill number and line.
-void Tfrm_SaleOrder::act_dynamicPrintExecute()
-{
-    QList<db::Value> ids;
-    const int idField = qryMaster->fieldIndex(u"BILLID");
-    for (const QModelIndex &i : DBGridEh2->selectionModel()->selectedRows())
-        ids << qryMaster->value(DBGridEh2->proxy()->mapToSource(i).row(), idField);
-    if (ids.isEmpty())
-        return;
-    QStringList marks;
-    for (int i = 0; i < ids.size(); ++i)
-        marks << QStringLiteral("?");
-    db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::read());
-    db::Statement st(tr, QStringLiteral("select * from SALORDERREPORT where \"单据ID\" in (%1) order by \"客户\", "
-                                        "\"单号\", \"序号\"")
-                             .arg(marks.join(u',')));
-    for (int i = 0; i < ids.size(); ++i)
-        st.bind(i, ids[i]);
-    st.execute();
-    const report::MemoryDataSource rows = QueryDataSource(st);
-    tr.commit();
-    PrintOptions options;
-    options.canExport = actexportExcel->isEnabled();
-    options.caption = windowTitle();
-    options.parent = this;
-    PrintWithTemplate(objectName(), BillType, 1, QStringLiteral("数据字段"), rows, dbRptName->currentText(), options);
-}
+void Tfrm_SaleOrder::act_dynamicPrintExecute() { printMarkedBills(*this, QStringLiteral("SALORDERREPORT"), BillType); }
 
 TARVO_REGISTER_WINDOW(Tfrm_SaleOrder)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/trade/ReturnPickers.h"
+#include "app/core/bases/ReturnPickers.h"
 
 // "选择采购收货单据": the supplier's approved goods received.
 inline constexpr bill::SourceLines Tfrm_purTHselect{

@@ -6,7 +6,7 @@
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/PriceOverride.h"
 #include "app/core/bases/StandardActions.h"
-#include "app/trade/TradeApproval.h"
+#include "app/core/bases/TradeApproval.h"
 #include "app/trade/TradeBills.h"
 #include "platform/grid/DataGrid.h"
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The options the trade bills read.
+// The options the bills read when a window opens.
 class TradeApproval
 {
 public:

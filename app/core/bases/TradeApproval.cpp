@@ -1,4 +1,4 @@
-#include "app/trade/TradeApproval.h"
+#include "app/core/bases/TradeApproval.h"
 
 #include "app/core/bases/BillDescriptor.h"
 #include "app/core/kit/AppContext.h"
