@@ -79,14 +79,6 @@ Tfrm_OnDepot::Tfrm_OnDepot(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     onCommand(dcbDepot, &QComboBox::activated, [this] { dcbDepotChange(); });
 }
 
-// The grid's data set closes after this window's members are gone, as a
-// child of the base widget: its last signals must not reach the record
-// numbers.
-Tfrm_OnDepot::~Tfrm_OnDepot()
-{
-    viewFDB->disconnect(this);
-}
-
 void Tfrm_OnDepot::InitWindow()
 {
     m_filters->load();

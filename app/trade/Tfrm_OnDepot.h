@@ -26,7 +26,6 @@ class Tfrm_OnDepot : public Tfrm_Baseabc
     Q_OBJECT
 public:
     Tfrm_OnDepot(QWidget *owner, int id);
-    ~Tfrm_OnDepot() override;
 
     void InitWindow() override;
     void act_addExecute() override;

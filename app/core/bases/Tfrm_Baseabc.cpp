@@ -78,7 +78,13 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
     connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
 }
 
-Tfrm_Baseabc::~Tfrm_Baseabc() = default;
+// The data set is a child of this widget and is deleted by the QWidget part,
+// after every window class's members are gone: its closing signals must not
+// reach this window's slots any more (the grids still hear the reset).
+Tfrm_Baseabc::~Tfrm_Baseabc()
+{
+    viewFDB->disconnect(this);
+}
 
 void Tfrm_Baseabc::buildActions()
 {

@@ -286,7 +286,15 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &he
         }
         ++i;
     }
-    header.height = ((i + 2) / 3) * kRowHeight + 2;
+    // The column titles follow the header, above the first line, instead of
+    // standing over the header at the top of the page.
+    const double captionsTop = ((i + 2) / 3) * kRowHeight + 2;
+    const std::optional<report::Band> captions = std::exchange(t.pageHeader, std::nullopt);
+    for (report::Item caption : captions->items) {
+        caption.y = captionsTop;
+        header.items.append(caption);
+    }
+    header.height = captionsTop + kRowHeight;
     t.groups.first().header = header;
     return t;
 }

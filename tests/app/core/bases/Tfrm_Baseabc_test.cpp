@@ -91,6 +91,26 @@ public:
     }
 };
 
+// A window whose slot on the data set counts calls after its own members are
+// gone.
+class Tfrm_TestListener : public Tfrm_Baseabc
+{
+    Q_OBJECT
+public:
+    static inline bool membersGone = false;
+    static inline int lateCalls = 0;
+
+    Tfrm_TestListener(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
+    {
+        InitWindow();
+        connect(viewFDB, &db::DataSet::resetDone, this, [] {
+            if (membersGone)
+                ++lateCalls;
+        });
+    }
+    ~Tfrm_TestListener() override { membersGone = true; }
+};
+
 const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
 
 class ListBaseTest : public AppFixture
@@ -547,3 +567,15 @@ TEST_F(ListBaseTest, ACurrencyColumnIsDrawnAsAMoneyCell)
 }
 
 #include "Tfrm_Baseabc_test.moc"
+
+TEST_F(ListBaseTest, TheDataSetClosingAfterTheWindowClassIsGoneCallsNoSlotOfIt)
+{
+    grant(all());
+    Tfrm_TestListener::membersGone = false;
+    Tfrm_TestListener::lateCalls = 0;
+    auto w = std::make_unique<Tfrm_TestListener>(nullptr, 0);
+    ASSERT_TRUE(w->viewFDB->isActive());
+    w.reset();
+    EXPECT_TRUE(Tfrm_TestListener::membersGone);
+    EXPECT_EQ(Tfrm_TestListener::lateCalls, 0);
+}

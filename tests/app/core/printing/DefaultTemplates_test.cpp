@@ -96,6 +96,15 @@ TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
     renderer.addDataSource(QStringLiteral("数据字段"), &rows);
     const QString page = renderer.render().pageText(0);
     EXPECT_EQ(page.count(QStringLiteral("XC0001")), 1) << page.toStdString();
+    // Header fields first, then the column titles, then the lines.
+    auto top = [&](const QString &text) {
+        for (const report::PageOp &op : renderer.render().page(0))
+            if (op.text == text)
+                return op.rect.top();
+        return -1.0;
+    };
+    EXPECT_LT(top(QStringLiteral("单号：")), top(QStringLiteral("品名")));
+    EXPECT_LT(top(QStringLiteral("品名")), top(QStringLiteral("螺丝")));
     EXPECT_TRUE(page.contains(QStringLiteral("100.00"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("300"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("10.00"))) << page.toStdString();
