@@ -152,6 +152,18 @@ protected:
             .toInt();
     }
 
+    // A new mould order of the customer, its header filled, with a line of
+    // goods 1; not saved.
+    static void enterMould(Tfrm_MasterDetail2 &w)
+    {
+        w.act_add->trigger();
+        w.qryMaster->setValue(u"TRADERID", 5);
+        w.qryMaster->setValue(u"ORDEREMP", QStringLiteral("张三"));
+        addLine(w);
+        w.qryDetail->setValue(u"GOODSID", 1);
+        w.qryDetail->post();
+    }
+
     Tfrm_MasterDetail2 *openedChild(const QString &caption)
     {
         for (QMdiSubWindow *sub : mainWindow->findChild<QMdiArea *>()->subWindowList())
@@ -324,12 +336,7 @@ TEST_F(BillSwitchesTest, AWholeNumberRemarkRefusesOtherText)
 {
     auto w = open("Tfrm_TestMould");
     ASSERT_TRUE(w);
-    w->act_add->trigger();
-    w->qryMaster->setValue(u"TRADERID", 5);
-    w->qryMaster->setValue(u"ORDEREMP", QStringLiteral("张三"));
-    addLine(*w);
-    w->qryDetail->setValue(u"GOODSID", 1);
-    w->qryDetail->post();
+    enterMould(*w);
     for (const QChar c : QStringLiteral("1a2")) {
         QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(w->DBEditEh1, &key);
@@ -373,12 +380,7 @@ TEST_F(BillSwitchesTest, APictureCellTakesJpegFilesByteForByte)
 
     auto w = open("Tfrm_TestMould");
     ASSERT_TRUE(w);
-    w->act_add->trigger();
-    w->qryMaster->setValue(u"TRADERID", 5);
-    w->qryMaster->setValue(u"ORDEREMP", QStringLiteral("张三"));
-    addLine(*w);
-    w->qryDetail->setValue(u"GOODSID", 1);
-    w->qryDetail->post();
+    enterMould(*w);
     grid::DataGrid *lines = w->DBGridEh1;
     const int column = lines->findColumn(QStringLiteral("IMAGE1"));
     ASSERT_GE(column, 0);
