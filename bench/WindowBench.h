@@ -25,7 +25,9 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/Value.h"
 #include "platform/win/ProgramFolder.h"
 
 namespace windowbench {
@@ -73,6 +75,33 @@ private:
     std::unique_ptr<Tfrm_XD0001> mainWindow;
     std::unique_ptr<Tfrm_Base0003> dataModule;
 };
+
+// The bare read a report window is measured against: a statement with
+// positional values run through the data layer, a data set in the given
+// transaction of the data module opened, read to its end and closed, and
+// the transaction committed.
+inline void readBare(benchmark::State &state, Books &books, db::Transaction &tr, const QString &statement,
+                     const QList<db::Value> &values)
+{
+    // The data set binds named parameters.
+    QString sql = statement;
+    for (int i = 0; i < values.size(); ++i)
+        sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
+    int rows = 0;
+    for (auto _ : state) {
+        db::DataSet ds(books.dm().dbDemo());
+        ds.setTransaction(&tr);
+        for (int i = 0; i < values.size(); ++i)
+            ds.setParam(QStringLiteral("P%1").arg(i), values[i]);
+        ds.setSelectSql(sql);
+        ds.open();
+        ds.fetchAll();
+        rows = ds.rowCount();
+        ds.close();
+        tr.commit();
+    }
+    state.counters["rows"] = rows;
+}
 
 // Runs the benchmarks offscreen, then report(reporter) prints the ratios and
 // done() frees what the benchmarks kept before the application goes.

@@ -74,31 +74,14 @@ const Find kMonth{"month", [](Tfrm_BaseQry &w) {
                       qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill2")))->setValue(QDate(2024, 5, 31));
                   }};
 
-// The statement through the data layer: a data set read to its end.
+// The statement through the data layer, in the report's transaction.
 void baseline(benchmark::State &state, const Find &find)
 {
     windowbench::Books &l = ledger();
     std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsDetail()));
     find.fill(*w);
     const ReportQuery q = w->BuildQuerySQL();
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet ds(l.dm().dbDemo());
-        ds.setTransaction(&l.dm().trWrite()); // the report's transaction
-        QString sql = q.sql();
-        // The data set binds named parameters.
-        for (int i = 0; i < q.values().size(); ++i) {
-            sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
-            ds.setParam(QStringLiteral("P%1").arg(i), q.values()[i]);
-        }
-        ds.setSelectSql(sql);
-        ds.open();
-        ds.fetchAll();
-        rows = ds.rowCount();
-        ds.close();
-        l.dm().trWrite().commit();
-    }
-    state.counters["rows"] = rows;
+    windowbench::readBare(state, l, l.dm().trWrite(), q.sql(), q.values());
 }
 
 // From "查找" to the grouped result complete: every row read, the groups
@@ -116,7 +99,7 @@ void window(benchmark::State &state, const Find &find)
         auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
         w->act_find->trigger();
         while (!ended || !w->DBGridEh1->isFooterComplete())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
         QCoreApplication::processEvents(); // the last regrouping
         QObject::disconnect(c);
         rows = w->qryComm->recordCount();

@@ -77,32 +77,6 @@ const Find kMonth{"month", [](Tfrm_BaseQry &w) {
                       qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill2")))->setValue(QDate(2024, 5, 31));
                   }};
 
-// The statement through the data layer: a data set read to its end.
-// A statement with positional values run through the data layer: a data
-// set on the window's kind of transaction, opened, read to its end, closed.
-void readBare(benchmark::State &state, const QString &statement, const QList<db::Value> &values)
-{
-    windowbench::Books &l = ledger();
-    // The data set binds named parameters.
-    QString sql = statement;
-    for (int i = 0; i < values.size(); ++i)
-        sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet ds(l.dm().dbDemo());
-        ds.setTransaction(&l.dm().trRead());
-        for (int i = 0; i < values.size(); ++i)
-            ds.setParam(QStringLiteral("P%1").arg(i), values[i]);
-        ds.setSelectSql(sql);
-        ds.open();
-        ds.fetchAll();
-        rows = ds.rowCount();
-        ds.close();
-        l.dm().trRead().commit();
-    }
-    state.counters["rows"] = rows;
-}
-
 // The report's own statement, as its find builds it.
 void baseline(benchmark::State &state, const Find &find)
 {
@@ -110,7 +84,7 @@ void baseline(benchmark::State &state, const Find &find)
     std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
     find.fill(*w);
     const ReportQuery q = w->BuildQuerySQL();
-    readBare(state, q.sql(), q.values());
+    windowbench::readBare(state, ledger(), ledger().dm().trRead(), q.sql(), q.values());
 }
 
 // The floor: the lines grouped by goods alone, then named. The month find
@@ -130,7 +104,7 @@ void floorQuery(benchmark::State &state, const Find &find)
                                        : QString());
     const QList<db::Value> values =
         month ? QList<db::Value>{QStringLiteral("仓库3"), QDate(2024, 5, 1), QDate(2024, 5, 31)} : QList<db::Value>{};
-    readBare(state, sql, values);
+    windowbench::readBare(state, ledger(), ledger().dm().trRead(), sql, values);
 }
 
 void window(benchmark::State &state, const Find &find, bool toFooter)
@@ -147,13 +121,13 @@ void window(benchmark::State &state, const Find &find, bool toFooter)
         w->act_find->trigger();
         if (toFooter) {
             while (!ended || !w->DBGridEh1->isFooterComplete())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
         } else {
             while (w->DBGridEh1->model()->rowCount() == 0 && !ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
             state.PauseTiming();
             while (!ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
             state.ResumeTiming();
         }
         QObject::disconnect(c);

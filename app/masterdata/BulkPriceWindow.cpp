@@ -52,10 +52,26 @@ QString text(const char16_t *s) { return QString::fromUtf16(s); }
 
 constexpr const char16_t *kHead = u"select code,name,specs,color,pernum,pprice,sprice from  bas_wareinf where 1=1 ";
 constexpr const char16_t *kOrder = u" order by strLen(code) asc,code asc";
-// Codes per statement: each is one update by the code's index inside one
-// block, so a run of many goods makes few round trips (a block takes at
-// most 256 table contexts).
-constexpr int kCodesPerStatement = 100;
+// The picked codes travel packed into one binary text per statement, each
+// code as its UTF-8 length in three digits followed by its bytes; the block
+// walks the text and updates by code, so a run of many goods makes a few
+// round trips and one compiled update.
+constexpr int kPackedBytes = 32000;
+
+QList<QByteArray> packedCodes(const QStringList &codes)
+{
+    QList<QByteArray> packs;
+    QByteArray pack;
+    for (const QString &code : codes) {
+        const QByteArray bytes = code.toUtf8();
+        if (!pack.isEmpty() && pack.size() + 3 + bytes.size() > kPackedBytes)
+            packs << std::exchange(pack, {});
+        pack += QByteArray::number(bytes.size()).rightJustified(3, '0') + bytes;
+    }
+    if (!pack.isEmpty())
+        packs << pack;
+    return packs;
+}
 
 [[maybe_unused]] const bool registered = [] {
     for (const BulkPriceWindow::Config *c : {&BulkPriceWindow::SetSale, &BulkPriceWindow::SetPurchase,
@@ -376,37 +392,30 @@ void BulkPriceWindow::runChange()
                       ui::DialogService::Icon::Question)
         != ui::DialogService::Yes)
         return;
-    const QStringList codes = picked();
     db::Transaction tr(appContext().dataModule()->dbDemo(), db::TransactionOptions::write());
     try {
         tr.start();
-        // One block of updates by code for each slice of codes, the values
-        // and codes bound; the last slice is shorter.
-        std::unique_ptr<db::Statement> st;
-        int prepared = 0;
-        for (qsizetype first = 0; first < codes.size(); first += kCodesPerStatement) {
-            const int n = int(std::min<qsizetype>(kCodesPerStatement, codes.size() - first));
-            if (n != prepared) {
-                QString head = QStringLiteral("execute block (") + c->declarations;
-                QString body;
-                for (int k = 0; k < n; ++k) {
-                    head += QStringLiteral(", C%1 varchar(32) = ?").arg(k);
-                    body += QStringLiteral("update bas_wareinf set %1 where code = :C%2%3; ")
-                                .arg(c->assignment)
-                                .arg(k)
-                                .arg(c->condition);
-                }
-                st = std::make_unique<db::Statement>(tr, head + QStringLiteral(") as begin ") + body + QStringLiteral("end"));
-                prepared = n;
-            }
+        {
+            // One compiled block, run once for each pack of codes.
+            db::Statement st(tr, QStringLiteral("execute block (%1, S varchar(%2) character set octets = ?) as "
+                                                "declare k integer = 1; declare l integer; declare c varchar(32); "
+                                                "begin while (k <= octet_length(:S)) do begin "
+                                                "l = cast(substring(:S from :k for 3) as integer); "
+                                                "c = cast(substring(:S from :k + 3 for :l) "
+                                                "as varchar(32) character set utf8); "
+                                                "update bas_wareinf set %3 where code = :c%4; "
+                                                "k = :k + 3 + :l; end end")
+                                     .arg(c->declarations)
+                                     .arg(kPackedBytes)
+                                     .arg(c->assignment, c->condition));
             int i = 0;
             for (const db::Value &v : c->values)
-                st->bind(i++, v);
-            for (qsizetype k = first; k < first + n; ++k)
-                st->bind(i++, codes.at(k));
-            st->execute();
-        }
-        st.reset();
+                st.bind(i++, v);
+            for (const QByteArray &pack : packedCodes(picked())) {
+                st.bind(i, pack);
+                st.execute();
+            }
+        } // the statement is freed before the commit
         tr.commit();
     } catch (const db::DbError &e) {
         tr.rollbackQuietly();

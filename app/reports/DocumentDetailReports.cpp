@@ -93,16 +93,20 @@ constexpr Field kLineFields[] = {{u"往来单位代号"},
                                  {u"GOODSID", nullptr, R::Number::None, false},
                                  {u"单据项次"}};
 
+// Wide enough for the whole date where the grid fits its columns to a
+// narrow window.
+constexpr Column kDateColumn{u"单据日期", FooterType::None, nullptr, 130};
+
 constexpr Column kByPartnerColumns[] = {
-    {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
+    {u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
     {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
     {u"金额", FooterType::Sum, u"0"}};
 constexpr Column kByPartnerColumnsFine[] = {
-    {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
+    {u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
     {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0.##"}, {u"单价"},
     {u"金额", FooterType::Sum, u"0.##"}};
 constexpr Column kByGoodsColumns[] = {
-    {u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, {u"单据日期"}, {u"规格"}, {u"颜色"},
+    {u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, kDateColumn, {u"规格"}, {u"颜色"},
     {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
     {u"金额", FooterType::Sum, u"0"}};
 
@@ -139,16 +143,17 @@ constexpr Field kTransferFields[] = {{u"BILLID", nullptr, R::Number::None, false
                                      {u"出入库数量", nullptr, Quantity},
                                      {u"出入库金额", nullptr, Amount}};
 
-// The quantity's colon is the narrow one, the others' the wide one.
+// The quantity's colon is the narrow one, the others' the wide one; the
+// summed columns are wide enough for their captions.
 constexpr Column kTransferColumns[] = {{u"单位"},
                                        {u"出库仓库"},
                                        {u"入库仓库"},
                                        {u"单号"},
                                        {u"单据日期"},
-                                       {u"出入库支数", FooterType::Sum, u"出入库支数：0"},
-                                       {u"出入库零码", FooterType::Sum, u"出入库零码：0"},
-                                       {u"出入库数量", FooterType::Sum, u"出入库数量:0"},
-                                       {u"出入库金额", FooterType::Sum, u"出入库金额：0"}};
+                                       {u"出入库支数", FooterType::Sum, u"出入库支数：0", 130},
+                                       {u"出入库零码", FooterType::Sum, u"出入库零码：0", 130},
+                                       {u"出入库数量", FooterType::Sum, u"出入库数量:0", 130},
+                                       {u"出入库金额", FooterType::Sum, u"出入库金额：0", 130}};
 
 constexpr Summary kTransferSummaries[] = {
     {Place::GroupRow, u"出入库零码", FooterType::Sum, u"出入库零码：0"},

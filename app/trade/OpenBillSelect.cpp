@@ -23,6 +23,17 @@ OpenBillSelect::OpenBillSelect(QWidget *parent, const bill::SourceLines &source,
     btnExit->setText(QStringLiteral("退出&E"));
     connect(btnAdd, &QPushButton::clicked, this, &OpenBillSelect::addFocused);
     connect(DBGridEh1, &QAbstractItemView::doubleClicked, this, &OpenBillSelect::addFocused);
+    focusFirst();
+}
+
+void OpenBillSelect::refill(const QList<db::Value> &params)
+{
+    Tfrm_BillLineSelect::refill(params);
+    focusFirst();
+}
+
+void OpenBillSelect::focusFirst()
+{
     if (lines()->rowCount() > 0)
         DBGridEh1->setCurrentIndex(DBGridEh1->model()->index(0, 0));
 }

@@ -7,8 +7,8 @@
 // The picker of a trader's open bills ("选择单据"): the generic picker over a
 // select of open bills (see OpenBills), one bill at a time. "添加至单据&N"
 // (also a double click) hands the focused bill to the window that opened
-// it and stays open for more; "退出&E" closes it. The list is read once,
-// when it opens: nothing stops a bill from being added twice.
+// it and stays open for more; "退出&E" closes it. The list is read when it
+// opens: nothing stops a bill from being added twice.
 class OpenBillSelect : public Tfrm_BillLineSelect
 {
     Q_OBJECT
@@ -24,6 +24,9 @@ public:
     // Adds the focused bill, when the list has one.
     void addFocused();
 
+    // The bills again (another trader's), the first one focused.
+    void refill(const QList<db::Value> &params) override;
+
 protected:
     bool enterInGrid() override
     {
@@ -36,5 +39,7 @@ protected:
     [[nodiscard]] int focusedRow() const;
 
 private:
+    void focusFirst();
+
     Add m_add;
 };

@@ -57,6 +57,8 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
     m_payMode->installEventFilter(this);
 }
 
+PayBill::~PayBill() = default;
+
 bool PayBill::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_payMode && event->type() == QEvent::KeyPress && !m_payMode->isPopupVisible()) {
@@ -114,14 +116,20 @@ void PayBill::act_addDetailExecute()
         return;
     }
     // The descriptor's picker (caption, columns, what a line takes) over
-    // this trader's open bills.
-    const std::u16string select = openbills::pickerSelect(m_side.set, openbills::Labels::Pay).toStdU16String();
-    bill::SourceLines source = descriptor().source;
-    source.select = select.c_str();
-    Tfrm_payinselect picker(this, source, openbills::pickerParams(m_side.set, trader),
-                            [this, copies = text(source.copies)](const db::DataSet &bills, int row) {
-                                MoneyLines::append(*qryDetail, bills, row, copies);
-                            });
-    picker.setObjectName(text(m_side.pickerName));
-    picker.exec();
+    // this trader's open bills: built at the first opening and kept, later
+    // openings only read the bills again.
+    const QList<db::Value> params = openbills::pickerParams(m_side.set, trader);
+    if (m_picker) {
+        m_picker->refill(params);
+    } else {
+        m_pickerSelect = openbills::pickerSelect(m_side.set, openbills::Labels::Pay).toStdU16String();
+        m_pickerSource = descriptor().source;
+        m_pickerSource.select = m_pickerSelect.c_str();
+        m_picker = std::make_unique<Tfrm_payinselect>(
+            this, m_pickerSource, params, [this, copies = text(m_pickerSource.copies)](const db::DataSet &bills, int row) {
+                MoneyLines::append(*qryDetail, bills, row, copies);
+            });
+        m_picker->setObjectName(text(m_side.pickerName));
+    }
+    m_picker->exec();
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "app/trade/OpenBills.h"
 
 class QLineEdit;
+class Tfrm_payinselect;
 
 // What a receipt and a payment differ in beside their descriptors.
 struct PaySide
@@ -24,6 +28,7 @@ class PayBill : public Tfrm_MasterDetail2
     Q_OBJECT
 public:
     PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySide &side);
+    ~PayBill() override;
 
     enum TPayKind : int { pkAdvance = 1, pkAgainstBills = 2 };
 
@@ -44,4 +49,9 @@ private:
 
     const PaySide &m_side;
     ui::LookupComboBox *m_payMode; // its Enter adds lines
+    // The open-bill picker, kept from its first opening; it reads its select
+    // and columns from these, so it goes before them.
+    std::u16string m_pickerSelect;
+    bill::SourceLines m_pickerSource;
+    std::unique_ptr<Tfrm_payinselect> m_picker;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "platform/db/DataSet.h"
@@ -23,6 +24,16 @@ Tfrm_payinselect::Tfrm_payinselect(QWidget *parent, const bill::SourceLines &sou
         if (btnAdd->isEnabled())
             addFocused();
     });
+    edtCode->setFocus();
+}
+
+void Tfrm_payinselect::refill(const QList<db::Value> &params)
+{
+    {
+        const QSignalBlocker quiet(edtCode);
+        edtCode->clear();
+    }
+    OpenBillSelect::refill(params);
     edtCode->setFocus();
 }
 

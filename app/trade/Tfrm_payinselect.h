@@ -15,6 +15,9 @@ public:
 
     QLineEdit *edtCode;
 
+    // The code box emptied with the rest.
+    void refill(const QList<db::Value> &params) override;
+
 protected:
     void afterAdd() override;
 

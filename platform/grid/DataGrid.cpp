@@ -191,11 +191,17 @@ DataGrid::DataGrid(QWidget *parent)
     connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, &DataGrid::showTitleMenu);
     connect(m_proxy, &GridProxyModel::rowsRebuilt, this, &DataGrid::onRowsRebuilt);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        spanGroupRows(first, last);
         addFooterRows(first, last);
     });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::scheduleFooters);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFooters);
-    connect(m_proxy, &QAbstractItemModel::dataChanged, this, &DataGrid::scheduleFooters);
+    connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+        // A group row's or a group footer's summaries changing leave the footers as they are.
+        if (topLeft.row() == bottomRight.row() && m_proxy->rowKind(topLeft.row()) != GridProxyModel::RowKind::Data)
+            return;
+        scheduleFooters();
+    });
 }
 
 DataGrid::~DataGrid() = default;
@@ -364,16 +370,21 @@ void DataGrid::setGrouping(const QString &fieldName, const QList<GroupSummary> &
     m_proxy->setGrouping(fieldName, summaries, groupFooters);
 }
 
+void DataGrid::spanGroupRows(int first, int last)
+{
+    if (m_proxy->groupField().isEmpty() || !m_proxy->isMapped())
+        return;
+    for (int r = first; r <= last; ++r)
+        if (m_proxy->rowKind(r) == GridProxyModel::RowKind::Group && columnCount() > 1)
+            setSpan(r, 0, 1, columnCount());
+    if (!dynamic_cast<GroupRowDelegate *>(itemDelegate()))
+        setItemDelegate(new GroupRowDelegate(this));
+}
+
 void DataGrid::onRowsRebuilt()
 {
     clearSpans();
-    if (!m_proxy->groupField().isEmpty() && m_proxy->isMapped()) {
-        for (int r = 0; r < m_proxy->rowCount(); ++r)
-            if (m_proxy->rowKind(r) == GridProxyModel::RowKind::Group && columnCount() > 1)
-                setSpan(r, 0, 1, columnCount());
-        if (!dynamic_cast<GroupRowDelegate *>(itemDelegate()))
-            setItemDelegate(new GroupRowDelegate(this));
-    }
+    spanGroupRows(0, m_proxy->rowCount() - 1);
     if (m_dataSet)
         followDataSetRow(m_dataSet->recNo());
     scheduleFooters();

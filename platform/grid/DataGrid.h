@@ -138,6 +138,8 @@ private:
     void syncColumns();
     void applyDelegates();
     void onRowsRebuilt();
+    // Group rows in first..last span the whole row.
+    void spanGroupRows(int first, int last);
     void followDataSetRow(int sourceRow);
     void scheduleFooters();
     void computeFooters();

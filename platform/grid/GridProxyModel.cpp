@@ -149,11 +149,15 @@ void GridProxyModel::connectSource()
                                  if (!resetting())
                                      beginInsertRows({}, first, last);
                              });
-    m_connections << connect(src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int, int) {
+    m_connections << connect(src, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         if (m_rebuilding)
             return;
         if (!m_mapped) {
             endInsertRows();
+            return;
+        }
+        if (m_sortColumn < 0 && size_t(first) == m_sourceToRow.size()) {
+            appendSourceRows(first, last);
             return;
         }
         beginResetModel();
@@ -357,11 +361,13 @@ void GridProxyModel::rebuild()
     m_rows.clear();
     m_sourceToRow.clear();
     m_groups.clear();
-    m_summaryTexts.clear();
     QAbstractItemModel *src = sourceModel();
     const bool filtered = std::any_of(m_filters.begin(), m_filters.end(), [](const QString &f) { return !f.trimmed().isEmpty(); });
     const int sortSource = sourceColumn(m_sortColumn);
     const int groupSource = sourceColumnOf(m_groupField);
+    m_summarySources.clear();
+    for (const GroupSummary &summary : std::as_const(m_summaries))
+        m_summarySources << sourceColumnOf(summary.fieldName);
     m_mapped = src && (filtered || sortSource >= 0 || groupSource >= 0);
     if (!m_mapped)
         return;
@@ -373,16 +379,9 @@ void GridProxyModel::rebuild()
     const int n = src->rowCount();
     std::vector<qint32> order;
     order.reserve(size_t(n));
-    for (int r = 0; r < n; ++r) {
-        bool pass = true;
-        for (int c = 0; pass && c < m_filters.size(); ++c) {
-            const int sc = sourceColumn(c);
-            if (sc >= 0 && !m_filters.at(c).trimmed().isEmpty())
-                pass = filterAccepts(m_filters.at(c), src->index(r, sc).data(Qt::DisplayRole).toString());
-        }
-        if (pass)
+    for (int r = 0; r < n; ++r)
+        if (passesFilters(r))
             order.push_back(r);
-    }
     if (sortSource >= 0) {
         std::vector<QVariant> keys(static_cast<size_t>(n));
         for (qint32 r : order)
@@ -423,48 +422,207 @@ void GridProxyModel::rebuild()
     rebuildSummaries();
 }
 
+bool GridProxyModel::passesFilters(int sourceRow) const
+{
+    for (int c = 0; c < m_filters.size(); ++c) {
+        const int sc = sourceColumn(c);
+        if (sc >= 0 && !m_filters.at(c).trimmed().isEmpty()
+            && !filterAccepts(m_filters.at(c), sourceModel()->index(sourceRow, sc).data(Qt::DisplayRole).toString()))
+            return false;
+    }
+    return true;
+}
+
 void GridProxyModel::rebuildSummaries()
 {
-    m_summaryTexts.clear();
-    for (const Group &g : std::as_const(m_groups)) {
-        QStringList texts;
-        for (const GroupSummary &s : std::as_const(m_summaries))
-            texts << summaryText(s, g.first, g.count);
-        m_summaryTexts.push_back(texts);
+    for (int g = 0; g < m_groups.size(); ++g) {
+        Group &group = m_groups[g];
+        group.tallies.assign(size_t(m_summaries.size()), Tally());
+        tally(g, m_rows.data() + group.first, size_t(group.count));
     }
 }
 
-QString GridProxyModel::summaryText(const GroupSummary &s, int first, int count) const
+void GridProxyModel::tally(int group, const qint32 *rows, size_t count)
 {
-    if (s.type == FooterType::StaticText)
-        return s.format;
-    if (s.type == FooterType::Count)
-        return formatNumber(db::Decimal(count), countFormat(s.format));
-    const int sc = sourceColumnOf(s.fieldName);
-    if (sc < 0)
-        return {};
-    db::Decimal sum;
-    int values = 0;
-    QString fieldValue;
-    for (int row = first; row < first + count; ++row) {
-        const QVariant v = sourceModel()->index(m_rows[size_t(row)], sc).data(Qt::EditRole);
+    Group &g = m_groups[group];
+    g.tallies.resize(size_t(m_summaries.size()));
+    QAbstractItemModel *src = sourceModel();
+    for (int i = 0; i < m_summaries.size(); ++i) {
+        const GroupSummary &s = m_summaries.at(i);
+        Tally &t = g.tallies[size_t(i)];
+        const int sc = m_summarySources.value(i, -1);
+        if (s.type == FooterType::StaticText || s.type == FooterType::Count || count == 0 || sc < 0)
+            continue;
         if (s.type == FooterType::FieldValue) {
-            fieldValue = sourceModel()->index(m_rows[size_t(row)], sc).data(Qt::DisplayRole).toString();
-            break;
+            if (!t.read)
+                t.firstText = src->index(rows[0], sc).data(Qt::DisplayRole).toString();
+            t.read = true;
+            continue;
         }
-        db::Decimal d;
-        if (toDecimal(v, &d)) {
-            sum += d;
-            ++values;
+        for (size_t r = 0; r < count; ++r) {
+            db::Decimal d;
+            if (toDecimal(src->index(rows[r], sc).data(Qt::EditRole), &d)) {
+                t.sum += d;
+                ++t.values;
+            }
         }
+        t.read = true;
     }
+    g.texts.clear();
+    for (int i = 0; i < m_summaries.size(); ++i)
+        g.texts << summaryText(m_summaries.at(i), g.tallies[size_t(i)], g.count);
+}
+
+QString GridProxyModel::summaryText(const GroupSummary &s, const Tally &t, int count) const
+{
     switch (s.type) {
-    case FooterType::Sum: return formatNumber(sum, s.format);
-    case FooterType::Average:
-        return values ? formatNumber(average(sum, values), s.format) : QString();
-    case FooterType::FieldValue: return fieldValue;
+    case FooterType::StaticText: return s.format;
+    case FooterType::Count: return formatNumber(db::Decimal(count), countFormat(s.format));
+    case FooterType::Sum: return t.read ? formatNumber(t.sum, s.format) : QString();
+    case FooterType::Average: return t.values ? formatNumber(average(t.sum, t.values), s.format) : QString();
+    case FooterType::FieldValue: return t.firstText;
     default: return {};
     }
+}
+
+void GridProxyModel::appendSourceRows(int first, int last)
+{
+    QAbstractItemModel *src = sourceModel();
+    m_sourceToRow.resize(size_t(last) + 1, -1);
+    std::vector<qint32> added;
+    for (int r = first; r <= last; ++r)
+        if (passesFilters(r))
+            added.push_back(r);
+    if (added.empty())
+        return;
+    const int groupSource = sourceColumnOf(m_groupField);
+    if (groupSource < 0) {
+        const int at = int(m_rows.size());
+        beginInsertRows({}, at, at + int(added.size()) - 1);
+        for (qint32 r : added) {
+            m_sourceToRow[size_t(r)] = qint32(m_rows.size());
+            m_rows.push_back(r);
+        }
+        endInsertRows();
+        return;
+    }
+
+    // The new rows by group text, in the order of the texts and of the source.
+    std::vector<std::pair<QString, qint32>> keyed;
+    keyed.reserve(added.size());
+    for (qint32 r : added)
+        keyed.emplace_back(src->index(r, groupSource).data(Qt::DisplayRole).toString(), r);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<qint32> rows(keyed.size());
+    std::transform(keyed.begin(), keyed.end(), rows.begin(), [](const auto &k) { return k.second; });
+    auto runEnd = [&](size_t i) {
+        size_t j = i;
+        while (j < keyed.size() && keyed[j].first == keyed[i].first)
+            ++j;
+        return j;
+    };
+    const int footer = m_groupFooters ? 1 : 0;
+    auto place = [this](size_t row, qint32 value) {
+        if (value >= 0)
+            m_sourceToRow[size_t(value)] = qint32(row);
+    };
+
+    // Rows that only lengthen the last group and add groups after it are
+    // inserted at the end, so the grid keeps its rows and its footers add
+    // only them.
+    if (m_groups.isEmpty() || !(keyed.front().first < m_groups.constLast().text)) {
+        size_t i = 0;
+        if (!m_groups.isEmpty() && keyed.front().first == m_groups.constLast().text) {
+            const size_t j = runEnd(0);
+            const int g = int(m_groups.size()) - 1;
+            Group &last = m_groups[g];
+            const int at = last.first + last.count;
+            beginInsertRows({}, at, at + int(j) - 1);
+            m_rows.insert(m_rows.begin() + at, rows.begin(), rows.begin() + qsizetype(j));
+            for (size_t k = size_t(at); k < m_rows.size(); ++k)
+                place(k, m_rows[k]);
+            last.count += int(j);
+            tally(g, rows.data(), j);
+            endInsertRows();
+            Q_EMIT dataChanged(index(last.header, 0), index(last.header, columnCount() - 1));
+            if (m_groupFooters)
+                Q_EMIT dataChanged(index(at + int(j), 0), index(at + int(j), columnCount() - 1));
+            i = j;
+        }
+        if (i == keyed.size())
+            return;
+        size_t groups = 0;
+        for (size_t k = i; k < keyed.size(); k = runEnd(k))
+            ++groups;
+        const int at = int(m_rows.size());
+        beginInsertRows({}, at, at + int(keyed.size() - i + groups * size_t(1 + footer)) - 1);
+        while (i < keyed.size()) {
+            const size_t j = runEnd(i);
+            Group g;
+            g.text = keyed[i].first;
+            g.header = int(m_rows.size());
+            m_rows.push_back(-1);
+            g.first = int(m_rows.size());
+            g.count = int(j - i);
+            for (size_t k = i; k < j; ++k) {
+                place(m_rows.size(), rows[k]);
+                m_rows.push_back(rows[k]);
+            }
+            if (m_groupFooters)
+                m_rows.push_back(-2);
+            m_groups.append(g);
+            tally(int(m_groups.size()) - 1, rows.data() + i, j - i);
+            i = j;
+        }
+        endInsertRows();
+        return;
+    }
+
+    // Otherwise the groups are merged with the new rows in text order and
+    // laid out again; the groups' old rows keep their order and their tallies.
+    beginResetModel();
+    QList<Group> old = std::move(m_groups);
+    std::vector<qint32> oldRows = std::move(m_rows);
+    m_groups.clear();
+    m_rows.clear();
+    m_rows.reserve(oldRows.size() + rows.size() + keyed.size() * size_t(1 + footer));
+    std::fill(m_sourceToRow.begin(), m_sourceToRow.end(), -1);
+    qsizetype o = 0;
+    size_t i = 0;
+    while (o < old.size() || i < keyed.size()) {
+        Group g;
+        size_t j = i;
+        const bool fromOld = o < old.size() && (i == keyed.size() || !(keyed[i].first < old.at(o).text));
+        if (fromOld) {
+            g = std::move(old[o++]);
+            if (i < keyed.size() && keyed[i].first == g.text)
+                j = runEnd(i);
+        } else {
+            j = runEnd(i);
+            g.text = keyed[i].first;
+        }
+        const int oldFirst = g.first, oldCount = fromOld ? g.count : 0;
+        g.header = int(m_rows.size());
+        m_rows.push_back(-1);
+        g.first = int(m_rows.size());
+        for (int k = 0; k < oldCount; ++k) {
+            place(m_rows.size(), oldRows[size_t(oldFirst + k)]);
+            m_rows.push_back(oldRows[size_t(oldFirst + k)]);
+        }
+        for (size_t k = i; k < j; ++k) {
+            place(m_rows.size(), rows[k]);
+            m_rows.push_back(rows[k]);
+        }
+        g.count = oldCount + int(j - i);
+        if (m_groupFooters)
+            m_rows.push_back(-2);
+        m_groups.append(std::move(g));
+        if (j > i || !fromOld)
+            tally(int(m_groups.size()) - 1, rows.data() + i, j - i);
+        i = j;
+    }
+    endResetModel();
+    Q_EMIT rowsRebuilt();
 }
 
 int GridProxyModel::groupOfRow(int row) const
@@ -477,7 +635,7 @@ int GridProxyModel::groupOfRow(int row) const
 QString GridProxyModel::groupRowText(const Group &g) const
 {
     QString text = g.text;
-    const QStringList &texts = m_summaryTexts[size_t(&g - m_groups.constData())];
+    const QStringList &texts = g.texts;
     for (int i = 0; i < m_summaries.size(); ++i)
         if (m_summaries.at(i).place == GroupSummary::Place::GroupRow && !texts.at(i).isEmpty())
             text += QStringLiteral("  ") + texts.at(i);
@@ -486,7 +644,7 @@ QString GridProxyModel::groupRowText(const Group &g) const
 
 QString GridProxyModel::groupFooterText(const Group &g, int column) const
 {
-    const QStringList &texts = m_summaryTexts[size_t(&g - m_groups.constData())];
+    const QStringList &texts = g.texts;
     QStringList parts;
     for (int i = 0; i < m_summaries.size(); ++i) {
         const GroupSummary &s = m_summaries.at(i);

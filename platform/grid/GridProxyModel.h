@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/db/Decimal.h"
 #include "platform/grid/GridColumn.h"
 
 #include <QtCore/QAbstractProxyModel>
 #include <QtCore/QStringList>
 
 #include <vector>
-
-namespace db {
-class Decimal;
-}
 
 namespace grid {
 
@@ -38,9 +35,12 @@ enum GridRole {
 //   while nothing is sorted, filtered or grouped. Sorting on a column, the
 //   filter row or grouping reads every source row and keeps only an index
 //   of row numbers (plus the group and group-footer rows).
-// A change of the source's rows while sorted, filtered or grouped rebuilds
-// that index; a change of a value keeps rows in place and refreshes the group
-// summaries.
+// Rows the source adds at its end while filtered or grouped (not sorted) are
+// filtered and placed in their groups alone, the group summaries adding them
+// up, so that a result arriving in batches is not read again with each one.
+// Any other change of the source's rows while sorted, filtered or grouped
+// rebuilds that index; a change of a value keeps rows in place and refreshes
+// the group summaries.
 //
 // Number formats of summaries are those of db::DisplayFormat.
 class GridProxyModel : public QAbstractProxyModel
@@ -118,21 +118,35 @@ Q_SIGNALS:
     void rowsRebuilt();
 
 private:
+    // What a group summary has read of its group's rows.
+    struct Tally
+    {
+        db::Decimal sum;
+        int values = 0;     // values summed
+        QString firstText;  // the first row's text (FieldValue)
+        bool read = false;  // a row was read
+    };
     struct Group
     {
         QString text;
         int header = 0;  // row of the group row
         int first = 0;   // first data row
         int count = 0;
+        std::vector<Tally> tallies; // by summary
+        QStringList texts;          // by summary
     };
 
     void connectSource();
     void remapColumns();
     void rebuild();
     void rebuildSummaries();
+    [[nodiscard]] bool passesFilters(int sourceRow) const;
+    void appendSourceRows(int first, int last);
+    // Adds source rows to a group's tallies and writes its summary texts.
+    void tally(int group, const qint32 *rows, size_t count);
     [[nodiscard]] QString groupRowText(const Group &g) const;
     [[nodiscard]] QString groupFooterText(const Group &g, int column) const;
-    [[nodiscard]] QString summaryText(const GroupSummary &s, int first, int count) const;
+    [[nodiscard]] QString summaryText(const GroupSummary &s, const Tally &t, int count) const;
     [[nodiscard]] int groupOfRow(int row) const;
 
     QList<GridColumn> m_columns;
@@ -142,6 +156,7 @@ private:
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QString m_groupField;
     QList<GroupSummary> m_summaries;
+    QList<int> m_summarySources; // the source column of each summary's field
     bool m_groupFooters = true;
 
     bool m_mapped = false;
@@ -149,8 +164,6 @@ private:
     std::vector<qint32> m_rows;
     std::vector<qint32> m_sourceToRow;
     QList<Group> m_groups;
-    // Text of each group's summaries, by group then summary.
-    std::vector<QStringList> m_summaryTexts;
     QList<QMetaObject::Connection> m_connections;
     bool m_rebuilding = false;
 };

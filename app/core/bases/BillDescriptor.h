@@ -284,7 +284,9 @@ struct SourceLines
 };
 
 // The goods columns every line table starts with: the line's number, the
-// goods' code and name (chosen in the grid), size and colour.
+// goods' code and name (chosen in the grid), size and colour. Every goods
+// line also reads the goods' second name (WEIGHTCODE, "第二品名") and units,
+// shown where a bill lists them.
 inline constexpr std::array<LineColumn, 5> kGoodsColumns = {{
     {u"ITEMNO", u"序号", grid::ColumnKind::Text, Decimals::None, true, false, 40},
     {u"F_WARECODE", u"料号", grid::ColumnKind::Lookup, Decimals::None, true, false, 90},
@@ -348,6 +350,12 @@ struct Descriptor
     // kind (0 stock, 1 purchase, 2 sale), the bill's trader and warehouse;
     // none when negative.
     int defaultPriceKind = 0;
+    // The default price is looked up with trader 0 whatever the bill's
+    // trader: the goods' own price, never a trader's quotation.
+    bool priceWithoutTrader = false;
+    // A goods change fills the goods' texts alone: no default price, no
+    // starting quantity (the goods finder proposes them where it adds lines).
+    bool goodsTextsOnly = false;
     // What a save says of a line whose price (lineFields.price) is empty;
     // none: a line may go without one.
     const char16_t *noPriceText = nullptr;
@@ -383,6 +391,10 @@ struct Descriptor
     // The columns a save writes into the lines table ("BILLID;ITEMNO;...");
     // none: those the select reads from it.
     const char16_t *linesWritten = nullptr;
+    // Further columns of the goods lines' own select, derived from the line
+    // (d.) and its goods (w.) and never written
+    // ("d.ACCQTY + d.QUANTITY as REALQTY"); used without linesSelect.
+    const char16_t *lineExtraColumns = nullptr;
     MoreLines moreLines{};
     // The line column whose footer says "合计：".
     const char16_t *footerLabelField = u"F_WARENAME";

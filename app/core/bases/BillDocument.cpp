@@ -18,9 +18,10 @@ using bill::text;
 
 namespace {
 
+// %1 the lines table, %2 the descriptor's further columns.
 constexpr const char16_t *kLinesSelect =
-    u"select d.*, w.CODE as F_WARECODE, w.NAME as F_WARENAME, w.SPECS as F_WARESPEC, w.COLOR as F_WARECOLOR, "
-    u"w.UNITID, w.UINT2, u1.NAME as UNITNAME, u2.NAME as UNIT2NAME from %1 d "
+    u"select d.*, %2w.CODE as F_WARECODE, w.NAME as F_WARENAME, w.SPECS as F_WARESPEC, w.COLOR as F_WARECOLOR, "
+    u"w.WEIGHTCODE, w.UNITID, w.UINT2, u1.NAME as UNITNAME, u2.NAME as UNIT2NAME from %1 d "
     u"left join BAS_WAREINF w on w.GOODSID = d.GOODSID left join BAS_UNIT u1 on u1.UNITID = w.UNITID "
     u"left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where d.BILLID = :BILLID order by d.ITEMNO";
 
@@ -96,8 +97,10 @@ void BillDocument::init()
     // Master and lines are written in one transaction.
     m_lines->setTransaction(m_transaction);
     m_lines->setCachedUpdates(true);
+    const QString extra = m_descriptor.lineExtraColumns ? text(m_descriptor.lineExtraColumns) + QStringLiteral(", ")
+                                                        : QString();
     m_lines->setSelectSql(m_descriptor.linesSelect ? text(m_descriptor.linesSelect).arg(0)
-                                                   : QString::fromUtf16(kLinesSelect).arg(linesTable()));
+                                                   : QString::fromUtf16(kLinesSelect).arg(linesTable(), extra));
     if (const bill::MoreLines &more = m_descriptor.moreLines; more.kindField) {
         m_moreLines = std::make_unique<db::DataSet>(m_context.dm.dbDemo());
         m_moreLines->setObjectName(QStringLiteral("qryDetail2"));

@@ -17,42 +17,50 @@ using bill::text;
 void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line)
 {
     const db::Value goods = line.value(u"GOODSID");
-    QList<db::Value> info(8);
+    constexpr int kInfo = 9;
+    QList<db::Value> info(kInfo);
     if (!goods.isNull()) {
         Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
-                                QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.UNITID, w.UINT2, u1.NAME, "
-                                               "u2.NAME from BAS_WAREINF w left join BAS_UNIT u1 on u1.UNITID = "
-                                               "w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 where w.GOODSID=?"),
+                                QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.WEIGHTCODE, w.UNITID, "
+                                               "w.UINT2, u1.NAME, u2.NAME from BAS_WAREINF w left join BAS_UNIT u1 on "
+                                               "u1.UNITID = w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 "
+                                               "where w.GOODSID=?"),
                                 {goods}, [&](db::Statement &row) {
-                                    for (int i = 0; i < 8; ++i)
+                                    for (int i = 0; i < kInfo; ++i)
                                         info[i] = row.value(i);
                                 });
     }
-    const char16_t *fields[] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR",
-                                u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME"};
-    for (int i = 0; i < 8; ++i)
-        line.setValue(fields[i], info[i]);
-    if (goods.isNull())
+    // A line set without one of these (its own select) shows none of it.
+    const char16_t *fields[kInfo] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR", u"WEIGHTCODE",
+                                     u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME"};
+    for (int i = 0; i < kInfo; ++i) {
+        if (line.fieldIndex(fields[i]) >= 0)
+            line.setValue(fields[i], info[i]);
+    }
+    if (goods.isNull() || descriptor.goodsTextsOnly)
         return;
+    // Only the parts the line has: a quotation's lines hold a price alone.
+    auto has = [&line](const char16_t *field) { return field && line.fieldIndex(field) >= 0; };
     const bill::LineFields &f = descriptor.lineFields;
-    if (descriptor.defaultPriceKind >= 0 && line.isNull(f.price)) {
+    if (descriptor.defaultPriceKind >= 0 && has(f.price) && line.isNull(f.price)) {
         auto masterValue = [&master](const char16_t *field) {
             const db::Value v = master.fieldIndex(field) >= 0 ? master.value(field) : db::Value();
             return v.isNull() ? db::Value(0) : v;
         };
-        const db::Value trader = descriptor.defaultPriceKind == 0 ? db::Value(0) : masterValue(u"TRADERID");
+        const bool noTrader = descriptor.defaultPriceKind == 0 || descriptor.priceWithoutTrader;
+        const db::Value trader = noTrader ? db::Value(0) : masterValue(u"TRADERID");
         line.setValue(f.price, appContext().dataModule()->SelectValue(
                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(?, ?, ?, 0, ?)"),
                                    {descriptor.defaultPriceKind, goods, trader, masterValue(u"STOREID")}));
     }
     if (descriptor.quantity == bill::QuantityRule::Packages) {
-        if (line.isNull(f.loose))
+        if (has(f.loose) && line.isNull(f.loose))
             line.setValue(f.loose, 1);
-        if (line.isNull(f.perPackage))
+        if (has(f.perPackage) && line.isNull(f.perPackage))
             line.setValue(f.perPackage, 0);
-        if (line.isNull(f.packages))
+        if (has(f.packages) && line.isNull(f.packages))
             line.setValue(f.packages, 0);
-    } else if (line.isNull(f.quantity)) {
+    } else if (has(f.quantity) && line.isNull(f.quantity)) {
         line.setValue(f.quantity, 1);
     }
 }

@@ -19,8 +19,10 @@ class BillLines
 {
 public:
     // After the goods of the line being edited changed: its code, name,
-    // size (规格), colour and units; the default price when it has none;
-    // a starting quantity (1 loose, no packages).
+    // size (规格), colour, second name and units; unless the descriptor
+    // wants the texts alone, the default price when it has none and a
+    // starting quantity (1 loose, no packages), as far as the line has
+    // those fields.
     static void fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line);
 
     // Before a save: every line numbered from 1 in grid order, given the

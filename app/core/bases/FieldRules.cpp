@@ -59,6 +59,9 @@ void FieldRules::addAmount(const QString &amountField, const QString &priceField
                            const QString &priceCopy)
 {
     on(priceField + u';' + quantityField, [=](db::DataSet &ds) {
+        // Lines without an amount (a price list's) keep none.
+        if (ds.fieldIndex(amountField) < 0)
+            return;
         const db::Value price = ds.value(priceField);
         if (!priceCopy.isEmpty())
             ds.setValue(priceCopy, price);

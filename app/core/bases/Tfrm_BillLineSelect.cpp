@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,10 +32,7 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
     resize(760, 420);
     m_lines = new db::DataSet(appContext().dataModule()->dbDemo(), this);
     m_lines->useOwnTransaction(db::TransactionOptions::read());
-    SetSelectWithValues(*m_lines, text(source.select), params);
-    m_lines->open();
-    m_lines->fetchAll();
-    m_lines->transaction().commit();
+    readLines(params);
 
     DBGridEh1 = new grid::DataGrid(this);
     DBGridEh1->setReadOnly(true);
@@ -114,6 +112,35 @@ Tfrm_BillLineSelect::Tfrm_BillLineSelect(QWidget *parent, const bill::SourceLine
 }
 
 Tfrm_BillLineSelect::~Tfrm_BillLineSelect() = default;
+
+// The select stays prepared between reads: only its values change.
+void Tfrm_BillLineSelect::readLines(const QList<db::Value> &params)
+{
+    SetSelectWithValues(*m_lines, text(m_source.select), params);
+    m_lines->open();
+    m_lines->fetchAll();
+    m_lines->transaction().commit();
+}
+
+void Tfrm_BillLineSelect::refill(const QList<db::Value> &params)
+{
+    // Emptied quietly: the old lines need no filtering on the way out.
+    for (QLineEdit *box : std::as_const(filterBoxes)) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    for (QLineEdit *box : std::as_const(numberBoxes))
+        box->setText(QStringLiteral("0"));
+    if (DBGridEh1->isFilterRowVisible())
+        DBGridEh1->setFilterRowVisible(false);
+    if (DBGridEh1->proxy()->sortColumn() >= 0)
+        DBGridEh1->sortByField({}, Qt::AscendingOrder);
+    m_lines->close();
+    m_lines->setFiltered(false);
+    readLines(params);
+    DBGridEh1->clearSelection();
+    DBGridEh1->scrollToTop();
+}
 
 QList<int> Tfrm_BillLineSelect::chosenRows() const
 {

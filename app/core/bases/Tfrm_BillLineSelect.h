@@ -37,6 +37,11 @@ public:
                         AddLine addLine = {});
     ~Tfrm_BillLineSelect() override;
 
+    // Reads the lines again for other values of the select's parameters, so
+    // that one picker serves a window's every opening: boxes, filters, sort
+    // and choice start afresh, as in a new picker.
+    virtual void refill(const QList<db::Value> &params);
+
     [[nodiscard]] db::DataSet *lines() const { return m_lines; }
     grid::DataGrid *DBGridEh1;
     QPushButton *btnOk;
@@ -70,6 +75,7 @@ private:
     // The focused row's open quantity into the last box (the source's
     // openQuantity column).
     void showOpenQuantity();
+    void readLines(const QList<db::Value> &params);
 
     const bill::SourceLines &m_source;
     db::DataSet *m_lines;

@@ -71,6 +71,16 @@ private:
     std::function<void()> m_left;
 };
 
+// Where a bill and its return share the master table, the list and the find
+// keep to the window's own kind.
+QString ownKind(const ::BillType &type)
+{
+    const auto sharing = std::count_if(kBillTypes.begin(), kBillTypes.end(), [&](const ::BillType &t) {
+        return t.billTableText().compare(type.billTableText(), Qt::CaseInsensitive) == 0;
+    });
+    return type.kind != 0 && sharing > 1 ? QStringLiteral(" and a.BILLKIND=%1").arg(type.kind) : QString();
+}
+
 } // namespace
 
 Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &descriptor)
@@ -430,12 +440,7 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
     if (!info.StartNum.trimmed().isEmpty() && info.StartNum.trimmed().toInt() > 0)
         list += QStringLiteral("first %1 ").arg(info.StartNum.trimmed().toInt());
     list += text(m_descriptor.masterColumns) + QStringLiteral(" from ") + table + QStringLiteral(" a where a.billid>0");
-    // Where a bill and its return share the table, each lists its own kind.
-    const auto sharing = std::count_if(kBillTypes.begin(), kBillTypes.end(), [&](const ::BillType &t) {
-        return t.billTableText().compare(type.billTableText(), Qt::CaseInsensitive) == 0;
-    });
-    if (type.kind != 0 && sharing > 1)
-        list += QStringLiteral(" and a.BILLKIND=%1").arg(type.kind);
+    list += ownKind(type);
     if (info.Seek == 0)
         list += QStringLiteral(" and opid=%1").arg(info.OpId);
     list += text(m_descriptor.listOrder);
@@ -695,7 +700,7 @@ void Tfrm_MasterDetail2::newBillShown()
 QString Tfrm_MasterDetail2::BuildFindSQL(const QString &, QList<db::Value> &values)
 {
     QString sql = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
-                  + QStringLiteral(" a where a.billid>0");
+                  + QStringLiteral(" a where a.billid>0") + ownKind(m_descriptor.type());
     if (FindPanel)
         sql += FindPanel->conditions(values);
     if (appContext().logInfo().Seek == 0) {

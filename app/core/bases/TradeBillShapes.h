@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/core/bases/BillDescriptor.h"
+#include "app/core/bases/StockBills.h"
 
 // What the bills with a trader share in shape: the lines of the purchase
 // return, a source bill's lines with the quantity returned, the header boxes
@@ -13,19 +14,9 @@ namespace tradebill {
 using bill::Decimals;
 using grid::ColumnKind;
 
-// The lines of the purchase return, quantities by weight; the goods
-// received's add the quantity returned.
-inline constexpr auto kBuyReturnLines = bill::withGoods({
-    bill::kWeightUnitColumn,
-    {u"D_PAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
-    {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
-    {u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount},
-    bill::kUnitColumn,
-    {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
-});
+// The lines of the purchase return, those of the stock bills (quantities by
+// weight); the goods received's add the quantity returned.
+inline constexpr auto kBuyReturnLines = stockbill::kLines;
 
 // The lines of a source bill: its return's lines and the quantity returned.
 template<std::size_t N>

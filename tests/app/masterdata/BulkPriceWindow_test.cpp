@@ -154,3 +154,27 @@ TEST_F(BulkPriceTest, AnOperatorWithoutTheSaveRightCannotChangePrices)
     execAccountSet(QStringLiteral("delete from BAS_RIGHT where OPERID=5"));
     EXPECT_THROW(open("Tfrm_MuitModisPrice"), AppError);
 }
+
+TEST_F(BulkPriceTest, ThousandsOfPickedCodesWithQuotesAndWideCharactersAreAllChanged)
+{
+    // 4,000 codes with Chinese characters and a quote: more than one
+    // statement's worth of codes.
+    execAccountSet(QStringLiteral("execute block as declare i int = 1; begin while (i <= 4000) do begin "
+                                  "insert into BAS_WAREINF (GOODSID, CODE, NAME, UNITID, PERNUM, SPRICE) values "
+                                  "(1000 + :i, '料''号' || lpad(:i, 5, '0') || '螺丝', '批' || :i, 1, 1, 1); "
+                                  "i = i + 1; end end"));
+    std::unique_ptr<BulkPriceWindow> w = open("Tfrm_MuitModisPrice");
+    ASSERT_TRUE(w);
+    w->edCode->setText(QStringLiteral("料'号"));
+    w->btnAddAll->click();
+    pick(*w, {QStringLiteral("G1"), QStringLiteral("T%1")});
+    ASSERT_EQ(w->picked().size(), 4002);
+    w->Edit1->setText(QStringLiteral("7.25"));
+    dialogs.expectMessage(Button::Yes).expectMessage(Button::Ok, QStringLiteral("批量修改参考销价完成！"));
+    w->btnOk->click();
+    EXPECT_EQ(dialogs.pendingCount(), 0);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_WAREINF where SPRICE=7.25")).toInt(), 4002);
+    EXPECT_EQ(price("料'号04000螺丝"), dec("7.25"));
+    EXPECT_EQ(price("G1"), dec("7.25"));
+    EXPECT_EQ(price("T%1"), dec("7.25"));
+}

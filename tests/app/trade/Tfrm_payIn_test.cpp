@@ -8,6 +8,7 @@
 #include "app/support/PreviewText.h"
 #include "app/trade/PayBill.h"
 #include "app/trade/Tfrm_payinselect.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
@@ -187,6 +188,42 @@ TEST_F(PayInTest, ThePickerOffersTheCustomersOpenReceivablesOnly)
     EXPECT_EQ(offered, (QStringList{QStringLiteral("A-over 销售出货 -20.0000"), QStringLiteral("C-tiny 销售出货 0.0001"),
                                     QStringLiteral("G-recout 来料加工出货 11.0000"),
                                     QStringLiteral("H-senback 外发退货 12.0000")}));
+}
+
+// The window keeps its picker: opened again for another customer it shows
+// that customer's bills only, unfiltered, unsorted, the first one focused.
+TEST_F(PayInTest, ThePickerOpenedAgainStartsAfreshForTheNewCustomer)
+{
+    sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("XS1"), 5, QStringLiteral("10"));
+    sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("XS2"), 7, QStringLiteral("20"));
+    sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("XS3"), 7, QStringLiteral("30"));
+    auto w = openReceipt();
+    w->act_add->trigger();
+    Tfrm_payinselect *first = nullptr;
+    testsupport::onModal<Tfrm_payinselect>([&first](Tfrm_payinselect *picker) {
+        first = picker;
+        picker->DBGridEh1->sortByField(QStringLiteral("BILLCODE"), Qt::DescendingOrder);
+        picker->edtCode->setText(QStringLiteral("XS1"));
+        EXPECT_EQ(picker->lines()->rowCount(), 1);
+        picker->btnExit->click();
+    });
+    w->act_addDetail->trigger();
+    ASSERT_TRUE(first);
+
+    w->qryMaster->setValue(u"TRADERID", 7);
+    testsupport::onModal<Tfrm_payinselect>([first](Tfrm_payinselect *picker) {
+        EXPECT_EQ(picker, first);
+        EXPECT_TRUE(picker->edtCode->text().isEmpty());
+        QStringList shown;
+        for (int row = 0; row < picker->DBGridEh1->model()->rowCount(); ++row)
+            shown << picker->DBGridEh1->model()->index(row, picker->DBGridEh1->findColumn(QStringLiteral("BILLCODE"))).data().toString();
+        EXPECT_EQ(shown, (QStringList{QStringLiteral("XS2"), QStringLiteral("XS3")}));
+        picker->btnAdd->click();
+        picker->btnExit->click();
+    });
+    w->act_addDetail->trigger();
+    ASSERT_EQ(w->qryDetail->rowCount(), 1);
+    EXPECT_EQ(w->qryDetail->value(u"BILLCODE").toString(), QStringLiteral("XS2"));
 }
 
 TEST_F(PayInTest, ASaveWithoutKindAndAPickWithoutCustomerAreRefused)

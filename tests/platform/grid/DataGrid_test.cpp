@@ -392,3 +392,106 @@ TEST(DataGridTest, CopiesSelectedRowsAndPastesThemFromTheCurrentRow)
     EXPECT_EQ(m->item(3, 0)->text(), QStringLiteral("A"));
     delete m;
 }
+
+namespace {
+
+// Lines (group text, code, amount) that arrive in batches at the end, as a
+// report's result does.
+class ArrivingLines : public QAbstractTableModel
+{
+public:
+    struct Line
+    {
+        const char *group, *code, *amount;
+    };
+    void append(std::initializer_list<Line> lines)
+    {
+        beginInsertRows({}, int(m_lines.size()), int(m_lines.size() + lines.size()) - 1);
+        m_lines.insert(m_lines.end(), lines.begin(), lines.end());
+        endInsertRows();
+    }
+    int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : int(m_lines.size()); }
+    int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 3; }
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        const Line &l = m_lines[size_t(i.row())];
+        if (i.column() == 2)
+            return role == Qt::EditRole ? QVariant::fromValue(dec(l.amount)) : QVariant(QString::fromLatin1(l.amount));
+        return QString::fromLatin1(i.column() == 0 ? l.group : l.code);
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return QStringList{QStringLiteral("COMM"), QStringLiteral("CODE"), QStringLiteral("AMOUNT")}.value(s);
+    }
+
+private:
+    std::vector<Line> m_lines;
+};
+
+// Every row of a grid as shown: its kind, its span and its cells.
+QStringList shown(DataGrid &g)
+{
+    QStringList out;
+    for (int r = 0; r < g.proxy()->rowCount(); ++r) {
+        QStringList cells{QString::number(int(g.proxy()->rowKind(r))), QString::number(g.columnSpan(r, 0))};
+        for (int c = 0; c < g.proxy()->columnCount(); ++c)
+            cells << g.proxy()->index(r, c).data().toString();
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+// Batches that lengthen the last group, open groups after it, or fall into
+// earlier groups all give the grid, its group summaries and its footers of
+// the result grouped at once.
+TEST(DataGridTest, RowsArrivingInBatchesGroupAsTheWholeResult)
+{
+    const std::initializer_list<ArrivingLines::Line> batches[] = {
+        {{"A", "a1", "1"}, {"B", "b1", "2.5"}},
+        {{"B", "b2", "3"}, {"C", "c1", "4"}},   // the last group grows, a group after it
+        {{"A", "a2", "5"}},                     // an earlier group
+        {{"D", "d1", "6"}, {"C", "c2", "7.25"}}, // the last group grows, a group after it
+        {{"B", "b3", "8"}, {"E", "e1", "9"}, {"AA", "x1", "10"}}, // earlier, after and between
+    };
+    for (const char *filter : {"", "<>b2"}) {
+        ArrivingLines arriving, whole;
+        DataGrid late, once;
+        for (DataGrid *g : {&late, &once}) {
+            g->setColumns({col("COMM"), col("CODE", FooterType::Count), col("AMOUNT", FooterType::Sum, "0.##")});
+            g->setFooterVisible(true);
+            g->setGrouping(QStringLiteral("COMM"),
+                           {{GroupSummary::Place::GroupRow, QStringLiteral("COMM"), FooterType::Count, QStringLiteral("共有##条")},
+                            {GroupSummary::Place::GroupRow, QStringLiteral("AMOUNT"), FooterType::Sum, QStringLiteral("金额:0.##")},
+                            {GroupSummary::Place::GroupFooter, QStringLiteral("CODE"), FooterType::FieldValue, QString()},
+                            {GroupSummary::Place::GroupFooter, QStringLiteral("AMOUNT"), FooterType::Sum, QStringLiteral("0.00")}});
+        }
+        late.setSourceModel(&arriving);
+        late.proxy()->setFilterTexts({QString(), QString::fromLatin1(filter), QString()});
+        for (const auto &batch : batches) {
+            arriving.append(batch);
+            whole.append(batch);
+            waitForFooters(late);
+        }
+        once.setSourceModel(&whole);
+        once.proxy()->setFilterTexts({QString(), QString::fromLatin1(filter), QString()});
+        waitForFooters(once);
+
+        SCOPED_TRACE(filter);
+        EXPECT_EQ(shown(late), shown(once));
+        EXPECT_EQ(late.footerText(1), once.footerText(1));
+        EXPECT_EQ(late.footerText(2), once.footerText(2));
+        EXPECT_EQ(shown(late).first(), QStringLiteral("1|3|A  共有2条  金额:6||"));
+        EXPECT_EQ(late.footerText(2), QString::fromLatin1(*filter ? "52.75" : "55.75"));
+        for (int r = 0; r < late.proxy()->rowCount(); ++r) {
+            const int source = late.proxy()->sourceRow(r);
+            if (source >= 0)
+                EXPECT_EQ(late.proxy()->rowOfSource(source), r);
+        }
+    }
+}
