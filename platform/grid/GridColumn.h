@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 
 namespace grid {
 
 // What a column holds, which picks its editor and drawing from the delegate
-// registry (DelegateRegistry).
-enum class ColumnKind { Text, Money, Quantity, Price, Date, Lookup, Check };
+// registry (DelegateRegistry). A Picture column holds an image's bytes; a
+// PickList column is text offered from its pickList, typing kept free.
+enum class ColumnKind { Text, Money, Quantity, Price, Date, Lookup, Check, Picture, PickList };
 
 // What a footer cell or a group summary shows. The numbers are those the
 // stored grid layouts use.
@@ -31,6 +33,7 @@ struct GridColumn
     QColor color;                           // invalid: the grid's colour
     bool alwaysShowEditButton = false;
     ButtonStyle buttonStyle = ButtonStyle::Auto;
+    QStringList pickList;                   // a PickList column's texts
 
     // The footer cell under the column.
     FooterType footerType = FooterType::None;

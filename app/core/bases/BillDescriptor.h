@@ -119,6 +119,9 @@ struct HeaderEdit
     bool readOnly = false;
     // The value a new bill starts with ("0", "30"), none when null.
     const char16_t *initial = nullptr;
+    // A Text box that must be filled: a save refuses it empty (after the
+    // lookups) with its label + "不能为空".
+    bool required = false;
 };
 
 // The cash paid with the bill, by its payment mode: mode 1 pays the whole
@@ -188,6 +191,9 @@ struct LineColumn
     bool readOnly = false;
     bool footerSum = false;
     int width = 80;
+    // A PickList column's texts: the lines of this file in the program's
+    // folder, read as GBK; a missing or unreadable file gives no list.
+    const char16_t *pickListFile = nullptr;
 };
 
 // A box of the find panel and the condition it adds to the list's select
@@ -263,10 +269,19 @@ struct SourceLines
     // lines only come from source bills.
     const char16_t *onlyOption = nullptr;
     // The lines' menu entry that opens the focused line's source bill in its
-    // window (class, caption) through the window opener.
+    // window (class, caption) through the window opener; a line naming no
+    // bill opens (or brings up) the window unfiltered.
     const char16_t *viewText = nullptr;
     const char16_t *viewClass = nullptr;
     const char16_t *viewCaption = nullptr;
+    // The picker's own entry of the lines' menu, on Shift+F1 in place of
+    // "查找货品……"; "增加明细" then stays the goods finder. None: "增加明细"
+    // opens the picker.
+    const char16_t *pickText = nullptr;
+    // A column of the select holding a row's open quantity: after each
+    // change of the filters the last box takes the focused row's (nothing
+    // while the list is empty).
+    const char16_t *openQuantity = nullptr;
 };
 
 // The goods columns every line table starts with: the line's number, the
@@ -367,6 +382,9 @@ struct Descriptor
     PriceFloor priceFloor{};
     // The bill may have more lines than the option DetailRecordNum allows.
     bool unlimitedLines = false;
+    // The master's REMARK is a whole number: its box takes digits only and,
+    // when left or at save, refuses any other text, keeping the value it had.
+    bool wholeNumberRemark = false;
     // The lines' own select, BILLID bound as ":BILLID" and, where the bill
     // has further lines, "%1" the kind of a line set (0 the lines,
     // moreLines.kind the further ones); none: the goods lines with their

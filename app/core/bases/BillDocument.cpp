@@ -512,6 +512,9 @@ Outcome BillDocument::validate()
         // The label as shown, its colon included: "购买客户:不能为空".
         return Outcome::refused(text(l.label) + QStringLiteral("不能为空"), text(l.field));
     }
+    for (const bill::HeaderEdit &e : m_descriptor.edits)
+        if (e.required && m_master->value(text(e.field)).toString().trimmed().isEmpty())
+            return Outcome::required(text(e.label), text(e.field));
     // The fields a choice keeps: the chosen row's, empty without a choice.
     for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
         const bill::Lookup &l = m_descriptor.lookups[i];

@@ -57,10 +57,12 @@ bill::Outcome locked(BillDocument &doc, Check check, Write write)
 
 } // namespace
 
-bill::Outcome ordercompletion::completeOrder(BillDocument &doc, bool closed)
+bill::Outcome ordercompletion::completeOrder(BillDocument &doc, bool closed, const Texts &texts)
 {
     if (!browsing(doc))
         return bill::Outcome::refused({});
+    if (bill::Outcome o = doc.mayEdit(); !o.isDone())
+        return o;
     const QString table = doc.masterTable();
     const QString lines = doc.linesTable().toUpper();
     const db::Value id = doc.master().value(u"BILLID");
@@ -68,19 +70,20 @@ bill::Outcome ordercompletion::completeOrder(BillDocument &doc, bool closed)
         doc,
         [&](db::Transaction &tr) {
             if (closed && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=?").arg(table), {id})))
-                return bill::Outcome::refused(QStringLiteral("本订单已中止执行,不能再进行中止!"));
+                return bill::Outcome::refused(bill::text(texts.orderDone));
             return bill::Outcome::done();
         },
         [&](db::Transaction &tr) {
             tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(table), {closed ? 1 : 0, id});
-            tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(lines), {closed ? 1 : 0, id});
+            if (!texts.masterOnly)
+                tr.execute(QStringLiteral("update %1 set CLOSED=? where BILLID=?").arg(lines), {closed ? 1 : 0, id});
         });
 }
 
-bill::Outcome ordercompletion::completeLine(BillDocument &doc, bool closed)
+bill::Outcome ordercompletion::completeLine(BillDocument &doc, bool closed, const Texts &texts)
 {
     db::DataSet &detail = doc.lines();
-    if (!browsing(doc) || !detail.isActive() || detail.isEmpty())
+    if (texts.masterOnly || !browsing(doc) || !detail.isActive() || detail.isEmpty())
         return bill::Outcome::refused({});
     const QString lines = doc.linesTable().toUpper();
     const db::Value id = doc.master().value(u"BILLID");
@@ -91,7 +94,7 @@ bill::Outcome ordercompletion::completeLine(BillDocument &doc, bool closed)
             if (closed
                 && flag(tr.selectValue(QStringLiteral("select CLOSED from %1 where BILLID=? and ITEMNO=?").arg(lines),
                                        {id, item})))
-                return bill::Outcome::refused(QStringLiteral("本条记录已中止执行,不能再进行中止!"));
+                return bill::Outcome::refused(bill::text(texts.lineDone));
             return bill::Outcome::done();
         },
         [&](db::Transaction &tr) {
@@ -100,14 +103,17 @@ bill::Outcome ordercompletion::completeLine(BillDocument &doc, bool closed)
         });
 }
 
-OrderCompletion::OrderCompletion(Tfrm_MasterDetail2 &window) : QObject(&window), m_window(window)
+OrderCompletion::OrderCompletion(Tfrm_MasterDetail2 &window, const ordercompletion::Texts &texts)
+    : QObject(&window), m_window(window), m_texts(texts)
 {
-    N30 = MakeWindowAction(&window, QStringLiteral("整单完成"), {}, "N30");
-    N32 = MakeWindowAction(&window, QStringLiteral("整单反完成"), {}, "N32");
-    N31 = MakeWindowAction(&window, QStringLiteral("本条完成"), {}, "N31");
-    N39 = MakeWindowAction(&window, QStringLiteral("本条反完成"), {}, "N39");
+    N30 = MakeWindowAction(&window, bill::text(texts.order), {}, "N30");
+    N32 = MakeWindowAction(&window, bill::text(texts.orderBack), {}, "N32");
+    N31 = MakeWindowAction(&window, bill::text(texts.line), {}, "N31");
+    N39 = MakeWindowAction(&window, bill::text(texts.lineBack), {}, "N39");
     window.pmDetail->addSeparator();
-    window.pmDetail->addActions({N30, N32, N31, N39});
+    window.pmDetail->addActions({N30, N32});
+    if (!texts.masterOnly)
+        window.pmDetail->addActions({N31, N39});
     CommandBoundary::connect(N30, &QAction::triggered, this, [this] { completeOrder(true); });
     CommandBoundary::connect(N32, &QAction::triggered, this, [this] { completeOrder(false); });
     CommandBoundary::connect(N31, &QAction::triggered, this, [this] { completeLine(true); });
@@ -123,7 +129,7 @@ void OrderCompletion::refreshMenu()
     const bool approved = master.isActive() && !master.isEmpty() && master.state() == db::DataSet::State::Browse
                           && master.value(u"BILLSTATE").toInt() == 1;
     const bool orderClosed = approved && flag(master.value(u"CLOSED"));
-    const bool hasLine = approved && lines.isActive() && !lines.isEmpty();
+    const bool hasLine = approved && !m_texts.masterOnly && lines.isActive() && !lines.isEmpty();
     const bool lineClosed = hasLine && flag(lines.value(u"CLOSED"));
     N30->setVisible(approved && wholeOrderEntries && !orderClosed);
     N32->setVisible(approved && wholeOrderEntries && orderClosed);
@@ -133,9 +139,15 @@ void OrderCompletion::refreshMenu()
         a->setEnabled(a->isVisible());
 }
 
-void OrderCompletion::completeOrder(bool closed) { told(ordercompletion::completeOrder(m_window.document(), closed)); }
+void OrderCompletion::completeOrder(bool closed)
+{
+    told(ordercompletion::completeOrder(m_window.document(), closed, m_texts));
+}
 
-void OrderCompletion::completeLine(bool closed) { told(ordercompletion::completeLine(m_window.document(), closed)); }
+void OrderCompletion::completeLine(bool closed)
+{
+    told(ordercompletion::completeLine(m_window.document(), closed, m_texts));
+}
 
 void OrderCompletion::told(const bill::Outcome &outcome)
 {

@@ -168,10 +168,22 @@ void Tfrm_BillLineSelect::applyFilter()
                           + QStringLiteral("%' ESCAPE '\\'");
     }
     m_lines->setFiltered(false);
-    if (conditions.isEmpty())
+    if (!conditions.isEmpty()) {
+        m_lines->setFilter(conditions.join(QStringLiteral(" and ")));
+        m_lines->setFiltered(true);
+    }
+    showOpenQuantity();
+}
+
+void Tfrm_BillLineSelect::showOpenQuantity()
+{
+    if (!m_source.openQuantity || numberBoxes.isEmpty() || m_lines->rowCount() == 0)
         return;
-    m_lines->setFilter(conditions.join(QStringLiteral(" and ")));
-    m_lines->setFiltered(true);
+    const QModelIndex current = DBGridEh1->currentIndex();
+    const int row = std::clamp(current.isValid() ? DBGridEh1->proxy()->mapToSource(current).row() : m_lines->recNo(),
+                               0, m_lines->rowCount() - 1);
+    const db::Value open = m_lines->value(row, m_lines->fieldIndex(text(m_source.openQuantity)));
+    numberBoxes.last()->setText(open.isNull() ? QStringLiteral("0") : open.toDecimal().normalized().toString());
 }
 
 bool Tfrm_BillLineSelect::enterInGrid()

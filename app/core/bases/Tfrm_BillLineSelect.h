@@ -72,6 +72,9 @@ protected:
 
 private:
     void applyFilter();
+    // The focused row's open quantity into the last box (the source's
+    // openQuantity column).
+    void showOpenQuantity();
     void readLines(const QList<db::Value> &params);
 
     const bill::SourceLines &m_source;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +32,7 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/bases/TraderFinderHook.h"
 #include "app/core/grid/GridLayout.h"
+#include "app/core/grid/PickListCellDelegate.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/kit/WindowHost.h"
 #include "app/core/kit/WindowClassRegistry.h"
@@ -49,6 +52,22 @@ using bill::text;
 namespace {
 
 constexpr const char16_t *kGoodsList = u"select GOODSID, CODE, NAME, SPECS, COLOR from BAS_WAREINF order by CODE";
+
+// Runs `left` when its box loses the focus.
+class FocusOutWatch : public QObject
+{
+public:
+    FocusOutWatch(QObject *box, std::function<void()> left) : QObject(box), m_left(std::move(left)) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_left();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_left;
+};
 
 // Where a bill and its return share the master table, the list and the find
 // keep to the window's own kind.
@@ -111,8 +130,15 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     onCommand(act_DelDetail, &QAction::triggered, [this] { act_DelDetailExecute(); });
     onCommand(act_ref, &QAction::triggered, [this] { act_refExecute(); });
     onCommand(act_findDetail, &QAction::triggered, [this] {
-        if (qryMaster->isEditing())
+        if (!qryMaster->isEditing())
+            return;
+        if (!m_descriptor.source.pickText) {
             showGoodsFinder();
+            return;
+        }
+        if (!qryDetail->isActive())
+            qryDetail->open();
+        PickSourceLines();
     });
     onCommand(act_viewWare, &QAction::triggered, [this] {
         // The goods dialog comes with the goods files; until then nothing opens.
@@ -164,28 +190,34 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
 
 Tfrm_MasterDetail2::~Tfrm_MasterDetail2() = default;
 
-// The lines' menu entries of the source bills: the source of the focused
-// line opened in its window, and the goods finder hidden while the option
-// says lines come from source bills only.
+// The lines' menu entries of the source bills: the picker's own entry, the
+// source of the focused line opened in its window (a line naming none opens
+// the window unfiltered), and the goods finder hidden while the option says
+// lines come from source bills only.
 void Tfrm_MasterDetail2::addSourceEntries()
 {
     const bill::SourceLines &source = m_descriptor.source;
+    if (source.pickText)
+        act_findDetail->setText(text(source.pickText));
     act_open = nullptr;
     if (source.viewText) {
         act_open = MakeWindowAction(this, text(source.viewText), {}, "act_open");
         pmDetail->addAction(act_open);
         onCommand(act_open, &QAction::triggered, [this] {
             WindowHost *main = appContext().windowHost();
+            if (!main || !qryDetail->isActive())
+                return;
             const bill::SourceLines &s = m_descriptor.source;
-            if (main && qryDetail->isActive() && !qryDetail->isEmpty() && !qryDetail->isNull(u"REFERBILLID"))
-                main->OpenMDIChild(text(s.viewClass), main->hostWidget(), qryDetail->value(u"REFERBILLID").toInt(),
-                                   text(s.viewCaption));
+            const bool named = !qryDetail->isEmpty() && !qryDetail->isNull(u"REFERBILLID");
+            main->OpenMDIChild(text(s.viewClass), main->hostWidget(), named ? qryDetail->value(u"REFERBILLID").toInt() : 0,
+                               text(s.viewCaption));
         });
     }
     if (source.onlyOption)
         connect(pmDetail, &QMenu::aboutToShow, this, [this] {
-            act_findDetail->setVisible(appContext().dataModule()->ReadOption(text(m_descriptor.source.onlyOption)).left(1)
-                                       != QLatin1String("1"));
+            QAction *finder = m_descriptor.source.pickText ? act_addDetail : act_findDetail;
+            finder->setVisible(appContext().dataModule()->ReadOption(text(m_descriptor.source.onlyOption)).left(1)
+                               != QLatin1String("1"));
         });
 }
 
@@ -281,6 +313,11 @@ void Tfrm_MasterDetail2::buildEditPage()
     DBEditEh1 = new QLineEdit(Panel4);
     DBEditEh1->setObjectName(QStringLiteral("REMARK"));
     m_binder->bind(DBEditEh1, QStringLiteral("REMARK"));
+    if (m_descriptor.wholeNumberRemark) {
+        DBEditEh1->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-+]?[0-9]*")), DBEditEh1));
+        DBEditEh1->installEventFilter(new FocusOutWatch(DBEditEh1, [this] { remarkIsWholeNumber(); }));
+    }
     // Enter in the remark saves the bill.
     ui::EnterMovesOn::leaveEnterTo(DBEditEh1);
     onCommand(DBEditEh1, &QLineEdit::returnPressed, [this] {
@@ -459,6 +496,8 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
             g.displayFormat = DecimalFormat(LoginDecimals(c.decimals));
         if (c.footerSum)
             g.footerType = grid::FooterType::Sum;
+        if (c.pickListFile)
+            g.pickList = PickListCellDelegate::fromProgramFile(text(c.pickListFile));
         lines << g;
     }
     if (!lines.isEmpty() && m_descriptor.footerLabelField) {
@@ -604,7 +643,8 @@ void Tfrm_MasterDetail2::RefreshActionStates()
     ShowBillState();
     for (QAction *a : {act_addDetail, act_DelDetail})
         a->setEnabled(act_Save->isEnabled());
-    act_findDetail->setEnabled(act_Save->isEnabled() && GoodsFinderHook::isRegistered());
+    act_findDetail->setEnabled(act_Save->isEnabled()
+                               && (m_descriptor.source.pickText || GoodsFinderHook::isRegistered()));
     act_viewWare->setEnabled(act_find->isEnabled());
     act_company->setEnabled(act_find->isEnabled());
 }
@@ -712,7 +752,7 @@ void Tfrm_MasterDetail2::act_CancelExecute()
 
 void Tfrm_MasterDetail2::act_SaveExecute()
 {
-    if (!qryMaster->isEditing())
+    if (!qryMaster->isEditing() || !remarkIsWholeNumber())
         return;
     const QString code = qryMaster->value(u"billcode").toString();
     const bill::Outcome outcome = m_document->save();
@@ -759,7 +799,7 @@ void Tfrm_MasterDetail2::act_addDetailExecute()
         return;
     if (!qryDetail->isActive())
         qryDetail->open();
-    if (m_descriptor.source.select) {
+    if (m_descriptor.source.select && !m_descriptor.source.pickText) {
         PickSourceLines();
         return;
     }
@@ -807,6 +847,21 @@ void Tfrm_MasterDetail2::PickSourceLines(const QList<db::Value> &params)
         return;
     for (int row : dialog.chosenRows())
         Tfrm_BillLineSelect::appendLine(source, *dialog.lines(), row, *qryDetail);
+}
+
+bool Tfrm_MasterDetail2::remarkIsWholeNumber()
+{
+    const QString typed = DBEditEh1->text().trimmed();
+    bool whole = true;
+    if (m_descriptor.wholeNumberRemark && !typed.isEmpty())
+        typed.toInt(&whole);
+    if (whole)
+        return true;
+    // The box shows the remark as it stands again.
+    m_binder->refresh();
+    AppMessageBox(QStringLiteral("'%1'不是有效的整数。").arg(typed));
+    TryFocus(DBEditEh1);
+    return false;
 }
 
 void Tfrm_MasterDetail2::act_DelDetailExecute()

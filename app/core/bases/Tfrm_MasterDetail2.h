@@ -147,6 +147,9 @@ private:
     [[nodiscard]] int billId() const;
     [[nodiscard]] QString masterTable() const;
     void setLinesWritable(bool on);
+    // A whole-number remark box holding anything else refuses it (told),
+    // showing the remark as it stands; false then.
+    bool remarkIsWholeNumber();
     // Cut (0), copy (1) or paste (2) on the focused edit or grid.
     void clipboard(int operation);
 
