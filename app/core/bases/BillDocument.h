@@ -196,6 +196,8 @@ public:
     // approved; a delete also within the operator's edit range.
     bill::Outcome checkEdit();
     bill::Outcome checkRemove();
+    // The operator's edit range over the current bill.
+    bill::Outcome mayEdit() const;
     // Drops the changes of the lines (the master's edit was cancelled) and
     // reads them again.
     void cancelLines();
@@ -227,8 +229,6 @@ private:
     bill::Outcome write();
     bill::Outcome checkApprove();
     bill::Outcome checkUnapprove();
-    // The operator's edit range over the current bill.
-    bill::Outcome mayEdit() const;
     // BILLSTATE from -> to with the approver, as one conditional statement
     // (the approval's own writes with it); refused with `refusal` when the
     // bill was no longer in state `from`.

@@ -20,7 +20,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
-#include "app/trade/Tfrm_CalcCB.h"
+#include "app/support/WindowStandIns.h"
 #include "platform/win/WindowMessages.h"
 
 using apptest::AppFixture;
@@ -56,7 +56,7 @@ protected:
     {
         AppFixture::TearDown();
         velloq() = m_savedApi;
-        WindowClassRegistry::instance().remove(QStringLiteral("Tfrm_AreaInfo"));
+        standIns.restore();
     }
 
     [[nodiscard]] QAction *entry(const char16_t *key) const
@@ -77,6 +77,8 @@ protected:
     {
         dataModule->RunSQL(QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)=upper(?)"), {value, name});
     }
+
+    apptest::WindowStandIns standIns;
 
 private:
     VelloqApi m_savedApi;
@@ -131,18 +133,17 @@ TEST_F(MainWindowTest, MenusFollowTheStatesOfTheAccountSet)
 TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltYetStayInTheMenuDisabled)
 {
     ASSERT_TRUE(startAndLogIn());
-    WindowClassRegistry::instance().add(QStringLiteral("Tfrm_AreaInfo"),
-                                        [](QWidget *owner, int) { return new QWidget(owner); });
+    standIns.replace(QStringLiteral("Tfrm_AreaInfo"), [](QWidget *owner, int) { return new QWidget(owner); });
     mainWindow->mainMenu()->menu(QStringLiteral("基本资料"))->aboutToShow();
     EXPECT_TRUE(entry(u"地区资料")->isEnabled());
     // A window not built: 成本核算 while its class is out of the registry, as
     // a made-up class name never is in it.
     WindowClassRegistry &registry = WindowClassRegistry::instance();
     EXPECT_FALSE(registry.contains(QStringLiteral("Tfrm_NoSuchWindow")));
-    registry.remove(QStringLiteral("Tfrm_CalcCB"));
+    standIns.remove(QStringLiteral("Tfrm_CalcCB"));
     mainWindow->mainMenu()->menu(QStringLiteral("仓库管理"))->aboutToShow();
     EXPECT_FALSE(entry(u"成本核算")->isEnabled());
-    registry.add(QStringLiteral("Tfrm_CalcCB"), [](QWidget *owner, int id) -> QWidget * { return new Tfrm_CalcCB(owner, id); });
+    standIns.restore();
     mainWindow->mainMenu()->menu(QStringLiteral("仓库管理"))->aboutToShow();
     EXPECT_TRUE(entry(u"成本核算")->isEnabled());
     EXPECT_TRUE(entry(u"更换操作员")->isEnabled());
@@ -152,8 +153,7 @@ TEST_F(MainWindowTest, EntriesOfWindowsNotBuiltYetStayInTheMenuDisabled)
 TEST_F(MainWindowTest, TheAdministratorPromptGuardsTheProgramList)
 {
     ASSERT_TRUE(startAndLogIn());
-    WindowClassRegistry::instance().add(QStringLiteral("Tfrm_AreaInfo"),
-                                        [](QWidget *owner, int) { return new QWidget(owner); });
+    standIns.replace(QStringLiteral("Tfrm_AreaInfo"), [](QWidget *owner, int) { return new QWidget(owner); });
     execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD='abc' where OPID=1"));
     const QString label = QStringLiteral("请输入管理员的密码") + QString(11, QLatin1Char(' '));
     dialogs.expectPrompt(QStringLiteral("ABC"), label, QStringLiteral("程式清单操作提示"))

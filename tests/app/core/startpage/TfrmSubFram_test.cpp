@@ -17,6 +17,7 @@
 #include "app/core/startpage/TASPageControl.h"
 #include "app/core/startpage/TfrmSubFram.h"
 #include "app/support/AppFixture.h"
+#include "app/support/WindowStandIns.h"
 #include "platform/win/IniFile.h"
 
 using apptest::AppFixture;
@@ -38,25 +39,17 @@ class StartPageTest : public AppFixture
 protected:
     void SetUp() override
     {
-        // The real windows come back after the test, for the tests that follow.
-        for (const char *name : StandIns) {
-            m_replaced << WindowClassRegistry::instance().factory(QLatin1String(name));
-            WindowClassRegistry::instance().add(QLatin1String(name), [](QWidget *, int) { return new QWidget; });
-        }
+        for (const char *name : StandIns)
+            m_standIns.replace(QLatin1String(name), [](QWidget *, int) { return new QWidget; });
         AppFixture::SetUp();
     }
     void TearDown() override
     {
         TfrmSubFram::setAddDialogHandler(nullptr);
         AppFixture::TearDown();
-        for (qsizetype i = 0; i < std::size(StandIns); ++i) {
-            if (m_replaced.value(i))
-                WindowClassRegistry::instance().add(QLatin1String(StandIns[i]), m_replaced.value(i));
-            else
-                WindowClassRegistry::instance().remove(QLatin1String(StandIns[i]));
-        }
+        m_standIns.restore();
     }
-    QList<WindowClassRegistry::Factory> m_replaced;
+    apptest::WindowStandIns m_standIns;
 
     // The child window of the main window with that caption.
     QWidget *child(const QString &caption) const
