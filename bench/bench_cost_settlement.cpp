@@ -101,7 +101,7 @@ void BM_CalcCB_Settle(benchmark::State &state)
     for (auto _ : state) {
         w->BitBtn1->click();
         while (w->isRunning())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
     }
     if (w->lblState->text() != QStringLiteral("成本结算完成"))
         state.SkipWithError("the settlement did not end well");
