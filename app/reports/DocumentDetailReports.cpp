@@ -39,21 +39,36 @@ using Place = R::Place;
 
 constexpr const GoodsClauses &kDetailGoods = kTransferGoods; // b.GOODSID
 
+// 4 to 7: the goods of the lines by name, size, colour and code.
+#define TARVO_LINE_GOODS(nameList)                                                                                    \
+    goodsName(kDetailGoods, Match::Contains, u"货物：", nameList), goodsSpecs(kDetailGoods, Match::Contains),        \
+        goodsColor(kDetailGoods, Match::Contains), goodsCodes(kDetailGoods)
+
 // Purchase receipts and returns: 1 to 8 and the payment mode.
-constexpr Condition kPurchase[] = {
-    partner(u"厂商:", kSuppliers),         warehouse(),
-    billDates(u"单据日期:"),                goodsName(kDetailGoods, Match::Contains),
-    goodsSpecs(kDetailGoods, Match::Contains), goodsColor(kDetailGoods, Match::Contains),
-    goodsCodes(kDetailGoods),               billState(),
-    payMode()};
+constexpr Condition kPurchase[] = {partner(u"厂商:", kSuppliers), warehouse(), billDates(u"单据日期:"),
+                                   TARVO_LINE_GOODS(nullptr), billState(), payMode()};
 
 // The purchase returns by supplier name their boxes as the sales reports do.
-constexpr Condition kPurchaseReturnByPartner[] = {
-    partner(u"客户:", kSuppliers),         warehouse(),
-    billDates(u"销售日期:"),                goodsName(kDetailGoods, Match::Contains),
-    goodsSpecs(kDetailGoods, Match::Contains), goodsColor(kDetailGoods, Match::Contains),
-    goodsCodes(kDetailGoods),               billState(),
-    payMode()};
+constexpr Condition kPurchaseReturnByPartner[] = {partner(u"客户:", kSuppliers), warehouse(), billDates(u"销售日期:"),
+                                                  TARVO_LINE_GOODS(nullptr), billState(), payMode()};
+
+// Sales deliveries and returns: the bill numbers between the goods and the
+// state.
+constexpr Condition kSales[] = {partner(u"客户:", kCustomers), warehouse(), billDates(u"销售日期:"),
+                                TARVO_LINE_GOODS(nullptr), billCodes(), billState()};
+
+// Processing for customers and outsourcing: 1 to 8. The processing reports
+// by goods label the customer without a colon; its deliveries by goods
+// offer the goods names.
+constexpr Condition kProcessingByPartner[] = {partner(u"客户:", kCustomers), warehouse(), billDates(u"单据日期:"),
+                                              TARVO_LINE_GOODS(nullptr), billState()};
+constexpr Condition kProcessingByGoods[] = {partner(u"客户", kCustomers), warehouse(), billDates(u"单据日期:"),
+                                            TARVO_LINE_GOODS(nullptr), billState()};
+constexpr Condition kProcessingDeliveryByGoods[] = {partner(u"客户", kCustomers), warehouse(),
+                                                    billDates(u"单据日期:"), TARVO_LINE_GOODS(kGoodsNames),
+                                                    billState()};
+constexpr Condition kOutsourcing[] = {partner(u"厂商:", kSuppliers), warehouse(), billDates(u"单据日期:"),
+                                      TARVO_LINE_GOODS(nullptr), billState()};
 
 constexpr Condition kTransfer[] = {
     {.label = u"调入仓库：",
@@ -75,40 +90,40 @@ constexpr Condition kTransfer[] = {
 
 // ---- fields, columns, summaries --------------------------------------------
 
-constexpr Field kLineFields[] = {{u"往来单位代号"},
-                                 {u"往来单位名称"},
-                                 {u"Comm", nullptr, R::Number::None, false},
-                                 {u"单号"},
-                                 {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"},
-                                 {u"料号"},
-                                 {u"品名"},
-                                 {u"规格"},
-                                 {u"颜色"},
-                                 {u"单位"},
-                                 {u"数量", nullptr, Quantity},
-                                 {u"单价", nullptr, Price},
-                                 {u"金额", nullptr, Amount},
-                                 {u"BILLID", nullptr, R::Number::None, false},
-                                 {u"TRADERID", nullptr, R::Number::None, false},
-                                 {u"GOODSID", nullptr, R::Number::None, false},
-                                 {u"单据项次"}};
+#define TARVO_LINE_FIELDS                                                                                             \
+    {u"往来单位代号"}, {u"往来单位名称"}, {u"Comm", nullptr, R::Number::None, false}, {u"单号"},                      \
+        {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},      \
+        {u"单位"}, {u"数量", nullptr, Quantity}, {u"单价", nullptr, Price}, {u"金额", nullptr, Amount},                \
+        {u"BILLID", nullptr, R::Number::None, false}, {u"TRADERID", nullptr, R::Number::None, false},                \
+        {u"GOODSID", nullptr, R::Number::None, false}, {u"单据项次"}
+
+constexpr Field kLineFields[] = {TARVO_LINE_FIELDS};
+// The sales deliveries add the goods' second name (by customer) and the
+// line's remark.
+constexpr Field kDeliveryFields[] = {TARVO_LINE_FIELDS, {u"WEIGHTCODE", u"第二品名"}, {u"Remark", u"备注"}};
+constexpr Field kDeliveryByGoodsFields[] = {TARVO_LINE_FIELDS, {u"Remark", u"备注"}};
 
 // Wide enough for the whole date where the grid fits its columns to a
 // narrow window.
 constexpr Column kDateColumn{u"单据日期", FooterType::None, nullptr, 130};
 
-constexpr Column kByPartnerColumns[] = {
-    {u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
-    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
-    {u"金额", FooterType::Sum, u"0"}};
-constexpr Column kByPartnerColumnsFine[] = {
-    {u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},
-    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0.##"}, {u"单价"},
-    {u"金额", FooterType::Sum, u"0.##"}};
-constexpr Column kByGoodsColumns[] = {
-    {u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, kDateColumn, {u"规格"}, {u"颜色"},
-    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, u"0"}, {u"单价"},
-    {u"金额", FooterType::Sum, u"0"}};
+#define TARVO_LINE_SUMS(format)                                                                                       \
+    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, format}, {u"单价"},                              \
+    {                                                                                                                 \
+        u"金额", FooterType::Sum, format                                                                              \
+    }
+
+constexpr Column kByPartnerColumns[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"},
+                                        {u"颜色"}, TARVO_LINE_SUMS(u"0")};
+constexpr Column kByPartnerColumnsFine[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"},
+                                            {u"颜色"}, TARVO_LINE_SUMS(u"0.##")};
+constexpr Column kByGoodsColumns[] = {{u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, kDateColumn,
+                                      {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0")};
+constexpr Column kDeliveryColumns[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"WEIGHTCODE"},
+                                       {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0"), {u"Remark"}};
+constexpr Column kDeliveryByGoodsColumns[] = {{u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"},
+                                              kDateColumn, {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0"),
+                                              {u"Remark"}};
 
 // The group row counts the lines and sums them under the member's word for
 // its document; the group footer repeats the totals under the columns.
@@ -125,6 +140,9 @@ constexpr Column kByGoodsColumns[] = {
 constexpr Summary kReceiptsFine[] = {TARVO_LINE_SUMMARIES(u"进货", u"0.##")};
 constexpr Summary kReceipts[] = {TARVO_LINE_SUMMARIES(u"进货", u"0")};
 constexpr Summary kReturns[] = {TARVO_LINE_SUMMARIES(u"退货", u"0")};
+constexpr Summary kShipped[] = {TARVO_LINE_SUMMARIES(u"出货", u"0")};
+constexpr Summary kReceived[] = {TARVO_LINE_SUMMARIES(u"收货", u"0")};
+constexpr Summary kDelivered[] = {TARVO_LINE_SUMMARIES(u"送货", u"0")};
 
 constexpr Field kTransferFields[] = {{u"BILLID", nullptr, R::Number::None, false},
                                      {u"GOODSID", nullptr, R::Number::None, false},
@@ -164,64 +182,149 @@ constexpr Summary kTransferSummaries[] = {
     {Place::GroupFooter, u"出入库金额", FooterType::Sum, u"出入库金额：0"},
     {Place::GroupFooter, u"出入库零码", FooterType::Sum, u"出入库零码：0"}};
 
-constexpr R::BillWindow kReceiptBill{u"Tfrm_PurJH", u"采购进货"};
-constexpr R::BillWindow kReturnBill{u"Tfrm_PurTH", u"采购退货"};
-
 // ---- the reports -----------------------------------------------------------
 
+// What sets one line report apart from another; the rest is shared: the
+// grouped base, read through the write transaction, grouped by partner
+// ("往来单位编号") or by goods ("料号资料").
+struct LineReport
+{
+    const char16_t *className;
+    const char16_t *caption; // as designed; the menu gives its own
+    const char16_t *reportId;
+    std::span<const Condition> conditions;
+    bool byGoods;
+    const char16_t *head;
+    const char16_t *tail;
+    std::span<const Summary> summaries;
+    R::BillWindow bill;
+    std::span<const Field> fields = kLineFields;
+    std::span<const Column> columns = {}; // none: the variant's
+    bool designWidths = false;
+};
+
+constexpr ReportDescriptor lineReport(const LineReport &l)
+{
+    return {.className = l.className,
+            .caption = l.caption,
+            .reportId = l.reportId,
+            .base = R::Base::Grouped,
+            .transaction = R::Transaction::Write,
+            .conditions = l.conditions,
+            .head = l.head,
+            .tail = l.tail,
+            .fields = l.fields,
+            .columns = !l.columns.empty() ? l.columns
+                       : l.byGoods        ? std::span<const Column>(kByGoodsColumns)
+                                          : std::span<const Column>(kByPartnerColumns),
+            .grouping = {u"Comm", l.byGoods ? u"料号资料" : u"往来单位编号", l.summaries},
+            .bill = l.bill,
+            .designWidths = l.designWidths};
+}
+
+// The head of a member by partner or by goods, with no extra columns.
+#define TARVO_PARTNER_HEAD(master, lines, qty, amount, unit, kind)                                                   \
+    TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", master, lines, qty, amount, unit, kind)
+#define TARVO_GOODS_HEAD(master, lines, qty, amount, unit, kind)                                                     \
+    TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", master, lines, qty, amount, unit, kind)
+
+constexpr R::BillWindow kReceiptBill{u"Tfrm_PurJH", u"采购进货"};
+constexpr R::BillWindow kReturnBill{u"Tfrm_PurTH", u"采购退货"};
+constexpr R::BillWindow kDeliveryBill{u"Tfrm_SaleCH", u"销售出货"};
+constexpr R::BillWindow kSalesReturnBill{u"Tfrm_SaleTH", u"销售退货"};
+constexpr R::BillWindow kProcessingInBill{u"Tfrm_RecIn", u"来料加工收货单"};
+constexpr R::BillWindow kProcessingOutBill{u"Tfrm_RecOut", u"来料加工送货单"};
+constexpr R::BillWindow kProcessingReturnBill{u"Tfrm_RecOutT", u"来料加工退货单"};
+constexpr R::BillWindow kOutsourcedOutBill{u"Tfrm_SenOut", u"外发出货"};
+constexpr R::BillWindow kOutsourcedInBill{u"Tfrm_SenIn", u"外发收货"};
+constexpr R::BillWindow kOutsourcedReturnBill{u"Tfrm_SenInT", u"外发退货"};
+
 constexpr ReportDescriptor kReports[] = {
-    {.className = u"Tfrm_repPurJhDetail",
-     .caption = u"采购进货明细表--按厂商",
-     .reportId = u"7005",
-     .base = R::Base::Grouped,
-     .transaction = R::Transaction::Write,
-     .conditions = kPurchase,
-     .head = TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
-                               u"c.unitid", u"1"),
-     .tail = u" order by e.code",
-     .fields = kLineFields,
-     .columns = kByPartnerColumnsFine,
-     .grouping = {u"Comm", u"往来单位编号", kReceiptsFine},
-     .bill = kReceiptBill},
-    {.className = u"Tfrm_repPurJhDetailH",
-     .caption = u"采购进货明细表--按货品",
-     .reportId = u"7006",
-     .base = R::Base::Grouped,
-     .transaction = R::Transaction::Write,
-     .conditions = kPurchase,
-     .head = TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
-                               u"c.unitid", u"1"),
-     .tail = u" order by c.code",
-     .fields = kLineFields,
-     .columns = kByGoodsColumns,
-     .grouping = {u"Comm", u"料号资料", kReceipts},
-     .bill = kReceiptBill},
-    {.className = u"Tfrm_repPurThDetail",
-     .caption = u"采购退货明细表--按厂商",
-     .reportId = u"7007",
-     .base = R::Base::Grouped,
-     .transaction = R::Transaction::Write,
-     .conditions = kPurchaseReturnByPartner,
-     .head = TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
-                               u"c.unitid", u"2"),
-     .tail = u" order by e.code",
-     .fields = kLineFields,
-     .columns = kByPartnerColumns,
-     .grouping = {u"Comm", u"往来单位编号", kReturns},
-     .bill = kReturnBill},
-    {.className = u"Tfrm_repPurThDetailH",
-     .caption = u"采购退货明细表--按货品",
-     .reportId = u"7008",
-     .base = R::Base::Grouped,
-     .transaction = R::Transaction::Write,
-     .conditions = kPurchase,
-     .head = TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount",
-                               u"c.unitid", u"2"),
-     .tail = u" order by c.code",
-     .fields = kLineFields,
-     .columns = kByGoodsColumns,
-     .grouping = {u"Comm", u"料号资料", kReturns},
-     .bill = kReturnBill},
+    lineReport({.className = u"Tfrm_repPurJhDetail",
+                .caption = u"采购进货明细表--按厂商",
+                .reportId = u"7005",
+                .conditions = kPurchase,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by e.code",
+                .summaries = kReceiptsFine,
+                .bill = kReceiptBill,
+                .columns = kByPartnerColumnsFine}),
+    lineReport({.className = u"Tfrm_repPurJhDetailH",
+                .caption = u"采购进货明细表--按货品",
+                .reportId = u"7006",
+                .conditions = kPurchase,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by c.code",
+                .summaries = kReceipts,
+                .bill = kReceiptBill}),
+    lineReport({.className = u"Tfrm_repPurThDetail",
+                .caption = u"采购退货明细表--按厂商",
+                .reportId = u"7007",
+                .conditions = kPurchaseReturnByPartner,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Pur_Buy", u"Pur_buyDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by e.code",
+                .summaries = kReturns,
+                .bill = kReturnBill}),
+    lineReport({.className = u"Tfrm_repPurThDetailH",
+                .caption = u"采购退货明细表--按货品",
+                .reportId = u"7008",
+                .conditions = kPurchase,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Pur_buy", u"Pur_buyDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by c.code",
+                .summaries = kReturns,
+                .bill = kReturnBill}),
+    // Sales: the quantity and amount in the sales unit; the deliveries by
+    // customer keep the widths of their columns.
+    lineReport({.className = u"Tfrm_repSalchDetail",
+                .caption = u"销售出货明细表--按客户",
+                .reportId = u"7014",
+                .conditions = kSales,
+                .byGoods = false,
+                .head = TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u",c.WEIGHTCODE", u",b.remark", u"Sal_sell",
+                                          u"Sal_SellDetail", u"b.salqty", u"b.salamount", u"c.unitid", u"1"),
+                .tail = u" order by e.code,M.billdate desc",
+                .summaries = kShipped,
+                .bill = kDeliveryBill,
+                .fields = kDeliveryFields,
+                .columns = kDeliveryColumns,
+                .designWidths = true}),
+    lineReport({.className = u"Tfrm_repSalchDetailH",
+                .caption = u"销售出货明细表--按货品",
+                .reportId = u"7015",
+                .conditions = kSales,
+                .byGoods = true,
+                .head = TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u",b.remark", u"Sal_sell", u"Sal_SellDetail",
+                                          u"b.salqty", u"b.salamount", u"c.unitid", u"1"),
+                .tail = u" order by c.code,M.billdate desc ",
+                .summaries = kShipped,
+                .bill = kDeliveryBill,
+                .fields = kDeliveryByGoodsFields,
+                .columns = kDeliveryByGoodsColumns}),
+    lineReport({.className = u"Tfrm_repSalthDetail",
+                .caption = u"销售退货明细表--按客户",
+                .reportId = u"7016",
+                .conditions = kSales,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Sal_sell", u"Sal_SellDetail", u"b.salqty", u"b.salamount", u"c.unitid",
+                                           u"2"),
+                .tail = u" order by e.code",
+                .summaries = kReturns,
+                .bill = kSalesReturnBill}),
+    // The returns by goods read the unit through the goods' second unit.
+    lineReport({.className = u"Tfrm_repSalThDetailH",
+                .caption = u"销售退货明细表--按货品",
+                .reportId = u"7017",
+                .conditions = kSales,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Sal_sell", u"Sal_SellDetail", u"b.salqty", u"b.salamount", u"c.uint2",
+                                         u"2"),
+                .tail = u" order by c.code",
+                .summaries = kReturns,
+                .bill = kSalesReturnBill}),
     {.className = u"Tfrm_repDepotinOutDetailH",
      .caption = u"仓库调拔明细表",
      .reportId = u"7022",
@@ -241,12 +344,128 @@ constexpr ReportDescriptor kReports[] = {
      .columns = kTransferColumns,
      .grouping = {u"COMM", u"料号", kTransferSummaries},
      .bill = {u"Tfrm_DepotInOut", u"仓库调拔"}},
+    // Outsourcing: goods sent out to and received back from suppliers.
+    lineReport({.className = u"Tfrm_repSenOutDetail",
+                .caption = u"外发出货明细表--按厂商",
+                .reportId = u"7054",
+                .conditions = kOutsourcing,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Sen_out", u"Sen_outDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by e.code",
+                .summaries = kShipped,
+                .bill = kOutsourcedOutBill}),
+    lineReport({.className = u"Tfrm_repSenOutDetailH",
+                .caption = u"外发出货明细表--按货品",
+                .reportId = u"7055",
+                .conditions = kOutsourcing,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Sen_out", u"Sen_outDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by c.code",
+                .summaries = kShipped,
+                .bill = kOutsourcedOutBill}),
+    lineReport({.className = u"Tfrm_repSenINDetail",
+                .caption = u"外发收货明细表--按厂商",
+                .reportId = u"7058",
+                .conditions = kOutsourcing,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Sen_in", u"Sen_inDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by e.code",
+                .summaries = kReceived,
+                .bill = kOutsourcedInBill}),
+    lineReport({.className = u"Tfrm_repSenInDetailH",
+                .caption = u"外发收货明细表--按货品",
+                .reportId = u"7059",
+                .conditions = kOutsourcing,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Sen_in", u"Sen_InDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by c.code",
+                .summaries = kReceived,
+                .bill = kOutsourcedInBill}),
+    lineReport({.className = u"Tfrm_repSenINTDetail",
+                .caption = u"外发退货明细表--按厂商",
+                .reportId = u"7061",
+                .conditions = kOutsourcing,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Sen_in", u"Sen_inDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by e.code",
+                .summaries = kReturns,
+                .bill = kOutsourcedReturnBill}),
+    lineReport({.className = u"Tfrm_repSenIntDetailH",
+                .caption = u"外发退货明细表--按货品",
+                .reportId = u"7060",
+                .conditions = kOutsourcing,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Sen_in", u"Sen_InDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by c.code",
+                .summaries = kReturns,
+                .bill = kOutsourcedReturnBill}),
+    // Processing of customers' materials: received from, delivered to and
+    // returned to customers.
+    lineReport({.className = u"Tfrm_repRecInDetail",
+                .caption = u"来料加工收货明细表--按客户",
+                .reportId = u"7071",
+                .conditions = kProcessingByPartner,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Rec_In", u"Rec_InDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by e.code",
+                .summaries = kReceived,
+                .bill = kProcessingInBill}),
+    lineReport({.className = u"Tfrm_repRecInDetailH",
+                .caption = u"来料加工收货明细表--按货品",
+                .reportId = u"7072",
+                .conditions = kProcessingByGoods,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Rec_In", u"Rec_InDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by c.code",
+                .summaries = kReceived,
+                .bill = kProcessingInBill}),
+    lineReport({.className = u"Tfrm_repRecOutDetail",
+                .caption = u"来料加工送货明细表--按客户",
+                .reportId = u"7073",
+                .conditions = kProcessingByPartner,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Rec_out", u"Rec_OutDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by e.code",
+                .summaries = kDelivered,
+                .bill = kProcessingOutBill}),
+    lineReport({.className = u"Tfrm_repRecOutDetailH",
+                .caption = u"来料加工送货明细表--按货品",
+                .reportId = u"7074",
+                .conditions = kProcessingDeliveryByGoods,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Rec_out", u"Rec_outDetail", u"b.quantity", u"b.amount", u"c.unitid", u"1"),
+                .tail = u" order by c.code",
+                .summaries = kDelivered,
+                .bill = kProcessingOutBill}),
+    lineReport({.className = u"Tfrm_repRecOutTDetail",
+                .caption = u"来料加工退货明细表--按客户",
+                .reportId = u"7075",
+                .conditions = kProcessingByPartner,
+                .byGoods = false,
+                .head = TARVO_PARTNER_HEAD(u"Rec_out", u"Rec_OutDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by e.code",
+                .summaries = kReturns,
+                .bill = kProcessingReturnBill}),
+    lineReport({.className = u"Tfrm_repRecOutTDetailH",
+                .caption = u"来料加工退货明细表--按货品",
+                .reportId = u"7076",
+                .conditions = kProcessingByGoods,
+                .byGoods = true,
+                .head = TARVO_GOODS_HEAD(u"Rec_out", u"Rec_outDetail", u"b.quantity", u"b.amount", u"c.unitid", u"2"),
+                .tail = u" order by c.code",
+                .summaries = kReturns,
+                .bill = kProcessingReturnBill}),
 };
 
 #undef TARVO_DETAIL_HEAD
 #undef TARVO_BY_PARTNER
 #undef TARVO_BY_GOODS
 #undef TARVO_LINE_SUMMARIES
+#undef TARVO_LINE_SUMS
+#undef TARVO_LINE_FIELDS
+#undef TARVO_LINE_GOODS
+#undef TARVO_PARTNER_HEAD
+#undef TARVO_GOODS_HEAD
 
 [[maybe_unused]] const bool registered = Tfrm_BaseQry::registerReports(kReports);
 

@@ -1,10 +1,16 @@
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QGridLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
+#include <QTabBar>
 
 #include <functional>
 #include <memory>
@@ -16,6 +22,7 @@
 #include "app/core/bases/Tfrm_baseQry2.h"
 #include "app/reports/DocumentDetailReports.h"
 #include "app/support/AppFixture.h"
+#include "app/support/WindowStandIns.h"
 #include "platform/grid/DataGrid.h"
 
 using Kind = grid::GridProxyModel::RowKind;
@@ -41,6 +48,29 @@ void choose(Tfrm_BaseQry &w, const char *name, const QString &item)
     ASSERT_NE(box, nullptr) << name;
     box->setCurrentIndex(box->findText(item));
     ASSERT_EQ(box->currentText(), item);
+}
+
+// The label left of a condition's box.
+QString labelOf(Tfrm_BaseQry &w, const char *name)
+{
+    QWidget *box = w.condition(QString::fromLatin1(name));
+    if (!box)
+        return QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+    auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(row, column - 1)->widget());
+    return label ? label->text() : QString();
+}
+
+// The texts of a grid's group rows.
+QStringList groupRows(grid::DataGrid &g)
+{
+    QStringList out;
+    for (int r = 0; r < g.proxy()->rowCount(); ++r)
+        if (g.proxy()->rowKind(r) == Kind::Group)
+            out << g.proxy()->index(r, 0).data().toString();
+    return out;
 }
 
 class DetailReportsTest : public apptest::ReportFixture
@@ -74,6 +104,7 @@ protected:
         int goods;
         const char *qty;
         const char *price;
+        const char *remark = nullptr;
     };
     // A purchase receipt (kind 1) or return (2), approved when asked.
     void bill(int id, int kind, int trader, bool approved, std::initializer_list<Line> lines)
@@ -91,6 +122,41 @@ protected:
         }
         if (approved)
             execAccountSet(QStringLiteral("update PUR_BUY set BILLSTATE=1 where BILLID=?"), {id});
+    }
+
+    // A bill of another kind of document (its master and line tables), the
+    // sales ones with their quantities in the sales unit; approved after its
+    // lines, as the bill windows do.
+    void documentBill(const QString &master, const QString &detail, int id, int kind, int trader,
+                      std::initializer_list<Line> lines)
+    {
+        execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID, "
+                                      "STOREID) values (?, ?, ?, ?, 0, ?, 1)")
+                           .arg(master),
+                       {id, QStringLiteral("D%1").arg(id, 4, 10, QLatin1Char('0')), QDate(2024, 3, id % 28 + 1), kind,
+                        trader});
+        const bool sales = master.compare(QLatin1String("SAL_SELL"), Qt::CaseInsensitive) == 0;
+        int item = 0;
+        for (const Line &l : lines) {
+            const db::Decimal q = db::Decimal::fromString(QString::fromLatin1(l.qty));
+            const db::Decimal p = db::Decimal::fromString(QString::fromLatin1(l.price));
+            execAccountSet(QStringLiteral("insert into %1 (BILLID, ITEMNO, GOODSID, %2, %3, %4, REMARK) "
+                                          "values (?, ?, ?, ?, ?, ?, ?)")
+                               .arg(detail, sales ? QStringLiteral("SALQTY") : QStringLiteral("QUANTITY"),
+                                    sales ? QStringLiteral("SALPRICE") : QStringLiteral("PRICE"),
+                                    sales ? QStringLiteral("SALAMOUNT") : QStringLiteral("AMOUNT")),
+                           {id, ++item, l.goods, q, p, q * p,
+                            l.remark ? db::Value(QString::fromUtf8(l.remark)) : db::Value()});
+        }
+        execAccountSet(QStringLiteral("update %1 set BILLSTATE=1 where BILLID=?").arg(master), {id});
+    }
+
+    std::unique_ptr<Tfrm_baseQry2> found(const char *className)
+    {
+        auto w = open(className);
+        EXPECT_TRUE(apptest::RunReportFind(*w, 60000)) << className << dialogs.messageTexts().join(u'\n').toStdString();
+        w->cxComm->fetchAllRows();
+        return w;
     }
 
     static QStringList texts(grid::DataGrid &g, int column)
@@ -334,4 +400,262 @@ TEST_F(DetailReportsTest, TheExcelExportHoldsEveryGroupsRows)
                           "扳手", "螺丝刀", "共有2条交易记录", "共有1条交易记录", "合计"})
         EXPECT_TRUE(sheet.contains(QString::fromUtf8(s))) << s << "\n" << sheet.toStdString();
     EXPECT_EQ(sheet.count(QStringLiteral("CJ0001")), 2) << sheet.toStdString();
+}
+
+// The sales, processing and outsourcing members: each statement as written
+// out, with no box and with every box filled (texts with a quote and "%",
+// the quote doubled and the "%" escaped in the bound pattern), the boxes
+// labelled as the member says; both statements run.
+TEST_F(DetailReportsTest, LineReportsReadAsTheirStatementsAndRun)
+{
+    const auto head = [](bool byGoods, const char *afterName, const char *afterItem, const char *master,
+                         const char *lines, bool salesUnits, const char *unit, int kind) {
+        return QStringLiteral(
+                   "select e.code as \"往来单位代号\",e.name as \"往来单位名称\",%1  as \"Comm\",m.billcode as "
+                   "\"单号\",m.billdate \"单据日期\",  c.code as \"料号\",c.name \"品名\"%2,C.specs \"规格\",c.color "
+                   "\"颜色\",  d.name as \"单位\",%3 as \"数量\",b.price as \"单价\",%4 \"金额\",b.billid ,e.traderid "
+                   ",c.goodsid,b.itemno as \"单据项次\" %5  from %6 m   left join  %7 b on m.billid=b.billid  left "
+                   "join  bas_wareinf C on b.goodsid=c.goodsid  left join  bas_unit d on  %8=d.unitid  left join "
+                   "bas_company e on m.traderid=e.traderid   where m.billID>0 and BillKind=%9 ")
+            .arg(byGoods ? QStringLiteral("'料号:'||c.code||' 品名:'||c.name")
+                         : QStringLiteral("'往来单位代号:'||e.code||' 往来单位名称:'||e.name"),
+                 QString::fromUtf8(afterName), salesUnits ? QStringLiteral("b.salqty") : QStringLiteral("b.quantity"),
+                 salesUnits ? QStringLiteral("b.salamount") : QStringLiteral("b.amount"), QString::fromUtf8(afterItem),
+                 QString::fromUtf8(master), QString::fromUtf8(lines), QString::fromUtf8(unit), QString::number(kind));
+    };
+    const QString typed = QStringLiteral("O'B%");
+    const auto filled = [](bool billCodes) -> QString {
+        const QString contains = QStringLiteral("'%O''B\\%%'");
+        QString out = QStringLiteral(" and M.traderid in (select traderid from BAS_COMPANY where name like %1)"
+                                     " and M.storeid in (select storeid from bas_depot where name='O''B%')"
+                                     " and BILLDATE >='2024-03-01' and BILLDATE<='2024-03-31'"
+                                     " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where NAME like %1)"
+                                     " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where SPECS like %1)"
+                                     " and b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where COLOR like %1)"
+                                     " and  b.GOODSID in (SELECT GOODSID  from BAS_WAREINF where Code>='O''B%' and "
+                                     "CODE<='O''B%')")
+                          .arg(contains);
+        if (billCodes)
+            out += QStringLiteral(" and  billCode>='O''B%' and billcode<='O''B%'");
+        return out + QStringLiteral(" and BILLSTATE=1");
+    };
+    struct Case
+    {
+        const char *window;
+        QString head;
+        const char *tail;
+        const char *partnerLabel;
+        const char *dateLabel;
+    };
+    const char *sal = "Sal_sell";
+    const char *salLines = "Sal_SellDetail";
+    const Case cases[] = {
+        {"Tfrm_repSalchDetail", head(false, ",c.WEIGHTCODE", ",b.remark", sal, salLines, true, "c.unitid", 1),
+         " order by e.code,M.billdate desc", "客户:", "销售日期:"},
+        {"Tfrm_repSalchDetailH", head(true, "", ",b.remark", sal, salLines, true, "c.unitid", 1),
+         " order by c.code,M.billdate desc ", "客户:", "销售日期:"},
+        {"Tfrm_repSalthDetail", head(false, "", "", sal, salLines, true, "c.unitid", 2), " order by e.code", "客户:",
+         "销售日期:"},
+        {"Tfrm_repSalThDetailH", head(true, "", "", sal, salLines, true, "c.uint2", 2), " order by c.code", "客户:",
+         "销售日期:"},
+        {"Tfrm_repRecInDetail", head(false, "", "", "Rec_In", "Rec_InDetail", false, "c.unitid", 1),
+         " order by e.code", "客户:", "单据日期:"},
+        {"Tfrm_repRecInDetailH", head(true, "", "", "Rec_In", "Rec_InDetail", false, "c.unitid", 1),
+         " order by c.code", "客户", "单据日期:"},
+        {"Tfrm_repRecOutDetail", head(false, "", "", "Rec_out", "Rec_OutDetail", false, "c.unitid", 1),
+         " order by e.code", "客户:", "单据日期:"},
+        {"Tfrm_repRecOutDetailH", head(true, "", "", "Rec_out", "Rec_outDetail", false, "c.unitid", 1),
+         " order by c.code", "客户", "单据日期:"},
+        {"Tfrm_repRecOutTDetail", head(false, "", "", "Rec_out", "Rec_OutDetail", false, "c.unitid", 2),
+         " order by e.code", "客户:", "单据日期:"},
+        {"Tfrm_repRecOutTDetailH", head(true, "", "", "Rec_out", "Rec_outDetail", false, "c.unitid", 2),
+         " order by c.code", "客户", "单据日期:"},
+        {"Tfrm_repSenOutDetail", head(false, "", "", "Sen_out", "Sen_outDetail", false, "c.unitid", 1),
+         " order by e.code", "厂商:", "单据日期:"},
+        {"Tfrm_repSenOutDetailH", head(true, "", "", "Sen_out", "Sen_outDetail", false, "c.unitid", 1),
+         " order by c.code", "厂商:", "单据日期:"},
+        {"Tfrm_repSenINDetail", head(false, "", "", "Sen_in", "Sen_inDetail", false, "c.unitid", 1),
+         " order by e.code", "厂商:", "单据日期:"},
+        {"Tfrm_repSenInDetailH", head(true, "", "", "Sen_in", "Sen_InDetail", false, "c.unitid", 1),
+         " order by c.code", "厂商:", "单据日期:"},
+        {"Tfrm_repSenINTDetail", head(false, "", "", "Sen_in", "Sen_inDetail", false, "c.unitid", 2),
+         " order by e.code", "厂商:", "单据日期:"},
+        {"Tfrm_repSenIntDetailH", head(true, "", "", "Sen_in", "Sen_InDetail", false, "c.unitid", 2),
+         " order by c.code", "厂商:", "单据日期:"},
+    };
+    for (const Case &c : cases) {
+        const bool sales = QByteArray(c.window).startsWith("Tfrm_repSal");
+        auto w = open(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(labelOf(*w, "cbTrader"), QString::fromUtf8(c.partnerLabel)) << c.window;
+        EXPECT_EQ(labelOf(*w, "dtBill1"), QString::fromUtf8(c.dateLabel)) << c.window;
+        EXPECT_EQ(w->condition(QStringLiteral("payMode")), nullptr) << c.window;
+        EXPECT_EQ(w->condition(QStringLiteral("billcode1")) != nullptr, sales) << c.window;
+        const QString tail = QString::fromUtf8(c.tail);
+        EXPECT_EQ(normalised(w->BuildQuerySQL().literal()), normalised(c.head + tail)) << c.window;
+        EXPECT_TRUE(apptest::RunReportFind(*w, 60000)) << c.window << dialogs.messageTexts().join(u'\n').toStdString();
+
+        for (const char *box : {"cbTrader", "cbDepot", "cbWare", "cbspec", "cbColor", "edtGoods1", "edtGoods2"})
+            setText(*w, box, typed);
+        if (sales) {
+            setText(*w, "billcode1", typed);
+            setText(*w, "billcode2", typed);
+        }
+        setDate(*w, "dtBill1", QDate(2024, 3, 1));
+        setDate(*w, "dtBill2", QDate(2024, 3, 31));
+        qobject_cast<QComboBox *>(w->condition(QStringLiteral("cbBillState")))->setCurrentIndex(1);
+        EXPECT_EQ(normalised(w->BuildQuerySQL().literal()), normalised(c.head + filled(sales) + tail)) << c.window;
+        EXPECT_TRUE(apptest::RunReportFind(*w, 60000)) << c.window << dialogs.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(w->qryComm->recordCount(), 0) << c.window;
+    }
+    // The processing deliveries by goods offer the goods names.
+    addMasterData();
+    auto deliveries = open("Tfrm_repRecOutDetailH");
+    auto *names = qobject_cast<QComboBox *>(deliveries->condition(QStringLiteral("cbWare")));
+    ASSERT_NE(names, nullptr);
+    EXPECT_GE(names->findText(QStringLiteral("螺丝刀")), 0);
+}
+
+// Customer C01 乙: an approved delivery of 2 × 5 and 4 × 5, an approved
+// return of 1. The deliveries group the customer's lines with their count and
+// sums under "出货"; the returns by goods list the return under its goods, its
+// unit the goods' second one; "查看单据信息" opens the return's window.
+TEST_F(DetailReportsTest, SalesDeliveriesAndReturnsListTheirLines)
+{
+    addMasterData();
+    execAccountSet(QStringLiteral("insert into BAS_UNIT (UNITID, NAME) values (2, '箱')"));
+    execAccountSet(QStringLiteral("update BAS_WAREINF set UINT2=2, WEIGHTCODE='大扳手' where GOODSID=1"));
+    execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISVENDOR, ISCLIENT, CLOSED) "
+                                  "values (41, 'C01', '乙', 0, 1, 0)"));
+    documentBill(QStringLiteral("SAL_SELL"), QStringLiteral("SAL_SELLDETAIL"), 1, 1, 41,
+                 {{1, "2", "5", "急"}, {2, "4", "5"}});
+    documentBill(QStringLiteral("SAL_SELL"), QStringLiteral("SAL_SELLDETAIL"), 2, 2, 41, {{1, "1", "5"}});
+
+    auto deliveries = found("Tfrm_repSalchDetail");
+    grid::DataGrid &g = *deliveries->cxComm;
+    EXPECT_EQ(groupRows(g), QStringList{QStringLiteral(
+                                "往来单位代号:C01 往来单位名称:乙  共有2条交易记录  出货总数量:6  出货总金额:30")});
+    QStringList titles;
+    for (const grid::GridColumn &c : g.columns())
+        if (c.visible)
+            titles << c.shownTitle();
+    EXPECT_EQ(titles,
+              QStringLiteral("单号 单据项次 单据日期 料号 品名 第二品名 规格 颜色 单位 数量 单价 金额 备注").split(u' '));
+    EXPECT_EQ(texts(g, g.findColumn(QStringLiteral("WEIGHTCODE"))).mid(1, 2),
+              (QStringList{QStringLiteral("大扳手"), QString()}));
+    EXPECT_EQ(texts(g, g.findColumn(QStringLiteral("Remark"))).mid(1, 2), (QStringList{QStringLiteral("急"), QString()}));
+    EXPECT_EQ(g.footerText(g.findColumn(QStringLiteral("金额"))), QStringLiteral("30"));
+    // By goods: the remark last, each goods its own group.
+    auto byGoods = found("Tfrm_repSalchDetailH");
+    EXPECT_EQ(groupRows(*byGoods->cxComm).size(), 2);
+    EXPECT_EQ(byGoods->cxComm->columns().last().shownTitle(), QStringLiteral("备注"));
+
+    auto returns = found("Tfrm_repSalThDetailH");
+    grid::DataGrid &r = *returns->cxComm;
+    EXPECT_EQ(groupRows(r),
+              QStringList{QStringLiteral("料号:G01 品名:扳手  共有1条交易记录  退货总数量:1  退货总金额:5")});
+    EXPECT_EQ(r.proxy()->index(1, r.findColumn(QStringLiteral("单号"))).data().toString(), QStringLiteral("D0002"));
+    EXPECT_EQ(r.proxy()->index(1, r.findColumn(QStringLiteral("往来单位名称"))).data().toString(),
+              QStringLiteral("乙"));
+    EXPECT_EQ(r.proxy()->index(1, r.findColumn(QStringLiteral("单位"))).data().toString(), QStringLiteral("箱"));
+    // The returns by customer read the first unit.
+    auto returnsByCustomer = found("Tfrm_repSalthDetail");
+    grid::DataGrid &rc = *returnsByCustomer->cxComm;
+    EXPECT_EQ(rc.proxy()->index(1, rc.findColumn(QStringLiteral("单位"))).data().toString(), QStringLiteral("个"));
+
+    apptest::WindowStandIns standIns;
+    int opened = -1;
+    standIns.replace(QStringLiteral("Tfrm_SaleTH"), [&](QWidget *owner, int id) -> QWidget * {
+        opened = id;
+        return new QWidget(owner);
+    });
+    r.setCurrentIndex(r.proxy()->index(1, r.findColumn(QStringLiteral("单号"))));
+    returns->act_BillCode->trigger();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(mainWindow->MIDTab()->tabText(mainWindow->MIDTab()->currentIndex()), QStringLiteral("销售退货"));
+    mainWindow->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One approved bill of each processing and outsourcing document: each
+// report lists only its own, its group row naming the document ("外发出货…
+// 按厂商" counts 出货, "来料加工退货…按产品" 退货).
+TEST_F(DetailReportsTest, ProcessingAndOutsourcingReportsListTheirOwnBills)
+{
+    addMasterData();
+    execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISVENDOR, ISCLIENT, CLOSED) "
+                                  "values (41, 'C01', '乙', 1, 1, 0)"));
+    const QString bills[][2] = {{QStringLiteral("REC_IN"), QStringLiteral("REC_INDETAIL")},
+                                {QStringLiteral("REC_OUT"), QStringLiteral("REC_OUTDETAIL")},
+                                {QStringLiteral("SEN_OUT"), QStringLiteral("SEN_OUTDETAIL")},
+                                {QStringLiteral("SEN_IN"), QStringLiteral("SEN_INDETAIL")}};
+    // Bill n has n pieces at 2: REC_IN 1, REC_OUT 2 and return 3, SEN_OUT 4,
+    // SEN_IN 5 and return 6.
+    int id = 0;
+    for (const auto &[master, detail] : bills)
+        for (int kind : {1, 2}) {
+            if (kind == 2 && (master == QLatin1String("REC_IN") || master == QLatin1String("SEN_OUT")))
+                continue;
+            ++id;
+            const QByteArray qty = QByteArray::number(id);
+            documentBill(master, detail, id, kind, 41, {{1, qty.constData(), "2"}});
+        }
+    struct Case
+    {
+        const char *window;
+        int bill;
+        const char *word;
+    };
+    const Case cases[] = {
+        {"Tfrm_repRecInDetail", 1, "收货"},   {"Tfrm_repRecInDetailH", 1, "收货"},
+        {"Tfrm_repRecOutDetail", 2, "送货"},  {"Tfrm_repRecOutDetailH", 2, "送货"},
+        {"Tfrm_repRecOutTDetail", 3, "退货"}, {"Tfrm_repRecOutTDetailH", 3, "退货"},
+        {"Tfrm_repSenOutDetail", 4, "出货"},  {"Tfrm_repSenOutDetailH", 4, "出货"},
+        {"Tfrm_repSenINDetail", 5, "收货"},   {"Tfrm_repSenInDetailH", 5, "收货"},
+        {"Tfrm_repSenINTDetail", 6, "退货"},  {"Tfrm_repSenIntDetailH", 6, "退货"},
+    };
+    for (const Case &c : cases) {
+        auto w = found(c.window);
+        grid::DataGrid &g = *w->cxComm;
+        const bool byGoods = QByteArray(c.window).endsWith('H');
+        const QString group = byGoods ? QStringLiteral("料号:G01 品名:扳手")
+                                      : QStringLiteral("往来单位代号:C01 往来单位名称:乙");
+        EXPECT_EQ(groupRows(g), QStringList{QStringLiteral("%1  共有1条交易记录  %2总数量:%3  %2总金额:%4")
+                                                .arg(group, QString::fromUtf8(c.word))
+                                                .arg(c.bill)
+                                                .arg(2 * c.bill)})
+            << c.window;
+        EXPECT_EQ(texts(g, g.findColumn(QStringLiteral("单号"))).value(1),
+                  QStringLiteral("D%1").arg(c.bill, 4, 10, QLatin1Char('0')))
+            << c.window;
+    }
+
+    // Before its bill window is built the drill-down opens nothing.
+    apptest::WindowStandIns standIns;
+    standIns.remove(QStringLiteral("Tfrm_RecOutT"));
+    auto returns = found("Tfrm_repRecOutTDetailH");
+    returns->cxComm->setCurrentIndex(returns->cxComm->proxy()->index(1, 0));
+    returns->act_BillCode->trigger();
+    EXPECT_TRUE(mainWindow->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// From the menu: the window carries the menu's caption; its entry row names
+// the designed one.
+TEST_F(DetailReportsTest, TheMenuOpensUnderItsCaptionAndLogsTheDesignedOne)
+{
+    ASSERT_TRUE(startAndLogIn());
+    const QString caption = QStringLiteral("外发出货明细表--按产品");
+    mainWindow->runMenuEntry(caption);
+    ASSERT_EQ(mainWindow->mdiArea()->subWindowList().size(), 1);
+    auto *w = qobject_cast<Tfrm_baseQry2 *>(mainWindow->mdiArea()->subWindowList().first()->widget());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from SYSLOGMARK where OPERATION=?"),
+                              {QStringLiteral("进入外发出货明细表--按货品")})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(apptest::RunReportFind(*w, 60000));
+    mainWindow->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
