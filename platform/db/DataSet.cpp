@@ -401,7 +401,9 @@ void DataSet::open()
     if (d->beforeOpen)
         d->beforeOpen(*this);
     Transaction &tr = transaction();
-    Q_EMIT aboutToReset();
+    if (!d->resetAnnounced)
+        Q_EMIT aboutToReset();
+    d->resetAnnounced = false;
     d->resetting = true;
     try {
         if (!d->select || d->select->transaction() != &tr || d->select->sql() != d->selectSql.positional())
@@ -446,7 +448,8 @@ void DataSet::close()
         return;
     if (d->beforeClose)
         d->beforeClose(*this);
-    Q_EMIT aboutToReset();
+    if (!d->resetAnnounced)
+        Q_EMIT aboutToReset();
     if (d->select) {
         d->select->d()->beforeTransactionEnds = nullptr;
         d->select->close();
@@ -463,7 +466,8 @@ void DataSet::close()
     d->atBof = d->atEof = true;
     d->state = State::Inactive;
     d->changed();
-    Q_EMIT resetDone();
+    if (!d->resetAnnounced)
+        Q_EMIT resetDone();
     Q_EMIT stateChanged(State::Inactive);
     if (d->afterClose)
         d->afterClose(*this);
@@ -476,6 +480,27 @@ void DataSet::reopen()
     open();
     if (row > 0 && !d->shown.empty())
         setRecNo(row);
+}
+
+void DataSet::requery(const std::function<void()> &whileClosed)
+{
+    Q_EMIT aboutToReset();
+    d->resetAnnounced = true;
+    try {
+        close();
+        whileClosed();
+        open(); // ends the reset, also when it fails
+    } catch (...) {
+        if (d->resetAnnounced) {
+            d->resetAnnounced = false;
+            Q_EMIT resetDone();
+        }
+        throw;
+    }
+    if (d->resetAnnounced) { // open found nothing to do
+        d->resetAnnounced = false;
+        Q_EMIT resetDone();
+    }
 }
 
 bool DataSet::isActive() const { return d->state != State::Inactive; }

@@ -131,6 +131,10 @@ public:
     void close();
     // Reads everything again and returns to the same row number.
     void reopen();
+    // Closes, runs `whileClosed` (a new select or parameters) and opens
+    // again, told to views as one reset: a list searched again repaints once
+    // and its scroll bars stay put when the row count does.
+    void requery(const std::function<void()> &whileClosed);
     [[nodiscard]] bool isActive() const;
     [[nodiscard]] State state() const;
     // A record is being edited or inserted.

@@ -89,6 +89,7 @@ public:
     bool atEof = true;
     std::vector<Value> buffer; // edit buffer of the current row
     bool resetting = false;    // row signals are held back during open and close
+    bool resetAnnounced = false; // requery: views were told of the reset before close
 
     QString filterText;
     FilterExpression filter;

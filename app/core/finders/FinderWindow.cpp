@@ -127,10 +127,9 @@ FinderWindow::Conditions FinderWindow::searchConditions() const
 
 void FinderWindow::openList(const QString &sql, const QList<db::Value> &values)
 {
-    viewFDB->close();
-    SetSelectWithValues(*viewFDB, sql, values);
+    // One reset for the new list, so that the grid repaints once.
     try {
-        viewFDB->open();
+        viewFDB->requery([&] { SetSelectWithValues(*viewFDB, sql, values); });
     } catch (const db::DbError &) {
         if (viewFDB->transaction().isActive())
             viewFDB->transaction().rollback();

@@ -113,3 +113,36 @@ TEST_F(DataSetModelTest, AnEditTheDatabaseRefusesIsReportedNotThrown)
     EXPECT_EQ(errors[1].sqlCode(), -803);
     EXPECT_EQ(ds.recNo(), 0); // stayed on the row being edited
 }
+
+// A new search over an open list is one reset for its views, ended also when
+// the new select fails, so that a view never waits on a reset.
+TEST_F(DataSetModelTest, ARequeryIsOneResetAlsoWhenItFails)
+{
+    DataSet ds(t.db);
+    ds.setSelectSql("select id, name from item where id <= 10 order by id");
+    DataSetModel model(&ds);
+    ds.open();
+    ModelLog log(model);
+    int aboutToReset = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelAboutToBeReset, [&] { ++aboutToReset; });
+
+    ds.requery([&] { ds.setSelectSql("select id, name from item where id > 19995 order by id"); });
+    EXPECT_EQ(log.lines, QStringList({"reset"}));
+    EXPECT_EQ(aboutToReset, 1);
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "19996");
+    EXPECT_EQ(ds.value(u"ID").toInt(), 19996);
+
+    log.lines.clear();
+    EXPECT_THROW(ds.requery([&] { ds.setSelectSql("select id, nothing from item"); }), DbError);
+    EXPECT_EQ(log.lines, QStringList({"reset"}));
+    EXPECT_EQ(aboutToReset, 2);
+    EXPECT_FALSE(ds.isActive());
+    EXPECT_EQ(model.rowCount(), 0);
+
+    // The next plain open is told to views as before.
+    ds.setSelectSql("select id, name from item where id = 7");
+    ds.open();
+    EXPECT_EQ(aboutToReset, 3);
+    EXPECT_EQ(model.rowCount(), 1);
+}
