@@ -82,6 +82,14 @@ protected:
     }
     db::Value closed() { return master(QStringLiteral("SAL_RPICE"), "CLOSED"); }
 
+    // An entry of the lines' menu, chosen as the operator does: the menu
+    // opens (offering what applies now), then the entry.
+    static void choose(QuotationWindow &w, QAction *entry)
+    {
+        Q_EMIT w.pmDetail->aboutToShow();
+        entry->trigger();
+    }
+
     // The lines' menu as it opens: which termination entries it offers.
     static QStringList offered(QuotationWindow &w)
     {
@@ -189,7 +197,7 @@ TEST_F(QuotationTest, AnApprovedQuotationIsTerminatedAndReopenedWhileItStaysAppr
     ASSERT_EQ(other->qryMaster->rowCount(), 1);
     EXPECT_EQ(offered(*w), QStringList{QStringLiteral("报价单终止")});
 
-    w->termination->N30->trigger();
+    choose(*w, w->termination->N30);
     EXPECT_EQ(closed().toInt(), 1);
     EXPECT_EQ(master(QStringLiteral("SAL_RPICE"), "BILLSTATE").toInt(), 1);
     EXPECT_EQ(offered(*w), QStringList{QStringLiteral("取消报价单终止")});
@@ -197,21 +205,21 @@ TEST_F(QuotationTest, AnApprovedQuotationIsTerminatedAndReopenedWhileItStaysAppr
     // The other window still shows it open.
     EXPECT_EQ(offered(*other), QStringList{QStringLiteral("报价单终止")});
     dialogs.expectMessage(Button::Ok, QStringLiteral("本报价单已中止执行,不能再进行中止!"));
-    other->termination->N30->trigger();
+    choose(*other, other->termination->N30);
 
-    w->termination->N32->trigger();
+    choose(*w, w->termination->N32);
     EXPECT_EQ(closed().toInt(), 0);
 
     // Unapproved by another workstation meanwhile: nothing is written.
     execAccountSet(QStringLiteral("update SAL_RPICE set BILLSTATE=0, CHECKORID=null"));
-    w->termination->N30->trigger();
+    choose(*w, w->termination->N30);
     EXPECT_EQ(closed().toInt(), 0);
     EXPECT_EQ(w->qryMaster->value(u"BILLSTATE").toInt(), 0);
 
     // Terminated, then unapproved: it stays terminated, and neither entry is
     // offered until it is approved again.
     w->act_check->trigger();
-    w->termination->N30->trigger();
+    choose(*w, w->termination->N30);
     w->act_unCheck->trigger();
     EXPECT_EQ(master(QStringLiteral("SAL_RPICE"), "BILLSTATE").toInt(), 0);
     EXPECT_EQ(closed().toInt(), 1);
