@@ -39,6 +39,7 @@ TEST_F(DepotWareINOUTTTest, ThePickerOffersOpenRequisitionLinesOfTheWarehouse)
     approvedBill("DEPOT_WAREINOUT", 1, 40, 1, "10", "4");
     approvedBill("DEPOT_WAREINOUT", 1, 41, 1, "10");
     execAccountSet(QStringLiteral("update DEPOT_WAREINOUT set BILLSTATE=0 where BILLID=41"));
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'W02', '副仓')"));
     approvedBill("DEPOT_WAREINOUT", 1, 42, 2, "10");
     approvedBill("DEPOT_WAREINOUT", 1, 43, 1, "10", "10");
     approvedBill("DEPOT_WAREINOUT", 2, 44, 1, "10");
