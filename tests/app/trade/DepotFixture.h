@@ -1,54 +1,33 @@
 #pragma once
 
-#include <QAction>
-#include <QLabel>
 #include <QLineEdit>
 
-#include <memory>
-
-#include "StockFixture.h"
+#include "BillFixture.h"
 #include "app/core/bases/BillFindPanel.h"
-#include "app/core/bases/Tfrm_MasterDetail2.h"
-#include "app/core/kit/AppContext.h"
-#include "app/core/kit/TLogInfo.h"
-#include "app/core/kit/WindowClassRegistry.h"
-#include "platform/db/DataSet.h"
 #include "platform/ui/DialogService.h"
 
 namespace depottest {
 
-// The stock fixture for the stock bills: every bill shown, the newest
-// 1000, two decimals; the in/out type 1 "盘点" (in), the employee 1 "张三"
-// and the goods 3 "H1" (扳手) besides G1 and G2 ("O'Neil钳", bought at 2).
-class DepotFixture : public stocktest::StockFixture
+// The bill fixture as the stock bills want it: the warehouses 1 "S" and
+// 2 "S2", the goods 1 "G1" (螺丝钉), 2 "G2" ("O'Neil钳", bought at 2) and
+// 3 "H1" (扳手), the employee 1 "张三"; in/out type 1 is an in type.
+class DepotFixture : public billtest::BillFixture
 {
 protected:
     using Button = ui::DialogService::Button;
 
     void SetUp() override
     {
-        StockFixture::SetUp();
-        TLogInfo &info = appContext().logInfo();
-        info.StartNum = QStringLiteral("1000");
-        info.Seek = 1;
-        info.ShopId = 1;
-        info.QtyDecimal = info.PriceDecimal = info.AmountDecimal = 2;
-        info.PrintAfterCheck = QStringLiteral("0");
-        execAccountSet(QStringLiteral("insert into BAS_IOTYPE (IOTYPEID, CODE, NAME, IOFLAG) values (1, 'I1', '盘点', 1)"));
+        BillFixture::SetUp();
+        execAccountSet(QStringLiteral("update BAS_DEPOT set CODE='W1', NAME='S' where STOREID=1"));
+        execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'W2', 'S2')"));
+        execAccountSet(QStringLiteral("update BAS_WAREINF set CODE='G1', NAME='螺丝钉' where GOODSID=1"));
+        execAccountSet(QStringLiteral("update BAS_WAREINF set CODE='G2', NAME='O''Neil钳', PPRICE=2 where GOODSID=2"));
+        execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, UNITID) values (3, 'H1', '扳手', 1)"));
         execAccountSet(QStringLiteral("insert into BAS_EMP (EMPID, CODE, NAME) values (1, 'E1', '张三')"));
-        execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, GDTYPEID, UNITID, PERNUM, COSTTYPE) "
-                                      "values (3, 'H1', '扳手', 12, 1, 1, 3)"));
-        execAccountSet(QStringLiteral("update BAS_WAREINF set PPRICE=2 where GOODSID=2"));
     }
 
-    std::unique_ptr<Tfrm_MasterDetail2> open(const char *className, int billId = 0)
-    {
-        QWidget *w = WindowClassRegistry::instance().create(QString::fromLatin1(className), nullptr, billId);
-        auto *bill = dynamic_cast<Tfrm_MasterDetail2 *>(w);
-        if (bill)
-            bill->setAttribute(Qt::WA_DeleteOnClose, false);
-        return std::unique_ptr<Tfrm_MasterDetail2>(bill);
-    }
+    static db::Decimal dec(const char *text) { return db::Decimal::fromString(QString::fromLatin1(text)); }
 
     // Stock put into a warehouse by an approved other receipt at 1.25:
     // quantity, weight (D_PAKAGE) and remainder.
@@ -74,14 +53,6 @@ protected:
                            "cast(LSNUM as integer) from BAS_ONDEPOT where GOODSID=? and STOREID=?"),
             {goods, store});
         return v.isNull() ? QStringLiteral("-") : v.toString();
-    }
-
-    // A new empty line, as moving below the last line of the grid makes one.
-    static void addLine(Tfrm_MasterDetail2 &w)
-    {
-        if (!w.qryDetail->isActive())
-            w.qryDetail->open();
-        w.qryDetail->append();
     }
 
     // The bills the list shows, by number.

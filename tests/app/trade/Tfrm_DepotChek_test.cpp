@@ -95,9 +95,10 @@ TEST_F(DepotChekTest, ALineComparesTheCountWithTheBookStock)
             EXPECT_EQ(amount.toDecimal(), (price.toDecimal() * db::Decimal::fromInteger(c.amountInPrices)).rounded(4));
         }
         EXPECT_EQ(w->qryDetail->value(u"APRICE").toDecimal(), price.toDecimal());
+        // Any other message fails the case.
+        dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要取消这次操作?"));
         w->act_Cancel->trigger();
     }
-    EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
 TEST_F(DepotChekTest, TheDefaultPriceIsTheWarehousesAndATypedPriceStays)

@@ -62,7 +62,7 @@ TEST_F(DepotInOutTest, BothWarehousesMustBeChosenAndDiffer)
 // by the sending warehouse; a goods without a stock row there has none.
 TEST_F(DepotInOutTest, ApprovalNeedsTheStockOfTheSendingWarehouse)
 {
-    receive(1, 1, "5");
+    receive(1, 1, "5", "0", "5");
     setOption(QStringLiteral("ZeroOnhand"), QStringLiteral("0"));
     const QString refusal = QStringLiteral("]的库存为零或负数，不允许出库，不能进行核准操作！");
     const struct
@@ -78,18 +78,18 @@ TEST_F(DepotInOutTest, ApprovalNeedsTheStockOfTheSendingWarehouse)
         dialogs.verifyAllConsumed();
         EXPECT_EQ(state(), 0) << c.code;
     }
-    EXPECT_EQ(stock(1, 1), QStringLiteral("5/0/0"));
+    EXPECT_EQ(stock(1, 1), QStringLiteral("5/0/5"));
 
     enter(1, 2, {{1, 5}});
     w->act_Save->trigger();
     w->act_check->trigger();
     EXPECT_EQ(w->lbMark->text(), QStringLiteral("已审核"));
-    EXPECT_EQ(stock(1, 1), QStringLiteral("-"));
-    EXPECT_EQ(stock(1, 2), QStringLiteral("5/0/0"));
+    EXPECT_EQ(stock(1, 1), QStringLiteral("0/0/0"));
+    EXPECT_EQ(stock(1, 2), QStringLiteral("5/0/5"));
 
     w->act_unCheck->trigger();
     EXPECT_EQ(w->lbMark->text(), QStringLiteral("已保存"));
-    EXPECT_EQ(stock(1, 1), QStringLiteral("5/0/0"));
+    EXPECT_EQ(stock(1, 1), QStringLiteral("5/0/5"));
     EXPECT_EQ(stock(1, 2), QStringLiteral("-"));
 }
 
