@@ -22,8 +22,12 @@ public:
 };
 constexpr TransferRules kRules{};
 
-constexpr auto kLookups = stockbill::lookups(u"调出仓库:", u"INSTOREID", u"调入仓库:", stockbill::kWarehouses,
-                                             u"Tfrm_DepotAddtion", u"仓库资料");
+// The receiving box lists every warehouse, its key named as the field.
+constexpr bill::Lookup kLookups[] = {
+    bill::warehouseLookup(u"调出仓库:"),
+    {u"INSTOREID", u"调入仓库:", u"select STOREID as INSTOREID, NAME, CODE from BAS_DEPOT order by CODE",
+     u"Tfrm_DepotAddtion", u"仓库资料"},
+};
 
 constexpr bill::ListColumn kList[] = {
     {u"billcode", u"单号", 110, bill::Decimals::None, grid::FooterType::Count},

@@ -55,6 +55,9 @@ TEST_F(DepotInOutTest, BothWarehousesMustBeChosenAndDiffer)
     dialogs.verifyAllConsumed();
     EXPECT_EQ(bills(), 1);
     EXPECT_EQ(queryAccountSet(QStringLiteral("select INSTOREID from DEPOT_INOUT")).toInt(), 2);
+    // The list names both warehouses.
+    EXPECT_EQ(w->qryMaster->value(u"STOREID_NAME").toString(), QStringLiteral("S"));
+    EXPECT_EQ(w->qryMaster->value(u"INSTOREID_NAME").toString(), QStringLiteral("S2"));
     EXPECT_EQ(queryAccountSet(QStringLiteral("select STOREID from DEPOT_INOUTDETAIL")).toInt(), 1);
 }
 
