@@ -142,8 +142,9 @@ TEST_F(MouldOrderTest, ASaveStopsAtTheFirstLineWithoutItsDueDatesBeforeTheTrader
         dialogs.verifyAllConsumed();
         EXPECT_EQ(bills(table), before + (c.refusal ? 0 : 1));
         EXPECT_EQ(w->qryMaster->isEditing(), c.refusal != nullptr);
-        if (c.refusal && !c.lines.isEmpty() && c.trader)
+        if (c.refusal && !c.lines.isEmpty() && c.trader) {
             EXPECT_EQ(w->qryDetail->recNo(), 0); // the line named is the current one
+        }
         if (w->qryMaster->isEditing())
             w->qryMaster->cancel();
     }
@@ -304,7 +305,7 @@ TEST_F(MouldOrderTest, ANewBillApprovesWithoutStockAndTakesGoodsFromTheFinder)
     dialogs.expectMessage(Button::Ok, QStringLiteral("'abc'不是有效的整数。"));
     w->act_Save->trigger();
     ASSERT_TRUE(w->qryMaster->isEditing());
-    w->DBEditEh1->setText(QStringLiteral("12"));
+    admintest::type(w->DBEditEh1, QStringLiteral("12"));
     w->act_Save->trigger();
     EXPECT_EQ(master(QStringLiteral("MOD_ORDER"), "REMARK").toInt(), 12);
 
