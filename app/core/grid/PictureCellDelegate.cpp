@@ -1,5 +1,6 @@
 #include "app/core/grid/PictureCellDelegate.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
@@ -162,10 +163,13 @@ void PictureEditor::dropDown()
 
 void PictureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // The cell's background and selection, without the blob's text.
     QStyleOptionViewItem plain = option;
     initStyleOption(&plain, index);
     plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, QModelIndex());
+    plain.features &= ~QStyleOptionViewItem::HasDisplay;
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
     const QPixmap picture = cellPicture(index.data(Qt::EditRole).toByteArray(), option.rect.size() - QSize(2, 2));
     if (picture.isNull())
         return;
