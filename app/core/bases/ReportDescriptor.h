@@ -183,8 +183,8 @@ struct ReportDescriptor
     };
 
     // The pop-up items of the result grid; Default: the three on the grouped
-    // base, none on the flat one.
-    enum Popup : unsigned { Default = 0, ViewTrader = 1, ViewBill = 2, ViewGoods = 4 };
+    // base, none on the flat one; None: no pop-up on either.
+    enum Popup : unsigned { Default = 0, ViewTrader = 1, ViewBill = 2, ViewGoods = 4, None = 8 };
     // "上一条" and "下一条": Grid moves the grid's focus by one grid row (a
     // group row is a step, as is its footer), "下一条" moving the result on
     // too; Result keeps the result's own moves ("上一条" still on the

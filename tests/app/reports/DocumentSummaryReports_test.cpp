@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 
+#include <algorithm>
 #include <memory>
 
 #include "ReportConditionInput.h"
@@ -342,7 +343,10 @@ TEST_F(SummaryReportsTest, EveryRegisteredReportRunsWithEmptyAndFilledConditions
     for (const ReportDescriptor *r : reports) {
         auto w = std::unique_ptr<Tfrm_BaseQry>(Tfrm_BaseQry::create(nullptr, *r));
         const std::string name = QString::fromUtf16(r->className).toStdString();
-        EXPECT_TRUE(find(*w)) << name << dialogs.messageTexts().join(u'\n').toStdString();
+        // A report with required conditions runs only once they are filled.
+        if (std::none_of(r->conditions.begin(), r->conditions.end(),
+                         [](const ReportDescriptor::Condition &c) { return c.required; }))
+            EXPECT_TRUE(find(*w)) << name << dialogs.messageTexts().join(u'\n').toStdString();
         for (const ReportDescriptor::Condition &c : r->conditions) {
             for (const char16_t *n : {c.name, c.name2}) {
                 if (!n)
