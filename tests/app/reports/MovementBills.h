@@ -51,11 +51,11 @@ protected:
             execAccountSet(QStringLiteral("insert into BAS_COMPANY (TRADERID, CODE, NAME, ISCLIENT, ISVENDOR, CLOSED) "
                                           "values (?, ?, ?, ?, ?, 0)"),
                            {id, QString::fromLatin1(code), QString::fromUtf8(name), client, 1 - client});
-        for (auto [id, parent, code, lcode] : {std::tuple{101, 0, "01", "01"}, std::tuple{102, 101, "02", "0102"},
+        for (auto [id, parent, code, lcode] : {std::tuple{101, 0, "01", "01"}, std::tuple{102, 101, "0102", "0102"},
                                                std::tuple{103, 0, "02", "02"}})
             execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, PARENTID, CODE, NAME, LCODE) "
                                           "values (?, ?, ?, ?, ?)"),
-                           {id, parent, QString::fromLatin1(code), QStringLiteral("类%1").arg(QString::fromLatin1(lcode)),
+                           {id, parent ? db::Value(parent) : db::Value(), QString::fromLatin1(code), QStringLiteral("类%1").arg(QString::fromLatin1(lcode)),
                             QString::fromLatin1(lcode)});
         execAccountSet(QStringLiteral("insert into BAS_WAREINF (GOODSID, CODE, NAME, SPECS, COLOR, UNITID, UINT2, "
                                       "GDTYPEID) values (1, 'G01', '扳手', '10mm', '黑', 1, 2, 102)"));
