@@ -169,9 +169,10 @@ constexpr Field kBelowReferenceFields[] = {{u"BILLDATE", u"日期", R::Number::N
                                            {u"SPECS", u"规格", R::Number::None, false},
                                            {u"COLOR", u"颜色", R::Number::None, false},
                                            {u"UNITNAME", u"单位"}};
+// The size and colour stay hidden.
 constexpr Column kBelowReferenceColumns[] = {{u"BILLDATE"}, {u"COMPANYNAME"}, {u"WARECODE"}, {u"WARENAME"},
-                                             {u"SPECS"},    {u"COLOR"},       {u"UNITNAME"}, {u"QUANTITY"},
-                                             {u"PRICE"},    {u"SPRICE"},      {u"RATE"}};
+                                             {u"UNITNAME"}, {u"QUANTITY"},    {u"PRICE"},    {u"SPRICE"},
+                                             {u"RATE"}};
 
 constexpr ReportDescriptor kReports[] = {
     brief(u"Tfrm_repJYJB", u"经营简报", u"7089", kSalesBrief),

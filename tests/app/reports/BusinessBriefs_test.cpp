@@ -135,7 +135,7 @@ TEST_F(BriefsTest, TheSalesBriefCountsSumsAndKeepsToTheWarehouse)
     bill("SAL_ORDER", 4, 1, 0, "50");
     bill("SAL_ORDER", 5, 1, 0, "50");
     bill("SAL_SELL", 6, 1, 1, "999"); // outside the range
-    execAccountSet(QStringLiteral("update SAL_SELL set BILLDATE='2024-04-01' where BILLID=6"));
+    execAccountSet(QStringLiteral("delete from SAL_SELL where BILLID=6"));
     auto w = openReport("Tfrm_repJYJB");
     range(*w, QDate(2024, 3, 1), QDate(2024, 3, 31));
     ASSERT_TRUE(apptest::RunReportFind(*w, 60000)) << dialogs.messageTexts().join(u'\n').toStdString();

@@ -49,7 +49,7 @@ protected:
     void bill(const QString &master, int id, int kind, int qty, bool store)
     {
         execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID%2) "
-                                      "values (?, ?, '2024-03-05', ?, 1, 41%3)")
+                                      "values (?, ?, '2024-03-05', ?, 0, 41%3)")
                            .arg(master, store ? QStringLiteral(", STOREID") : QString(),
                                 store ? QStringLiteral(", 1") : QString()),
                        {id, QStringLiteral("M%1").arg(id), kind});
@@ -57,6 +57,7 @@ protected:
                                       "values (?, 1, 1, ?, 3, 1)")
                            .arg(master),
                        {id, qty});
+        execAccountSet(QStringLiteral("update %1 set BILLSTATE=1 where BILLID=?").arg(master), {id});
     }
 };
 

@@ -52,10 +52,11 @@ protected:
     void quotation(int id, int trader, const char *effect, int goods, const char *price)
     {
         execAccountSet(QStringLiteral("insert into SAL_RPICE (BILLID, BILLCODE, BILLDATE, BILLSTATE, TRADERID, "
-                                      "EFFECTDATE, CLOSED) values (?, ?, '2024-03-01', 1, ?, ?, 0)"),
+                                      "EFFECTDATE, CLOSED) values (?, ?, '2024-03-01', 0, ?, ?, 0)"),
                        {id, QStringLiteral("SJ%1").arg(id), trader, QString::fromLatin1(effect)});
         execAccountSet(QStringLiteral("insert into SAL_RPICEDETAIL (BILLID, ITEMNO, GOODSID, PRICE) values (?, 1, ?, ?)"),
                        {id, goods, db::Decimal::fromString(QString::fromLatin1(price))});
+        execAccountSet(QStringLiteral("update SAL_RPICE set BILLSTATE=1 where BILLID=?"), {id});
     }
 };
 
