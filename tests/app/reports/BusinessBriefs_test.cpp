@@ -52,17 +52,18 @@ protected:
                            {s, QStringLiteral("K%1").arg(s), QStringLiteral("%1号仓").arg(s)});
     }
 
-    // An approved bill of the table dated 5 March 2024, its amount and
-    // settled amount on the master; `store` 0 for none.
-    void bill(const char *table, int id, int kind, int store, const char *amount, const char *settled = "0")
+    // An approved bill of the table dated 5 March 2024 unless told, its
+    // amount and settled amount on the master; `store` 0 for none.
+    void bill(const char *table, int id, int kind, int store, const char *amount, const char *settled = "0",
+              const char *date = "2024-03-05")
     {
         const QString t = QString::fromLatin1(table);
         const bool settles = t != QLatin1String("SAL_ORDER");
         execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, AMOUNT%2%3) "
-                                      "values (?, ?, '2024-03-05', ?, 1, ?%4%5)")
+                                      "values (?, ?, '%6', ?, 1, ?%4%5)")
                            .arg(t, settles ? QStringLiteral(", REFERAMT") : QString(),
                                 store ? QStringLiteral(", STOREID") : QString(), settles ? QStringLiteral(", ?") : QString(),
-                                store ? QStringLiteral(", ?") : QString()),
+                                store ? QStringLiteral(", ?") : QString(), QString::fromLatin1(date)),
                        settles ? (store ? QList<db::Value>{id, QStringLiteral("B%1").arg(id), kind, dec(amount), dec(settled), store}
                                         : QList<db::Value>{id, QStringLiteral("B%1").arg(id), kind, dec(amount), dec(settled)})
                                : QList<db::Value>{id, QStringLiteral("B%1").arg(id), kind, dec(amount)});
@@ -134,8 +135,7 @@ TEST_F(BriefsTest, TheSalesBriefCountsSumsAndKeepsToTheWarehouse)
     bill("SAL_SELL", 3, 2, 1, "100");
     bill("SAL_ORDER", 4, 1, 0, "50");
     bill("SAL_ORDER", 5, 1, 0, "50");
-    bill("SAL_SELL", 6, 1, 1, "999"); // outside the range
-    execAccountSet(QStringLiteral("delete from SAL_SELL where BILLID=6"));
+    bill("SAL_SELL", 6, 1, 1, "999", "0", "2024-04-01"); // outside the range
     auto w = openReport("Tfrm_repJYJB");
     range(*w, QDate(2024, 3, 1), QDate(2024, 3, 31));
     ASSERT_TRUE(apptest::RunReportFind(*w, 60000)) << dialogs.messageTexts().join(u'\n').toStdString();
