@@ -98,6 +98,9 @@ struct ReportDescriptor
         // A look-up left empty binds this key (the "all" of the statement:
         // -1, -9999, 0); without one it adds no clause.
         std::optional<int> emptyKey{};
+        // A look-up's first item, the one that chooses nothing: blank unless
+        // named here ("所有仓库").
+        const char16_t *emptyItem = nullptr;
         // Set: the find refuses to run while the control (or either of a
         // range's) is empty, and shows this message.
         const char16_t *required = nullptr;

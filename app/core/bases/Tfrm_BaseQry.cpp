@@ -493,7 +493,7 @@ void Tfrm_BaseQry::fillConditionLists()
             // The key stays with its item; an empty first item chooses none.
             auto *box = qobject_cast<QComboBox *>(m_firstControls[i]);
             box->clear();
-            box->addItem(QString());
+            box->addItem(text(c.emptyItem));
             try {
                 Tfrm_Base0003::ReadRows(dataModule().trSpeedRead(), text(c.listSql), {}, [box](db::Statement &row) {
                     box->addItem(row.value(1).toString(), row.value(0).toVariant());
