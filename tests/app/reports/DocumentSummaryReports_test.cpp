@@ -363,7 +363,9 @@ TEST_F(SummaryReportsTest, EveryRegisteredReportRunsWithEmptyAndFilledConditions
             }
         }
         EXPECT_TRUE(find(*w)) << name << dialogs.messageTexts().join(u'\n').toStdString();
-        EXPECT_EQ(w->qryComm->recordCount(), 0) << name;
+        // The business briefs list one row per kind of bill, found or not.
+        if (name != "Tfrm_repJYJB" && name != "Tfrm_repJYJB2")
+            EXPECT_EQ(w->qryComm->recordCount(), 0) << name;
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
