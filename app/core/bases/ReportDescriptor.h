@@ -3,8 +3,12 @@
 #include <optional>
 #include <span>
 
+#include <QString>
+#include <QStringView>
+
 #include "app/core/kit/NumberKind.h"
 
+#include "platform/db/Value.h"
 #include "platform/grid/GridColumn.h"
 
 // A report window as data: one constexpr record per report, run by the
@@ -125,8 +129,12 @@ struct ReportDescriptor
         // the field's number format.
         const char16_t *footerText = nullptr;
         int width = 0; // 0: 100 pixels
-        // Drawn as a money cell (digit boxes) with the grid's money settings.
+        // Drawn as a money cell (digit boxes) with the grid's money settings;
+        // with a number class, at least that many decimals.
         bool money = false;
+        Number moneyDecimals = Number::None;
+        // Equal neighbouring cells of the column drawn as one.
+        bool merge = false;
     };
 
     // A field computed for every row from the result's fields, exactly (as
@@ -139,6 +147,36 @@ struct ReportDescriptor
         const char16_t *expression = nullptr;
         const char16_t *title = nullptr;
         Number number = Number::None;
+    };
+
+    // A text computed for every row after the calculated fields (a group's
+    // text, what a print template shows of the conditions): `make` reads the
+    // row's fields by name and the condition controls' texts as they stood
+    // at the find, by object name (a date as "yyyy-MM-dd", a look-up as the
+    // name it shows).
+    class RowContext
+    {
+    public:
+        virtual ~RowContext() = default;
+        [[nodiscard]] virtual db::Value field(QStringView name) const = 0;
+        [[nodiscard]] virtual QString condition(QStringView name) const = 0;
+    };
+    struct Text
+    {
+        const char16_t *name = nullptr;
+        const char16_t *title = nullptr;
+        QString (*make)(const RowContext &) = nullptr;
+    };
+
+    // A condition's text kept across windows and runs in a registry value
+    // (HKEY_LOCAL_MACHINE): read into one control at entry, written from
+    // another after each find that brought its rows.
+    struct Remembered
+    {
+        const char16_t *key = nullptr;   // the key's path; null: nothing kept
+        const char16_t *value = nullptr; // "billcode"
+        const char16_t *readInto = nullptr;
+        const char16_t *writeFrom = nullptr;
     };
 
     // A summary of the grouped grid: in each group's row after the group's
@@ -222,5 +260,9 @@ struct ReportDescriptor
     const char16_t *rowFilter = nullptr;
     // A find logs no "查找" row.
     bool noFindLog = false;
+    // Texts per row, placed after the calculated fields (hidden from the grid
+    // unless a column shows them).
+    std::span<const Text> texts{};
+    Remembered remembered{};
 };
 
