@@ -2,6 +2,7 @@
 
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/kit/AppMessages.h"
+#include "app/reports/PeriodCondition.h"
 #include "app/reports/ReportConditions.h"
 #include "platform/db/DisplayFormat.h"
 
@@ -25,16 +26,12 @@ using Place = R::Place;
 // ---- conditions ------------------------------------------------------------
 
 // The period, preset to the month so far.
-constexpr Condition kPeriod{.label = u"统计日期：",
-                            .control = Control::Date,
-                            .name = u"dtBill1",
-                            .name2 = u"dtBill2",
-                            .clause = {.bind = Bind::Date},
-                            .param = u"startDate",
-                            .param2 = u"endDate",
-                            .required = u"统计日期不能为空!",
-                            .preset = R::DatePreset::MonthStart,
-                            .preset2 = R::DatePreset::Today};
+constexpr Condition kPeriod = [] {
+    Condition c = requiredPeriod(u"统计日期：", u"统计日期不能为空!");
+    c.preset = R::DatePreset::MonthStart;
+    c.preset2 = R::DatePreset::Today;
+    return c;
+}();
 
 constexpr Condition partnerName(const char16_t *list)
 {

@@ -1,6 +1,7 @@
 #include "app/reports/StockLedgerReports.h"
 
 #include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/reports/PeriodCondition.h"
 #include "app/reports/ReportConditions.h"
 
 // Both reports bind the period as dates (:startDate, :endDate) and the
@@ -23,14 +24,7 @@ using Place = R::Place;
 
 // ---- conditions ------------------------------------------------------------
 
-constexpr Condition kPeriod{.label = u"统计日期：",
-                            .control = Control::Date,
-                            .name = u"dtBill1",
-                            .name2 = u"dtBill2",
-                            .clause = {.bind = Bind::Date},
-                            .param = u"startDate",
-                            .param2 = u"endDate",
-                            .required = u"统计日期不能为空!"};
+constexpr Condition kPeriod = requiredPeriod(u"统计日期：", u"统计日期不能为空!");
 
 constexpr Condition warehouseOf(const char16_t *message)
 {
