@@ -138,11 +138,8 @@ protected:
             return {{"goods",
                      [this, effect](BillDocument &doc) {
                          enter(doc);
-                         if (effect == StockEffect::Transfer) {
-                             execAccountSet(QStringLiteral("update or insert into BAS_DEPOT (STOREID, CODE, NAME) "
-                                                           "values (2, 'W02', '二仓') matching (STOREID)"));
-                             doc.master().setValue(u"INSTOREID", 2);
-                         }
+                         if (effect == StockEffect::Transfer)
+                             doc.master().setValue(u"INSTOREID", secondWarehouse());
                      },
                      [this] { return stock(1); }, in ? dec("2") : out ? dec("-2") : db::Decimal()}};
         }

@@ -33,11 +33,8 @@ protected:
         set(u"STOREID", db::Value());
         // A transfer's receiving warehouse, and a required text box (a cost
         // adjustment's number).
-        if (w.qryMaster->fieldIndex(u"INSTOREID") >= 0) {
-            execAccountSet(QStringLiteral("update or insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'W02', "
-                                          "'二仓') matching (STOREID)"));
-            set(u"INSTOREID", 2);
-        }
+        if (w.qryMaster->fieldIndex(u"INSTOREID") >= 0)
+            set(u"INSTOREID", secondWarehouse());
         for (const bill::HeaderEdit &e : d.edits)
             if (e.required)
                 set(e.field, QStringLiteral("T1"));
