@@ -93,7 +93,8 @@ std::unique_ptr<Tfrm_BaseQry> window(const char *className)
 
 void baseline(benchmark::State &state, const char *className)
 {
-    windowbench::readReportBare(state, ledger(), *window(className));
+    windowbench::Books &books = ledger(); // before the window: it needs the data module
+    windowbench::readReportBare(state, books, *window(className));
 }
 
 void find(benchmark::State &state, const char *className)

@@ -81,7 +81,15 @@ bool GridProxyModel::toDecimal(const QVariant &value, db::Decimal *out)
 
 db::Decimal GridProxyModel::average(const db::Decimal &sum, int count)
 {
-    return count ? sum.divided(db::Decimal(count), qMin(db::Decimal::MaxScale, qMax(2, sum.scale()) + 4)) : db::Decimal();
+    if (!count)
+        return {};
+    // Four places more than the sum's, as many as fit beside its whole digits
+    // (the average has no more of them): a sum of floating-point values
+    // carries many places ("31.111111111111111").
+    const qint64 whole = qAbs(sum.toInteger());
+    const int wholeDigits = whole ? int(QString::number(whole).size()) : 0;
+    const int places = qMin(db::Decimal::MaxScale - wholeDigits, qMax(2, sum.scale()) + 4);
+    return sum.divided(db::Decimal(count), qMax(places, 0));
 }
 
 QString GridProxyModel::formatNumber(const db::Decimal &value, const QString &format)
