@@ -422,6 +422,10 @@ void Tfrm_BaseQry::InitWindow()
         for (const Record::Column &c : m_record.columns) {
             const Record::Field *f = fieldOf(m_record, text(c.field));
             grid::GridColumn g = f ? column(*f) : column(Record::Field{c.field});
+            // A calculated field's column carries the field's title.
+            for (const Record::Calculated &k : m_record.calculated)
+                if (!f && k.title && g.fieldName.compare(text(k.name), Qt::CaseInsensitive) == 0)
+                    g.title = text(k.title);
             if (c.width > 0)
                 g.width = c.width;
             if (c.money) {
