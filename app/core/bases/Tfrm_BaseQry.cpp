@@ -36,6 +36,7 @@
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
+#include "app/core/grid/MoneyCellDelegate.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/kit/WindowHost.h"
@@ -450,6 +451,14 @@ void Tfrm_BaseQry::InitWindow()
     DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) {
         return c.footerType != grid::FooterType::None;
     }));
+    // Money cells of a report show a zero, a negative amount in red and the
+    // digits at the bottom of the cell.
+    if (std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) { return c.isCurrency; })) {
+        TEhCurrencyEdit &money = MoneyCellDelegate::install(*DBGridEh1)->settings();
+        money.ZeroEmpty = false;
+        money.ShowNegativeFont = true;
+        money.TextLayout = TEhCurrencyEdit::TextPlacement::Bottom;
+    }
 
     CheckRights();
     loadTemplates();
