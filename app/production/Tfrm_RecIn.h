@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/production/ProcessingBill.h"
+
+class OrderCompletion;
+
+// Receipt of contract processing (bill type 7039, REC_IN): the goods a
+// customer hands over to be worked on, from the goods finder. Its approved
+// lines not completed are what deliveries pick; a receipt marked complete
+// cannot be unapproved. "多客户打印" previews several receipts at once.
+class Tfrm_RecIn : public ProcessingBill
+{
+    Q_OBJECT
+public:
+    Tfrm_RecIn(QWidget *owner, int billId);
+
+    OrderCompletion *completion;
+    QAction *act_dynamic; // "多客户打印"
+
+    void act_dynamicExecute();
+};
