@@ -3,6 +3,7 @@
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/OrderCompletion.h"
 #include "app/production/ProcessingBills.h"
+#include "platform/db/DataSet.h"
 
 using bill::text;
 
@@ -14,6 +15,15 @@ ProcessingBill::ProcessingBill(QWidget *owner, const bill::Descriptor &descripto
 void ProcessingBill::InitWindow(int billId)
 {
     Tfrm_MasterDetail2::InitWindow(billId);
+    // The open amount is the list's own column, not the table's: a bill read
+    // again (saved, approved) computes it as the list does.
+    const QString refresh = qryMaster->refreshSql();
+    if (qryMaster->fieldIndex(u"UNPAYAMOUNT") >= 0 && !refresh.isEmpty()) {
+        const qsizetype from = refresh.indexOf(QStringLiteral(" from "), 0, Qt::CaseInsensitive);
+        if (from > 0)
+            qryMaster->setRefreshSql(refresh.left(from) + QStringLiteral(", AMOUNT - REFERAMT as UNPAYAMOUNT")
+                                     + refresh.mid(from));
+    }
     const bool shown = processingbill::Rules::storeCounts(document());
     showLookup(u"STOREID", shown);
     if (!FindPanel)

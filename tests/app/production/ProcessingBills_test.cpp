@@ -127,6 +127,9 @@ TEST_F(ProcessingBillsTest, EachWindowOpensFromItsMenuAndPreviewsItsBill)
         w->act_Save->trigger();
         w->act_check->trigger();
         EXPECT_EQ(w->qryMaster->value(u"BILLSTATE").toInt(), 1);
+        // The bill read again keeps the open amount the list computes.
+        if (w->qryMaster->fieldIndex(u"UNPAYAMOUNT") >= 0)
+            EXPECT_FALSE(w->qryMaster->isNull(u"UNPAYAMOUNT"));
         w->act_unCheck->trigger();
         EXPECT_EQ(w->qryMaster->value(u"BILLSTATE").toInt(), 0);
         const QString page = apptest::PreviewText(*w);
