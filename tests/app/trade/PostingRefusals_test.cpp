@@ -61,7 +61,13 @@ TEST_F(PostingRefusalsTest, AStockBillIsNotSavedWithoutItsWarehouse)
         {"Tfrm_DepotWareINOUT", "领料仓库:"}, {"Tfrm_DepotWareINOUTT", "退入仓库:"},
         {"Tfrm_DepotProductINOUT", "仓库"}, {"Tfrm_DepotProductINOUTT", "仓库"},
         {"Tfrm_DepotProduceINOUT", "仓库"}, {"Tfrm_DepotProduceINOUTT", "仓库"},
+        {"Tfrm_RecIn", "仓库:"},            {"Tfrm_RecOut", "出货仓库:"},       {"Tfrm_RecOutT", "入货仓库:"},
+        {"Tfrm_SenOut", "仓库:"},           {"Tfrm_SenIn", "入货仓库:"},        {"Tfrm_SenInT", "退货仓库:"},
+        {"Tfrm_MODIN", "入货仓库:"},        {"Tfrm_MODINT", "退货仓库:"},
     };
+    // The processing bills name a warehouse under their store options only.
+    setOption(QStringLiteral("RecNotDepot"), QStringLiteral("1"));
+    setOption(QStringLiteral("SenNotDepot"), QStringLiteral("1"));
     int windows = 0;
     for (const ::BillType &type : kBillTypes) {
         if (type.stock == StockEffect::None || !WindowClassRegistry::instance().contains(type.windowClassText()))
