@@ -111,7 +111,8 @@ struct HeaderEdit
         Money, // an amount with the login's amount decimals
         Days,  // a number of days, offered as 30, 45, 60, 75, 90, 100, 120
         Text,
-        Flag   // a mark (1 checked), never typed
+        Flag,  // a mark (1 checked), never typed
+        Date   // a date without time that may be left empty
     };
     const char16_t *field;
     const char16_t *label;

@@ -25,6 +25,19 @@ QString withoutColon(QString label)
     return label;
 }
 
+// The boxes of a range "from ... to" on one column: amounts and texts, and
+// dates that name a column (a date of one line: both ends on the same line).
+bool opensRange(const FindField &f)
+{
+    return f.kind == FindField::Kind::AmountFrom || f.kind == FindField::Kind::TextFrom
+           || (f.kind == FindField::Kind::DateFrom && f.column);
+}
+bool closesRange(const FindField &f)
+{
+    return f.kind == FindField::Kind::AmountTo || f.kind == FindField::Kind::TextTo
+           || (f.kind == FindField::Kind::DateTo && f.column);
+}
+
 } // namespace
 
 BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &linesTable, QWidget *parent)
@@ -100,15 +113,19 @@ QWidget *BillFindPanel::box(const QString &label) const
     return nullptr;
 }
 
-// The bound value of a range box: an amount parsed exactly (a typed text
-// that is no number stops the find with a message), a text as typed; null
-// when empty.
+// The bound value of a range box: a date as chosen, an amount parsed
+// exactly (a typed text that is no number stops the find with a message), a
+// text as typed; null when empty.
 db::Value BillFindPanel::rangeValue(int i) const
 {
+    const FindField::Kind kind = m_fields[i].kind;
+    if (kind == FindField::Kind::DateFrom || kind == FindField::Kind::DateTo) {
+        const QDate d = static_cast<NullableDateEdit *>(m_boxes[i])->value();
+        return d.isValid() ? db::Value(d) : db::Value();
+    }
     const QString typed = static_cast<QLineEdit *>(m_boxes[i])->text().trimmed();
     if (typed.isEmpty())
         return {};
-    const FindField::Kind kind = m_fields[i].kind;
     if (kind == FindField::Kind::TextFrom || kind == FindField::Kind::TextTo)
         return typed;
     const std::optional<db::Decimal> amount = db::Decimal::parse(typed);
@@ -125,12 +142,9 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
         QString clause = text(f.clause);
         clause.replace(QStringLiteral("%LINES%"), m_linesTable);
         db::Value value;
-        switch (f.kind) {
-        case FindField::Kind::AmountTo:
-        case FindField::Kind::TextTo:
+        if (closesRange(f))
             continue; // part of the range of the box before it
-        case FindField::Kind::AmountFrom:
-        case FindField::Kind::TextFrom: {
+        if (opensRange(f)) {
             const db::Value from = rangeValue(i);
             const db::Value to = i + 1 < int(m_fields.size()) ? rangeValue(i + 1) : db::Value();
             QStringList range;
@@ -146,6 +160,12 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
                 sql += clause.arg(range.join(QStringLiteral(" and ")));
             continue;
         }
+        switch (f.kind) {
+        case FindField::Kind::AmountFrom:
+        case FindField::Kind::AmountTo:
+        case FindField::Kind::TextFrom:
+        case FindField::Kind::TextTo:
+            break; // the ranges, above
         case FindField::Kind::Items: {
             const int index = static_cast<QComboBox *>(m_boxes[i])->currentIndex();
             if (index <= 0)

@@ -8,6 +8,7 @@
 
 #include "app/core/bases/BillHeaderGrid.h"
 #include "app/core/bases/FieldRules.h"
+#include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
@@ -35,6 +36,12 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &hea
             mark->setAttribute(Qt::WA_TransparentForMouseEvents);
             mark->setFocusPolicy(Qt::NoFocus);
             box = mark;
+        } else if (e.kind == bill::HeaderEdit::Kind::Date) {
+            // Reached by a click, as the bill's own date.
+            auto *date = new NullableDateEdit(parent);
+            date->setReadOnly(e.readOnly);
+            date->setFocusPolicy(e.readOnly ? Qt::NoFocus : Qt::ClickFocus);
+            box = date;
         } else {
             auto *edit = new QLineEdit(parent);
             if (e.kind == bill::HeaderEdit::Kind::Money) {

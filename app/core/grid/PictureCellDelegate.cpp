@@ -1,12 +1,16 @@
 #include "app/core/grid/PictureCellDelegate.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -24,12 +28,46 @@ namespace {
     return true;
 }();
 
+// The picture scaled into the size; a JPEG is decoded at the smaller size
+// straight away rather than whole and then scaled.
 QPixmap fitted(const QByteArray &bytes, const QSize &size)
 {
-    QImage image;
-    if (bytes.isEmpty() || !image.loadFromData(bytes) || size.isEmpty())
+    if (bytes.isEmpty() || size.isEmpty())
         return {};
-    return QPixmap::fromImage(image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize whole = reader.size();
+    if (whole.isValid())
+        reader.setScaledSize(whole.scaled(size, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (!whole.isValid())
+        image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return QPixmap::fromImage(image);
+}
+
+// A grid paints its cells again at every scroll and every move of the
+// current row: each picture is decoded once per cell size, then drawn from
+// the cache.
+QPixmap cellPicture(const QByteArray &bytes, const QSize &size)
+{
+    if (bytes.isEmpty() || size.isEmpty())
+        return {};
+    const QString key = QStringLiteral("PictureCell/%1/%2/%3x%4")
+                            .arg(qHash(bytes))
+                            .arg(bytes.size())
+                            .arg(size.width())
+                            .arg(size.height());
+    QPixmap picture;
+    if (QPixmapCache::find(key, &picture))
+        return picture;
+    picture = fitted(bytes, size);
+    if (!picture.isNull())
+        QPixmapCache::insert(key, picture);
+    return picture;
 }
 
 } // namespace
@@ -125,11 +163,14 @@ void PictureEditor::dropDown()
 
 void PictureCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    // The cell's background and selection, without the blob's text.
     QStyleOptionViewItem plain = option;
     initStyleOption(&plain, index);
     plain.text.clear();
-    QStyledItemDelegate::paint(painter, plain, QModelIndex());
-    const QPixmap picture = fitted(index.data(Qt::EditRole).toByteArray(), option.rect.size() - QSize(2, 2));
+    plain.features &= ~QStyleOptionViewItem::HasDisplay;
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
+    const QPixmap picture = cellPicture(index.data(Qt::EditRole).toByteArray(), option.rect.size() - QSize(2, 2));
     if (picture.isNull())
         return;
     const QRect at = QStyle::alignedRect(option.direction, Qt::AlignCenter, picture.size(), option.rect);

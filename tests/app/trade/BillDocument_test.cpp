@@ -108,9 +108,21 @@ protected:
     QList<Cycle> cyclesOf(const bill::Descriptor &d)
     {
         if (bill::hasGoods(d)) {
+            // A stocktake's line counts 2 more than booked; a transfer sends
+            // its goods from warehouse 1 into warehouse 2.
             const StockEffect effect = d.type().stock;
-            return {{"goods", [](BillDocument &doc) { enter(doc); }, [this] { return stock(1); },
-                     effect == StockEffect::In ? dec("2") : effect == StockEffect::Out ? dec("-2") : db::Decimal()}};
+            const bool in = effect == StockEffect::In || effect == StockEffect::Count;
+            const bool out = effect == StockEffect::Out || effect == StockEffect::Transfer;
+            return {{"goods",
+                     [this, effect](BillDocument &doc) {
+                         enter(doc);
+                         if (effect == StockEffect::Transfer) {
+                             execAccountSet(QStringLiteral("update or insert into BAS_DEPOT (STOREID, CODE, NAME) "
+                                                           "values (2, 'W02', '二仓') matching (STOREID)"));
+                             doc.master().setValue(u"INSTOREID", 2);
+                         }
+                     },
+                     [this] { return stock(1); }, in ? dec("2") : out ? dec("-2") : db::Decimal()}};
         }
         auto pay = [this](int trader, const char *table, int type) {
             const int source = openBill(table, 1, trader);
