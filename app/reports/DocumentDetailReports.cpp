@@ -1,16 +1,15 @@
 #include "app/reports/DocumentDetailReports.h"
 
 #include "app/core/bases/Tfrm_BaseQry.h"
-#include "app/reports/ReportConditions.h"
+#include "app/reports/LineReports.h"
 
-// Every member reads its bills as the master `m`, the lines `b`, the goods
-// `C`, the unit `d` and the partner `e`, one row per line (left joins: a bill
-// without lines gives one row with empty line columns, a line whose goods are
-// gone keeps its row). The goods clauses name the lines' b.GOODSID.
+// Every member joins its lines with left joins: a bill without lines gives
+// one row with empty line columns, a line whose goods are gone keeps its row.
 
 namespace {
 
 using namespace report_conditions;
+using namespace line_reports;
 using R = ReportDescriptor;
 using Field = R::Field;
 using Column = R::Column;
@@ -21,28 +20,7 @@ using R::Number::Quantity;
 using grid::FooterType;
 using Place = R::Place;
 
-// The head of a member: its group text, its tables, its quantity and amount
-// columns, the goods column its unit is read through, its bill kind; extra
-// columns after the goods name and after the line number ("" for none).
-#define TARVO_DETAIL_HEAD(comm, afterName, afterItem, master, lines, qty, amount, unit, kind)                        \
-    u"select e.code as \"往来单位代号\",e.name as \"往来单位名称\"," comm u"  as \"Comm\",m.billcode as \"单号\","    \
-    u"m.billdate \"单据日期\",  c.code as \"料号\",c.name \"品名\"" afterName u",C.specs \"规格\",c.color \"颜色\",  " \
-    u"d.name as \"单位\"," qty u" as \"数量\",b.price as \"单价\"," amount u" \"金额\",b.billid ,e.traderid ,"        \
-    u"c.goodsid,b.itemno as \"单据项次\" " afterItem u"  from " master u" m   left join  " lines                       \
-    u" b on m.billid=b.billid  left join  bas_wareinf C on b.goodsid=c.goodsid  left join  bas_unit d on  " unit    \
-    u"=d.unitid  left join bas_company e on m.traderid=e.traderid   where m.billID>0 and BillKind=" kind u" "
-
-#define TARVO_BY_PARTNER u"'往来单位代号:'||e.code||' 往来单位名称:'||e.name"
-#define TARVO_BY_GOODS u"'料号:'||c.code||' 品名:'||c.name"
-
 // ---- conditions ------------------------------------------------------------
-
-constexpr const GoodsClauses &kDetailGoods = kTransferGoods; // b.GOODSID
-
-// 4 to 7: the goods of the lines by name, size, colour and code.
-#define TARVO_LINE_GOODS(nameList)                                                                                    \
-    goodsName(kDetailGoods, Match::Contains, u"货物：", nameList), goodsSpecs(kDetailGoods, Match::Contains),        \
-        goodsColor(kDetailGoods, Match::Contains), goodsCodes(kDetailGoods)
 
 // Purchase receipts and returns: 1 to 8 and the payment mode.
 constexpr Condition kPurchase[] = {partner(u"厂商:", kSuppliers), warehouse(), billDates(u"单据日期:"),
@@ -90,57 +68,18 @@ constexpr Condition kTransfer[] = {
 
 // ---- fields, columns, summaries --------------------------------------------
 
-#define TARVO_LINE_FIELDS                                                                                             \
-    {u"往来单位代号"}, {u"往来单位名称"}, {u"Comm", nullptr, R::Number::None, false}, {u"单号"},                      \
-        {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"},      \
-        {u"单位"}, {u"数量", nullptr, Quantity}, {u"单价", nullptr, Price}, {u"金额", nullptr, Amount},                \
-        {u"BILLID", nullptr, R::Number::None, false}, {u"TRADERID", nullptr, R::Number::None, false},                \
-        {u"GOODSID", nullptr, R::Number::None, false}, {u"单据项次"}
-
-constexpr Field kLineFields[] = {TARVO_LINE_FIELDS};
 // The sales deliveries add the goods' second name (by customer) and the
 // line's remark.
 constexpr Field kDeliveryFields[] = {TARVO_LINE_FIELDS, {u"WEIGHTCODE", u"第二品名"}, {u"Remark", u"备注"}};
 constexpr Field kDeliveryByGoodsFields[] = {TARVO_LINE_FIELDS, {u"Remark", u"备注"}};
 
-// Wide enough for the whole date where the grid fits its columns to a
-// narrow window.
-constexpr Column kDateColumn{u"单据日期", FooterType::None, nullptr, 130};
-
-#define TARVO_LINE_SUMS(format)                                                                                       \
-    {u"单位", FooterType::Count, u"合计"}, {u"数量", FooterType::Sum, format}, {u"单价"},                              \
-    {                                                                                                                 \
-        u"金额", FooterType::Sum, format                                                                              \
-    }
-
-constexpr Column kByPartnerColumns[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"},
-                                        {u"颜色"}, TARVO_LINE_SUMS(u"0")};
-constexpr Column kByPartnerColumnsFine[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"规格"},
-                                            {u"颜色"}, TARVO_LINE_SUMS(u"0.##")};
-constexpr Column kByGoodsColumns[] = {{u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"}, kDateColumn,
-                                      {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0")};
+constexpr Column kByPartnerColumnsFine[] = {TARVO_BY_PARTNER_COLUMNS, TARVO_LINE_SUMS(u"0.##")};
 constexpr Column kDeliveryColumns[] = {{u"单号"}, {u"单据项次"}, kDateColumn, {u"料号"}, {u"品名"}, {u"WEIGHTCODE"},
                                        {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0"), {u"Remark"}};
-constexpr Column kDeliveryByGoodsColumns[] = {{u"往来单位代号"}, {u"往来单位名称"}, {u"单号"}, {u"单据项次"},
-                                              kDateColumn, {u"规格"}, {u"颜色"}, TARVO_LINE_SUMS(u"0"),
+constexpr Column kDeliveryByGoodsColumns[] = {TARVO_BY_GOODS_COLUMNS, TARVO_LINE_SUMS(u"0"),
                                               {u"Remark"}};
 
-// The group row counts the lines and sums them under the member's word for
-// its document; the group footer repeats the totals under the columns.
-#define TARVO_LINE_SUMMARIES(word, format)                                                                            \
-    {Place::GroupRow, u"Comm", FooterType::Count, u"共有##条交易记录"},                                               \
-        {Place::GroupRow, u"数量", FooterType::Sum, word u"总数量:" format},                                          \
-        {Place::GroupRow, u"金额", FooterType::Sum, word u"总金额:" format},                                          \
-        {Place::GroupFooter, u"单位", FooterType::Count, u"合计"},                                                    \
-        {Place::GroupFooter, u"数量", FooterType::Sum, format},                                                       \
-    {                                                                                                                 \
-        Place::GroupFooter, u"金额", FooterType::Sum, format                                                          \
-    }
-
 constexpr Summary kReceiptsFine[] = {TARVO_LINE_SUMMARIES(u"进货", u"0.##")};
-constexpr Summary kReceipts[] = {TARVO_LINE_SUMMARIES(u"进货", u"0")};
-constexpr Summary kReturns[] = {TARVO_LINE_SUMMARIES(u"退货", u"0")};
-constexpr Summary kShipped[] = {TARVO_LINE_SUMMARIES(u"出货", u"0")};
 constexpr Summary kReceived[] = {TARVO_LINE_SUMMARIES(u"收货", u"0")};
 constexpr Summary kDelivered[] = {TARVO_LINE_SUMMARIES(u"送货", u"0")};
 
@@ -183,50 +122,6 @@ constexpr Summary kTransferSummaries[] = {
     {Place::GroupFooter, u"出入库零码", FooterType::Sum, u"出入库零码：0"}};
 
 // ---- the reports -----------------------------------------------------------
-
-// What sets one line report apart from another; the rest is shared: the
-// grouped base, read through the write transaction, grouped by partner
-// ("往来单位编号") or by goods ("料号资料").
-struct LineReport
-{
-    const char16_t *className;
-    const char16_t *caption; // as designed; the menu gives its own
-    const char16_t *reportId;
-    std::span<const Condition> conditions;
-    bool byGoods;
-    const char16_t *head;
-    const char16_t *tail;
-    std::span<const Summary> summaries;
-    R::BillWindow bill;
-    std::span<const Field> fields = kLineFields;
-    std::span<const Column> columns = {}; // none: the variant's
-    bool designWidths = false;
-};
-
-constexpr ReportDescriptor lineReport(const LineReport &l)
-{
-    return {.className = l.className,
-            .caption = l.caption,
-            .reportId = l.reportId,
-            .base = R::Base::Grouped,
-            .transaction = R::Transaction::Write,
-            .conditions = l.conditions,
-            .head = l.head,
-            .tail = l.tail,
-            .fields = l.fields,
-            .columns = !l.columns.empty() ? l.columns
-                       : l.byGoods        ? std::span<const Column>(kByGoodsColumns)
-                                          : std::span<const Column>(kByPartnerColumns),
-            .grouping = {u"Comm", l.byGoods ? u"料号资料" : u"往来单位编号", l.summaries},
-            .bill = l.bill,
-            .designWidths = l.designWidths};
-}
-
-// The head of a member by partner or by goods, with no extra columns.
-#define TARVO_PARTNER_HEAD(master, lines, qty, amount, unit, kind)                                                   \
-    TARVO_DETAIL_HEAD(TARVO_BY_PARTNER, u"", u"", master, lines, qty, amount, unit, kind)
-#define TARVO_GOODS_HEAD(master, lines, qty, amount, unit, kind)                                                     \
-    TARVO_DETAIL_HEAD(TARVO_BY_GOODS, u"", u"", master, lines, qty, amount, unit, kind)
 
 constexpr R::BillWindow kReceiptBill{u"Tfrm_PurJH", u"采购进货"};
 constexpr R::BillWindow kReturnBill{u"Tfrm_PurTH", u"采购退货"};
@@ -457,15 +352,6 @@ constexpr ReportDescriptor kReports[] = {
                 .bill = kProcessingReturnBill}),
 };
 
-#undef TARVO_DETAIL_HEAD
-#undef TARVO_BY_PARTNER
-#undef TARVO_BY_GOODS
-#undef TARVO_LINE_SUMMARIES
-#undef TARVO_LINE_SUMS
-#undef TARVO_LINE_FIELDS
-#undef TARVO_LINE_GOODS
-#undef TARVO_PARTNER_HEAD
-#undef TARVO_GOODS_HEAD
 
 [[maybe_unused]] const bool registered = Tfrm_BaseQry::registerReports(kReports);
 

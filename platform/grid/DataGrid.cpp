@@ -192,6 +192,7 @@ DataGrid::DataGrid(QWidget *parent)
     connect(m_proxy, &GridProxyModel::rowsRebuilt, this, &DataGrid::onRowsRebuilt);
     connect(m_proxy, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
         spanGroupRows(first, last);
+        mergeEqualCells(first, last);
         addFooterRows(first, last);
     });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::scheduleFooters);
@@ -381,10 +382,35 @@ void DataGrid::spanGroupRows(int first, int last)
         setItemDelegate(new GroupRowDelegate(this));
 }
 
+void DataGrid::mergeEqualCells(int first, int last)
+{
+    auto same = [this](int a, int b, int c) {
+        using Kind = GridProxyModel::RowKind;
+        return m_proxy->rowKind(a) == Kind::Data && m_proxy->rowKind(b) == Kind::Data
+               && m_proxy->index(a, c).data() == m_proxy->index(b, c).data();
+    };
+    for (int c = 0; c < columnCount(); ++c) {
+        if (!m_columns.at(c).mergeEqual)
+            continue;
+        int row = first;
+        while (row > 0 && row <= last && same(row - 1, row, c))
+            --row; // the new rows continue the run above them
+        while (row <= last) {
+            int end = row;
+            while (end + 1 < m_proxy->rowCount() && same(end, end + 1, c))
+                ++end;
+            if (end > row)
+                setSpan(row, c, end - row + 1, 1);
+            row = end + 1;
+        }
+    }
+}
+
 void DataGrid::onRowsRebuilt()
 {
     clearSpans();
     spanGroupRows(0, m_proxy->rowCount() - 1);
+    mergeEqualCells(0, m_proxy->rowCount() - 1);
     if (m_dataSet)
         followDataSetRow(m_dataSet->recNo());
     scheduleFooters();

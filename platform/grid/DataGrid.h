@@ -140,6 +140,9 @@ private:
     void onRowsRebuilt();
     // Group rows in first..last span the whole row.
     void spanGroupRows(int first, int last);
+    // Runs of equal cells in first..last (and the runs they continue) of the
+    // columns that merge them span their rows.
+    void mergeEqualCells(int first, int last);
     void followDataSetRow(int sourceRow);
     void scheduleFooters();
     void computeFooters();

@@ -34,6 +34,9 @@ struct GridColumn
     bool alwaysShowEditButton = false;
     ButtonStyle buttonStyle = ButtonStyle::Auto;
     QStringList pickList;                   // a PickList column's texts
+    // Equal neighbouring data cells of the column (same text, no group row
+    // between them) are drawn as one cell.
+    bool mergeEqual = false;
 
     // The footer cell under the column.
     FooterType footerType = FooterType::None;

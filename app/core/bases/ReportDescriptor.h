@@ -3,8 +3,12 @@
 #include <optional>
 #include <span>
 
+#include <QString>
+#include <QStringView>
+
 #include "app/core/kit/NumberKind.h"
 
+#include "platform/db/Value.h"
 #include "platform/grid/GridColumn.h"
 
 // A report window as data: one constexpr record per report, run by the
@@ -98,6 +102,9 @@ struct ReportDescriptor
         // A look-up left empty binds this key (the "all" of the statement:
         // -1, -9999, 0); without one it adds no clause.
         std::optional<int> emptyKey{};
+        // A look-up's first item, the one that chooses nothing: blank unless
+        // named here ("所有仓库").
+        const char16_t *emptyItem = nullptr;
         // Set: the find refuses to run while the control (or either of a
         // range's) is empty, and shows this message.
         const char16_t *required = nullptr;
@@ -122,8 +129,12 @@ struct ReportDescriptor
         // the field's number format.
         const char16_t *footerText = nullptr;
         int width = 0; // 0: 100 pixels
-        // Drawn as a money cell (digit boxes) with the grid's money settings.
+        // Drawn as a money cell (digit boxes) with the grid's money settings;
+        // with a number class, at least that many decimals.
         bool money = false;
+        Number moneyDecimals = Number::None;
+        // Equal neighbouring cells of the column drawn as one.
+        bool merge = false;
     };
 
     // A field computed for every row from the result's fields, exactly (as
@@ -136,6 +147,36 @@ struct ReportDescriptor
         const char16_t *expression = nullptr;
         const char16_t *title = nullptr;
         Number number = Number::None;
+    };
+
+    // A text computed for every row after the calculated fields (a group's
+    // text, what a print template shows of the conditions): `make` reads the
+    // row's fields by name and the condition controls' texts as they stood
+    // at the find, by object name (a date as "yyyy-MM-dd", a look-up as the
+    // name it shows).
+    class RowContext
+    {
+    public:
+        virtual ~RowContext() = default;
+        [[nodiscard]] virtual db::Value field(QStringView name) const = 0;
+        [[nodiscard]] virtual QString condition(QStringView name) const = 0;
+    };
+    struct Text
+    {
+        const char16_t *name = nullptr;
+        const char16_t *title = nullptr;
+        QString (*make)(const RowContext &) = nullptr;
+    };
+
+    // A condition's text kept across windows and runs in a registry value
+    // (HKEY_LOCAL_MACHINE): read into one control at entry, written from
+    // another after each find that brought its rows.
+    struct Remembered
+    {
+        const char16_t *key = nullptr;   // the key's path; null: nothing kept
+        const char16_t *value = nullptr; // "billcode"
+        const char16_t *readInto = nullptr;
+        const char16_t *writeFrom = nullptr;
     };
 
     // A summary of the grouped grid: in each group's row after the group's
@@ -183,8 +224,8 @@ struct ReportDescriptor
     };
 
     // The pop-up items of the result grid; Default: the three on the grouped
-    // base, none on the flat one.
-    enum Popup : unsigned { Default = 0, ViewTrader = 1, ViewBill = 2, ViewGoods = 4 };
+    // base, none on the flat one; None: no pop-up on either.
+    enum Popup : unsigned { Default = 0, ViewTrader = 1, ViewBill = 2, ViewGoods = 4, None = 8 };
     // "上一条" and "下一条": Grid moves the grid's focus by one grid row (a
     // group row is a step, as is its footer), "下一条" moving the result on
     // too; Result keeps the result's own moves ("上一条" still on the
@@ -219,5 +260,9 @@ struct ReportDescriptor
     const char16_t *rowFilter = nullptr;
     // A find logs no "查找" row.
     bool noFindLog = false;
+    // Texts per row, placed after the calculated fields (hidden from the grid
+    // unless a column shows them).
+    std::span<const Text> texts{};
+    Remembered remembered{};
 };
 

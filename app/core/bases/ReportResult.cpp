@@ -88,6 +88,8 @@ QString ReportResult::displayFormat(const QString &fieldName) const
 
 void ReportResult::setCalculated(const QList<Calculated> &fields) { m_calculated = fields; }
 
+void ReportResult::setTexts(const QList<Text> &fields) { m_texts = fields; }
+
 void ReportResult::setRowFilter(const QString &expression) { m_filterText = expression.trimmed(); }
 
 void ReportResult::open(const QList<db::Column> &columns)
@@ -121,6 +123,8 @@ void ReportResult::open(const QList<db::Column> &columns)
         }
         add(c.name, db::FieldType::Numeric, 4);
     }
+    for (const Text &t : m_texts)
+        add(t.name, db::FieldType::VarChar, 0);
     m_filter.reset();
     if (!m_filterText.isEmpty()) {
         try {
@@ -144,7 +148,7 @@ void ReportResult::open(const QList<db::Column> &columns)
 
 void ReportResult::shape(std::vector<std::vector<db::Value>> &rows) const
 {
-    if (!m_expressions.empty()) {
+    if (!m_expressions.empty() || !m_texts.isEmpty()) {
         for (std::vector<db::Value> &row : rows) {
             row.resize(size_t(m_statementColumns));
             for (const RowExpression &e : m_expressions) {
@@ -155,6 +159,12 @@ void ReportResult::shape(std::vector<std::vector<db::Value>> &rows) const
                 else
                     row.emplace_back();
             }
+            const FieldReader read = [this, &row](QStringView name) {
+                const int i = fieldIndex(name);
+                return i >= 0 && i < int(row.size()) ? row[size_t(i)] : db::Value();
+            };
+            for (const Text &t : m_texts)
+                row.emplace_back(t.make ? t.make(read) : QString());
         }
     }
     if (m_filter) {

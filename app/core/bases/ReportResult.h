@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,15 @@ public:
         QString expression;
     };
     void setCalculated(const QList<Calculated> &fields);
+    // Texts computed for every row after the calculated fields: `make` gets
+    // the row's values by field name.
+    using FieldReader = std::function<db::Value(QStringView fieldName)>;
+    struct Text
+    {
+        QString name;
+        std::function<QString(const FieldReader &)> make;
+    };
+    void setTexts(const QList<Text> &fields);
     void setRowFilter(const QString &expression);
 
     // Opening with the statement's columns (no rows yet), adding rows as
@@ -123,6 +133,7 @@ private:
     class Rows;
     QHash<QString, Look> m_looks; // by upper-case name
     QList<Calculated> m_calculated;
+    QList<Text> m_texts;
     QString m_filterText;
     std::vector<RowExpression> m_expressions; // bound to this find's fields
     std::unique_ptr<db::FilterExpression> m_filter;

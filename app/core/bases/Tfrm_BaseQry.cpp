@@ -45,6 +45,7 @@
 #include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/EnterMovesOn.h"
+#include "platform/win/Registry.h"
 
 namespace {
 
@@ -59,6 +60,28 @@ QList<const ReportDescriptor *> &registry()
 }
 
 Tfrm_Base0003 &dataModule() { return *appContext().dataModule(); }
+
+QDate &fixedToday()
+{
+    static QDate date;
+    return date;
+}
+
+// A row's fields and the conditions' texts for the record's texts.
+class RowTextContext : public ReportDescriptor::RowContext
+{
+public:
+    RowTextContext(const ReportResult::FieldReader &fields, const QHash<QString, QString> &conditions)
+        : m_fields(fields), m_conditions(conditions)
+    {
+    }
+    db::Value field(QStringView name) const override { return m_fields(name); }
+    QString condition(QStringView name) const override { return m_conditions.value(name.toString()); }
+
+private:
+    const ReportResult::FieldReader &m_fields;
+    const QHash<QString, QString> &m_conditions;
+};
 
 const Record::Field *fieldOf(const Record &r, const QString &wanted)
 {
@@ -238,7 +261,7 @@ void Tfrm_BaseQry::buildConditions()
             break;
         }
         if (auto *date = qobject_cast<NullableDateEdit *>(w)) {
-            const QDate today = QDate::currentDate();
+            const QDate today = Tfrm_BaseQry::today();
             switch (name == c.name ? c.preset : c.preset2) {
             case Record::DatePreset::MonthStart:
                 date->setValue(QDate(today.year(), today.month(), 1));
@@ -404,7 +427,10 @@ void Tfrm_BaseQry::InitWindow()
             if (c.money) {
                 g.kind = grid::ColumnKind::Money;
                 g.isCurrency = true;
+                if (c.moneyDecimals != Record::Number::None)
+                    g.curDecimals = LoginDecimals(c.moneyDecimals);
             }
+            g.mergeEqual = c.merge;
             g.footerType = c.footer;
             g.footerValue = c.footerText ? text(c.footerText) : qryComm->displayFormat(g.fieldName);
             columns << g;
@@ -424,6 +450,7 @@ void Tfrm_BaseQry::InitWindow()
     CheckRights();
     loadTemplates();
     fillConditionLists();
+    readRemembered();
     ExportGrid = DBGridEh1;
     openConnection(); // in the background, while the operator fills the conditions
     RestoreGridLayout(*DBGridEh1);
@@ -440,6 +467,11 @@ void Tfrm_BaseQry::SetupFields()
             qryComm->setDisplayFormat(text(c.name), DecimalFormat(LoginDecimals(c.number)));
     }
     qryComm->setCalculated(calculated);
+    for (const Record::Text &t : m_record.texts) {
+        if (t.title)
+            qryComm->setDisplayLabel(text(t.name), text(t.title));
+        qryComm->setFieldVisible(text(t.name), false);
+    }
     qryComm->setRowFilter(text(m_record.rowFilter));
     for (const Record::Field &f : m_record.fields) {
         const QString name = text(f.name);
@@ -493,7 +525,7 @@ void Tfrm_BaseQry::fillConditionLists()
             // The key stays with its item; an empty first item chooses none.
             auto *box = qobject_cast<QComboBox *>(m_firstControls[i]);
             box->clear();
-            box->addItem(QString());
+            box->addItem(text(c.emptyItem));
             try {
                 Tfrm_Base0003::ReadRows(dataModule().trSpeedRead(), text(c.listSql), {}, [box](db::Statement &row) {
                     box->addItem(row.value(1).toString(), row.value(0).toVariant());
@@ -525,6 +557,51 @@ ReportQuery Tfrm_BaseQry::BuildQuerySQL() { return ReportQuery::build(m_record, 
 
 bool Tfrm_BaseQry::isFinding() const { return m_finding; }
 
+QDate Tfrm_BaseQry::today() { return fixedToday().isNull() ? QDate::currentDate() : fixedToday(); }
+
+void Tfrm_BaseQry::setToday(const QDate &fixed) { fixedToday() = fixed; }
+
+QHash<QString, QString> Tfrm_BaseQry::conditionTexts() const
+{
+    QHash<QString, QString> texts;
+    for (qsizetype i = 0; i < m_firstControls.size(); ++i) {
+        for (QWidget *w : {m_firstControls[i], m_secondControls[i]}) {
+            if (!w)
+                continue;
+            QString t;
+            if (auto *date = qobject_cast<NullableDateEdit *>(w))
+                t = date->isNull() ? QString() : date->value().toString(QStringLiteral("yyyy-MM-dd"));
+            else if (auto *box = qobject_cast<QComboBox *>(w))
+                t = box->currentText();
+            else if (auto *edit = qobject_cast<QLineEdit *>(w))
+                t = edit->text();
+            texts.insert(w->objectName(), t);
+        }
+    }
+    return texts;
+}
+
+void Tfrm_BaseQry::readRemembered()
+{
+    const Record::Remembered &r = m_record.remembered;
+    auto *edit = qobject_cast<QLineEdit *>(condition(text(r.readInto)));
+    if (!r.key || !edit)
+        return;
+    win::Registry registry(win::Registry::Root::LocalMachine);
+    edit->setText(registry.openKey(text(r.key), false) ? registry.readString(text(r.value)) : QString());
+}
+
+void Tfrm_BaseQry::writeRemembered()
+{
+    const Record::Remembered &r = m_record.remembered;
+    auto *edit = qobject_cast<QLineEdit *>(condition(text(r.writeFrom)));
+    if (!r.key || !edit)
+        return;
+    win::Registry registry(win::Registry::Root::LocalMachine);
+    if (!registry.openKey(text(r.key), true) || !registry.writeString(text(r.value), edit->text()))
+        AppMessageBox(QStringLiteral("无法写入注册表：HKEY_LOCAL_MACHINE%1 %2").arg(text(r.key), text(r.value)));
+}
+
 void Tfrm_BaseQry::openConnection()
 {
     if (m_job)
@@ -538,6 +615,7 @@ void Tfrm_BaseQry::openConnection()
         setFinding(false);
         if (!m_record.noFindLog)
             dataModule().WriteOpLog(windowTitle(), QStringLiteral("查找"));
+        writeRemembered();
         Q_EMIT findEnded(true);
     });
     connect(m_job, &ReportQueryJob::failed, this, &Tfrm_BaseQry::findFailed);
@@ -570,6 +648,17 @@ void Tfrm_BaseQry::act_findExecute()
     const ReportQuery query = BuildQuerySQL();
     openConnection();
     qryComm->close();
+    if (!m_record.texts.empty()) {
+        // The texts read the conditions as they stand now, whatever the
+        // operator types while the rows come.
+        QList<ReportResult::Text> texts;
+        const QHash<QString, QString> conditions = conditionTexts();
+        for (const Record::Text &t : m_record.texts)
+            texts.append({text(t.name), [make = t.make, conditions](const ReportResult::FieldReader &fields) {
+                              return make ? make(RowTextContext(fields, conditions)) : QString();
+                          }});
+        qryComm->setTexts(texts);
+    }
     Tfrm_Base0003 &dm = dataModule();
     const db::Transaction &tr = m_record.transaction == Record::Transaction::Write ? dm.trWrite() : dm.trRead();
     setFinding(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -105,6 +107,10 @@ public:
     [[nodiscard]] QList<ReportQuery::Input> conditionInputs() const;
     // Whether a find is running.
     [[nodiscard]] bool isFinding() const;
+    // The date the date presets count from: today, or the date tests fix
+    // (a null date: today again).
+    [[nodiscard]] static QDate today();
+    static void setToday(const QDate &fixed);
 
     // Virtual operations, in their order.
     virtual void CheckRights();
@@ -157,6 +163,10 @@ private:
     void buildPopup();
     // Whether every required condition is filled; tells the first that is not.
     bool requiredFilled();
+    // The condition controls' texts by object name, as the record's texts read them.
+    [[nodiscard]] QHash<QString, QString> conditionTexts() const;
+    void readRemembered();
+    void writeRemembered();
     // The find's own connection and worker (ReportQueryJob), made once.
     void openConnection();
     void setFinding(bool on);

@@ -204,11 +204,12 @@ void Tfrm_Baseabc::InitWindow()
     }
 }
 
-void Tfrm_Baseabc::setUpGrid()
+void Tfrm_Baseabc::setUpGrid(bool open)
 {
     if (m_descriptor.updateTable && m_descriptor.keyFields)
         viewFDB->generateStatements(text(m_descriptor.updateTable), text(m_descriptor.keyFields).split(u';'));
-    openList();
+    if (open)
+        openList();
     QList<grid::GridColumn> columns;
     for (const Column &c : m_descriptor.columns) {
         grid::GridColumn g;
@@ -232,7 +233,7 @@ void Tfrm_Baseabc::setUpGrid()
                                             [](const grid::GridColumn &c) { return c.footerType != grid::FooterType::None; }));
     RestoreGridLayout(*DBGridEh1);
     // Opens sorted on the first column, newest codes first.
-    if (DBGridEh1->columnCount() > 0)
+    if (open && DBGridEh1->columnCount() > 0)
         DBGridEh1->sortByField(DBGridEh1->column(0).fieldName, Qt::DescendingOrder);
 }
 

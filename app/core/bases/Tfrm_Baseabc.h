@@ -138,8 +138,9 @@ protected:
     void reopenList(const QString &select, const QList<std::pair<QString, db::Value>> &values);
     // The list's statements, rows and grid columns from the descriptor, the
     // stored layout, the first column's sort (the part of InitWindow a list
-    // without log, templates and rights runs alone).
-    void setUpGrid();
+    // without log, templates and rights runs alone). Without `open` the list
+    // stays closed and unsorted until the window opens it.
+    void setUpGrid(bool open = true);
     void loadTemplates();
 
 private:

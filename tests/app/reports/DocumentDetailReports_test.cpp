@@ -38,6 +38,8 @@ const ReportDescriptor &recordOf(const char *className)
     return documentDetailReports().front();
 }
 
+using reporttest::groupRows;
+using reporttest::labelOf;
 using reporttest::normalised;
 using reporttest::setDate;
 using reporttest::setText;
@@ -48,29 +50,6 @@ void choose(Tfrm_BaseQry &w, const char *name, const QString &item)
     ASSERT_NE(box, nullptr) << name;
     box->setCurrentIndex(box->findText(item));
     ASSERT_EQ(box->currentText(), item);
-}
-
-// The label left of a condition's box.
-QString labelOf(Tfrm_BaseQry &w, const char *name)
-{
-    QWidget *box = w.condition(QString::fromLatin1(name));
-    if (!box)
-        return QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
-    auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
-    auto *label = qobject_cast<QLabel *>(grid->itemAtPosition(row, column - 1)->widget());
-    return label ? label->text() : QString();
-}
-
-// The texts of a grid's group rows.
-QStringList groupRows(grid::DataGrid &g)
-{
-    QStringList out;
-    for (int r = 0; r < g.proxy()->rowCount(); ++r)
-        if (g.proxy()->rowKind(r) == Kind::Group)
-            out << g.proxy()->index(r, 0).data().toString();
-    return out;
 }
 
 class DetailReportsTest : public apptest::ReportFixture

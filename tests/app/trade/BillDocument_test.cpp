@@ -1,3 +1,4 @@
+#include <QDate>
 #include <QSet>
 
 #include <functional>
@@ -39,12 +40,33 @@ protected:
         }
         if (m.fieldIndex(u"STOREID") >= 0)
             m.setValue(u"STOREID", 1);
+        // A required text box (an adjustment number) and a date box (a
+        // quotation's effective date) filled.
+        for (const bill::HeaderEdit &e : d.edits) {
+            if (m.fieldIndex(e.field) < 0 || !m.isNull(e.field))
+                continue;
+            if (e.required)
+                m.setValue(e.field, QStringLiteral("T1"));
+            else if (e.kind == bill::HeaderEdit::Kind::Date)
+                m.setValue(e.field, QDate::currentDate());
+        }
         if (d.cash.field)
             m.setValue(d.cash.field, dec("1"));
         db::DataSet &l = doc.lines();
         l.append();
         if (l.fieldIndex(u"STOREID") >= 0)
             l.setValue(u"STOREID", 1);
+        // The due dates a mould order's lines need.
+        for (const char16_t *date : {u"POSTMODDATE", u"POSTBOARDDATE"})
+            if (l.fieldIndex(date) >= 0)
+                l.setValue(date, QDate::currentDate());
+        if (d.quantity != bill::QuantityRule::Packages && l.fieldIndex(d.lineFields.quantity) < 0) {
+            // A quotation's line: goods and price, no quantity.
+            l.setValue(u"GOODSID", 1);
+            l.setValue(d.lineFields.price, dec(price));
+            l.post();
+            return;
+        }
         fillLine(d, l, {"0", "0", "2", price});
     }
 
@@ -116,11 +138,8 @@ protected:
             return {{"goods",
                      [this, effect](BillDocument &doc) {
                          enter(doc);
-                         if (effect == StockEffect::Transfer) {
-                             execAccountSet(QStringLiteral("update or insert into BAS_DEPOT (STOREID, CODE, NAME) "
-                                                           "values (2, 'W02', '二仓') matching (STOREID)"));
-                             doc.master().setValue(u"INSTOREID", 2);
-                         }
+                         if (effect == StockEffect::Transfer)
+                             doc.master().setValue(u"INSTOREID", secondWarehouse());
                      },
                      [this] { return stock(1); }, in ? dec("2") : out ? dec("-2") : db::Decimal()}};
         }
@@ -185,8 +204,10 @@ TEST_F(BillDocumentTest, EveryBillIsSavedApprovedUnapprovedAndDeletedThroughItsD
             ASSERT_TRUE(saved.isDone()) << saved.text.toStdString();
             EXPECT_EQ(bills(*d), before + 1);
             // The lines make the total; an advance keeps the one typed.
-            EXPECT_EQ(doc.master().value(u"AMOUNT").toDecimal(),
-                      bill::hasGoods(*d) ? dec("20") : doc.lines().isEmpty() ? dec("25") : dec("30"));
+            // Quotations and mould orders keep no total.
+            if (!QList<int>{btSalePrice, btPurPrice, btModOrder, btModPur}.contains(d->billType))
+                EXPECT_EQ(doc.master().value(u"AMOUNT").toDecimal(),
+                          bill::hasGoods(*d) ? dec("20") : doc.lines().isEmpty() ? dec("25") : dec("30"));
             const db::Decimal figure = cycle.figure();
 
             const bill::Outcome approved = doc.approve();

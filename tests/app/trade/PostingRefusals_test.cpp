@@ -31,6 +31,13 @@ protected:
         set(u"PAYMETHODID", 1);
         set(u"IOTYPEID", stockIn ? 1 : 2);
         set(u"STOREID", db::Value());
+        // A transfer's receiving warehouse, and a required text box (a cost
+        // adjustment's number).
+        if (w.qryMaster->fieldIndex(u"INSTOREID") >= 0)
+            set(u"INSTOREID", secondWarehouse());
+        for (const bill::HeaderEdit &e : d.edits)
+            if (e.required)
+                set(e.field, QStringLiteral("T1"));
         addLine(w);
         w.qryDetail->setValue(u"GOODSID", 1);
         w.qryDetail->setValue(d.lineFields.loose, 1);
@@ -50,6 +57,10 @@ TEST_F(PostingRefusalsTest, AStockBillIsNotSavedWithoutItsWarehouse)
     const std::map<std::string_view, const char *> labels = {
         {"Tfrm_SaleCH", "出货仓库:"},       {"Tfrm_SaleTH", "退回仓库:"},       {"Tfrm_PurJH", "进货仓库:"},
         {"Tfrm_PurTH", "出货仓库:"},        {"Tfrm_DepotOtherIn", "入库仓库:"}, {"Tfrm_DepotOtherOut", "出库仓库:"},
+        {"Tfrm_DepotInOut", "调出仓库:"},   {"Tfrm_DepotChek", "盘点仓库"},     {"Tfrm_DepotAdPrice", "仓库"},
+        {"Tfrm_DepotWareINOUT", "领料仓库:"}, {"Tfrm_DepotWareINOUTT", "退入仓库:"},
+        {"Tfrm_DepotProductINOUT", "仓库"}, {"Tfrm_DepotProductINOUTT", "仓库"},
+        {"Tfrm_DepotProduceINOUT", "仓库"}, {"Tfrm_DepotProduceINOUTT", "仓库"},
     };
     int windows = 0;
     for (const ::BillType &type : kBillTypes) {

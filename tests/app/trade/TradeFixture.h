@@ -83,6 +83,14 @@ protected:
         return queryAccountSet(QStringLiteral("select %1 from %2").arg(QLatin1String(column), table));
     }
 
+    // A second warehouse (2 "二仓", a transfer's receiving one); its id.
+    int secondWarehouse()
+    {
+        execAccountSet(QStringLiteral("update or insert into BAS_DEPOT (STOREID, CODE, NAME) values (2, 'W02', '二仓') "
+                                      "matching (STOREID)"));
+        return 2;
+    }
+
     // Stock of a goods in warehouse 1, put there by an approved other receipt.
     void receive(int goods, const char *quantity)
     {
