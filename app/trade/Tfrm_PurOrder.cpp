@@ -13,7 +13,7 @@ namespace {
 constexpr bill::Lookup kLookups[] = {
     {u"TRADERID", u"厂   商:", bill::kVendorList, u"Tfrm_companyaddtion", u"厂商资料", false, u"DEPARTMENTID;EMPID",
      nullptr, u"2"},
-    bill::payModeLookup(u"结算方式:"),
+    bill::unshownPayModeLookup(),
 };
 constexpr auto kEdits = tradebill::orderEdits(u"合同号:");
 constexpr bill::ListColumn kList[] = {

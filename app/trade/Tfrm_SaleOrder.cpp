@@ -31,7 +31,7 @@ constexpr SaleOrderRules kRules{};
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料", u"2"),
-    bill::payModeLookup(u"结算方式:"),
+    bill::unshownPayModeLookup(),
 };
 constexpr auto kEdits = tradebill::orderEdits(u"客户订单号:");
 constexpr bill::ListColumn kList[] = {

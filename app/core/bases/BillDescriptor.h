@@ -56,6 +56,9 @@ struct Lookup
     // customers, "0" suppliers, "2" all traders) while the bill is edited;
     // none: the button narrows the list.
     const char16_t *traderFindMode = nullptr;
+    // False: the box and its label are never shown; the field still gets
+    // its default and its copies on save.
+    bool shown = true;
 };
 
 // The common lists of the trade bills' header lookups: key, name, code,
@@ -82,6 +85,14 @@ constexpr Lookup traderLookup(const char16_t *label, const char16_t *listSql, co
 constexpr Lookup payModeLookup(const char16_t *label)
 {
     return {u"PAYMETHODID", label, kPayModeList, u"Tfrm_payModeAddtion", u"结算方式", false, nullptr, u"ACCOUNTID"};
+}
+// The payment mode of a bill that shows no box for it (the orders): a new
+// bill gets the default mode and the save its account.
+constexpr Lookup unshownPayModeLookup()
+{
+    Lookup l = payModeLookup(u"结算方式:");
+    l.shown = false;
+    return l;
 }
 // The warehouse box of a bill that moves stock: required, since a line
 // without a warehouse cannot be booked.

@@ -291,6 +291,8 @@ void Tfrm_MasterDetail2::buildEditPage()
         auto *label = new QLabel(text(l.label), Panel2);
         label->setBuddy(box);
         m_head->add(label, box);
+        if (!l.shown)
+            m_head->setVisible(box, false);
         m_binder->bind(box, text(l.field));
         m_lookupBoxes << qMakePair(text(l.field), box);
         if (l.dialogClass) {
