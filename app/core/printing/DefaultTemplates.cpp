@@ -314,6 +314,14 @@ bool holdsValues(const report::DataSource &data, int column)
     return false;
 }
 
+// Whether a column of a print view is money of one kind of the bills that
+// share the view: the cash of the bill ("本次现收", "本次退款") or an amount
+// ("对冲金额"); the other kind's rows leave it empty.
+bool isMoneyOfItsOwn(const QString &name)
+{
+    return name.startsWith(QStringLiteral("本次")) || name.contains(QStringLiteral("金额"));
+}
+
 // One column per field of the data set, but those named in `leaveOut` and
 // keys ("...ID"), each as wide as its texts; quantities and amounts with a
 // total.
@@ -379,11 +387,16 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
 report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
                                      const report::DataSource &data, const ReportDecimals &decimals)
 {
-    // The lines' columns: neither the header's nor those no line fills (a
-    // bill without lines, an amount of the other kind of bill).
+    // The lines' columns: neither the header's nor, where no line fills
+    // them, those of a bill without lines and the money of the other kind of
+    // bill sharing the print view.
+    // Empty goods columns (a size, a colour no goods has) stay, as the
+    // window shows them.
     QStringList leaveOut = headerFields;
+    const int itemNo = data.columnIndex(QStringLiteral("序号"));
+    const bool noLines = itemNo >= 0 && !holdsValues(data, itemNo);
     for (int c = 0; c < data.columnCount(); ++c)
-        if (!holdsValues(data, c))
+        if (!holdsValues(data, c) && (noLines || isMoneyOfItsOwn(data.columnName(c))))
             leaveOut << data.columnName(c);
     report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, leaveOut), data);
     groupByBill(t, data);
