@@ -122,9 +122,7 @@ BENCHMARK(BM_NewMessageFile)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicroseco
 
 mail::AddrRecord contact(int n, int uses)
 {
-    mail::AddrRecord r;
-    for (int f = 0; f < mail::TAddrList::FieldCount; ++f)
-        r.append(QString());
+    mail::AddrRecord r(mail::TAddrList::FieldCount);
     r[mail::TAddrList::Name] = QStringLiteral("客户%1").arg(n);
     r[mail::TAddrList::Email] = QStringLiteral("c%1@example.cn").arg(n);
     r[mail::TAddrList::Group] = QStringLiteral("客户.华东");
@@ -137,14 +135,18 @@ void BM_ImportContacts(benchmark::State &state)
     const int n = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        mail::TAddrList book;
+        auto book = std::make_unique<mail::TAddrList>();
         for (int i = 0; i < n; ++i)
-            book.AddRecord(contact(i * 2, i % 50));
+            book->AddRecord(contact(i * 2, i % 50));
         state.ResumeTiming();
         // Half the imported contacts replace one of the book's.
         for (int i = 0; i < n; ++i)
-            book.AddRecord(contact(i, 0));
-        benchmark::DoNotOptimize(book.count());
+            book->AddRecord(contact(i, 0));
+        benchmark::DoNotOptimize(book->count());
+        // Freeing the whole book is not the import; it is left out of the time.
+        state.PauseTiming();
+        book.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ImportContacts)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -120,6 +120,13 @@ bool IsInGroup(QStringView groupField, QStringView groupPath, bool exact)
 TAddrList::TAddrList() = default;
 TAddrList::~TAddrList() = default;
 
+// The trimmed text, sharing the original's data when there is nothing to trim.
+static QString trimmedCopy(const QString &text)
+{
+    const QStringView trimmed = Trimmed(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
 QString TAddrList::indexKey(const QString &group, const QString &name)
 {
     return group + QChar(0) + name;
@@ -252,10 +259,11 @@ bool TAddrList::ExportCsv(const QString &path) const
 
 AddrRecord *TAddrList::AddRecord(AddrRecord record)
 {
-    const QString name = Trimmed(record.value(Name)).toString();
-    const QString group = Trimmed(record.value(Group)).toString();
+    const QString name = trimmedCopy(record.value(Name));
+    const QString group = trimmedCopy(record.value(Group));
+    const QString key = indexKey(group, name);
     ensureIndex();
-    const auto same = m_index.find(indexKey(group, name));
+    const auto same = m_index.find(key);
     if (same != m_index.end()) {
         for (const qsizetype i : std::as_const(*same)) {
             auto &old = m_records[size_t(i)];
@@ -271,7 +279,10 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
     m_dirty = true;
     const AddrRecord &added = *m_records.back();
     m_lastAdded = qsizetype(m_records.size()) - 1;
-    m_lastAddedKey = indexKey(added.value(Group), added.value(Name));
+    // Most records come trimmed, and then the key looked up is the key stored.
+    m_lastAddedKey = added.value(Group) == group && added.value(Name) == name
+                         ? key
+                         : indexKey(added.value(Group), added.value(Name));
     m_index[m_lastAddedKey].append(m_lastAdded);
     return m_records.back().get();
 }
