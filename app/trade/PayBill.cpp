@@ -46,9 +46,6 @@ PayBill::PayBill(QWidget *owner, const bill::Descriptor &descriptor, const PaySi
 {
     edtTotal = qobject_cast<QLineEdit *>(header().box(QStringLiteral("AMOUNT")));
     masterRules()->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
-    // Lines carry no goods.
-    act_viewWare->setVisible(false);
-    act_findDetail->setVisible(false);
     showLineActions();
     m_payMode = lookupBox(u"PAYMETHODID");
     ui::EnterMovesOn::leaveEnterTo(m_payMode);

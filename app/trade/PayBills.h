@@ -149,6 +149,8 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .settledCodeField = u"BILLCODE",
             .find = find,
             .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns, kCopies},
+            // Lines name bills, not goods; the trader's card is at hand.
+            .lineMenu = {.goods = false, .trader = true},
             .emptyLinesText = nullptr,
             .printHeaderFields = printHeaderFields,
             .linesSelect = linesSelect,

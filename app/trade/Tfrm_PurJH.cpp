@@ -25,7 +25,7 @@ constexpr bill::Lookup kLookups[] = {
     bill::warehouseLookup(u"进货仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
-constexpr auto kEdits = tradebill::cashEdits(u"本次现付:");
+constexpr auto kEdits = tradebill::cashEdits(u"本次现付:", u"未结金额:");
 constexpr auto kList = tradebill::cashListColumns(u"厂商", u"进货仓库", u"本次现付", u"采购员");
 constexpr auto kFind = tradebill::findFields(u"厂商", tradebill::kVendorNames, u"出货仓库", u"日期");
 
@@ -64,7 +64,7 @@ Tfrm_PurJH::Tfrm_PurJH(QWidget *owner, int billId)
 
 // Purchase plans are the firm's own: their lines are offered whatever the
 // supplier; orders only the supplier's.
-void Tfrm_PurJH::act_addDetailExecute()
+void Tfrm_PurJH::pickSource()
 {
     if (qryMaster->state() == db::DataSet::State::Browse)
         return;

@@ -14,5 +14,5 @@ class Tfrm_PurJH : public TradeCashBill
 public:
     Tfrm_PurJH(QWidget *owner, int billId);
 
-    void act_addDetailExecute() override;
+    void pickSource() override;
 };

@@ -13,7 +13,7 @@ namespace {
 constexpr bill::Lookup kLookups[] = {
     {u"TRADERID", u"厂   商:", bill::kVendorList, u"Tfrm_companyaddtion", u"厂商资料", false, u"DEPARTMENTID;EMPID",
      nullptr, u"2"},
-    bill::payModeLookup(u"结算方式:"),
+    bill::unshownPayModeLookup(),
 };
 constexpr auto kEdits = tradebill::orderEdits(u"合同号:");
 constexpr bill::ListColumn kList[] = {
@@ -42,6 +42,8 @@ constexpr bill::Descriptor kPurOrder{
     .lineFromMaster = nullptr,
     .defaultPriceKind = 1,
     .find = kFind,
+    // "增加明细" is the goods finder.
+    .lineMenu = {.findGoods = false},
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;送货地址;联系人;"
                          u"联系电话;合同号;合计金额",
 };

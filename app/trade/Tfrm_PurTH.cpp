@@ -20,7 +20,7 @@ constexpr bill::Lookup kLookups[] = {
     bill::warehouseLookup(u"出货仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
-constexpr auto kEdits = tradebill::cashEdits(u"本次现收:");
+constexpr auto kEdits = tradebill::cashEdits(u"本次现收:", u"未结金额:");
 constexpr auto kList = tradebill::cashListColumns(u"厂商", u"出货仓库", u"本次现收", u"采购员");
 constexpr auto kFind = tradebill::findFields(u"厂商", tradebill::kVendorNames, u"出货仓库", u"退货日期");
 
@@ -43,7 +43,7 @@ constexpr bill::Descriptor kPurTH{
     .find = kFind,
     .source = Tfrm_purTHselect,
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;结算方式;"
-                         u"付款期限;本次现付;已结算金额;合计金额",
+                         u"付款期限;本次现收;已结算金额;合计金额",
     .storeOption = tradebill::kStoreOption,
     .rules = &kRules,
 };

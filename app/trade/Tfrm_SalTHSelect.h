@@ -22,4 +22,5 @@ inline constexpr bill::SourceLines Tfrm_SalTHSelect{
     .viewText = u"查看销售出货",
     .viewClass = u"Tfrm_SaleCH",
     .viewCaption = u"销售出货",
+    .pickText = u"选择销售出货单…………",
 };

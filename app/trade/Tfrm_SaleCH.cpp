@@ -39,7 +39,7 @@ constexpr bill::Lookup kLookups[] = {
     bill::warehouseLookup(u"出货仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
-constexpr auto kEdits = tradebill::cashEdits(u"本次现收:");
+constexpr auto kEdits = tradebill::cashEdits(u"本次现收:", u"客户欠款:");
 constexpr auto kList = tradebill::cashListColumns(u"客户", u"出货仓库", u"本次现收", u"业务员");
 constexpr auto kFind = tradebill::findFields(u"客户", tradebill::kCustomerNames, u"出货仓库", u"销售日期");
 
@@ -61,6 +61,7 @@ constexpr bill::Descriptor kSaleCH{
     .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
     .find = kFind,
     .source = Tfrm_SaleOrderselect,
+    .lineMenu = {.trader = true},
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
                          u"本次现收;已结算金额;合计金额",
     .storeOption = tradebill::kStoreOption,

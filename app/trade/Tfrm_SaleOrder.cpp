@@ -31,7 +31,7 @@ constexpr SaleOrderRules kRules{};
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"客   户:", bill::kCustomerList, u"客户资料", u"2"),
-    bill::payModeLookup(u"结算方式:"),
+    bill::unshownPayModeLookup(),
 };
 constexpr auto kEdits = tradebill::orderEdits(u"客户订单号:");
 constexpr bill::ListColumn kList[] = {
@@ -64,11 +64,14 @@ constexpr bill::Descriptor kSaleOrder{
     .lineFromMaster = nullptr,
     .defaultPriceKind = 2,
     .find = kFind,
+    // "增加明细" is the goods finder.
+    .lineMenu = {.findGoods = false},
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;送货地址;联系人;联系电话;"
                          u"客户订单号;合计金额",
     // Every operator, administrators too, orders at the goods' reference
     // sale price or above; nothing is saved otherwise.
     .priceFloor = {bill::PriceFloor::When::Save, u"不能下单。"},
+    .lineExtraColumns = tradebill::kReferencePriceColumn,
     .rules = &kRules,
 };
 

@@ -45,4 +45,5 @@ inline constexpr bill::SourceLines Tfrm_SaleOrderselect{
     .viewText = u"查看销售订单",
     .viewClass = u"Tfrm_SaleOrder",
     .viewCaption = u"销售订单",
+    .pickText = u"选择销售订单",
 };

@@ -11,7 +11,7 @@ constexpr bill::Lookup kLookups[] = {
     bill::warehouseLookup(u"退回仓库:"),
     bill::payModeLookup(u"结算方式:"),
 };
-constexpr auto kEdits = tradebill::cashEdits(u"本次退款:");
+constexpr auto kEdits = tradebill::cashEdits(u"本次退款:", u"欠客户款:");
 constexpr auto kList = tradebill::cashListColumns(u"客户", u"退回仓库", u"本次退款", u"业务员");
 constexpr auto kFind = tradebill::findFields(u"客户", tradebill::kCustomerNames, u"退回仓库", u"日期");
 
@@ -33,7 +33,7 @@ constexpr bill::Descriptor kSaleTH{
     .find = kFind,
     .source = Tfrm_SalTHSelect,
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
-                         u"本次现收;已结算金额;合计金额",
+                         u"本次退款;已结算金额;合计金额",
     .storeOption = tradebill::kStoreOption,
 };
 

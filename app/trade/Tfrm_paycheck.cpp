@@ -1,6 +1,7 @@
 #include "app/trade/Tfrm_paycheck.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -185,6 +186,8 @@ constexpr bill::Descriptor kPayCheck{
     .source = {0, u"选择单据", nullptr, nullptr, kPickerColumns,
                u"REFERBILLID=BILLID;REFERBILLTYPE=BILLTYPE;BCODE=BILLCODE;BDATE=BILLDATE;BAMOUNT=TOTAL;"
                u"AMOUNT=TOTALUNPAID;BREFERAMT=REFERAMT;BSHOULDAMT=TOTALUNPAID"},
+    // Lines name bills, not goods.
+    .lineMenu = {.goods = false},
     .emptyLinesText = u"明细数据不能为空！",
     .printHeaderFields = u"单据类型;单号;日期;客户;客户代码;对方单位;收款类型;部门;经手人;制单人;审核人;单据备注;合计金额",
     // Both grids read their lines with what the bill each names has open.
@@ -210,12 +213,16 @@ Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(ow
     BillKind.clear();
     qryDetail2 = document().moreLines();
     DBGridEh3 = moreGrid;
-    MenuItem1 = new QAction(QStringLiteral("增加明细"), this);
-    MenuItem2 = new QAction(QStringLiteral("删除明细"), this);
+    auto *popup = new QMenu(this);
+    MenuItem1 = popup->addAction(QStringLiteral("增加明细"));
+    MenuItem2 = popup->addAction(QStringLiteral("删除明细"));
+    MenuItem1->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    MenuItem2->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Delete));
     onCommand(MenuItem1, &QAction::triggered, [this] { MenuItem1Click(); });
     onCommand(MenuItem2, &QAction::triggered, [this] { MenuItem2Click(); });
-    auto *popup = new QMenu(this);
-    popup->addActions({MenuItem1, MenuItem2});
+    // The keys reach the second grid's entries while that grid has the
+    // focus, before the first grid's window-wide ones.
+    DBGridEh3->installEventFilter(this);
     DBGridEh3->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh3, &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &pos) { popup->popup(DBGridEh3->viewport()->mapToGlobal(pos)); });
@@ -230,11 +237,25 @@ Tfrm_paycheck::Tfrm_paycheck(QWidget *owner, int billId) : Tfrm_MasterDetail2(ow
     m_rules = new FieldRules(qryMaster, this);
     m_rules->on(QStringLiteral("BILLKIND"), [this](db::DataSet &) { kindChanged(); });
     m_rules->on(QStringLiteral("TRADERID"), [this](db::DataSet &) { showAdvance(); });
-    // Lines carry no goods.
-    act_viewWare->setVisible(false);
-    act_findDetail->setVisible(false);
 
     InitWindow(billId);
+}
+
+bool Tfrm_paycheck::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == DBGridEh3 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        for (QAction *item : {MenuItem1, MenuItem2}) {
+            if (QKeySequence(key->keyCombination()) != item->shortcut())
+                continue;
+            // Taken as a key of the grid, not as the window's shortcut.
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                item->trigger();
+            return true;
+        }
+    }
+    return Tfrm_MasterDetail2::eventFilter(watched, event);
 }
 
 void Tfrm_paycheck::InitWindow(int billId)

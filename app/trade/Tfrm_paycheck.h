@@ -48,6 +48,8 @@ public:
     [[nodiscard]] QString traderCaption(bool second) const;
 
 protected:
+    // Shift+Ins and Shift+Del in the second grid are its own entries'.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void DataAfterInsert() override;
     void DataAfterScroll() override;
 

@@ -45,4 +45,6 @@ inline constexpr bill::SourceLines Tfrm_purOrderselect{
     .viewText = u"查看采购订购单",
     .viewClass = u"Tfrm_PurOrder",
     .viewCaption = u"采购计划单",
+    .pickText = u"选择采购订单……",
+    .finderText = u"新增明细……",
 };

@@ -22,4 +22,5 @@ inline constexpr bill::SourceLines Tfrm_purTHselect{
     .viewText = u"查看采购收货",
     .viewClass = u"Tfrm_PurJH",
     .viewCaption = u"采购收货",
+    .pickText = u"选择采购收货单……",
 };

@@ -25,12 +25,18 @@ inline constexpr auto kSalReturnLines = bill::withGoods({
 inline constexpr auto kSalLines = withReturned(kSalReturnLines);
 inline constexpr auto kBuyLines = withReturned(kBuyReturnLines);
 
-// The lines of the sales order (with the grade, the remark being the
-// processing demand) and of the purchase plan or order.
+// The goods' reference sale price, as the sales order's lines read it.
+inline constexpr const char16_t *kReferencePriceColumn = u"w.SPRICE as F_FINPRICE";
+
+// The lines of the sales order (with the goods' reference sale price and
+// the grade, the remark being the processing demand) and of the purchase
+// plan or order.
 inline constexpr auto kSaleOrderLines = bill::withGoods({
+    bill::kSecondNameColumn,
     bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, false, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
+    {u"F_FINPRICE", u"参考销价", ColumnKind::Price, Decimals::Price, true},
     {u"GOODSAMT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
     {u"NEEDDATE", u"发货日期", ColumnKind::Date},
     {u"REFERQTY", u"执行数量", ColumnKind::Quantity, Decimals::Quantity, true},
@@ -39,6 +45,7 @@ inline constexpr auto kSaleOrderLines = bill::withGoods({
     {u"REMARK", u"加工要求", ColumnKind::Text, Decimals::None, false, false, 120},
 });
 inline constexpr auto kPurOrderLines = bill::withGoods({
+    bill::kSecondNameColumn,
     bill::kUnitColumn,
     {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, false, true},
     {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},

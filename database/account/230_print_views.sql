@@ -54,12 +54,13 @@ SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, c.NAME, c.CODE, c.ADDRESS, c.
 -- 14, 15
 CREATE VIEW SELLREPORT (
     "单据ID", "序号", "单据类型", "单号", "日期", "客户", "客户代码", "地址", "电话", "仓库", "部门", "业务员", "制单人",
-    "审核人", "单据备注", "结算方式", "付款期限", "本次现收", "已结算金额", "料号", "品名", "规格", "颜色", "单位", "件数", "单位含数",
-    "余数", "数量", "单价", "金额", "开单单价", "退回数量", "备注", "合计金额")
+    "审核人", "单据备注", "结算方式", "付款期限", "本次现收", "本次退款", "已结算金额", "料号", "品名", "规格", "颜色", "单位", "件数",
+    "单位含数", "余数", "数量", "单价", "金额", "开单单价", "退回数量", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, IIF(m.BILLKIND = 2, '销售退货单', '销售出货单'), m.BILLCODE, m.BILLDATE, c.NAME,
        c.CODE, c.ADDRESS, c.TEL1, s.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME, m.REMARK,
-       pm.NAME, m.TERMDAYS, m.PAYAMT, m.REFERAMT, g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME,
+       pm.NAME, m.TERMDAYS, IIF(m.BILLKIND = 2, NULL, m.PAYAMT), IIF(m.BILLKIND = 2, m.PAYAMT, NULL), m.REFERAMT,
+       g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME,
        d.SALD_PAKAGE, d.SALPAKAGEQTY, d.SALMODQTY, d.SALQTY, d.SALPRICE, d.SALAMOUNT, d.ACCPRICE,
        d.REFERQTY, d.REMARK, m.AMOUNT
   FROM SAL_SELLDETAIL d
@@ -77,12 +78,13 @@ SELECT m.BILLID, d.ITEMNO, IIF(m.BILLKIND = 2, '销售退货单', '销售出货�
 -- 4, 5
 CREATE VIEW BUYREPORT (
     "单据ID", "序号", "单据类型", "单号", "日期", "供应商", "供应商代码", "地址", "电话", "仓库", "部门", "采购员", "制单人",
-    "审核人", "单据备注", "结算方式", "付款期限", "本次现付", "已结算金额", "料号", "品名", "规格", "颜色", "单位", "重量", "重量含数",
-    "余数", "数量", "单价", "金额", "退回数量", "备注", "合计金额")
+    "审核人", "单据备注", "结算方式", "付款期限", "本次现付", "本次现收", "已结算金额", "料号", "品名", "规格", "颜色", "单位", "重量",
+    "重量含数", "余数", "数量", "单价", "金额", "退回数量", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, IIF(m.BILLKIND = 2, '采购退货单', '采购进货单'), m.BILLCODE, m.BILLDATE, c.NAME,
        c.CODE, c.ADDRESS, c.TEL1, s.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME, m.REMARK,
-       pm.NAME, m.TERMDAYS, m.PAYAMT, m.REFERAMT, g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME,
+       pm.NAME, m.TERMDAYS, IIF(m.BILLKIND = 2, NULL, m.PAYAMT), IIF(m.BILLKIND = 2, m.PAYAMT, NULL), m.REFERAMT,
+       g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME,
        d.D_PAKAGE, d.PAKAGEQTY, d.MODQTY, d.QUANTITY, d.PRICE, d.AMOUNT, d.REFERQTY, d.REMARK,
        m.AMOUNT
   FROM PUR_BUYDETAIL d
@@ -100,7 +102,7 @@ SELECT m.BILLID, d.ITEMNO, IIF(m.BILLKIND = 2, '采购退货单', '采购进货�
 -- 26
 CREATE VIEW DEPOTINOUTREPORT (
     "单据ID", "序号", "单号", "日期", "调出仓库", "部门", "经手人", "制单人", "审核人", "单据备注", "调入仓库", "料号", "品名",
-    "规格", "颜色", "单位", "件数", "单位含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
+    "规格", "颜色", "单位", "重量", "重量含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, s.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME,
        m.REMARK, si.NAME, g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME, d.D_PAKAGE, d.PAKAGEQTY,
@@ -119,7 +121,7 @@ SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, s.NAME, dp.NAME, e.NAME, o1.O
 -- 22
 CREATE VIEW DEPOTOTHERINREPORT (
     "单据ID", "序号", "单号", "日期", "仓库", "部门", "经手人", "制单人", "审核人", "单据备注", "入库类型", "料号", "品名",
-    "规格", "颜色", "单位", "件数", "单位含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
+    "规格", "颜色", "单位", "重量", "重量含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, s.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME,
        m.REMARK, io.NAME, g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME, d.D_PAKAGE, d.PAKAGEQTY,
@@ -138,7 +140,7 @@ SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, s.NAME, dp.NAME, e.NAME, o1.O
 -- 23
 CREATE VIEW DEPOTOTHEROUTREPORT (
     "单据ID", "序号", "单号", "日期", "仓库", "部门", "经手人", "制单人", "审核人", "单据备注", "出库类型", "料号", "品名",
-    "规格", "颜色", "单位", "件数", "单位含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
+    "规格", "颜色", "单位", "重量", "重量含数", "余数", "数量", "单价", "金额", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, m.BILLCODE, m.BILLDATE, s.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME,
        m.REMARK, io.NAME, g.CODE, g.NAME, g.SPECS, g.COLOR, u.NAME, d.D_PAKAGE, d.PAKAGEQTY,
@@ -438,17 +440,21 @@ SELECT m.BILLID, d.ITEMNO, '成本调价单', m.BILLCODE, m.BILLDATE, s.NAME, dp
 
 -- 62, 63: the receipt's lines and the settlement's lines (both grids), each
 -- with the bill it settles ("源单..."); "对方单位" is the settlement's second
--- trader, "收款类型" the kind of receipt or of settlement.
+-- trader, "收款类型" the kind of receipt or of settlement. A bill without
+-- lines (an advance) gives one row with its header. The settlement's second
+-- grid (the other side of the same amount) shows in "对冲金额", so
+-- "本次金额" adds up to what was settled.
 CREATE VIEW PAYINREPORT (
     "单据ID", "序号", "单据类型", "单号", "日期", "客户", "客户代码", "对方单位", "收款类型",
     "结算方式", "部门", "经手人", "制单人", "审核人", "单据备注", "源单类型", "源单号", "源单日期",
-    "源单金额", "已结算金额", "本次金额", "备注", "合计金额")
+    "源单金额", "已结算金额", "本次金额", "对冲金额", "备注", "合计金额")
 AS
 SELECT m.BILLID, d.ITEMNO, CAST('应收款单' AS VARCHAR(16)), m.BILLCODE, m.BILLDATE, c.NAME, c.CODE,
        CAST(NULL AS VARCHAR(64)), k.NAME, pm.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME, m.REMARK,
-       bt.NAME, v.BCODE, v.BDATE, v.BAMOUNT, v.BREFERAMT, d.AMOUNT, d.REMARK, m.AMOUNT
-  FROM PAY_INDETAIL d
-  JOIN PAY_IN m ON m.BILLID = d.BILLID
+       bt.NAME, v.BCODE, v.BDATE, v.BAMOUNT, v.BREFERAMT, d.AMOUNT, CAST(NULL AS NUMERIC(18, 4)), d.REMARK,
+       m.AMOUNT
+  FROM PAY_IN m
+  LEFT JOIN PAY_INDETAIL d ON d.BILLID = m.BILLID
   LEFT JOIN BAS_COMPANY c ON c.TRADERID = m.TRADERID
   LEFT JOIN BAS_DATALIB k ON k.KIND = 11 AND k.ID = m.BILLKIND
   LEFT JOIN BAS_PAYMODE pm ON pm.PAYMETHODID = m.PAYMETHODID
@@ -461,9 +467,10 @@ SELECT m.BILLID, d.ITEMNO, CAST('应收款单' AS VARCHAR(16)), m.BILLCODE, m.BI
 UNION ALL
 SELECT m.BILLID, d.ITEMNO, '往来账核销', m.BILLCODE, m.BILLDATE, c.NAME, c.CODE,
        c2.NAME, k.NAME, NULL, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME, m.REMARK,
-       bt.NAME, v.BCODE, v.BDATE, v.BAMOUNT, v.BREFERAMT, d.AMOUNT, d.REMARK, m.AMOUNT
-  FROM PAY_CHEKDETAIL d
-  JOIN PAY_CHEK m ON m.BILLID = d.BILLID
+       bt.NAME, v.BCODE, v.BDATE, v.BAMOUNT, v.BREFERAMT, IIF(d.DETAILKIND = 1, NULL, d.AMOUNT),
+       IIF(d.DETAILKIND = 1, d.AMOUNT, NULL), d.REMARK, m.AMOUNT
+  FROM PAY_CHEK m
+  LEFT JOIN PAY_CHEKDETAIL d ON d.BILLID = m.BILLID
   LEFT JOIN BAS_COMPANY c ON c.TRADERID = m.TRADERID
   LEFT JOIN BAS_COMPANY c2 ON c2.TRADERID = m.CTRADERID
   LEFT JOIN BAS_DATALIB k ON k.KIND = 12 AND k.ID = m.BILLKIND
@@ -474,7 +481,8 @@ SELECT m.BILLID, d.ITEMNO, '往来账核销', m.BILLCODE, m.BILLDATE, c.NAME, c.
   LEFT JOIN BAS_BILLTYPE bt ON bt.ID = d.REFERBILLTYPE
   LEFT JOIN PAYCHEKVIEW v ON v.BTYPE = d.REFERBILLTYPE AND v.BID = d.REFERBILLID;
 
--- 61: the payment's lines with the bill each settles.
+-- 61: the payment's lines with the bill each settles; a payment without
+-- lines (an advance) gives one row with its header.
 CREATE VIEW PAYOUTREPORT (
     "单据ID", "序号", "单据类型", "单号", "日期", "供应商", "供应商代码", "付款类型", "结算方式",
     "部门", "经手人", "制单人", "审核人", "单据备注", "源单类型", "源单号", "源单日期", "源单金额",
@@ -483,8 +491,8 @@ AS
 SELECT m.BILLID, d.ITEMNO, CAST('应付款单' AS VARCHAR(16)), m.BILLCODE, m.BILLDATE, c.NAME, c.CODE,
        k.NAME, pm.NAME, dp.NAME, e.NAME, o1.OPNAME, o2.OPNAME, m.REMARK,
        bt.NAME, v.BCODE, v.BDATE, v.BAMOUNT, v.BREFERAMT, d.AMOUNT, d.REMARK, m.AMOUNT
-  FROM PAY_OUTDETAIL d
-  JOIN PAY_OUT m ON m.BILLID = d.BILLID
+  FROM PAY_OUT m
+  LEFT JOIN PAY_OUTDETAIL d ON d.BILLID = m.BILLID
   LEFT JOIN BAS_COMPANY c ON c.TRADERID = m.TRADERID
   LEFT JOIN BAS_DATALIB k ON k.KIND = 10 AND k.ID = m.BILLKIND
   LEFT JOIN BAS_PAYMODE pm ON pm.PAYMETHODID = m.PAYMETHODID

@@ -56,6 +56,9 @@ struct Lookup
     // customers, "0" suppliers, "2" all traders) while the bill is edited;
     // none: the button narrows the list.
     const char16_t *traderFindMode = nullptr;
+    // False: the box and its label are never shown; the field still gets
+    // its default and its copies on save.
+    bool shown = true;
 };
 
 // The common lists of the trade bills' header lookups: key, name, code,
@@ -82,6 +85,14 @@ constexpr Lookup traderLookup(const char16_t *label, const char16_t *listSql, co
 constexpr Lookup payModeLookup(const char16_t *label)
 {
     return {u"PAYMETHODID", label, kPayModeList, u"Tfrm_payModeAddtion", u"结算方式", false, nullptr, u"ACCOUNTID"};
+}
+// The payment mode of a bill that shows no box for it (the orders): a new
+// bill gets the default mode and the save its account.
+constexpr Lookup unshownPayModeLookup()
+{
+    Lookup l = payModeLookup(u"结算方式:");
+    l.shown = false;
+    return l;
 }
 // The warehouse box of a bill that moves stock: required, since a line
 // without a warehouse cannot be booked.
@@ -279,10 +290,28 @@ struct SourceLines
     // "查找货品……"; "增加明细" then stays the goods finder. None: "增加明细"
     // opens the picker.
     const char16_t *pickText = nullptr;
+    // The goods finder's entry (Shift+Ins) beside the picker's own, in
+    // place of "增加明细" ("新增明细……"); none: "增加明细".
+    const char16_t *finderText = nullptr;
     // A column of the select holding a row's open quantity: after each
     // change of the filters the last box takes the focused row's (nothing
     // while the list is empty).
     const char16_t *openQuantity = nullptr;
+};
+
+// What the lines' menu offers besides "增加明细", "删除明细", the clipboard
+// and the entries of the source bills, where a bill differs from the goods
+// bills.
+struct LineMenu
+{
+    // "查看料号及库存" and "查找货品……" (the goods finder on Shift+F1): lines
+    // that name other bills carry no goods and have neither.
+    bool goods = true;
+    // "查找货品……" where "增加明细" is the goods finder already (the orders
+    // have it hidden).
+    bool findGoods = true;
+    // "查看往来单位": the card of the bill's trader.
+    bool trader = false;
 };
 
 // The goods columns every line table starts with: the line's number, the
@@ -296,7 +325,9 @@ inline constexpr std::array<LineColumn, 5> kGoodsColumns = {{
     {u"F_WARESPEC", u"规格", grid::ColumnKind::Text, Decimals::None, true},
     {u"F_WARECOLOR", u"颜色", grid::ColumnKind::Text, Decimals::None, true, false, 60},
 }};
-// The goods' unit and weight unit, as the lines show them.
+// The goods' second name, unit and weight unit, as the lines show them.
+inline constexpr LineColumn kSecondNameColumn{u"WEIGHTCODE", u"第二品名", grid::ColumnKind::Text, Decimals::None, true,
+                                              false, 90};
 inline constexpr LineColumn kUnitColumn{u"UNITNAME", u"单位", grid::ColumnKind::Text, Decimals::None, true, false, 50};
 inline constexpr LineColumn kWeightUnitColumn{u"UNIT2NAME", u"重量单位", grid::ColumnKind::Text, Decimals::None, true,
                                               false, 60};
@@ -370,6 +401,7 @@ struct Descriptor
     const char16_t *stockShortText = nullptr;
     std::span<const FindField> find{};
     SourceLines source{};
+    LineMenu lineMenu{};
     // What a save without lines says; none: a bill may have no lines (its
     // total then stays as typed).
     const char16_t *emptyLinesText = u"明细数据为空不能保存！";

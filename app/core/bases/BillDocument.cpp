@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/bases/BillLines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -388,6 +389,7 @@ void BillDocument::fillNewBill()
         afterNewBill();
     for (db::DataSet *lines : allLines())
         reopen(*lines);
+    m_untouched = RecordValues(*m_master);
 }
 
 // A new number only when the date of an unsaved bill really changes: the
@@ -564,7 +566,18 @@ Outcome BillDocument::write()
         return Outcome::changedMeanwhile(QStringLiteral("该单据已经被另一个用户核准，不能保存。"),
                                          QStringLiteral("操作提示"));
     }
+    rereadWhole();
     return Outcome::done();
+}
+
+// What the database made of the bill (computed columns, the figures of the
+// bills its lines name) shows at once.
+void BillDocument::rereadWhole()
+{
+    if (hasBill())
+        m_master->refresh();
+    for (db::DataSet *lines : allLines())
+        reopen(*lines);
 }
 
 void BillDocument::dropEdit()
@@ -661,6 +674,24 @@ void BillDocument::cancelLines()
     loadLines();
 }
 
+bool BillDocument::hasChanges() const
+{
+    if (!m_master->isEditing())
+        return false;
+    for (db::DataSet *lines : allLines())
+        if (lines->isActive() && (lines->isEditing() || lines->hasPendingUpdates()))
+            return true;
+    if (m_master->state() == db::DataSet::State::Insert)
+        return RecordValues(*m_master) != m_untouched;
+    return m_master->isEditChanged() || m_master->updateStatus() != db::DataSet::UpdateStatus::Unmodified;
+}
+
+void BillDocument::discard()
+{
+    if (m_master->isEditing())
+        dropEdit();
+}
+
 Outcome BillDocument::checkRemove()
 {
     if (!reread())
@@ -696,7 +727,9 @@ Outcome BillDocument::changeState(int from, int to, const db::Value &checker, co
         if (changed > 0 && to == bsChecked)
             rules().withinApproval(*this, *m_transaction);
     });
-    m_master->refresh();
+    // The database booked the change: the settled amounts of the bill and
+    // of the bills its lines name.
+    rereadWhole();
     // Another workstation moved the bill meanwhile.
     return changed > 0 ? Outcome::done() : Outcome::changedMeanwhile(refusal);
 }

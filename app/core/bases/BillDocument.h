@@ -201,6 +201,12 @@ public:
     // Drops the changes of the lines (the master's edit was cancelled) and
     // reads them again.
     void cancelLines();
+    // Whether the bill being edited holds anything not saved: a changed
+    // header, or lines added, changed or deleted. A new bill as its
+    // defaults made it, without lines, holds nothing.
+    [[nodiscard]] bool hasChanges() const;
+    // Drops the edit of the header and the lines and reads the bill again.
+    void discard();
     // Each goods and warehouse of the bill against the stock on hand (when
     // the option ZeroOnhand is "0"), as the descriptor asks.
     bill::Outcome checkStock();
@@ -242,6 +248,8 @@ private:
     void fillNewBill();
     // Reads a line set of the current bill again.
     void reopen(db::DataSet &lines);
+    // Reads the bill and its lines again as the database has them now.
+    void rereadWhole();
     // The further lines of the bill, numbered from the descriptor's base.
     void numberMoreLines();
     void dateChanged();
@@ -259,5 +267,6 @@ private:
     std::unique_ptr<FieldRules> m_lineRules;
     QList<db::DataSet *> m_lookupLists; // owned
     QDate m_numberDate; // the date the unsaved bill's number was drawn for
+    QList<db::Value> m_untouched; // a new bill's header as its defaults made it
     bool m_ownEdit = false; // the document edits the master itself
 };

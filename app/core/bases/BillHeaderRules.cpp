@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/bases/BillHeaderGrid.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
@@ -17,12 +17,11 @@
 using bill::text;
 
 
-BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, int row, grid::DataBinder *binder)
-    : QObject(&window), m_window(window)
+BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &head, grid::DataBinder *binder)
+    : QObject(&window), m_window(window), m_head(head)
 {
     const bill::Descriptor &d = window.descriptor();
-    QWidget *parent = head->parentWidget();
-    int col = 0;
+    QWidget *parent = window.Panel2;
     for (const bill::HeaderEdit &e : d.edits) {
         QWidget *box;
         if (e.kind == bill::HeaderEdit::Kind::Days) {
@@ -45,8 +44,11 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
             box = date;
         } else {
             auto *edit = new QLineEdit(parent);
-            if (e.kind == bill::HeaderEdit::Kind::Money)
+            if (e.kind == bill::HeaderEdit::Kind::Money) {
                 edit->setAlignment(Qt::AlignRight);
+                // Room for an amount in the millions with its decimals.
+                edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-99,999,999.9999")) + 12);
+            }
             edit->setReadOnly(e.readOnly);
             if (e.readOnly)
                 edit->setFocusPolicy(Qt::NoFocus);
@@ -54,14 +56,12 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
         }
         box->setObjectName(text(e.field));
         binder->bind(box, text(e.field));
-        if (e.kind == bill::HeaderEdit::Kind::Flag) {
-            col++;
-        } else {
-            auto *label = new QLabel(text(e.label), parent);
+        QLabel *label = nullptr;
+        if (e.kind != bill::HeaderEdit::Kind::Flag) {
+            label = new QLabel(text(e.label), parent);
             label->setBuddy(box);
-            head->addWidget(label, row, col++);
         }
-        head->addWidget(box, row, col++);
+        head.add(label, box);
         m_boxes << qMakePair(text(e.field), box);
     }
 
@@ -72,13 +72,8 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, 
 
 void BillHeaderRules::show(const QString &field, bool visible)
 {
-    QWidget *b = box(field);
-    if (!b)
-        return;
-    b->setVisible(visible);
-    for (QLabel *label : b->parentWidget()->findChildren<QLabel *>())
-        if (label->buddy() == b)
-            label->setVisible(visible);
+    if (QWidget *b = box(field))
+        m_head.setVisible(b, visible);
 }
 
 QWidget *BillHeaderRules::box(const QString &field) const

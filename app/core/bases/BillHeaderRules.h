@@ -7,7 +7,7 @@
 
 #include "app/core/bases/BillDescriptor.h"
 
-class QGridLayout;
+class BillHeaderGrid;
 class QWidget;
 class Tfrm_MasterDetail2;
 
@@ -24,9 +24,9 @@ class BillHeaderRules : public QObject
 {
     Q_OBJECT
 public:
-    // Lays the descriptor's header boxes into `head` from `row` on, bound
-    // through `binder`, and follows the master's choices.
-    BillHeaderRules(Tfrm_MasterDetail2 &window, QGridLayout *head, int row, grid::DataBinder *binder);
+    // Lays the descriptor's header boxes into `head` after the boxes there,
+    // bound through `binder`, and follows the master's choices.
+    BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &head, grid::DataBinder *binder);
 
     // A new bill: the cash box by its payment mode.
     void newBill();
@@ -45,5 +45,6 @@ private:
     void payModeChanged();
 
     Tfrm_MasterDetail2 &m_window;
+    BillHeaderGrid &m_head;
     QList<QPair<QString, QWidget *>> m_boxes;
 };

@@ -17,12 +17,12 @@ using bill::text;
 void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line)
 {
     const db::Value goods = line.value(u"GOODSID");
-    constexpr int kInfo = 9;
+    constexpr int kInfo = 10;
     QList<db::Value> info(kInfo);
     if (!goods.isNull()) {
         Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
                                 QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.WEIGHTCODE, w.UNITID, "
-                                               "w.UINT2, u1.NAME, u2.NAME from BAS_WAREINF w left join BAS_UNIT u1 on "
+                                               "w.UINT2, u1.NAME, u2.NAME, w.SPRICE from BAS_WAREINF w left join BAS_UNIT u1 on "
                                                "u1.UNITID = w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 "
                                                "where w.GOODSID=?"),
                                 {goods}, [&](db::Statement &row) {
@@ -32,7 +32,7 @@ void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet 
     }
     // A line set without one of these (its own select) shows none of it.
     const char16_t *fields[kInfo] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR", u"WEIGHTCODE",
-                                     u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME"};
+                                     u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME", u"F_FINPRICE"};
     for (int i = 0; i < kInfo; ++i) {
         if (line.fieldIndex(fields[i]) >= 0)
             line.setValue(fields[i], info[i]);

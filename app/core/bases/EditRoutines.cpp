@@ -1,4 +1,5 @@
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -207,12 +208,26 @@ RecordResult AskSaveRecord(db::DataSet &dataSet)
         dataSet.cancel();
         return RecordResult::NotDone;
     }
-    if (AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
-                      ui::DialogService::Icon::Question)
-        == ui::DialogService::Yes)
+    if (AskSaveQuestion())
         return RecordResult::Save;
     dropChanges(dataSet);
     return RecordResult::Dropped;
+}
+
+bool AskSaveQuestion()
+{
+    return AppMessageBox(QStringLiteral("该记录没有保存，是否保存？"), QStringLiteral("保存提示"), ui::DialogService::YesNo,
+                         ui::DialogService::Icon::Question)
+           == ui::DialogService::Yes;
+}
+
+QList<db::Value> RecordValues(const db::DataSet &dataSet)
+{
+    QList<db::Value> values;
+    for (int f = 0; f < dataSet.fieldCount(); ++f)
+        if (dataSet.field(f).kind == db::Field::Kind::Data)
+            values << dataSet.value(dataSet.field(f).name);
+    return values;
 }
 
 RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)

@@ -14,9 +14,12 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/core/bases/BillFindPanel.h"
+#include "app/core/bases/BillHeaderGrid.h"
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/BillLines.h"
 #include "app/core/bases/DialogOpeners.h"
@@ -25,6 +28,7 @@
 #include "app/core/bases/GoodsFinderHook.h"
 #include "app/core/bases/LookupCellDelegate.h"
 #include "app/core/bases/PositionalSelect.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "app/core/kit/AppContext.h"
@@ -138,7 +142,7 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
         }
         if (!qryDetail->isActive())
             qryDetail->open();
-        PickSourceLines();
+        pickSource();
     });
     onCommand(act_viewWare, &QAction::triggered, [this] {
         // The goods dialog comes with the goods files; until then nothing opens.
@@ -147,10 +151,30 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
             ShowTraderCard(QStringLiteral("Tfrm_WareInfoaddtion"), qryDetail->value(u"goodsid"),
                            QStringLiteral("料号资料查看"), QStringLiteral("GOODSID"));
     });
+    onCommand(act_company, &QAction::triggered, [this] {
+        // The trader's card comes with the trader files; until then nothing opens.
+        if (hasBill() && qryMaster->fieldIndex(u"TRADERID") >= 0 && !qryMaster->isNull(u"TRADERID")
+            && WindowClassRegistry::instance().contains(QStringLiteral("Tfrm_companyaddtion")))
+            ShowTraderCard(QStringLiteral("Tfrm_companyaddtion"), qryMaster->value(u"TRADERID"),
+                           QStringLiteral("往来单位资料查看"), QStringLiteral("TRADERID"));
+    });
     onCommand(act_commfind, &QAction::triggered, [this] {
         if (act_find->isEnabled())
             ShowFilterDialog(qryMaster, DBGridEh2);
     });
+
+    // "通用查找" beside "查找": the drop-down of the find button and the
+    // list's menu.
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->addActions({act_commfind, act_find});
+    if (auto *findButton = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(act_find))) {
+        findButton->setMenu(PopupMenu3);
+        findButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    const QList<QAction *> listItems = PopupMenu1->actions();
+    const qsizetype findAt = listItems.indexOf(act_find);
+    PopupMenu1->insertAction(findAt >= 0 && findAt + 1 < listItems.size() ? listItems[findAt + 1] : nullptr,
+                             act_commfind);
 
     buildEditPage();
     buildLines();
@@ -199,6 +223,8 @@ void Tfrm_MasterDetail2::addSourceEntries()
     const bill::SourceLines &source = m_descriptor.source;
     if (source.pickText)
         act_findDetail->setText(text(source.pickText));
+    if (source.finderText)
+        act_addDetail->setText(text(source.finderText));
     act_open = nullptr;
     if (source.viewText) {
         act_open = MakeWindowAction(this, text(source.viewText), {}, "act_open");
@@ -213,6 +239,11 @@ void Tfrm_MasterDetail2::addSourceEntries()
                                text(s.viewCaption));
         });
     }
+    const bill::LineMenu &menu = m_descriptor.lineMenu;
+    if (menu.trader)
+        pmDetail->addAction(act_company);
+    act_viewWare->setVisible(menu.goods);
+    act_findDetail->setVisible(source.pickText || (menu.goods && menu.findGoods));
     if (source.onlyOption)
         connect(pmDetail, &QMenu::aboutToShow, this, [this] {
             QAction *finder = m_descriptor.source.pickText ? act_addDetail : act_findDetail;
@@ -244,24 +275,24 @@ void Tfrm_MasterDetail2::buildEditPage()
     m_binder->bind(edtBillCode, QStringLiteral("billcode"));
     m_binder->bind(edtDate, QStringLiteral("BILLDATE"));
 
-    auto *head = m_head = new QGridLayout(Panel2);
-    head->addWidget(Label6, 0, 0, 1, 6);
-    head->addWidget(lbMark, 0, 6);
-    head->addWidget(new QLabel(QStringLiteral("单号"), Panel2), 1, 0);
-    head->addWidget(edtBillCode, 1, 1);
-    head->addWidget(new QLabel(QStringLiteral("日 期"), Panel2), 1, 2);
-    head->addWidget(edtDate, 1, 3);
-    int col = 0;
+    auto *head = new QGridLayout(Panel2);
+    head->addWidget(Label6, 0, 0, 1, 2 * BillHeaderGrid::kPairsPerRow - 1);
+    head->addWidget(lbMark, 0, 2 * BillHeaderGrid::kPairsPerRow - 1);
+    m_head = new BillHeaderGrid(head, 1, this);
+    m_head->add(new QLabel(QStringLiteral("单号"), Panel2), edtBillCode);
+    m_head->add(new QLabel(QStringLiteral("日 期"), Panel2), edtDate);
     for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
         const bill::Lookup &l = m_descriptor.lookups[i];
         auto *box = new ui::LookupComboBox(Panel2);
         box->setObjectName(text(l.field));
         auto *model = new db::DataSetModel(m_document->lookupList(i), this);
         box->setList(model, 0, 1);
+        BillHeaderGrid::fitToList(box, 1);
         auto *label = new QLabel(text(l.label), Panel2);
         label->setBuddy(box);
-        head->addWidget(label, 2, col++);
-        head->addWidget(box, 2, col++);
+        m_head->add(label, box);
+        if (!l.shown)
+            m_head->setVisible(box, false);
         m_binder->bind(box, text(l.field));
         m_lookupBoxes << qMakePair(text(l.field), box);
         if (l.dialogClass) {
@@ -292,7 +323,7 @@ void Tfrm_MasterDetail2::buildEditPage()
         }
     }
 
-    m_header = new BillHeaderRules(*this, head, 3, m_binder);
+    m_header = new BillHeaderRules(*this, *m_head, m_binder);
 
     Panel4 = new QWidget(TabSheet2);
     auto lookup = [this](db::DataSet *list, const QString &field) {
@@ -306,6 +337,8 @@ void Tfrm_MasterDetail2::buildEditPage()
     DBLookupComboboxEh2 = lookup(qryEmpList, QStringLiteral("EMPID"));
     DBLookupComboboxEh3 = lookup(QRYoplist, QStringLiteral("OPID"));
     DBLookupComboboxEh4 = lookup(QRYoplist, QStringLiteral("CHECKORID"));
+    for (ui::LookupComboBox *box : {DBLookupComboboxEh1, DBLookupComboboxEh2, DBLookupComboboxEh3, DBLookupComboboxEh4})
+        BillHeaderGrid::fitToList(box, 1);
     DBLookupComboboxEh3->setEnabled(false);
     DBLookupComboboxEh4->setEnabled(false);
     DBLookupComboboxEh3->setFocusPolicy(Qt::NoFocus);
@@ -382,31 +415,17 @@ db::DataSet *Tfrm_MasterDetail2::lookupList(QStringView field) const { return m_
 
 void Tfrm_MasterDetail2::showLookup(QStringView field, bool visible)
 {
-    ui::LookupComboBox *box = lookupBox(field);
-    if (!box)
-        return;
-    box->setVisible(visible);
-    if (QLabel *label = lookupLabel(field))
-        label->setVisible(visible);
+    if (ui::LookupComboBox *box = lookupBox(field))
+        m_head->setVisible(box, visible);
 }
 
 QLabel *Tfrm_MasterDetail2::lookupLabel(QStringView field) const
 {
     ui::LookupComboBox *box = lookupBox(field);
-    if (!box)
-        return nullptr;
-    for (QLabel *label : Panel2->findChildren<QLabel *>())
-        if (label->buddy() == box)
-            return label;
-    return nullptr;
+    return box ? qobject_cast<QLabel *>(m_head->label(box)) : nullptr;
 }
 
-void Tfrm_MasterDetail2::addHeaderRow(QWidget *label, QWidget *box)
-{
-    const int row = m_head->rowCount();
-    m_head->addWidget(label, row, 0);
-    m_head->addWidget(box, row, 1);
-}
+void Tfrm_MasterDetail2::addHeaderRow(QWidget *label, QWidget *box) { m_head->add(label, box); }
 
 ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
 {
@@ -470,6 +489,9 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         qryMaster->setSelectSql(list);
     }
     m_document->generateStatements();
+    // A bill is read again with the list's own columns, so the computed
+    // ones (the amount not settled) follow the stored ones.
+    qryMaster->setRefreshSql(oneBill);
     SetNumberFormats();
 
     QList<grid::GridColumn> columns;
@@ -755,6 +777,7 @@ void Tfrm_MasterDetail2::act_SaveExecute()
     if (!qryMaster->isEditing() || !remarkIsWholeNumber())
         return;
     const QString code = qryMaster->value(u"billcode").toString();
+    const bool wasNew = qryMaster->state() == db::DataSet::State::Insert;
     const bill::Outcome outcome = m_document->save();
     if (outcome.kind == bill::Outcome::Kind::Refused) {
         tell(outcome);
@@ -768,7 +791,21 @@ void Tfrm_MasterDetail2::act_SaveExecute()
         return;
     }
     logBill(QStringLiteral("保存"), code);
+    if (wasNew)
+        placeInList(billId());
     ShowBillState();
+}
+
+bool Tfrm_MasterDetail2::mayClose()
+{
+    if (!qryMaster->isActive() || !qryMaster->isEditing())
+        return true;
+    if (!m_document->hasChanges() || !AskSaveQuestion()) {
+        CommandBoundary::run([this] { m_document->discard(); });
+        return true;
+    }
+    CommandBoundary::run([this] { act_SaveExecute(); });
+    return !qryMaster->isEditing();
 }
 
 void Tfrm_MasterDetail2::act_checkExecute()
@@ -800,7 +837,7 @@ void Tfrm_MasterDetail2::act_addDetailExecute()
     if (!qryDetail->isActive())
         qryDetail->open();
     if (m_descriptor.source.select && !m_descriptor.source.pickText) {
-        PickSourceLines();
+        pickSource();
         return;
     }
     if (GoodsFinderHook::isRegistered()) {
@@ -819,6 +856,8 @@ void Tfrm_MasterDetail2::showGoodsFinder()
         qryDetail->open();
     GoodsFinderHook::ShowGoodsFinder(GoodsFinderRequest::forBill(this, qryMaster, qryDetail, BillType.toInt()));
 }
+
+void Tfrm_MasterDetail2::pickSource() { PickSourceLines(); }
 
 void Tfrm_MasterDetail2::PickSourceLines()
 {

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class BillFindPanel;
+class BillHeaderGrid;
 class BillHeaderRules;
 class FieldRules;
 
@@ -73,6 +74,7 @@ public:
     QAction *act_addDetail, *act_DelDetail, *act_findDetail, *act_viewWare, *act_company, *act_commfind, *act_ref;
     QAction *EditCut1, *EditCopy1, *EditPaste1;
     QMenu *pmDetail; // the lines' menu
+    QMenu *PopupMenu3; // the find button's drop-down: "通用查找", "查找"
     QAction *act_open; // opens the focused line's source bill; null without one
 
     [[nodiscard]] const bill::Descriptor &descriptor() const { return m_descriptor; }
@@ -83,8 +85,9 @@ public:
     void showLookup(QStringView field, bool visible);
     // The label of a header lookup's box.
     [[nodiscard]] QLabel *lookupLabel(QStringView field) const;
-    // A further row of the header: a label and its box.
+    // A further box of the header with its label, after the descriptor's.
     void addHeaderRow(QWidget *label, QWidget *box);
+    [[nodiscard]] BillHeaderGrid &headerGrid() const { return *m_head; }
     [[nodiscard]] FieldRules &lineRules() const { return m_document->lineRules(); }
     [[nodiscard]] FieldRules *masterRules() const { return &m_document->masterRules(); }
     // The list of a header lookup of the descriptor, by field.
@@ -111,6 +114,9 @@ public:
     void act_checkExecute() override;
     void act_unCheckExecute() override;
     virtual void act_addDetailExecute();
+    // The lines' menu entry of the source bills: the descriptor's picker,
+    // unless the window picks otherwise.
+    virtual void pickSource();
     // The picker of the descriptor's source lines; each line chosen is
     // appended naming its source.
     void PickSourceLines();
@@ -125,6 +131,9 @@ public:
 
 protected:
     grid::DataGrid *editGrid() const override { return DBGridEh1; }
+    // A bill with changes not saved asks "该记录没有保存，是否保存？": No drops
+    // them, Yes saves, and a save refused keeps the window open.
+    bool mayClose() override;
     // The window's own steps when a bill is made, after the document's
     // defaults and rules.
     virtual void DataAfterInsert() {}
@@ -157,7 +166,7 @@ private:
     std::unique_ptr<BillDocument> m_document;
     grid::DataBinder *m_binder;
     BillHeaderRules *m_header;
-    QGridLayout *m_head;
+    BillHeaderGrid *m_head;
     db::DataSetModel *m_linesModel;
     QList<QPair<QString, ui::LookupComboBox *>> m_lookupBoxes;
 };

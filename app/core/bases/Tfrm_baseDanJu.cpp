@@ -228,6 +228,16 @@ void Tfrm_baseDanJu::reloadList()
     qryMaster->open();
 }
 
+void Tfrm_baseDanJu::placeInList(int billId)
+{
+    if (billId == 0)
+        return;
+    qryMaster->close();
+    qryMaster->open();
+    if (!qryMaster->locate(QStringLiteral("BILLID"), billId))
+        FilterToBill(billId);
+}
+
 void Tfrm_baseDanJu::FilterToBill(int billId)
 {
     if (billId == 0 || EditState == esEdit || EditState == esInsert)
@@ -404,7 +414,10 @@ void Tfrm_baseDanJu::actexportTxtExecute() { exportGrid(actexportTxt, &SaveGridA
 
 void Tfrm_baseDanJu::closeEvent(QCloseEvent *event)
 {
-    // Closing is never refused; an edit not saved is dropped.
+    if (!m_closed && !mayClose()) {
+        event->ignore();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         appContext().dataModule()->WriteOpLog(windowTitle(), QStringLiteral("关闭") + windowTitle());

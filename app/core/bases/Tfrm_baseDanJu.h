@@ -112,6 +112,10 @@ protected:
         CommandBoundary::connect(sender, signal, this, std::move(work));
     }
     void closeEvent(QCloseEvent *event) override;
+    // Whether the window may close now: a derived window that edits asks
+    // about an edit not saved and saves it; false keeps the window open.
+    // Here nothing is asked and an edit not saved is dropped.
+    virtual bool mayClose() { return true; }
 
     // The operation-log row of an action: the caption, its text, no code.
     void logAction(const QAction *action);
@@ -125,6 +129,10 @@ protected:
     [[nodiscard]] const QString &listSql() const { return m_listSql; }
     // Reads the list again with its own select (the bill filter off).
     void reloadList();
+    // Reads the list again as it stands (its select and values) and goes to
+    // the bill, which so takes its place in the list's order; a bill the
+    // list does not hold is shown alone.
+    void placeInList(int billId);
     void loadTemplates();
 
 private:

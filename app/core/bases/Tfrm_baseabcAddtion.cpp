@@ -22,6 +22,7 @@
 
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorLabels.h"
 #include "app/core/kit/TLogInfo.h"
@@ -55,15 +56,6 @@ QLineEdit *numberLine(QWidget *parent, int decimals)
 }
 
 // The values of the current record, field by field.
-QList<db::Value> recordValues(const db::DataSet &ds)
-{
-    QList<db::Value> values;
-    for (int f = 0; f < ds.fieldCount(); ++f)
-        if (ds.field(f).kind == db::Field::Kind::Data)
-            values << ds.value(ds.field(f).name);
-    return values;
-}
-
 } // namespace
 
 Tfrm_baseabcAddtion::Tfrm_baseabcAddtion(QWidget *owner) : Tfrm_baseabcAddtion(owner, Descriptor{}) {}
@@ -431,7 +423,7 @@ void Tfrm_baseabcAddtion::bindHooks(db::DataSet *ds)
             return;
         self->DataAfterInsert(d);
         // What the operator has not touched yet: closing then asks nothing.
-        self->m_untouched = recordValues(d);
+        self->m_untouched = RecordValues(d);
     });
 }
 
@@ -566,7 +558,7 @@ void Tfrm_baseabcAddtion::CloseDialog()
     }
     // A new record left as it was inserted is dropped without a question.
     if (m_dataSet && m_dataSet->state() == db::DataSet::State::Insert && !m_untouched.isEmpty()
-        && recordValues(*m_dataSet) == m_untouched)
+        && RecordValues(*m_dataSet) == m_untouched)
         m_dataSet->cancel();
     if (m_dataSet && AskSaveRecord(*m_dataSet) == RecordResult::Save) {
         if (!saveRecord()) {

@@ -40,6 +40,14 @@ constexpr std::array<bill::HeaderEdit, 4> cashEdits(const char16_t *cashLabel)
              {u"TERMDAYS", u"付款期限:", K::Days, false, u"30"}}};
 }
 
+// The same with the amount not yet settled (UNPAYAMOUNT, shown only) under
+// `unpaidLabel`, after the settled amount.
+constexpr std::array<bill::HeaderEdit, 5> cashEdits(const char16_t *cashLabel, const char16_t *unpaidLabel)
+{
+    const std::array<bill::HeaderEdit, 4> four = cashEdits(cashLabel);
+    return {{four[0], four[1], four[2], {u"UNPAYAMOUNT", unpaidLabel, bill::HeaderEdit::Kind::Money, true}, four[3]}};
+}
+
 // The list of a bill that carries cash: `cashTitle` names PAYAMT.
 constexpr std::array<bill::ListColumn, 14> cashListColumns(const char16_t *traderTitle, const char16_t *storeTitle,
                                                           const char16_t *cashTitle, const char16_t *employeeTitle)

@@ -345,7 +345,8 @@ namespace {
 
 void openAccountSetAgain(Tfrm_XD0001 &main)
 {
-    main.opener()->closeAllChildren();
+    if (!main.opener()->closeAllChildren())
+        return;
     main.ApplyMenuState(MenuState::Opening);
     appContext().dataModule()->closeAccountSet();
     for (int i = 0; i < 3; ++i)
@@ -358,15 +359,16 @@ const OwnCommand OwnCommands[] = {
      [](Tfrm_XD0001 &main, int) {
          if (!askYesNo(QStringLiteral("新建账套之前将关闭所有子窗体，是否继续？"), QStringLiteral("操作提示")))
              return;
-         main.opener()->closeAllChildren();
-         main.runMenuEntry(QStringLiteral("modal:Tfrm_NewZD"));
+         if (main.opener()->closeAllChildren())
+             main.runMenuEntry(QStringLiteral("modal:Tfrm_NewZD"));
      }},
     {"OpenAccountSet", nullptr, false, [](Tfrm_XD0001 &main, int) { openAccountSetAgain(main); }},
     {"CloseAccountSet", nullptr, false,
      [](Tfrm_XD0001 &main, int) {
          if (!askYesNo(QStringLiteral("关闭账套之前将关闭所有子窗体，是否继续？"), QStringLiteral("操作提示")))
              return;
-         main.opener()->closeAllChildren();
+         if (!main.opener()->closeAllChildren())
+             return;
          main.ApplyMenuState(MenuState::Closed);
          appContext().dataModule()->closeAccountSet();
          for (int i = 0; i < 3; ++i)
@@ -392,8 +394,8 @@ const OwnCommand OwnCommands[] = {
              return;
          if (!askYesNo(QStringLiteral("恢复数据之前将关闭所有子窗体，是否继续？"), QStringLiteral("操作提示")))
              return;
-         main.opener()->closeAllChildren();
-         main.runMenuEntry(QStringLiteral("modal:Tfrm_Back:2"));
+         if (main.opener()->closeAllChildren())
+             main.runMenuEntry(QStringLiteral("modal:Tfrm_Back:2"));
      }},
     {"ChangeOperator", nullptr, false, [](Tfrm_XD0001 &, int) { openAccountSet(QStringLiteral("2")); }},
     {"Exit", nullptr, false, [](Tfrm_XD0001 &main, int) { main.close(); }},
@@ -646,7 +648,9 @@ bool Tfrm_XD0001::FormCloseQuery()
         return false;
     if (!askYesNo(QStringLiteral("确定退出本系统吗？"), QStringLiteral("退出确认")))
         return false;
-    m_opener->closeAllChildren();
+    // A window that keeps an edit it could not save keeps the program open.
+    if (!m_opener->closeAllChildren())
+        return false;
     if (backupMode.startsWith(QLatin1Char('0')) && askYesNo(QStringLiteral("是否备份系统数据？"), QStringLiteral("备份确认")))
         runCommand(QStringLiteral("Backup"), 0);
     return true;

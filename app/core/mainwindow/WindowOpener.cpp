@@ -139,11 +139,17 @@ QMdiSubWindow *WindowOpener::addUntabbedChild(QWidget *window)
     return sub;
 }
 
-void WindowOpener::closeAllChildren()
+bool WindowOpener::closeAllChildren()
 {
     const auto children = m_area->subWindowList();
-    for (auto it = children.crbegin(); it != children.crend(); ++it)
-        (*it)->close();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        QMdiSubWindow *sub = *it;
+        if (sub->close())
+            continue;
+        m_area->setActiveSubWindow(sub);
+        return false;
+    }
+    return true;
 }
 
 int WindowOpener::tabIndex(const QString &caption) const

@@ -34,8 +34,10 @@ public:
 
     // Shows a window made elsewhere as a child window, without a tab.
     QMdiSubWindow *addUntabbedChild(QWidget *window);
-    // Closes every child window, from the last one to the first.
-    void closeAllChildren();
+    // Closes every child window, from the last one to the first. A window
+    // that refuses (an edit whose save failed) stops the walk and is shown;
+    // false then, and the windows before it stay open.
+    [[nodiscard]] bool closeAllChildren();
 
     void AddWindowTab(const QString &caption);
     void RemoveWindowTab(const QString &caption);

@@ -1,7 +1,16 @@
 #include "app/core/printing/DefaultTemplates.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include <QFontMetricsF>
+#include <QImage>
+
 #include "app/core/kit/BillType.h"
 #include "platform/report/DataSource.h"
+#include "platform/report/Formatting.h"
+#include "platform/report/RenderedReport.h"
 
 namespace {
 
@@ -9,7 +18,69 @@ using report::Item;
 
 constexpr double kRowHeight = 6;
 constexpr double kMillimetresPerPixel = 25.4 / 96;
-constexpr int kDefaultWidth = 80; // pixels, a column of the report default
+// What a cell keeps free beside its text (half a millimetre each side as
+// drawn, and a little to spare), millimetres.
+constexpr double kCellPadding = 1.6;
+// A column whose text wraps counts at most this wide when the page and the
+// font are chosen, millimetres.
+constexpr double kWrappedWidth = 50;
+// The rows a default layout reads to fit its columns to their texts.
+constexpr int kMeasuredRows = 500;
+
+// Texts measured as the report lays them out (at 720 dots per inch), in
+// millimetres.
+class TextMeasure
+{
+public:
+    explicit TextMeasure(const report::FontSpec &font) : m_device(1, 1, QImage::Format_Mono)
+    {
+        m_device.setDotsPerMeterX(int(kDpi / 0.0254));
+        m_device.setDotsPerMeterY(int(kDpi / 0.0254));
+        m_metrics.emplace(report::toQFont(font), &m_device);
+    }
+
+    [[nodiscard]] double width(const QString &text) const { return m_metrics->horizontalAdvance(text) / kPxPerMm; }
+    // Wrapped at words within `width`, the cell's inner width.
+    [[nodiscard]] double height(const QString &text, double width) const
+    {
+        return m_metrics->boundingRect(QRectF(0, 0, std::max(1.0, width * kPxPerMm), 1e6), Qt::TextWordWrap, text)
+                   .height()
+               / kPxPerMm;
+    }
+    // The widest piece that no wrapping breaks: a run without blanks and
+    // Chinese characters (a code, a number, a date), or one such character.
+    [[nodiscard]] double unbreakable(const QString &text) const
+    {
+        double widest = 0;
+        QString run;
+        const auto end = [&] {
+            widest = std::max(widest, width(run));
+            run.clear();
+        };
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                end();
+            } else if (c.unicode() >= 0x2E80) {
+                end();
+                widest = std::max(widest, width(QString(c)));
+            } else {
+                run += c;
+            }
+        }
+        end();
+        return widest;
+    }
+
+private:
+    static constexpr double kDpi = 720;
+    static constexpr double kPxPerMm = kDpi / 25.4;
+    QImage m_device;
+    std::optional<QFontMetricsF> m_metrics;
+};
+
+// The template's font and that of the column titles.
+const report::FontSpec kFont{QStringLiteral("SimSun"), 9};
+const report::FontSpec kTitleFont{QStringLiteral("SimSun"), 9, true};
 
 // PerUnit: a count per unit or package ("单位含数", "重量含数"), shown as a
 // quantity but never totalled.
@@ -30,7 +101,7 @@ ColumnKind kindOf(const report::DataSource &data, int column, const QString &nam
             if (name.contains(QStringLiteral("含数")))
                 return ColumnKind::PerUnit;
             if (name.contains(QStringLiteral("数量")) || name.contains(QStringLiteral("数")) ||
-                name.contains(QStringLiteral("QTY"), Qt::CaseInsensitive))
+                name.contains(QStringLiteral("重量")) || name.contains(QStringLiteral("QTY"), Qt::CaseInsensitive))
                 return ColumnKind::Quantity;
             if (name.contains(QStringLiteral("价")) || name.contains(QStringLiteral("PRICE"), Qt::CaseInsensitive))
                 return ColumnKind::Price;
@@ -126,26 +197,43 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
 {
     report::Template t;
     t.name = title;
-    t.font = report::FontSpec{QStringLiteral("SimSun"), 9};
+    t.font = kFont;
 
     QList<PrintColumn> columns;
-    double natural = 0; // millimetres at the screen's widths
+    QList<double> naturals, minimums; // millimetres
+    double natural = 0;  // at the screen's widths
+    double minimum = 0;  // what cannot shrink
+    double deciding = 0; // what chooses the page and the font
     for (const PrintColumn &c : allColumns) {
         if (!c.visible)
             continue;
         columns.append(c);
-        natural += std::max(1, c.width) * kMillimetresPerPixel;
+        naturals.append(std::max(1, c.width) * kMillimetresPerPixel);
+        minimums.append(std::min(naturals.last(), std::max(0, c.minimumWidth) * kMillimetresPerPixel));
+        natural += naturals.last();
+        minimum += minimums.last();
+        deciding += minimums.last() > 0 ? std::max(minimums.last(), std::min(naturals.last(), kWrappedWidth))
+                                        : naturals.last();
     }
     const auto printableWidth = [&t] { return t.page.pageWidth() - t.page.marginLeft - t.page.marginRight; };
-    t.page.landscape = natural > printableWidth();
+    t.page.landscape = deciding > printableWidth();
     const double printable = printableWidth();
-    // Every column keeps its share of the screen's width and together they
-    // fill the page, so none runs off its edge; texts wrap in their column.
-    const double scale = natural > 0 ? printable / natural : 1;
+    const double scale = deciding > 0 ? printable / deciding : 1;
     if (scale < 0.55)
         t.font.size = 7;
     else if (scale < 0.75)
         t.font.size = 8;
+    // Together the columns fill the page, so none runs off its edge. Where
+    // they are wider than the page, each keeps what cannot wrap (a number,
+    // a code) and shares the rest in the screen's proportions; texts wrap
+    // in their column.
+    const auto widthOf = [&](qsizetype i) {
+        if (natural <= printable || minimum <= 0)
+            return naturals[i] * printable / natural;
+        if (minimum >= printable)
+            return minimums[i] * printable / minimum;
+        return minimums[i] + (naturals[i] - minimums[i]) * (printable - minimum) / (natural - minimum);
+    };
 
     // Title: the company and the report's title.
     t.title = report::Band{18, {}};
@@ -169,7 +257,7 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
     double x = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const PrintColumn &c = columns[i];
-        const double width = i + 1 == columns.size() ? printable - x : std::max(1, c.width) * kMillimetresPerPixel * scale;
+        const double width = i + 1 == columns.size() ? printable - x : widthOf(i);
         Item caption = cell(Item::Kind::Text, c.title.isEmpty() ? c.field : c.title, x, width);
         caption.align = report::HAlign::Center;
         caption.font = report::FontSpec{QString(), 0, true};
@@ -224,8 +312,52 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
 
 namespace {
 
+// A column's widths from its texts as printed: as wide as its widest text
+// or title, never narrower than what cannot wrap.
+void fitToTexts(PrintColumn &column, const report::DataSource &data, int source)
+{
+    static const TextMeasure text(kFont);
+    static const TextMeasure titles(kTitleFont);
+    double widest = titles.width(column.title);
+    double fixed = titles.unbreakable(column.title);
+    db::Decimal total;
+    for (int r = 0; r < data.rowCount(); ++r) {
+        const db::Value v = data.value(r, source);
+        if (column.footerSum)
+            total += report::toDecimal(v).value_or(db::Decimal());
+        if (r >= kMeasuredRows)
+            continue;
+        const QString shown = report::displayText(v, column.displayFormat);
+        widest = std::max(widest, text.width(shown));
+        fixed = std::max(fixed, text.unbreakable(shown));
+    }
+    // The total under the column is a number too, often the widest.
+    if (column.footerSum)
+        fixed = widest = std::max(widest, titles.width(report::displayText(db::Value(total), column.displayFormat)));
+    column.width = int(std::ceil((widest + kCellPadding) / kMillimetresPerPixel));
+    column.minimumWidth = int(std::ceil((fixed + kCellPadding) / kMillimetresPerPixel));
+}
+
+// Whether a column holds a value in any row.
+bool holdsValues(const report::DataSource &data, int column)
+{
+    for (int r = 0; r < data.rowCount(); ++r)
+        if (!data.value(r, column).isNull())
+            return true;
+    return false;
+}
+
+// Whether a column of a print view is money of one kind of the bills that
+// share the view: the cash of the bill ("本次现收", "本次退款") or an amount
+// ("对冲金额"); the other kind's rows leave it empty.
+bool isMoneyOfItsOwn(const QString &name)
+{
+    return name.startsWith(QStringLiteral("本次")) || name.contains(QStringLiteral("金额"));
+}
+
 // One column per field of the data set, but those named in `leaveOut` and
-// keys ("...ID"); quantities and amounts with a total.
+// keys ("...ID"), each as wide as its texts; quantities and amounts with a
+// total.
 QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecimals &decimals,
                                const QStringList &leaveOut = {})
 {
@@ -236,7 +368,6 @@ QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecim
             continue;
         PrintColumn column;
         column.title = column.field = name;
-        column.width = kDefaultWidth;
         switch (kindOf(data, c, name)) {
         case ColumnKind::Text:
         case ColumnKind::Integer:
@@ -256,6 +387,7 @@ QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecim
             column.footerSum = true;
             break;
         }
+        fitToTexts(column, data, c);
         columns.append(column);
     }
     return columns;
@@ -288,40 +420,91 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
 report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
                                      const report::DataSource &data, const ReportDecimals &decimals)
 {
-    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, headerFields), data);
+    // The lines' columns: neither the header's nor, where no line fills
+    // them, those of a bill without lines and the money of the other kind of
+    // bill sharing the print view.
+    // Empty goods columns (a size, a colour no goods has) stay, as the
+    // window shows them.
+    QStringList leaveOut = headerFields;
+    const int itemNo = data.columnIndex(QStringLiteral("序号"));
+    const bool noLines = itemNo >= 0 && !holdsValues(data, itemNo);
+    for (int c = 0; c < data.columnCount(); ++c)
+        if (!holdsValues(data, c) && (noLines || isMoneyOfItsOwn(data.columnName(c))))
+            leaveOut << data.columnName(c);
+    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, leaveOut), data);
     groupByBill(t, data);
     if (t.groups.isEmpty())
         return t;
-    // The header: "label：value", three to a row.
+    // The header: "label：value", three to a row; a value too long for its
+    // cell gets a row of its own below them, as high as its text wraps, so
+    // nothing runs into its neighbour.
     const double printable = t.page.pageWidth() - t.page.marginLeft - t.page.marginRight;
-    const double width = printable / 3;
-    report::Band header{0, {}};
-    int i = 0;
-    for (const QString &field : headerFields) {
-        const int c = data.columnIndex(field);
+    const TextMeasure measure(t.font);
+    struct Field
+    {
+        QString name;
+        QString format;
+        QStringList texts; // as each bill shows it
+    };
+    QList<Field> fields;
+    double labelWidth = 0;
+    for (const QString &name : headerFields) {
+        const int c = data.columnIndex(name);
         if (c < 0)
             continue;
-        const ColumnKind kind = kindOf(data, c, field);
-        const double x = (i % 3) * width;
-        const double y = (i / 3) * kRowHeight;
-        Item label = cell(Item::Kind::Text, field + QStringLiteral("："), x, width * 0.35);
-        Item value = cell(Item::Kind::Field, field, x + width * 0.35, width * 0.65);
+        Field field{name, {}, {}};
+        const ColumnKind kind = kindOf(data, c, name);
         if (kind == ColumnKind::Quantity || kind == ColumnKind::PerUnit)
-            value.format = numberFormat(decimals.quantity);
+            field.format = numberFormat(decimals.quantity);
         else if (kind == ColumnKind::Price)
-            value.format = numberFormat(decimals.price);
+            field.format = numberFormat(decimals.price);
         else if (kind == ColumnKind::Amount)
-            value.format = numberFormat(decimals.amount);
+            field.format = numberFormat(decimals.amount);
+        for (int r = 0; r < std::min(data.rowCount(), kMeasuredRows); ++r)
+            field.texts << report::displayText(data.value(r, c), field.format);
+        labelWidth = std::max(labelWidth, measure.width(name + QStringLiteral("：")) + kCellPadding);
+        fields.append(field);
+    }
+    const double third = printable / 3;
+    labelWidth = std::min(labelWidth, third / 2);
+    const auto fits = [&](const Field &f) {
+        return std::all_of(f.texts.begin(), f.texts.end(),
+                           [&](const QString &s) { return measure.width(s) + kCellPadding <= third - labelWidth; });
+    };
+    report::Band header{0, {}};
+    const auto place = [&](const Field &f, double x, double y, double valueWidth, double height) {
+        Item label = cell(Item::Kind::Text, f.name + QStringLiteral("："), x, labelWidth);
+        Item value = cell(Item::Kind::Field, f.name, x + labelWidth, valueWidth, height);
+        value.format = f.format;
+        value.wordWrap = true;
+        value.valign = report::VAlign::Top;
+        label.valign = report::VAlign::Top;
         for (Item *it : {&label, &value}) {
             it->y = y;
             it->border = false;
             header.items.append(*it);
         }
-        ++i;
+    };
+    int i = 0;
+    for (const Field &f : std::as_const(fields))
+        if (fits(f)) {
+            place(f, (i % 3) * third, (i / 3) * kRowHeight, third - labelWidth, kRowHeight);
+            ++i;
+        }
+    double y = ((i + 2) / 3) * kRowHeight;
+    for (const Field &f : std::as_const(fields)) {
+        if (fits(f))
+            continue;
+        const double width = printable - labelWidth;
+        double height = kRowHeight;
+        for (const QString &s : f.texts)
+            height = std::max(height, measure.height(s, width - 1.0) + 1.0);
+        place(f, 0, y, width, height);
+        y += height;
     }
     // The column titles follow the header, above the first line, instead of
     // standing over the header at the top of the page.
-    const double captionsTop = ((i + 2) / 3) * kRowHeight + 2;
+    const double captionsTop = y + 2;
     const std::optional<report::Band> captions = std::exchange(t.pageHeader, std::nullopt);
     for (report::Item caption : captions->items) {
         caption.y = captionsTop;

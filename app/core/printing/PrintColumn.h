@@ -11,6 +11,9 @@ struct PrintColumn
     QString title;             // the column's title as shown
     QString field;             // the field of the print's rows it shows
     int width = 80;            // its width on screen, pixels
+    // The narrowest it may print, pixels: its longest text that cannot wrap
+    // (a bill number, an amount). 0: it shrinks with the others.
+    int minimumWidth = 0;
     Qt::Alignment alignment{}; // empty: numbers right, the rest left
     QString displayFormat;     // number or date format (db::DisplayFormat); empty: the value as it is
     bool footerSum = false;    // a total under the column, in footerText or else displayFormat

@@ -65,7 +65,7 @@ TEST_F(PurJHTest, PlansOfEverySupplierArePickableAndOrdersOnlyTheSuppliers)
         picker->btnAdd->click();
         picker->btnExit->click();
     });
-    w->act_addDetail->trigger();
+    w->act_findDetail->trigger();
     ASSERT_EQ(w->qryDetail->rowCount(), 1);
     EXPECT_EQ(w->qryDetail->value(u"QUANTITY").toDecimal(), dec("4"));
     EXPECT_EQ(w->qryDetail->value(u"PRICE").toDecimal(), dec("2.5"));
@@ -76,11 +76,11 @@ TEST_F(PurJHTest, PlansOfEverySupplierArePickableAndOrdersOnlyTheSuppliers)
     o->act_add->trigger();
     o->qryMaster->setValue(u"TRADERID", db::Value());
     dialogs.expectMessage(Button::Ok, QStringLiteral("请选择厂商！"));
-    o->act_addDetail->trigger();
+    o->act_findDetail->trigger();
     o->qryMaster->setValue(u"TRADERID", 3);
     onModal<Tfrm_BillLineSelect>([](Tfrm_BillLineSelect *picker) {
         EXPECT_EQ(picker->lines()->rowCount(), 1);
         picker->btnExit->click();
     });
-    o->act_addDetail->trigger();
+    o->act_findDetail->trigger();
 }

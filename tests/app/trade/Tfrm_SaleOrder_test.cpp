@@ -164,7 +164,7 @@ TEST_F(SaleOrderPickerTest, APickedOrderLineTakesTheOrdersPriceAndTheQuantityTyp
     auto w = open("Tfrm_SaleCH");
     w->act_add->trigger();
     dialogs.expectMessage(Button::Ok, QStringLiteral("请选择客户！"));
-    w->act_addDetail->trigger();
+    w->act_findDetail->trigger();
 
     w->qryMaster->setValue(u"TRADERID", 1);
     onModal<Tfrm_BillLineSelect>([](Tfrm_BillLineSelect *picker) {
@@ -187,7 +187,7 @@ TEST_F(SaleOrderPickerTest, APickedOrderLineTakesTheOrdersPriceAndTheQuantityTyp
         EXPECT_EQ(picker->lines()->rowCount(), 0);
         picker->btnExit->click();
     });
-    w->act_addDetail->trigger();
+    w->act_findDetail->trigger();
     ASSERT_EQ(w->qryDetail->rowCount(), 2);
     w->qryDetail->first();
     EXPECT_EQ(w->qryDetail->value(u"SALQTY").toDecimal(), dec("7"));

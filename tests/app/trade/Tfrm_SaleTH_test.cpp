@@ -52,7 +52,7 @@ TEST_F(ReturnTest, APickedDeliveryLineReturnsWhatIsNotReturnedYet)
         QApplication::sendEvent(picker->DBGridEh1, &enter);
         picker->btnExit->click();
     });
-    w->act_addDetail->trigger();
+    w->act_findDetail->trigger();
     ASSERT_EQ(w->qryDetail->rowCount(), 1);
     EXPECT_EQ(w->qryDetail->value(u"SALQTY").toDecimal(), dec("6"));
     EXPECT_EQ(w->qryDetail->value(u"SALPRICE").toDecimal(), dec("12"));

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -235,4 +237,24 @@ TEST_F(PayCheckTest, ASaveAfterAnotherWorkstationApprovedWritesNoSecondGridLine)
     EXPECT_EQ(savedLines(), QStringLiteral("1:0:10.0000,101:1:10.0000"));
     EXPECT_EQ(w->qryDetail2->rowCount(), 1);
     EXPECT_FALSE(w->qryDetail2->hasPendingUpdates());
+}
+
+// Shift+Ins and Shift+Del in the second grid are that grid's own "增加明细"
+// and "删除明细": the grid takes the key before the window's entries of the
+// first grid.
+TEST_F(PayCheckTest, TheSecondGridsKeysActOnTheSecondGrid)
+{
+    auto w = openCheck();
+    enter(*w, 5);
+    line(*w->qryDetail, 14, 1, "8");
+    line(*w->qryDetail2, 4, 2, "8");
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::ShiftModifier);
+    override.ignore();
+    QApplication::sendEvent(w->DBGridEh3, &override);
+    EXPECT_TRUE(override.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::ShiftModifier);
+    QApplication::sendEvent(w->DBGridEh3, &press);
+    EXPECT_EQ(w->qryDetail2->rowCount(), 0);
+    EXPECT_EQ(w->qryDetail->rowCount(), 1);
+    EXPECT_EQ(w->MenuItem1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }

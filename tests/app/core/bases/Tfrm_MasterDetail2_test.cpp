@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QPushButton>
 
+#include <optional>
+
 #include "app/core/kit/AppError.h"
 
 #include "app/trade/BillFixture.h"
@@ -126,4 +128,62 @@ TEST_F(MasterDetail2Test, TheLogShowsEachStepOfABillsLifeOnce)
                   .remove(u' ')
                   .toStdString(),
               "保存,编辑,保存,核准?,编辑,保存,编辑,保存,反核准?,删除");
+}
+
+// Closing the window in the middle of an edit asks what becomes of it: No
+// drops it, Yes saves it, and a save the bill refuses keeps the window open
+// with the edit as it was. A new bill as its defaults made it is let go
+// without a question.
+TEST_F(MasterDetail2Test, ClosingAnEditedBillAsksWhetherToSaveIt)
+{
+    const struct
+    {
+        const char *situation;
+        bool withLine;
+        std::optional<Button> answer; // none: no question
+        const char *refusal;          // what the save says, if it refuses
+        bool closes;
+        int saved;
+    } cases[] = {
+        {"untouched", false, std::nullopt, nullptr, true, 0},
+        {"No drops", true, Button::No, nullptr, true, 0},
+        {"Yes saves", true, Button::Yes, nullptr, true, 1},
+        {"refused save stays", false, Button::Yes, "明细数据为空不能保存！", false, 0},
+    };
+    for (const auto &c : cases) {
+        execAccountSet(QStringLiteral("delete from DEPOT_OTHERINDETAIL"));
+        execAccountSet(QStringLiteral("delete from DEPOT_OTHERIN"));
+        auto w = open("Tfrm_DepotOtherIn");
+        w->show();
+        if (c.withLine) {
+            enterBill(*w, 1, {{1, 2, QStringLiteral("3")}});
+        } else {
+            w->act_add->trigger();
+            if (c.refusal)
+                w->qryMaster->setValue(u"REMARK", QStringLiteral("只写了备注"));
+        }
+        if (c.answer)
+            dialogs.expectMessage(*c.answer, QStringLiteral("该记录没有保存，是否保存？"));
+        if (c.refusal)
+            dialogs.expectMessage(Button::Ok, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(w->close(), c.closes) << c.situation;
+        EXPECT_EQ(w->qryMaster->isEditing(), !c.closes) << c.situation;
+        EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from DEPOT_OTHERIN")).toInt(), c.saved) << c.situation;
+        dialogs.verifyAllConsumed();
+    }
+}
+
+// A bill saved new takes its place in the list's order (newest number
+// first) at once, and stays the current one.
+TEST_F(MasterDetail2Test, ANewBillTakesItsPlaceInTheListOrder)
+{
+    auto w = open("Tfrm_DepotOtherIn");
+    for (int i = 0; i < 2; ++i) {
+        enterBill(*w, 1, {{1, 1, QStringLiteral("1")}});
+        w->act_Save->trigger();
+    }
+    const QString newest = w->qryMaster->value(u"billcode").toString();
+    EXPECT_EQ(w->qryMaster->recNo(), 0);
+    EXPECT_EQ(w->qryMaster->value(0, w->qryMaster->fieldIndex(u"billcode")).toString(), newest);
+    EXPECT_EQ(w->qryMaster->rowCount(), 2);
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -181,6 +182,42 @@ TEST_F(MainWindowTest, ClosingAsksToQuitThenOffersABackupAndEndsTheMailLibrary)
     EXPECT_EQ(g_destroyCalls, 0);
     mainWindow.reset();
     EXPECT_EQ(g_destroyCalls, 1);
+}
+
+namespace {
+// A child window holding an edit it cannot save yet: it refuses to close
+// while `keep` is set.
+class KeepingWindow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool keep = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->setAccepted(!keep); }
+};
+} // namespace
+
+TEST_F(MainWindowTest, AChildWindowThatRefusesToCloseKeepsTheProgramOpen)
+{
+    ASSERT_TRUE(startAndLogIn());
+    WindowClassRegistry::instance().add(QStringLiteral("Tfrm_Keeping"),
+                                        [](QWidget *owner, int) -> QWidget * { return new KeepingWindow(owner); });
+    auto *keeping = static_cast<KeepingWindow *>(
+        mainWindow->opener()->OpenMDIChild(QStringLiteral("Tfrm_Keeping"), mainWindow.get(), 0, QStringLiteral("甲")));
+    ASSERT_NE(keeping, nullptr);
+
+    dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"));
+    EXPECT_FALSE(mainWindow->close());
+    EXPECT_TRUE(mainWindow->isVisible());
+    ASSERT_EQ(mainWindow->mdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(mainWindow->mdiArea()->activeSubWindow()->widget(), keeping);
+
+    keeping->keep = false;
+    dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"))
+        .expectMessage(Button::No, QStringLiteral("是否备份系统数据？"));
+    EXPECT_TRUE(mainWindow->close());
+    WindowClassRegistry::instance().remove(QStringLiteral("Tfrm_Keeping"));
 }
 
 TEST_F(MainWindowTest, WithBackupModeOtherThanZeroNoBackupIsOffered)
