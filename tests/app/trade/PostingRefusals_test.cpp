@@ -61,6 +61,7 @@ TEST_F(PostingRefusalsTest, AStockBillIsNotSavedWithoutItsWarehouse)
         {"Tfrm_DepotWareINOUT", "领料仓库:"}, {"Tfrm_DepotWareINOUTT", "退入仓库:"},
         {"Tfrm_DepotProductINOUT", "仓库"}, {"Tfrm_DepotProductINOUTT", "仓库"},
         {"Tfrm_DepotProduceINOUT", "仓库"}, {"Tfrm_DepotProduceINOUTT", "仓库"},
+        {"Tfrm_RecIn", "仓库:"},            {"Tfrm_RecOut", "出货仓库:"},       {"Tfrm_RecOutT", "入货仓库:"},
     };
     int windows = 0;
     for (const ::BillType &type : kBillTypes) {
