@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "app/core/bases/Tfrm_BaseQry.h"
-#include "platform/db/Statement.h"
+#include "bench/WindowBench.h"
 #include "platform/db/Transaction.h"
 
 namespace purchaseledger {
@@ -30,22 +30,10 @@ inline const ReportDescriptor &registeredReport(const char *className)
     std::exit(1);
 }
 
-// Bills written by the server itself, with the bill triggers off (the
-// database copy is the benchmark's own): saved receipts whose lines
-// carry their amounts, as the bill window would save them.
-inline QString load(db::Transaction &tr, int suppliers)
+// The unit 1 "个", kGoods goods, kStores warehouses and the partners (ids
+// from 1): customers "客户n", else suppliers "厂商n".
+inline void addMasters(db::Transaction &tr, int partners, bool customers)
 {
-    QStringList triggers;
-    {
-        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
-                                            "and rdb$relation_name in ('PUR_BUY','PUR_BUYDETAIL')"));
-        st.execute();
-        while (st.fetch())
-            triggers << st.value(0).toString();
-    }
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
-    tr.commit();
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
     tr.execute(QStringLiteral(
         "execute block as declare i int = 1; begin "
@@ -56,31 +44,43 @@ inline QString load(db::Transaction &tr, int suppliers)
         "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
         "i = 1; while (i <= %3) do begin "
         "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
-        "(:i, 'S' || :i, '厂商' || :i, 1, 0, 0); i = i + 1; end end")
+        "(:i, '%4' || :i, '%5' || :i, %6, %7, 0); i = i + 1; end end")
                    .arg(kGoods)
                    .arg(kStores)
-                   .arg(suppliers));
-    tr.commit();
-    tr.execute(QStringLiteral(
-        "execute block as declare b int = 1; declare l int; declare g int; begin "
-        "while (b <= %1) do begin "
-        "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
-        "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
-        "mod(:b, %3) + 1, mod(:b, %4) + 1); "
-        "l = 1; while (l <= %5) do begin "
-        "g = mod(:b * 37 + :l * 101, %6) + 1; "
-        "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
-        "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
-        "l = l + 1; end b = b + 1; end end")
-                   .arg(kBills)
-                   .arg(kDays)
-                   .arg(suppliers)
-                   .arg(kStores)
-                   .arg(kLinesPerBill)
-                   .arg(kGoods));
-    tr.commit();
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
+                   .arg(partners)
+                   .arg(customers ? QStringLiteral("C") : QStringLiteral("S"),
+                        customers ? QStringLiteral("客户") : QStringLiteral("厂商"))
+                   .arg(customers ? 0 : 1)
+                   .arg(customers ? 1 : 0));
+}
+
+// Bills written by the server itself, with the bill triggers off: saved
+// receipts whose lines carry their amounts, as the bill window would save
+// them.
+inline QString load(db::Transaction &tr, int suppliers)
+{
+    windowbench::withTriggersOff(tr, {"PUR_BUY", "PUR_BUYDETAIL"}, [&tr, suppliers] {
+        addMasters(tr, suppliers, false);
+        tr.commit();
+        tr.execute(QStringLiteral(
+            "execute block as declare b int = 1; declare l int; declare g int; begin "
+            "while (b <= %1) do begin "
+            "insert into pur_buy (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
+            "(:b, 'CJ' || lpad(:b, 6, '0'), dateadd(mod(:b, %2) day to date '2023-01-02'), 1, mod(:b, 2), "
+            "mod(:b, %3) + 1, mod(:b, %4) + 1); "
+            "l = 1; while (l <= %5) do begin "
+            "g = mod(:b * 37 + :l * 101, %6) + 1; "
+            "insert into pur_buydetail (billid, itemno, goodsid, quantity, price, amount, goodsamt) values "
+            "(:b, :l, :g, mod(:l, 9) + 1.5, 2.25, (mod(:l, 9) + 1.5) * 2.25, (mod(:l, 9) + 1.5) * 2.25); "
+            "l = l + 1; end b = b + 1; end end")
+                       .arg(kBills)
+                       .arg(kDays)
+                       .arg(suppliers)
+                       .arg(kStores)
+                       .arg(kLinesPerBill)
+                       .arg(kGoods));
+        tr.commit();
+    });
     return QStringLiteral("%1 receipt lines").arg(kBills * kLinesPerBill);
 }
 

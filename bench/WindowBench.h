@@ -3,13 +3,17 @@
 // Start-up shared by the benchmarks that open the program's windows: the
 // program folder (the build folder, parent of bench/), an account set copied
 // from the restored template and loaded by the benchmark, and the program's
-// main window and data module on it with the administrator logged in.
+// main window and data module on it with the administrator logged in; and
+// the report benchmarks' set-up: tables filled with their triggers off, a
+// report window over a period, its find timed to the complete result and
+// its statement read bare.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/RatioReporter.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,8 +21,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+#include "app/core/bases/NullableDateEdit.h"
+#include "app/core/bases/ReportQuery.h"
+#include "app/core/bases/ReportResult.h"
+#include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -26,8 +35,10 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/win/ProgramFolder.h"
 
 namespace windowbench {
@@ -99,6 +110,72 @@ inline void readBare(benchmark::State &state, Books &books, db::Transaction &tr,
         rows = ds.rowCount();
         ds.close();
         tr.commit();
+    }
+    state.counters["rows"] = rows;
+}
+
+// Runs fill with the user triggers of the tables off (the database copy is
+// the benchmark's own, so the rows go in as posting would have left them,
+// without the triggers' work), then turns them on again and commits.
+inline void withTriggersOff(db::Transaction &tr, std::initializer_list<const char *> tables,
+                            const std::function<void()> &fill)
+{
+    QStringList names;
+    for (const char *t : tables)
+        names << QStringLiteral("'%1'").arg(QString::fromLatin1(t));
+    QStringList triggers;
+    {
+        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
+                                            "and rdb$relation_name in (%1)")
+                                 .arg(names.join(u',')));
+        st.execute();
+        while (st.fetch())
+            triggers << st.value(0).toString();
+    }
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
+    tr.commit();
+    fill();
+    for (const QString &t : triggers)
+        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
+    tr.commit();
+}
+
+// The report window of the record with its period (dtBill1, dtBill2) filled.
+inline std::unique_ptr<Tfrm_BaseQry> reportWindow(const ReportDescriptor &record, QDate from, QDate to)
+{
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, record));
+    qobject_cast<NullableDateEdit *>(w->condition(QStringLiteral("dtBill1")))->setValue(from);
+    qobject_cast<NullableDateEdit *>(w->condition(QStringLiteral("dtBill2")))->setValue(to);
+    return w;
+}
+
+// The baseline of a report window: its statement with its values, as its
+// find builds them, read bare on the record's kind of transaction.
+inline void readReportBare(benchmark::State &state, Books &books, Tfrm_BaseQry &w)
+{
+    const ReportQuery q = w.BuildQuerySQL();
+    const bool write = w.record().transaction == ReportDescriptor::Transaction::Write;
+    readBare(state, books, write ? books.dm().trWrite() : books.dm().trRead(), q.sql(), q.values());
+}
+
+// A report window's find, shown at the size, from "查找" to the complete
+// result: the find ended and the grid's footers summed (a grouped grid's
+// last regrouping included).
+inline void timeFind(benchmark::State &state, Tfrm_BaseQry &w, QSize size)
+{
+    w.resize(size);
+    w.show();
+    int rows = 0;
+    for (auto _ : state) {
+        bool ended = false;
+        auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
+        w.act_find->trigger();
+        while (!ended || !w.DBGridEh1->isFooterComplete())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
+        QCoreApplication::processEvents();
+        QObject::disconnect(c);
+        rows = w.qryComm->recordCount();
     }
     state.counters["rows"] = rows;
 }

@@ -22,81 +22,51 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/core/bases/NullableDateEdit.h"
-#include "app/core/bases/ReportQuery.h"
-#include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
-#include "app/core/datamodule/Tfrm_Base0003.h"
-#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/grid/GridProxyModel.h"
 
 namespace {
 
-constexpr int kGoods = 10000;
-constexpr int kStores = 20;
+// The receipts' shape: 20,000 bills of 50 lines over 730 days, 10,000 goods
+// in 20 warehouses.
+using purchaseledger::kBills;
+using purchaseledger::kDays;
+using purchaseledger::kGoods;
+using purchaseledger::kLinesPerBill;
+using purchaseledger::kStores;
 constexpr int kCustomers = 2000;
-constexpr int kBills = 20000;
-constexpr int kLinesPerBill = 50; // 1,000,000 lines
-constexpr int kDays = 730;
 
-// Approved deliveries and their ledger rows written by the server itself
-// with the triggers of those tables off (the database copy is the
-// benchmark's own), as posting would leave them.
+// Approved deliveries and their ledger rows, as posting would leave them.
 QString load(db::Transaction &tr)
 {
-    QStringList triggers;
-    {
-        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
-                                            "and rdb$relation_name in ('SAL_SELL','SAL_SELLDETAIL','BAS_FULLBILL')"));
-        st.execute();
-        while (st.fetch())
-            triggers << st.value(0).toString();
-    }
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
-    tr.commit();
-    tr.execute(QStringLiteral(
-        "execute block as declare i int = 1; begin "
-        "while (i <= %1) do begin "
-        "insert into bas_wareinf (goodsid, code, name, specs, color, unitid) values "
-        "(:i, 'G' || lpad(:i, 5, '0'), '货品' || :i, 'M' || mod(:i, 50), '色' || mod(:i, 7), 1); i = i + 1; end "
-        "i = 1; while (i <= %2) do begin "
-        "insert into bas_depot (storeid, code, name) values (:i, 'K' || :i, '仓库' || :i); i = i + 1; end "
-        "i = 1; while (i <= %3) do begin "
-        "insert into bas_company (traderid, code, name, isvendor, isclient, closed) values "
-        "(:i, 'C' || :i, '客户' || :i, 0, 1, 0); i = i + 1; end end")
-                   .arg(kGoods)
-                   .arg(kStores)
-                   .arg(kCustomers));
-    tr.commit();
-    tr.execute(QStringLiteral(
-        "execute block as declare b int = 1; declare l int; declare g int; declare s int; declare d date; "
-        "declare q numeric(18,6); begin "
-        "while (b <= %1) do begin "
-        "d = dateadd(mod(:b, %2) day to date '2023-01-02'); s = mod(:b, %4) + 1; "
-        "insert into sal_sell (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
-        "(:b, 'XC' || lpad(:b, 6, '0'), :d, 1, 1, mod(:b, %3) + 1, :s); "
-        "l = 1; while (l <= %5) do begin "
-        "g = mod(:b * 37 + :l * 101, %6) + 1; q = mod(:l, 9) + 1.5; "
-        "insert into sal_selldetail (billid, itemno, goodsid, storeid, salqty, salprice, salamount, quantity, price, "
-        "amount, referqty) values (:b, :l, :g, :s, :q, 3.25, :q * 3.25, :q, 3.25, :q * 3.25, mod(:l, 5)); "
-        "insert into bas_fullbill (id, billid, itemno, billtype, billkind, billcode, billdate, goodsid, storeid, "
-        "ioflag, quantity, price, amount) values ((:b - 1) * %5 + :l, :b, :l, 14, 1, 'XC' || lpad(:b, 6, '0'), :d, "
-        ":g, :s, -1, :q, 2.25, :q * 2.25); "
-        "l = l + 1; end b = b + 1; end end")
-                   .arg(kBills)
-                   .arg(kDays)
-                   .arg(kCustomers)
-                   .arg(kStores)
-                   .arg(kLinesPerBill)
-                   .arg(kGoods));
-    tr.commit();
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
+    windowbench::withTriggersOff(tr, {"SAL_SELL", "SAL_SELLDETAIL", "BAS_FULLBILL"}, [&tr] {
+        purchaseledger::addMasters(tr, kCustomers, true);
+        tr.commit();
+        tr.execute(QStringLiteral(
+            "execute block as declare b int = 1; declare l int; declare g int; declare s int; declare d date; "
+            "declare q numeric(18,6); begin "
+            "while (b <= %1) do begin "
+            "d = dateadd(mod(:b, %2) day to date '2023-01-02'); s = mod(:b, %4) + 1; "
+            "insert into sal_sell (billid, billcode, billdate, billkind, billstate, traderid, storeid) values "
+            "(:b, 'XC' || lpad(:b, 6, '0'), :d, 1, 1, mod(:b, %3) + 1, :s); "
+            "l = 1; while (l <= %5) do begin "
+            "g = mod(:b * 37 + :l * 101, %6) + 1; q = mod(:l, 9) + 1.5; "
+            "insert into sal_selldetail (billid, itemno, goodsid, storeid, salqty, salprice, salamount, quantity, "
+            "price, amount, referqty) values (:b, :l, :g, :s, :q, 3.25, :q * 3.25, :q, 3.25, :q * 3.25, mod(:l, 5)); "
+            "insert into bas_fullbill (id, billid, itemno, billtype, billkind, billcode, billdate, goodsid, storeid, "
+            "ioflag, quantity, price, amount) values ((:b - 1) * %5 + :l, :b, :l, 14, 1, 'XC' || lpad(:b, 6, '0'), "
+            ":d, :g, :s, -1, :q, 2.25, :q * 2.25); "
+            "l = l + 1; end b = b + 1; end end")
+                       .arg(kBills)
+                       .arg(kDays)
+                       .arg(kCustomers)
+                       .arg(kStores)
+                       .arg(kLinesPerBill)
+                       .arg(kGoods));
+        tr.commit();
+    });
     return QStringLiteral("%1 delivery lines").arg(kBills * kLinesPerBill);
 }
 
@@ -117,43 +87,25 @@ windowbench::Books &ledger()
 // The window of the report, its period the two years.
 std::unique_ptr<Tfrm_BaseQry> window(const char *className)
 {
-    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, purchaseledger::registeredReport(className)));
-    qobject_cast<NullableDateEdit *>(w->condition(QStringLiteral("dtBill1")))->setValue(QDate(2023, 1, 1));
-    qobject_cast<NullableDateEdit *>(w->condition(QStringLiteral("dtBill2")))->setValue(QDate(2024, 12, 31));
-    return w;
+    return windowbench::reportWindow(purchaseledger::registeredReport(className), QDate(2023, 1, 1),
+                                     QDate(2024, 12, 31));
 }
 
-void baseline(benchmark::State &state, const char *className, bool write)
+void baseline(benchmark::State &state, const char *className)
 {
-    windowbench::Books &l = ledger();
-    auto w = window(className);
-    const ReportQuery q = w->BuildQuerySQL();
-    windowbench::readBare(state, l, write ? l.dm().trWrite() : l.dm().trRead(), q.sql(), q.values());
+    windowbench::Books &books = ledger(); // before the window: it needs the data module
+    windowbench::readReportBare(state, books, *window(className));
 }
 
 void find(benchmark::State &state, const char *className)
 {
     ledger();
-    auto w = window(className);
-    w->resize(1000, 600);
-    w->show();
-    int rows = 0;
-    for (auto _ : state) {
-        bool ended = false;
-        auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
-        w->act_find->trigger();
-        while (!ended || !w->DBGridEh1->isFooterComplete())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents(); // the last regrouping
-        QObject::disconnect(c);
-        rows = w->qryComm->recordCount();
-    }
-    state.counters["rows"] = rows;
+    windowbench::timeFind(state, *window(className), QSize(1000, 600));
 }
 
-void BM_Baseline_Lines(benchmark::State &s) { baseline(s, "Tfrm_repSalGainDetailH", true); }
+void BM_Baseline_Lines(benchmark::State &s) { baseline(s, "Tfrm_repSalGainDetailH"); }
 void BM_Window_Lines(benchmark::State &s) { find(s, "Tfrm_repSalGainDetailH"); }
-void BM_Baseline_Months(benchmark::State &s) { baseline(s, "Tfrm_repSalTJ", false); }
+void BM_Baseline_Months(benchmark::State &s) { baseline(s, "Tfrm_repSalTJ"); }
 void BM_Window_Months(benchmark::State &s) { find(s, "Tfrm_repSalTJ"); }
 
 BENCHMARK(BM_Baseline_Lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

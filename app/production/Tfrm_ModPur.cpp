@@ -29,7 +29,7 @@ constexpr bill::LineColumn kLines[] = {
     {u"F_WARENAME", u"名称", K::Text, D::None, true, false, 120},
     {u"PRICE", u"价格", K::Price, D::Price},
     {u"QUANTITY", u"数量", K::Quantity, D::Quantity},
-    {u"AMOUNT", u"金额", K::Money, D::Amount, true},
+    {u"AMOUNT", u"金额", K::Money, D::Amount, true, true},
     {u"POSTMODDATE", u"交模日期", K::Date, D::None, false, false, 110},
     {u"IMAGE1", u"模具图片", K::Picture, D::None, false, false, 90},
     {u"TRAIL", u"模具规格", K::Text, D::None, false, false, 150},

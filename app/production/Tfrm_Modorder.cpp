@@ -29,7 +29,7 @@ constexpr bill::LineColumn kLines[] = {
     {u"QUANTITY", u"数量", K::Quantity, D::Quantity},
     {u"PRICE", u"价格", K::Price, D::Price},
     {u"IMAGE1", u"图片", K::Picture, D::None, false, false, 90},
-    {u"AMOUNT", u"金额", K::Money, D::Amount, true},
+    {u"AMOUNT", u"金额", K::Money, D::Amount, true, true},
     {u"POSTMODDATE", u"交模日期", K::Date, D::None, false, false, 110},
     {u"POSTBOARDDATE", u"交板日期", K::Date, D::None, false, false, 110},
     {u"MOULDQTY", u"模具料数", K::Quantity, D::Quantity},

@@ -1,6 +1,7 @@
 #include "app/reports/DepartmentReports.h"
 
 #include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/reports/PeriodCondition.h"
 #include "app/reports/ReportConditions.h"
 
 // The three reports read the view departinoutsum (one row per line of an
@@ -161,6 +162,9 @@ constexpr Field kDetailFields[] = {{u"BILLDATE", u"日期", R::Number::None, tru
 constexpr Calculated kDetailCalculated[] = {{u"C_inAmount", u"\"入库数量\" * \"入库单价\"", u"入库金额"},
                                             {u"c_outAmount", u"\"领用数量\" * \"领用单价\"", u"领用金额"}};
 
+// The period as the print templates show it.
+constexpr R::Text kDetailTexts[] = {{u"dt1", u"开始日期", periodStart}, {u"dt2", u"结束日期", periodEnd}};
+
 constexpr Column kDetailColumns[] = {{u"BILLCODE"},
                                      {u"BILLTYPE"},
                                      {u"BILLDATE"},
@@ -223,7 +227,8 @@ constexpr ReportDescriptor kReports[] = {
      .grouping = {u"f_depet", u"部门", kDetailSummaries},
      .bill = {.keyField = u"billtype", .byKey = kBillWindows},
      .popup = R::Popup::ViewBill | R::Popup::ViewGoods,
-     .calculated = kDetailCalculated},
+     .calculated = kDetailCalculated,
+     .texts = kDetailTexts},
     {.className = u"Tfrm_repMaterInOutSum",
      .caption = u"料号进出汇总统计",
      .reportId = u"7110",

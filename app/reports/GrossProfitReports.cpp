@@ -111,10 +111,12 @@ constexpr Field kLineFields[] = {{u"BILLCODE", u"单号"},
                                  {u"salRate", u"利润率", R::Number::None, true, u"##.##"},
                                  {u"DateRange", u"日期范围", R::Number::None, false}};
 
+// The line number and the colour narrow, so that the date shows whole when
+// the columns share the grid's width.
 constexpr Column kLineColumns[] = {{u"BILLCODE"},
-                                   {u"ITEMNO"},
+                                   {.field = u"ITEMNO", .width = 60},
                                    {u"BILLDATE"},
-                                   {u"COLOR"},
+                                   {.field = u"COLOR", .width = 60},
                                    {u"SALQTY"},
                                    {u"SALPRICE"},
                                    {u"PRICE"},

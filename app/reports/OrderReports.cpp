@@ -46,9 +46,9 @@ constexpr Condition kPurchasePlans[] = {partner(u"厂商:", nullptr), billDates(
                                         billState(), finish(u"完成与否：")};
 
 // What the line has completed: delivered against a sales order line,
-// received against a plan line. The delivered quantity shows like the
-// ordered one; the received one as stored.
-constexpr Field kSalesOrderFields[] = {TARVO_LINE_FIELDS, {u"完成数量", nullptr, Quantity}};
+// received against a plan line. Both show unformatted, in their shortest
+// form.
+constexpr Field kSalesOrderFields[] = {TARVO_LINE_FIELDS, {u"完成数量"}};
 constexpr Field kPlanFields[] = {TARVO_LINE_FIELDS, {u"REFERQTY", u"进货数量"}};
 
 constexpr Column kSalesOrderByCustomerColumns[] = {TARVO_BY_PARTNER_COLUMNS, TARVO_LINE_SUMS_WITH(u"0", {u"完成数量"}, )};

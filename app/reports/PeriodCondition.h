@@ -19,4 +19,9 @@ constexpr ReportDescriptor::Condition requiredPeriod(const char16_t *label, cons
             .required = message};
 }
 
+// The period's bounds as the date edits show them ("yyyy-MM-dd"), for the
+// row texts the print templates read.
+inline QString periodStart(const ReportDescriptor::RowContext &c) { return c.condition(u"dtBill1"); }
+inline QString periodEnd(const ReportDescriptor::RowContext &c) { return c.condition(u"dtBill2"); }
+
 } // namespace report_conditions

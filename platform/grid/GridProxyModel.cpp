@@ -49,6 +49,10 @@ bool isNumberType(const QVariant &v)
 
 } // namespace
 
+namespace {
+constexpr int kFloatPlaces = 8;
+} // namespace
+
 GridProxyModel::GridProxyModel(QObject *parent) : QAbstractProxyModel(parent) {}
 
 GridProxyModel::~GridProxyModel() = default;
@@ -67,7 +71,14 @@ bool GridProxyModel::toDecimal(const QVariant &value, db::Decimal *out)
     case QMetaType::LongLong:
     case QMetaType::UInt: *out = db::Decimal::fromInteger(value.toLongLong()); return true;
     case QMetaType::Double:
-    case QMetaType::Float: *out = db::Decimal::fromDouble(value.toDouble()); return true;
+    case QMetaType::Float: {
+        // A floating-point value carries up to 17 digits ("30.76923076923077"):
+        // eight places are what it means to a footer or a sort, and they keep
+        // a sum over a million rows inside the exact numbers.
+        const db::Decimal d = db::Decimal::fromDouble(value.toDouble());
+        *out = d.scale() > kFloatPlaces ? d.rounded(kFloatPlaces) : d;
+        return true;
+    }
     case QMetaType::QString:
     case QMetaType::QByteArray:
         if (const auto d = db::Decimal::parse(value.toString())) {
@@ -81,7 +92,15 @@ bool GridProxyModel::toDecimal(const QVariant &value, db::Decimal *out)
 
 db::Decimal GridProxyModel::average(const db::Decimal &sum, int count)
 {
-    return count ? sum.divided(db::Decimal(count), qMin(db::Decimal::MaxScale, qMax(2, sum.scale()) + 4)) : db::Decimal();
+    if (!count)
+        return {};
+    // Four places more than the sum's, as many as fit beside its whole digits
+    // (the average has no more of them): a sum of floating-point values
+    // carries many places ("31.111111111111111").
+    const qint64 whole = qAbs(sum.toInteger());
+    const int wholeDigits = whole ? int(QString::number(whole).size()) : 0;
+    const int places = qMin(db::Decimal::MaxScale - wholeDigits, qMax(2, sum.scale()) + 4);
+    return sum.divided(db::Decimal(count), qMax(places, 0));
 }
 
 QString GridProxyModel::formatNumber(const db::Decimal &value, const QString &format)

@@ -4,9 +4,11 @@
 #include "platform/report/Expression.h"
 #include "platform/report/Formatting.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 
 #include <optional>
 #include <vector>
@@ -18,6 +20,9 @@ namespace {
 // Texts are measured (for bands that grow) at this resolution; 1 mm = 28.35 px.
 constexpr double kMeasureDpi = 720;
 constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
+// A picture read from a field is kept at no more than this resolution for its
+// box, so a report of many large pictures stays small.
+constexpr double kFieldPictureDpi = 200;
 
 struct CompiledItem
 {
@@ -26,6 +31,16 @@ struct CompiledItem
     int font = 0;
     int picture = -1;
     bool deferred = false; // needs TotalPages
+    // A picture item bound to a field: the row's picture, fitted to its box.
+    bool fieldPicture() const { return item->kind == Item::Kind::Picture && expression.has_value(); }
+};
+
+// A row's picture from a field: its index in the report and the height it
+// takes when fitted to its item's box with its aspect kept.
+struct RowPicture
+{
+    int index = -1;
+    double height = 0;
 };
 
 struct CompiledBand
@@ -95,9 +110,11 @@ private:
     std::optional<CompiledBand> compile(const std::optional<Band> &band);
     FontSpec fontOf(const Item &item) const;
     QString textOf(const CompiledItem &ci);
-    double heightOf(const CompiledBand &band, const QList<QString> &texts);
+    QList<RowPicture> picturesOf(const CompiledBand &band);
+    double heightOf(const CompiledBand &band, const QList<QString> &texts, const QList<RowPicture> &pictures);
     void place(const std::optional<CompiledBand> &band, const Context &ctx, bool body = true);
-    void emitBand(const CompiledBand &band, const QList<QString> &texts, double top, double height);
+    void emitBand(const CompiledBand &band, const QList<QString> &texts, const QList<RowPicture> &pictures, double top,
+                  double height);
     void startPage(int nextRow);
     void finishPage();
     bool fits(double height) const { return m_y + height <= m_bodyBottom + 1e-6; }
@@ -151,7 +168,7 @@ std::optional<CompiledBand> Layout::compile(const std::optional<Band> &band)
         ci.item = &it;
         if (it.kind == Item::Kind::Text || it.kind == Item::Kind::Field || it.kind == Item::Kind::Expression)
             ci.font = m_out.fontIndex(fontOf(it));
-        if (it.kind == Item::Kind::Field) {
+        if (it.kind == Item::Kind::Field || (it.kind == Item::Kind::Picture && !it.field.trimmed().isEmpty())) {
             // A field is the expression of its name, qualified when it names a data set.
             QString name = it.field.trimmed();
             QString qualifier;
@@ -178,7 +195,7 @@ std::optional<CompiledBand> Layout::compile(const std::optional<Band> &band)
                 ci.picture = m_out.addPicture(img);
         }
         ci.deferred = ci.expression && ci.expression->usesTotalPages();
-        cb.grows = cb.grows || (it.canGrow && it.wordWrap);
+        cb.grows = cb.grows || (it.canGrow && it.wordWrap) || ci.fieldPicture();
         cb.items.append(std::move(ci));
     }
     return cb;
@@ -261,7 +278,40 @@ QString Layout::textOf(const CompiledItem &ci)
     }
 }
 
-double Layout::heightOf(const CompiledBand &band, const QList<QString> &texts)
+// The pictures the band's field pictures show in the row at hand, read and
+// scaled down once per row; bytes that are no picture show nothing.
+QList<RowPicture> Layout::picturesOf(const CompiledBand &band)
+{
+    QList<RowPicture> pictures(band.items.size());
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        const CompiledItem &ci = band.items[i];
+        if (!ci.fieldPicture())
+            continue;
+        const Item &it = *ci.item;
+        const db::Value v = ci.expression->evaluate(*this);
+        if (v.type() != db::Value::Type::Bytes || it.width <= 0 || it.height <= 0)
+            continue;
+        QByteArray bytes = v.toByteArray();
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        if (!size.isValid() || size.isEmpty())
+            continue;
+        const QSizeF fitted = QSizeF(size).scaled(QSizeF(it.width, it.height), Qt::KeepAspectRatio);
+        const QSize kept(std::max(1, int(fitted.width() * kFieldPictureDpi / 25.4)),
+                         std::max(1, int(fitted.height() * kFieldPictureDpi / 25.4)));
+        if (kept.width() < size.width())
+            reader.setScaledSize(kept);
+        const QImage image = reader.read();
+        if (image.isNull())
+            continue;
+        pictures[i] = {m_out.addPicture(image), fitted.height()};
+    }
+    return pictures;
+}
+
+double Layout::heightOf(const CompiledBand &band, const QList<QString> &texts, const QList<RowPicture> &pictures)
 {
     double h = band.band->height;
     if (!band.grows)
@@ -269,6 +319,10 @@ double Layout::heightOf(const CompiledBand &band, const QList<QString> &texts)
     for (qsizetype i = 0; i < band.items.size(); ++i) {
         const CompiledItem &ci = band.items[i];
         const Item &it = *ci.item;
+        if (pictures[i].index >= 0) {
+            h = std::max(h, it.y + pictures[i].height);
+            continue;
+        }
         if (!(it.canGrow && it.wordWrap) || texts[i].isEmpty())
             continue;
         if (m_metrics.size() <= size_t(ci.font))
@@ -283,7 +337,8 @@ double Layout::heightOf(const CompiledBand &band, const QList<QString> &texts)
     return h;
 }
 
-void Layout::emitBand(const CompiledBand &band, const QList<QString> &texts, double top, double height)
+void Layout::emitBand(const CompiledBand &band, const QList<QString> &texts, const QList<RowPicture> &pictures,
+                      double top, double height)
 {
     QList<PageOp> &ops = m_out.pageRef(m_page);
     const double left = m_t.page.marginLeft;
@@ -304,10 +359,12 @@ void Layout::emitBand(const CompiledBand &band, const QList<QString> &texts, dou
             op.kind = PageOp::Kind::Box;
             break;
         case Item::Kind::Picture:
-            if (ci.picture < 0)
+            op.picture = ci.fieldPicture() ? pictures[i].index : ci.picture;
+            if (op.picture < 0)
                 continue;
+            if (ci.fieldPicture())
+                op.rect.setHeight(pictures[i].height);
             op.kind = PageOp::Kind::Picture;
-            op.picture = ci.picture;
             break;
         default:
             if (texts[i].isEmpty() && !it.border && !ci.deferred)
@@ -336,7 +393,8 @@ void Layout::place(const std::optional<CompiledBand> &band, const Context &ctx, 
     texts.reserve(band->items.size());
     for (const CompiledItem &ci : band->items)
         texts.append(textOf(ci));
-    double h = heightOf(*band, texts);
+    const QList<RowPicture> pictures = picturesOf(*band);
+    double h = heightOf(*band, texts, pictures);
     if (body && !fits(h) && m_pageHasBody) {
         finishPage();
         if (m_stopped)
@@ -345,9 +403,9 @@ void Layout::place(const std::optional<CompiledBand> &band, const Context &ctx, 
         m_ctx = ctx;
         for (qsizetype i = 0; i < band->items.size(); ++i) // Page has changed
             texts[i] = textOf(band->items[i]);
-        h = heightOf(*band, texts);
+        h = heightOf(*band, texts, pictures);
     }
-    emitBand(*band, texts, m_y, h);
+    emitBand(*band, texts, pictures, m_y, h);
     m_y += h;
     if (body)
         m_pageHasBody = true;
@@ -373,7 +431,7 @@ void Layout::finishPage()
         QList<QString> texts;
         for (const CompiledItem &ci : m_pageFooter->items)
             texts.append(textOf(ci));
-        emitBand(*m_pageFooter, texts, m_bodyBottom, m_pageFooter->band->height);
+        emitBand(*m_pageFooter, texts, picturesOf(*m_pageFooter), m_bodyBottom, m_pageFooter->band->height);
     }
     if (m_progress && !m_progress(m_page + 1))
         m_stopped = true;

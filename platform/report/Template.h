@@ -40,7 +40,7 @@ struct Item
     Kind kind = Kind::Text;
     double x = 0, y = 0, width = 0, height = 0; // within the band; a line runs from (x,y) to (x+width,y+height)
     QString text;        // Text: shown as written
-    QString field;       // Field: "name" or "alias.name"
+    QString field;       // Field: "name" or "alias.name"; Picture: the field whose bytes are the row's picture
     QString expression;  // Expression: see Expression
     QString format;      // number ("#,##0.00") or date ("yyyy-mm-dd") format of Field/Expression values
     std::optional<FontSpec> font; // absent: the template's font
@@ -50,7 +50,10 @@ struct Item
     bool canGrow = false;  // the band grows so the whole wrapped text fits
     bool border = false;   // a frame around a text item
     double lineWidth = 0.2; // mm, for lines, boxes and borders
-    QByteArray picture;    // Picture: PNG, JPEG, BMP or GIF bytes
+    // Picture: PNG, JPEG, BMP or GIF bytes. A picture bound to a field shows
+    // the row's picture instead, fitted into width x height with its aspect
+    // kept; the band grows to the fitted height in rows that have one.
+    QByteArray picture;
 
     friend bool operator==(const Item &, const Item &) = default;
 };

@@ -220,7 +220,12 @@ QString ReportResult::displayText(int row, int field) const
 {
     if (field < 0 || field >= fieldCount())
         return {};
-    return db::DisplayFormat::format(value(row, field), m_fields[field].displayFormat);
+    const db::Value &v = value(row, field);
+    // An exact decimal without a format shows its shortest form ("2.5", "0"),
+    // not the column's scale ("2.500000").
+    if (m_fields[field].displayFormat.isEmpty() && v.type() == db::Value::Type::Decimal)
+        return v.toDecimal().normalized().toString();
+    return db::DisplayFormat::format(v, m_fields[field].displayFormat);
 }
 
 bool ReportResult::setRecNo(int row)

@@ -36,6 +36,7 @@
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
+#include "app/core/grid/MoneyCellDelegate.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/kit/WindowHost.h"
@@ -422,6 +423,10 @@ void Tfrm_BaseQry::InitWindow()
         for (const Record::Column &c : m_record.columns) {
             const Record::Field *f = fieldOf(m_record, text(c.field));
             grid::GridColumn g = f ? column(*f) : column(Record::Field{c.field});
+            // A calculated field's column carries the field's title.
+            for (const Record::Calculated &k : m_record.calculated)
+                if (!f && k.title && g.fieldName.compare(text(k.name), Qt::CaseInsensitive) == 0)
+                    g.title = text(k.title);
             if (c.width > 0)
                 g.width = c.width;
             if (c.money) {
@@ -446,6 +451,14 @@ void Tfrm_BaseQry::InitWindow()
     DBGridEh1->setFooterVisible(std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) {
         return c.footerType != grid::FooterType::None;
     }));
+    // Money cells of a report show a zero, a negative amount in red and the
+    // digits at the bottom of the cell.
+    if (std::any_of(columns.begin(), columns.end(), [](const grid::GridColumn &c) { return c.isCurrency; })) {
+        TEhCurrencyEdit &money = MoneyCellDelegate::install(*DBGridEh1)->settings();
+        money.ZeroEmpty = false;
+        money.ShowNegativeFont = true;
+        money.TextLayout = TEhCurrencyEdit::TextPlacement::Bottom;
+    }
 
     CheckRights();
     loadTemplates();

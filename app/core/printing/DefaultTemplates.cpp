@@ -64,6 +64,37 @@ Item cell(Item::Kind kind, const QString &content, double x, double width, doubl
     return it;
 }
 
+// The tallest a row's picture is printed, in millimetres.
+constexpr double kPictureHeight = 20;
+
+// A column of pictures prints each row's picture as a thumbnail in the
+// column's frame, fitted to its width and at most kPictureHeight high (the
+// row grows to it), instead of its bytes as text. A column holds pictures
+// when its values are bytes (binary blobs).
+void showPictures(report::Template &t, const report::DataSource &data)
+{
+    const auto pictureColumn = [&data](const Item &it) {
+        const int column = it.kind == Item::Kind::Field ? data.columnIndex(it.field) : -1;
+        for (int r = 0; column >= 0 && r < data.rowCount(); ++r)
+            if (const db::Value v = data.value(r, column); !v.isNull())
+                return v.type() == db::Value::Type::Bytes;
+        return false;
+    };
+    QList<Item> pictures;
+    for (Item &frame : t.detail->items) {
+        if (!pictureColumn(frame))
+            continue;
+        Item picture = cell(Item::Kind::Picture, QString(), frame.x + 0.5, std::max(0.0, frame.width - 1),
+                            kPictureHeight - 1);
+        picture.field = std::exchange(frame.field, QString());
+        picture.y = 0.5;
+        picture.border = false;
+        frame.kind = Item::Kind::Text;
+        pictures.append(picture);
+    }
+    t.detail->items.append(pictures);
+}
+
 // A name as an expression operand.
 QString quoted(const QString &name)
 {
@@ -179,6 +210,8 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         }
         t.summary = totals;
     }
+
+    showPictures(t, data);
 
     t.pageFooter = report::Band{8, {}};
     Item pages = cell(Item::Kind::Expression, QStringLiteral("'第' + Page + '页/共' + TotalPages + '页'"), 0, printable, 6);

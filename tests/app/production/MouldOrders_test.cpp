@@ -1,5 +1,4 @@
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -15,6 +14,7 @@
 #include "app/trade/TradeFixture.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
+#include "support/ImageBytes.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -31,15 +31,9 @@ struct Line
 
 const QDate kMarch5(2024, 3, 5);
 
-QByteArray jpegBytes(Qt::GlobalColor colour)
+QByteArray jpegBytes(Qt::GlobalColor colour, QSize size = {16, 12})
 {
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
+    return testsupport::imageBytes(size, colour, "JPEG");
 }
 
 } // namespace
@@ -354,5 +348,71 @@ TEST_F(MouldOrderTest, ThePreviewOfEachShowsEveryLine)
         const QString page = apptest::PreviewText(*w);
         for (const char *s : {"螺丝", "垫圈", "G1", "G02"})
             EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
+    }
+}
+
+// While lines are entered the footer sums their amounts, the line being
+// typed included, as the trade bills do; the cost adjustment too.
+TEST_F(MouldOrderTest, TheLinesFooterSumsTheAmountsWhileLinesAreEntered)
+{
+    for (const char *window : {"Tfrm_Modorder", "Tfrm_ModPur", "Tfrm_DepotAdPrice"}) {
+        SCOPED_TRACE(window);
+        auto w = open(window);
+        w->act_add->trigger();
+        grid::DataGrid &lines = *w->DBGridEh1;
+        const int amount = lines.findColumn(QStringLiteral("AMOUNT"));
+        ASSERT_GE(amount, 0);
+        for (const char *price : {"3", "4.5"}) {
+            addLine(*w);
+            w->qryDetail->setValue(u"GOODSID", 1);
+            w->qryDetail->setValue(u"QUANTITY", dec("2"));
+            w->qryDetail->setValue(u"PRICE", dec(price));
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines.footerValue(amount), dec("15"));
+        EXPECT_EQ(lines.footerText(amount), QStringLiteral("15"));
+        w->qryDetail->post();
+        w->qryMaster->cancel();
+    }
+}
+
+// The print of a bill of pictured lines shows each line once with its
+// picture as a small thumbnail: four lines take one page.
+TEST_F(MouldOrderTest, APrintOfPicturedLinesShowsEachLineOnceOnOnePage)
+{
+    const QByteArray photo = jpegBytes(Qt::darkCyan, {1600, 1200});
+    for (const auto &[window, trader] : {std::pair{"Tfrm_Modorder", 1}, std::pair{"Tfrm_ModPur", 3}}) {
+        SCOPED_TRACE(window);
+        auto w = open(window);
+        enter(*w, trader, {{1, kMarch5, kMarch5}, {2, kMarch5, kMarch5}, {1, kMarch5, kMarch5}, {2, kMarch5, kMarch5}});
+        for (int row = 0; row < 4; ++row) {
+            w->qryDetail->setRecNo(row);
+            w->qryDetail->edit();
+            w->qryDetail->setValue(u"TRAIL", QStringLiteral("进度%1").arg(row + 1));
+            w->qryDetail->setValue(u"IMAGE1", photo);
+            w->qryDetail->post();
+        }
+        w->act_Save->trigger();
+        ASSERT_FALSE(w->qryMaster->isEditing());
+        report::RenderedReport pages;
+        onModal<TPreviewForm>([&pages](TPreviewForm *form) {
+            pages = form->report();
+            form->reject();
+        });
+        w->act_priew->trigger();
+        ASSERT_EQ(pages.pageCount(), 1);
+        const QString text = pages.pageText(0);
+        for (int line = 1; line <= 4; ++line)
+            EXPECT_EQ(text.count(QStringLiteral("进度%1").arg(line)), 1) << line << "\n" << text.toStdString();
+        int pictures = 0;
+        for (const report::PageOp &op : pages.page(0)) {
+            if (op.kind != report::PageOp::Kind::Picture)
+                continue;
+            ++pictures;
+            EXPECT_LE(op.rect.height(), 20);
+            const QImage &kept = pages.pictures().at(op.picture);
+            EXPECT_NEAR(double(kept.width()) / kept.height(), 4.0 / 3, 0.05);
+        }
+        EXPECT_EQ(pictures, 4);
     }
 }

@@ -53,15 +53,16 @@ protected:
     }
 
     // An approved bill of the table dated 5 March 2024 unless told, its
-    // amount and settled amount on the master; `store` 0 for none.
+    // amount on the master and, for a delivery or return, the cash taken
+    // with it, which the database counts as settled; `store` 0 for none.
     void bill(const char *table, int id, int kind, int store, const char *amount, const char *settled = "0",
               const char *date = "2024-03-05")
     {
         const QString t = QString::fromLatin1(table);
-        const bool settles = t != QLatin1String("SAL_ORDER");
+        const bool settles = t == QLatin1String("SAL_SELL");
         execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, AMOUNT%2%3) "
                                       "values (?, ?, '%6', ?, 1, ?%4%5)")
-                           .arg(t, settles ? QStringLiteral(", REFERAMT") : QString(),
+                           .arg(t, settles ? QStringLiteral(", PAYAMT") : QString(),
                                 store ? QStringLiteral(", STOREID") : QString(), settles ? QStringLiteral(", ?") : QString(),
                                 store ? QStringLiteral(", ?") : QString(), QString::fromLatin1(date)),
                        settles ? (store ? QList<db::Value>{id, QStringLiteral("B%1").arg(id), kind, dec(amount), dec(settled), store}
@@ -86,7 +87,7 @@ protected:
         QStringList out;
         for (const char16_t *f : {u"BILLNUM", u"BILLAMOUNT", u"BILLREFERAMT", u"UNREFERAMT"}) {
             const db::Value v = w.qryComm->value(r, w.qryComm->fieldIndex(f));
-            out << (v.isNull() ? QStringLiteral("-") : v.toDecimal().toString());
+            out << (v.isNull() ? QStringLiteral("-") : v.toDecimal().normalized().toString());
         }
         return out;
     }
@@ -128,8 +129,7 @@ TEST_F(BriefsTest, ARangeWithoutBillsGivesEveryKindCountingNothing)
 // (1号仓), two sales orders of 50: "销售小结" is deliveries less returns with
 // count 0; for 1号仓 the delivery row counts its bill only, the sales orders
 // still count both.
-// Disabled until its fixture and expected figures are checked against the window.
-TEST_F(BriefsTest, DISABLED_TheSalesBriefCountsSumsAndKeepsToTheWarehouse)
+TEST_F(BriefsTest, TheSalesBriefCountsSumsAndKeepsToTheWarehouse)
 {
     bill("SAL_SELL", 1, 1, 1, "300", "100");
     bill("SAL_SELL", 2, 1, 2, "200");

@@ -102,7 +102,7 @@ TEST_F(DepartmentReportsTest, SummariesSumReceiptsAndRequisitions)
 TEST_F(DepartmentReportsTest, TheDetailComputesAmountsAndOpensTheBillByTypeName)
 {
     ASSERT_TRUE(startAndLogIn());
-    auto w = run("Tfrm_repDepetInoutDetail");
+    auto w = run("Tfrm_repDepetInoutDetail", [](Tfrm_BaseQry &q) { setDate(q, "dtBill1", QDate(2024, 3, 1)); });
     auto *detail = qobject_cast<Tfrm_baseQry2 *>(w.get());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(sortedRows(*w, {"BILLID", "BILLTYPE", "f_depet", "f_depot", "f_warecode", "入库数量", "入库单价",
@@ -110,6 +110,9 @@ TEST_F(DepartmentReportsTest, TheDetailComputesAmountsAndOpensTheBillByTypeName)
               (QStringList{QStringLiteral("7|生产领料单|车间|主仓|G01|0|0|0|3|7.5"),
                            QStringLiteral("8|生产退料单|车间|主仓|G01|1|2.5|2.5|0|0"),
                            QStringLiteral("9|生产领料单|仓管|二仓|G02|0|0|0|2|8")}));
+    // The period for the print templates, as the date edits show it.
+    EXPECT_EQ(rows(*w, {"dt1", "dt2"}).value(0), QStringLiteral("2024-03-01|"));
+    EXPECT_EQ(w->qryComm->field(w->qryComm->fieldIndex(u"dt2")).displayLabel, QStringLiteral("结束日期"));
 
     apptest::WindowStandIns standIns;
     QList<int> opened;
@@ -132,7 +135,8 @@ TEST_F(DepartmentReportsTest, TheDetailComputesAmountsAndOpensTheBillByTypeName)
 
     // A row of a type the table does not name: nothing opens.
     ReportResult &r = *w->qryComm;
-    std::vector<db::Value> row(size_t(r.fieldCount() - 2)); // the statement's columns: not the two computed
+    // The statement's columns: not the two computed amounts nor the two dates.
+    std::vector<db::Value> row(size_t(r.fieldCount() - 4));
 
     row[size_t(r.fieldIndex(u"BILLTYPE"))] = db::Value(QStringLiteral("生产退料"));
     row[size_t(r.fieldIndex(u"BILLID"))] = db::Value(9);

@@ -338,14 +338,13 @@ TEST_F(SummaryReportsTest, TheGoodsSummaryFormatsByTheLoginDecimalsAndCountsAndS
 // filled (texts holding a quote and "%"), which finds nothing here.
 TEST_F(SummaryReportsTest, EveryRegisteredReportRunsWithEmptyAndFilledConditions)
 {
+    // A keyed look-up is filled with its first item: the stock ledger
+    // reports need a warehouse.
+    execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (1, 'K1', '1号仓')"));
     const auto reports = Tfrm_BaseQry::registeredReports();
     ASSERT_GE(reports.size(), 24);
     for (const ReportDescriptor *r : reports) {
         const std::string name = QString::fromUtf16(r->className).toStdString();
-        // The stock ledger reports need a warehouse chosen by key, which this
-        // generic filling does not do; their own tests run them.
-        if (name == "Tfrm_repDepotSum" || name == "Tfrm_repDepotDetail")
-            continue;
         auto w = std::unique_ptr<Tfrm_BaseQry>(Tfrm_BaseQry::create(nullptr, *r));
         // A report with required conditions runs only once they are filled.
         if (std::none_of(r->conditions.begin(), r->conditions.end(),

@@ -33,21 +33,20 @@ protected:
 
 // 8 sold (10 less 2 returned), income 40, cost 24, profit 16: the rate is a
 // fraction in the summary and a percentage in the line list; no income,
-// rate 0; the return bill adds no row of its own.
-// Disabled until its expected texts are checked against the window (amount
-// formats, the required-date message shown once).
-TEST_F(GrossProfitTest, DISABLED_ProfitNetsReturnsAtTheLedgersCost)
+// rate 0 (a zero shows blank); the return bill adds no row of its own.
+TEST_F(GrossProfitTest, ProfitNetsReturnsAtTheLedgersCost)
 {
     auto summary = found("Tfrm_repSalGainSumH", from, to);
     EXPECT_EQ(rows(*summary, {"MATERCODE", "SALQTY", "SALAMOUNT", "COSTAMOUNT", "salGain", "salRate", "dateRange"}),
-              (QStringList{QStringLiteral("G01|8.000|40.00|24.00|16.00|0.400|统计日期:2024-03-01 至2024-03-31"),
-                           QStringLiteral("G02|1.000|0.00|1.00|-1.00|0.000|统计日期:2024-03-01 至2024-03-31")}));
+              (QStringList{QStringLiteral("G01|8|40|24|16|0.4|统计日期:2024-03-01 至2024-03-31"),
+                           QStringLiteral("G02|1||1|-1||统计日期:2024-03-01 至2024-03-31")}));
 
     auto lines = found("Tfrm_repSalGainDetailH", from, to);
     EXPECT_EQ(rows(*lines, {"BILLCODE", "MATERCODE", "SALQTY", "SALPRICE", "PRICE", "salAmount", "salCost", "salGain",
                             "salRate"}),
-              (QStringList{QStringLiteral("B0001|G01|8.000|5.00|3.00|40|24|16|40"),
-                           QStringLiteral("B0001|G02|1.000|0.00|1.00||1|-1|")}));
+              (QStringList{QStringLiteral("B0001|G01|8|5|3|40|24|16|40"),
+                           QStringLiteral("B0001|G02|1||1||1|-1|")}));
+    EXPECT_EQ(summary->qryComm->value(1, summary->qryComm->fieldIndex(u"salRate")).toString(), QStringLiteral("0"));
     EXPECT_EQ(lines->qryComm->value(0, lines->qryComm->fieldIndex(u"salRate")).toString(), QStringLiteral("40"));
     EXPECT_EQ(lines->qryComm->value(1, lines->qryComm->fieldIndex(u"salRate")).toString(), QStringLiteral("0"));
     EXPECT_EQ(lines->qryComm->field(lines->qryComm->fieldIndex(u"salRate")).displayLabel, QStringLiteral("利润率"));
@@ -79,15 +78,15 @@ TEST_F(GrossProfitTest, TheLineListsFootersAverageTheRates)
     EXPECT_TRUE(lines->PopupMenu1->isEmpty());
 }
 
-// Disabled until its expected texts are checked against the window (amount
-// formats, the required-date message shown once).
-TEST_F(GrossProfitTest, DISABLED_BothDatesAreRequired)
+TEST_F(GrossProfitTest, BothDatesAreRequired)
 {
     for (const char *name : {"Tfrm_repSalGainSumH", "Tfrm_repSalGainDetailH"}) {
         auto w = open(name);
         setDate(*w, "dtBill2", to);
         dialogs.reset();
+        dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("销售日期不能不空,请选择!"));
         w->act_find->trigger();
+        dialogs.verifyAllConsumed();
         EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("销售日期不能不空,请选择!")}) << name;
         EXPECT_FALSE(w->qryComm->isActive()) << name;
     }

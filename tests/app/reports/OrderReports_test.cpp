@@ -180,8 +180,7 @@ TEST_F(OrderReportsTest, StatementsFinishChoicesAndBoxes)
 // One order with a closed line, an open one and one never completed (no
 // flag), one order without lines: "已完成" lists the closed line, "未完成" the
 // other two; the order without lines is nowhere.
-// Disabled until its fixture and expected figures are checked against the window.
-TEST_F(OrderReportsTest, DISABLED_FinishedAndOpenLinesOfTheSalesOrders)
+TEST_F(OrderReportsTest, FinishedAndOpenLinesOfTheSalesOrders)
 {
     order(QStringLiteral("SAL_ORDER"), 1, 41, {{1, "5", "5", 0, 1}, {2, "4", "2.5"}, {1, "3", "0", 0, db::Value()}});
     order(QStringLiteral("SAL_ORDER"), 2, 41, {});

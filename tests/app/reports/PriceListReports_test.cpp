@@ -105,8 +105,7 @@ TEST_F(PriceListReportsTest, TheStatementReadsTheJoinedTables)
 // "A1" finds "XA1Y"; one partner's quotations for one goods come by effect
 // date inside the partner's group, which has no summaries; the three pop-up
 // items open the quotation, the partner and the goods.
-// Disabled until its row expectations account for the empty group-footer rows.
-TEST_F(PriceListReportsTest, DISABLED_QuotationsByPartnerAndEffectDateWithTheirDrillDowns)
+TEST_F(PriceListReportsTest, QuotationsByPartnerAndEffectDateWithTheirDrillDowns)
 {
     quotation(1, 41, "2024-03-10", 1, "5.5");
     quotation(2, 41, "2024-03-01", 1, "5");
@@ -118,10 +117,16 @@ TEST_F(PriceListReportsTest, DISABLED_QuotationsByPartnerAndEffectDateWithTheirD
     grid::DataGrid &g = *w->cxComm;
     g.fetchAllRows();
     EXPECT_EQ(groupRows(g), (QStringList{QStringLiteral("丙"), QStringLiteral("乙")}));
-    // 丙's line, then 乙's by effect date.
+    // 丙's line, then 乙's by effect date; each group ends in its footer,
+    // which stays empty.
     EXPECT_EQ(columnTexts(g, QStringLiteral("BILLCODE")),
-              (QStringList{QString(), QStringLiteral("SJ4"), QString(), QStringLiteral("SJ2"), QStringLiteral("SJ1")}));
-    EXPECT_EQ(columnTexts(g, QStringLiteral("PRICE")).mid(3),
+              (QStringList{QString(), QStringLiteral("SJ4"), QString(), QString(), QStringLiteral("SJ2"),
+                           QStringLiteral("SJ1"), QString()}));
+    EXPECT_EQ(g.proxy()->rowKind(2), grid::GridProxyModel::RowKind::GroupFooter);
+    EXPECT_EQ(g.proxy()->rowKind(6), grid::GridProxyModel::RowKind::GroupFooter);
+    for (int c = 0; c < g.proxy()->columnCount(); ++c)
+        EXPECT_EQ(g.proxy()->index(6, c).data().toString(), QString()) << c;
+    EXPECT_EQ(columnTexts(g, QStringLiteral("PRICE")).mid(4, 2),
               (QStringList{QStringLiteral("5"), QStringLiteral("5.5")}));
     EXPECT_EQ(columnTexts(g, QStringLiteral("PRICE")).value(1), QStringLiteral("6.13"));
     EXPECT_FALSE(g.isFooterVisible());
@@ -129,7 +134,7 @@ TEST_F(PriceListReportsTest, DISABLED_QuotationsByPartnerAndEffectDateWithTheirD
               QStringLiteral("客户名称 报价单号 生效日期 终止否 料号 品名 规格 颜色 单位 单位含数 单价").split(u' '));
 
     ASSERT_EQ(w->PopupMenu1->actions(), (QList<QAction *>{w->act_viewCompany, w->act_BillCode, w->act_ware}));
-    g.setCurrentIndex(g.proxy()->index(4, 0)); // SJ1
+    g.setCurrentIndex(g.proxy()->index(5, 0)); // SJ1
     apptest::WindowStandIns standIns;
     int opened = -1;
     standIns.replace(QStringLiteral("Tfrm_SalePrice"), [&](QWidget *owner, int id) -> QWidget * {

@@ -139,8 +139,7 @@ protected:
 // February: 甲 owes 600 from before (the saved bill counts for nothing),
 // 400 new, 200 settled, 800 at the end; 乙's all-zero row is hidden.
 // Suppliers: 丙 is one row whatever trader its bills were made out to.
-// Disabled until its expected titles and rows are checked against the window.
-TEST_F(ReceivablePayableReportsTest, DISABLED_SummariesBalancePerPartner)
+TEST_F(ReceivablePayableReportsTest, SummariesBalancePerPartner)
 {
     auto sales = found("Tfrm_repPayInSum");
     EXPECT_EQ(rows(*sales->qryComm, {"NAME", "期初应收款", "本期新增应收款", "本期已收款", "C_F", "dt1", "dt2"}),
@@ -170,8 +169,7 @@ TEST_F(ReceivablePayableReportsTest, DISABLED_SummariesBalancePerPartner)
 // The detail groups the period's bills under the partner and its opening
 // balance of approved bills, by date; a return reads negative and opens the
 // return window.
-// Disabled until its expected titles and rows are checked against the window.
-TEST_F(ReceivablePayableReportsTest, DISABLED_DetailsGroupThePeriodsBillsUnderTheOpening)
+TEST_F(ReceivablePayableReportsTest, DetailsGroupThePeriodsBillsUnderTheOpening)
 {
     auto sales = found("Tfrm_reppayInDetail");
     EXPECT_EQ(rows(*sales->qryComm, {"customer", "TYPEBILL", "单号", "销售金额", "已收金额", "未收金额"}),

@@ -73,9 +73,10 @@ protected:
         for (int s : {1, 2})
             execAccountSet(QStringLiteral("insert into BAS_DEPOT (STOREID, CODE, NAME) values (?, ?, ?)"),
                            {s, QStringLiteral("K%1").arg(s), QStringLiteral("%1号仓").arg(s)});
-        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, CODE, NAME, LCODE) values (501, 'T1', '工具', '01')"));
-        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, CODE, NAME, LCODE) values (502, 'T11', '扳手类', '0101')"));
-        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, CODE, NAME, LCODE) values (503, 'T2', '五金', '02')"));
+        // The database writes a type's path code from its parent: 扳手类 under 工具.
+        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, CODE, NAME) values (501, 'T1', '工具')"));
+        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, PARENTID, CODE, NAME) values (502, 501, 'T11', '扳手类')"));
+        execAccountSet(QStringLiteral("insert into BAS_WARETYPE (GDTYPEID, CODE, NAME) values (503, 'T2', '五金')"));
         const char *goods[][5] = {{"1", "G01", "扳手", "A1", "502"},
                                   {"2", "G02", "螺丝刀", "B1", "503"},
                                   {"3", "G03", "扳钳", "A2", "501"},
@@ -198,8 +199,7 @@ TEST_F(StockLedgerReportsTest, SummaryFiguresFollowTheLedger)
 
 // The goods conditions narrow the summary: a type takes its subtypes, the
 // name, shelf and colour match as beginnings, the codes as a range.
-// Disabled until its expected titles and rows are checked against the window.
-TEST_F(StockLedgerReportsTest, DISABLED_GoodsConditionsNarrowTheSummary)
+TEST_F(StockLedgerReportsTest, GoodsConditionsNarrowTheSummary)
 {
     using Fill = std::function<void(Tfrm_BaseQry &)>;
     const struct

@@ -72,10 +72,10 @@ TEST_F(JournalTest, OpensClosedOnSalesDeliveriesAndLogsEntryAndClose)
     EXPECT_EQ(logRows(QStringLiteral("流水账查询"), QStringLiteral("关闭流水账查询")), 1);
 }
 
-// The statement for each state of the panel, values bound.
-// Disabled until its expected texts are checked against the window (amount
-// formats, the required-date message shown once).
-TEST_F(JournalTest, DISABLED_TheSearchAddsTheClausesOfTheFilledConditions)
+// The statement for each state of the panel, values bound. A goods type
+// binds its path code, which the database makes of the keys ("101." for
+// type 101 and "101.102." for its subtype).
+TEST_F(JournalTest, TheSearchAddsTheClausesOfTheFilledConditions)
 {
     auto w = journal();
     ASSERT_NE(w, nullptr);
@@ -96,7 +96,7 @@ TEST_F(JournalTest, DISABLED_TheSearchAddsTheClausesOfTheFilledConditions)
     EXPECT_EQ(reporttest::normalised(w->searchQuery().literal()),
               QStringLiteral("select * from alldetail where 1=1 and storeName='主仓' and BILLDATE >='2024-03-01' and "
                              "billcode<='B9' and WARECODE like 'G\\%%' and WARENAME like '扳%' and WARECOLOR like "
-                             "'O''B%' and gdtypeid in (select gdtypeid from bas_waretype where lcode like '01%') and "
+                             "'O''B%' and gdtypeid in (select gdtypeid from bas_waretype where lcode like '101.%') and "
                              "departmentid=2"));
 }
 

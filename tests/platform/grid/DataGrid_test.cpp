@@ -145,6 +145,22 @@ TEST(DataGridTest, FooterSumsEveryRowOfALazyModel)
     waitForFooters(g);
     EXPECT_EQ(g.footerValue(1), dec("5.005"));
     EXPECT_EQ(g.footerText(0), QStringLiteral("合计"));
+
+    // Sums of floating-point values carry many places: the average keeps as
+    // many as fit beside the whole digits.
+    EXPECT_EQ(grid::GridProxyModel::average(db::Decimal::fromDouble(62.22222222222222), 2).toString(8),
+              QStringLiteral("31.11111111"));
+    EXPECT_EQ(grid::GridProxyModel::average(db::Decimal::fromDouble(-1234567.125), 3).toString(2),
+              QStringLiteral("-411522.38"));
+    // A floating-point value counts with eight places, so that a million of
+    // them still sum.
+    db::Decimal rate;
+    ASSERT_TRUE(grid::GridProxyModel::toDecimal(QVariant(100.0 / 3.25), &rate));
+    EXPECT_EQ(rate.toString(), QStringLiteral("30.76923077"));
+    db::Decimal sum;
+    for (int i = 0; i < 1000000; ++i)
+        sum += rate;
+    EXPECT_EQ(sum.toString(), QStringLiteral("30769230.77000000"));
 }
 
 // A count is never blank: with no row left it shows 0 where its digits go.

@@ -7,6 +7,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/Renderer.h"
+#include "support/ImageBytes.h"
 
 using db::Decimal;
 using report::Item;
@@ -155,6 +156,53 @@ TEST(RendererTest, UnknownFieldsPrintEmptyWithAWarning)
     EXPECT_EQ(r.pageText(0), QString());
     ASSERT_EQ(r.warnings().size(), 1);
     EXPECT_TRUE(r.warnings().first().contains(QStringLiteral("不存在")));
+}
+
+// A picture bound to a field shows each row's picture fitted to its box with
+// its aspect kept, kept small; the row grows to the fitted height alone, and
+// a row without a picture (or with bytes that are none) keeps its height.
+TEST(RendererTest, FieldPicturesFitTheirBoxAndGrowOnlyTheirRow)
+{
+    auto jpeg = [](int width, int height) {
+        return db::Value(testsupport::imageBytes({width, height}, Qt::darkGreen, "JPEG"));
+    };
+    Template t;
+    Item picture;
+    picture.kind = Item::Kind::Picture;
+    picture.field = QStringLiteral("图片");
+    picture.x = 40;
+    picture.width = 20;
+    picture.height = 15;
+    t.detail = report::Band{6, {textItem(Item::Kind::Field, QStringLiteral("名称"), 0, 40), picture}};
+    report::MemoryDataSource rows({QStringLiteral("名称"), QStringLiteral("图片")});
+    rows.addRow({QStringLiteral("宽"), jpeg(2000, 500)});   // 20 x 5 mm
+    rows.addRow({QStringLiteral("高"), jpeg(400, 1600)});   // 3.75 x 15 mm
+    rows.addRow({QStringLiteral("无"), db::Value()});
+    rows.addRow({QStringLiteral("坏"), db::Value(QByteArray("not a picture"))});
+    rows.addRow({QStringLiteral("末"), db::Value()});
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("x"), &rows);
+    const report::RenderedReport r = renderer.render();
+    ASSERT_EQ(r.pageCount(), 1);
+    QHash<QString, double> top;
+    QList<QRectF> pictures;
+    for (const report::PageOp &op : r.page(0)) {
+        if (op.kind == report::PageOp::Kind::Picture)
+            pictures << op.rect;
+        else
+            top.insert(op.text, op.rect.top());
+    }
+    EXPECT_NEAR(top[QStringLiteral("高")] - top[QStringLiteral("宽")], 6, 1e-6);
+    EXPECT_NEAR(top[QStringLiteral("无")] - top[QStringLiteral("高")], 15, 1e-6);
+    EXPECT_NEAR(top[QStringLiteral("坏")] - top[QStringLiteral("无")], 6, 1e-6);
+    EXPECT_NEAR(top[QStringLiteral("末")] - top[QStringLiteral("坏")], 6, 1e-6);
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_NEAR(pictures[0].height(), 5, 1e-6);
+    EXPECT_NEAR(pictures[1].height(), 15, 1e-6);
+    ASSERT_EQ(r.pictures().size(), 2);
+    for (const QImage &kept : r.pictures())
+        EXPECT_LE(kept.width(), 20 * 200 / 25.4 + 1);
+    EXPECT_NEAR(double(r.pictures()[1].height()) / r.pictures()[1].width(), 4, 0.1);
 }
 
 TEST(RendererTest, PreparedReportSavesAndLoadsAndRefusesGarbage)

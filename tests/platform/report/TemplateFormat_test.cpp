@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImage>
-
 #include "platform/report/TemplateFormat.h"
+#include "support/ImageBytes.h"
 
 using report::Item;
 using report::Template;
@@ -53,13 +51,7 @@ Template sample()
 
 QByteArray png(int w, int h)
 {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return bytes;
+    return testsupport::imageBytes({w, h}, Qt::red, "PNG");
 }
 
 } // namespace
