@@ -137,6 +137,8 @@ Item cell(Item::Kind kind, const QString &content, double x, double width, doubl
 
 // The tallest a row's picture is printed, in millimetres.
 constexpr double kPictureHeight = 20;
+// The width a column of pictures is given, room for a thumbnail that high.
+constexpr double kPictureWidth = 25;
 
 // A column of pictures prints each row's picture as a thumbnail in the
 // column's frame, fitted to its width and at most kPictureHeight high (the
@@ -327,6 +329,11 @@ void fitToTexts(PrintColumn &column, const report::DataSource &data, int source)
             total += report::toDecimal(v).value_or(db::Decimal());
         if (r >= kMeasuredRows)
             continue;
+        // A picture prints as a thumbnail, not as its bytes.
+        if (v.type() == db::Value::Type::Bytes) {
+            fixed = widest = std::max(widest, kPictureWidth);
+            continue;
+        }
         const QString shown = report::displayText(v, column.displayFormat);
         widest = std::max(widest, text.width(shown));
         fixed = std::max(fixed, text.unbreakable(shown));
