@@ -112,3 +112,29 @@ TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
     EXPECT_EQ(page.count(QStringLiteral("12.00")), 3) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("36"))) << page.toStdString();
 }
+
+// A line column of pictures gets a thumbnail's width, whatever its bytes
+// would measure as text, and leaves the other columns their room.
+TEST(DefaultBillTemplateTest, APictureColumnIsAsWideAsItsThumbnails)
+{
+    report::MemoryDataSource rows({QStringLiteral("单据ID"), QStringLiteral("序号"), QStringLiteral("单号"),
+                                   QStringLiteral("品名"), QStringLiteral("模具图片"), QStringLiteral("备注")});
+    const QByteArray picture(200000, 'x');
+    rows.addRow({7, 1, QStringLiteral("MD0001"), QStringLiteral("外壳模具"), picture, QStringLiteral("急")});
+    rows.addRow({7, 2, QStringLiteral("MD0001"), QStringLiteral("底座模具"), picture, QString()});
+    const report::Template t = defaultBillTemplate(QStringLiteral("客户起模订货单"), {QStringLiteral("单号")}, rows);
+    const report::Item *name = nullptr;
+    double pictureWidth = 0;
+    for (const report::Item &it : t.detail->items) {
+        if (it.field == QStringLiteral("品名"))
+            name = &it;
+        if (it.kind == report::Item::Kind::Picture)
+            pictureWidth = it.width;
+    }
+    ASSERT_TRUE(name);
+    // Columns share the page by their natural widths: a thumbnail's is near
+    // a short name's, where bytes measured as text would take the page.
+    EXPECT_GT(pictureWidth, 10);
+    EXPECT_LT(pictureWidth, 3 * name->width);
+    EXPECT_GT(name->width, 15);
+}
