@@ -127,10 +127,11 @@ QHash<QString, IndexEntry> readIndex(const QString &path)
         const qsizetype eq = line.indexOf('=');
         if (!current || eq < 0 || line.startsWith(';'))
             continue;
-        const QByteArray key = Trimmed(line.first(eq)).toByteArray().toLower();
+        // Keys match without case, compared in place: an index has ten per message.
+        const QByteArrayView key = Trimmed(line.first(eq));
         const QByteArrayView value = Trimmed(line.sliced(eq + 1));
         for (quint32 k = 0; k < std::size(kKeys); ++k) {
-            if (key != kKeys[k] || (current->seen & (1u << k)))
+            if (key.compare(kKeys[k], Qt::CaseInsensitive) != 0 || (current->seen & (1u << k)))
                 continue;
             current->seen |= 1u << k;
             switch (k) {
