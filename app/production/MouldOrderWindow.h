@@ -102,6 +102,7 @@ constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup
             .defaultPriceKind = -1,
             .goodsTextsOnly = true,
             .find = find,
+            .lineMenu = {.trader = true},
             .printHeaderFields = printHeaderFields,
             .wholeNumberRemark = true,
             .rules = rules};

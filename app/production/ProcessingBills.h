@@ -284,6 +284,8 @@ constexpr bill::Descriptor cash(bill::Descriptor d, const char16_t *storeOption)
     d.storeOption = storeOption;
     d.storeValue = u"1";
     d.rules = &kRules;
+    // "查看往来单位": the trader's card from the lines' menu.
+    d.lineMenu.trader = true;
     return d;
 }
 

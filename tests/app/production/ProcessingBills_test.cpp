@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 
 #include "ProcessingFixture.h"
 #include "app/core/bases/BillFindPanel.h"
@@ -238,5 +239,26 @@ TEST_F(ProcessingBillsTest, TheCashFollowsThePaymentModeAndTheWholeNumberOption)
             w->act_Save->trigger();
             EXPECT_EQ(saved("PAYAMT").toDecimal(), dec("2")) << mode;
         }
+    }
+}
+
+// The bills that go to or come from a trader with cash, and the mould
+// orders, offer the trader's card from the lines' menu; the receipt, whose
+// menu holds the completion entries, does not.
+TEST_F(ProcessingBillsTest, TheLinesMenuOffersTheTradersCardWhereTheBillHasOne)
+{
+    const struct
+    {
+        const char *className;
+        bool offered;
+    } cases[] = {{"Tfrm_RecIn", false},  {"Tfrm_RecOut", true},  {"Tfrm_RecOutT", true},
+                 {"Tfrm_SenIn", true},   {"Tfrm_SenInT", true},  {"Tfrm_MODIN", true},
+                 {"Tfrm_MODINT", true},  {"Tfrm_Modorder", true}, {"Tfrm_ModPur", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.className);
+        auto w = open(c.className);
+        ASSERT_TRUE(w);
+        Q_EMIT w->pmDetail->aboutToShow();
+        EXPECT_EQ(w->pmDetail->actions().contains(w->act_company) && w->act_company->isVisible(), c.offered);
     }
 }
