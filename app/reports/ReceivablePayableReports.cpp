@@ -141,10 +141,8 @@ constexpr Condition kPayableDetail[] = {
 
 // ---- summaries -------------------------------------------------------------
 
-QString firstDate(const R::RowContext &c) { return c.condition(u"dtBill1"); }
-QString lastDate(const R::RowContext &c) { return c.condition(u"dtBill2"); }
-
-constexpr R::Text kDates[] = {{u"dt1", u"开始日期", firstDate}, {u"dt2", u"结束日期", lastDate}};
+// The period as the print templates show it.
+constexpr R::Text kDates[] = {{u"dt1", u"开始日期", periodStart}, {u"dt2", u"结束日期", periodEnd}};
 
 constexpr Field kReceivableFields[] = {{u"NAME", u"客户名称"},
                                        {u"期初应收款", nullptr, Amount},
@@ -214,9 +212,9 @@ QString customerGroup(const R::RowContext &c) { return partnerGroup(c, u"  期�
 QString supplierGroup(const R::RowContext &c) { return partnerGroup(c, u"  期初应付款为:", u"期初应付款"); }
 
 constexpr R::Text kCustomerTexts[] = {
-    {u"customer", u"客户", customerGroup}, {u"dt1", u"开始日期", firstDate}, {u"dt2", u"结束日期", lastDate}};
+    {u"customer", u"客户", customerGroup}, {u"dt1", u"开始日期", periodStart}, {u"dt2", u"结束日期", periodEnd}};
 constexpr R::Text kSupplierTexts[] = {
-    {u"customer", u"供应商", supplierGroup}, {u"dt1", u"开始日期", firstDate}, {u"dt2", u"结束日期", lastDate}};
+    {u"customer", u"供应商", supplierGroup}, {u"dt1", u"开始日期", periodStart}, {u"dt2", u"结束日期", periodEnd}};
 
 #define TARVO_DETAIL_FIELDS(partner, amount, amountTitle, settled, settledTitle, opening)                             \
     {u"TYPEBILL", u"单据类型"}, {u"NAME", partner}, {u"单号"}, {u"单据日期"},                                          \

@@ -126,14 +126,12 @@ constexpr const char16_t *kDetailHead =
 // ---- fields and columns ----------------------------------------------------
 
 // The period and the warehouse as the print templates show them.
-QString firstDate(const R::RowContext &c) { return c.condition(u"dtBill1"); }
-QString lastDate(const R::RowContext &c) { return c.condition(u"dtBill2"); }
 QString warehouseName(const R::RowContext &c) { return c.condition(u"dcbDepot"); }
 
 constexpr R::Text kSummaryTexts[] = {
-    {u"dt1", u"开始时间", firstDate}, {u"dt2", u"结束时间", lastDate}, {u"depot", u"统计仓库", warehouseName}};
+    {u"dt1", u"开始时间", periodStart}, {u"dt2", u"结束时间", periodEnd}, {u"depot", u"统计仓库", warehouseName}};
 constexpr R::Text kDetailTexts[] = {
-    {u"dt1", u"开始日期", firstDate}, {u"dt2", u"结束日期", lastDate}, {u"depot", u"统计仓库", warehouseName}};
+    {u"dt1", u"开始日期", periodStart}, {u"dt2", u"结束日期", periodEnd}, {u"depot", u"统计仓库", warehouseName}};
 
 constexpr Field kSummaryFields[] = {
     {u"GOODSID", nullptr, R::Number::None, false},
