@@ -87,6 +87,21 @@ private:
     std::unique_ptr<Tfrm_Base0003> dataModule;
 };
 
+// The books a report benchmark makes once for all its runs (kept in
+// `books`), shown with three decimals for quantities and two for prices
+// and amounts.
+inline Books &reportBooks(std::unique_ptr<Books> &books, const std::function<QString(db::Transaction &)> &load)
+{
+    if (!books) {
+        books = std::make_unique<Books>(load);
+        TLogInfo &log = appContext().logInfo();
+        log.QtyDecimal = 3;
+        log.PriceDecimal = 2;
+        log.AmountDecimal = 2;
+    }
+    return *books;
+}
+
 // The bare read a report window is measured against: a statement with
 // positional values run through the data layer, a data set in the given
 // transaction of the data module opened, read to its end and closed, and

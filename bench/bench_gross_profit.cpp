@@ -74,14 +74,7 @@ std::unique_ptr<windowbench::Books> g_ledger;
 
 windowbench::Books &ledger()
 {
-    if (!g_ledger) {
-        g_ledger = std::make_unique<windowbench::Books>(load);
-        TLogInfo &log = appContext().logInfo();
-        log.QtyDecimal = 3;
-        log.PriceDecimal = 2;
-        log.AmountDecimal = 2;
-    }
-    return *g_ledger;
+    return windowbench::reportBooks(g_ledger, load);
 }
 
 // The window of the report, its period the two years.

@@ -119,14 +119,7 @@ std::unique_ptr<windowbench::Books> g_books;
 
 windowbench::Books &books()
 {
-    if (!g_books) {
-        g_books = std::make_unique<windowbench::Books>(load);
-        TLogInfo &log = appContext().logInfo();
-        log.QtyDecimal = 3;
-        log.PriceDecimal = 2;
-        log.AmountDecimal = 2;
-    }
-    return *g_books;
+    return windowbench::reportBooks(g_books, load);
 }
 
 struct Find
