@@ -82,36 +82,80 @@ QStringList sortedByNumber(const QStringList &names)
 // One section of the index, as far as the box reads it.
 struct IndexEntry
 {
+    QByteArrayView name; // as written, trimmed; points into the index's bytes
     QString id, fromName, toAddress, subject, date;
     int read = 0, replied = 0, importance = 0, hasAttach = 0, size = 0;
     quint32 seen = 0; // keys already taken: the first of a name wins
+
+    // The keys of later that this entry lacks (a section repeated in the file).
+    void takeMissing(IndexEntry &later)
+    {
+        const quint32 missing = later.seen & ~seen;
+        auto take = [&](int key, auto &field, auto &from) {
+            if (missing & (1u << key))
+                field = std::move(from);
+        };
+        take(0, id, later.id);
+        take(1, read, later.read);
+        take(2, replied, later.replied);
+        take(3, importance, later.importance);
+        take(4, hasAttach, later.hasAttach);
+        take(5, fromName, later.fromName);
+        take(6, toAddress, later.toAddress);
+        take(7, subject, later.subject);
+        take(8, date, later.date);
+        take(9, size, later.size);
+        seen |= missing;
+    }
+};
+
+// The index file's sections in the file's order, one entry per section (a
+// repeated name once per time it appears).
+struct Index
+{
+    QByteArray bytes; // what the entries' names point into
+    bool utf8 = false;
+    std::vector<IndexEntry> entries;
+
+    [[nodiscard]] QString text(QByteArrayView value) const
+    {
+        return utf8 ? QString::fromUtf8(value) : win::Gbk::toUnicode(value);
+    }
+    // Whether the section names the file, without case, as the INI store
+    // compares section names.
+    [[nodiscard]] bool names(const IndexEntry &entry, const QString &fileName) const
+    {
+        const bool ascii = std::all_of(entry.name.begin(), entry.name.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii)
+            return fileName.compare(QLatin1StringView(entry.name), Qt::CaseInsensitive) == 0;
+        return text(entry.name).compare(fileName, Qt::CaseInsensitive) == 0;
+    }
 };
 
 // Reads the index the way the INI store would (sections and keys without
 // case, values trimmed, the first value of a key wins), but only the keys the
 // box uses, in one pass: a box of 100,000 messages opens without a hundred
 // thousand keyed look-ups.
-QHash<QString, IndexEntry> readIndex(const QString &path)
+Index readIndex(const QString &path)
 {
-    QHash<QString, IndexEntry> entries;
+    Index index;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QByteArray data = file.readAll();
-    QByteArrayView rest(data);
-    const bool utf8 = rest.startsWith("\xEF\xBB\xBF");
-    if (utf8)
+        return index;
+    index.bytes = file.readAll();
+    QByteArrayView rest(index.bytes);
+    index.utf8 = rest.startsWith("\xEF\xBB\xBF");
+    if (index.utf8)
         rest = rest.sliced(3);
-    auto text = [utf8](QByteArrayView bytes) {
-        return utf8 ? QString::fromUtf8(bytes) : win::Gbk::toUnicode(bytes);
-    };
     auto number = [](QByteArrayView value) {
         bool ok = false;
         const int n = value.toInt(&ok);
         return ok ? n : 0;
     };
-    static const char *const kKeys[] = {"id", "read", "replied", "importance", "hasattach",
-                                        "fromname", "toaddress", "subject", "date", "size"};
+    // The keys by length: a line's key is compared with those of its length only.
+    static const QByteArrayView kKeys[] = {"id", "read", "replied", "importance", "hasattach",
+                                           "fromname", "toaddress", "subject", "date", "size"};
+    index.entries.reserve(size_t(rest.count('[')));
     IndexEntry *current = nullptr;
     while (!rest.isEmpty()) {
         const qsizetype nl = rest.indexOf('\n');
@@ -120,36 +164,69 @@ QHash<QString, IndexEntry> readIndex(const QString &path)
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
             if (close > 0) {
-                current = &entries[text(Trimmed(line.sliced(1, close - 1))).toCaseFolded()];
+                current = &index.entries.emplace_back();
+                current->name = Trimmed(line.sliced(1, close - 1));
                 continue;
             }
         }
         const qsizetype eq = line.indexOf('=');
         if (!current || eq < 0 || line.startsWith(';'))
             continue;
-        // Keys match without case, compared in place: an index has ten per message.
         const QByteArrayView key = Trimmed(line.first(eq));
         const QByteArrayView value = Trimmed(line.sliced(eq + 1));
         for (quint32 k = 0; k < std::size(kKeys); ++k) {
-            if (key.compare(kKeys[k], Qt::CaseInsensitive) != 0 || (current->seen & (1u << k)))
+            if (key.size() != kKeys[k].size() || key.compare(kKeys[k], Qt::CaseInsensitive) != 0
+                || (current->seen & (1u << k)))
                 continue;
             current->seen |= 1u << k;
             switch (k) {
-            case 0: current->id = text(value); break;
+            case 0: current->id = index.text(value); break;
             case 1: current->read = number(value); break;
             case 2: current->replied = number(value); break;
             case 3: current->importance = number(value); break;
             case 4: current->hasAttach = number(value); break;
-            case 5: current->fromName = text(value); break;
-            case 6: current->toAddress = text(value); break;
-            case 7: current->subject = text(value); break;
-            case 8: current->date = text(value); break;
+            case 5: current->fromName = index.text(value); break;
+            case 6: current->toAddress = index.text(value); break;
+            case 7: current->subject = index.text(value); break;
+            case 8: current->date = index.text(value); break;
             case 9: current->size = number(value); break;
             }
             break;
         }
     }
-    return entries;
+    return index;
+}
+
+// The section of each file (sorted by number), null where the index has none.
+// The index the box writes lists its files in this order, one section each:
+// then sections and files are paired in order. Any other index is looked up
+// by name, a repeated section adding the keys the first one lacks.
+std::vector<IndexEntry *> sectionsOf(const QStringList &names, Index &index)
+{
+    std::vector<IndexEntry *> sections(size_t(names.size()), nullptr);
+    // Paired in order only when no two names can be one section: distinct
+    // numbers give names that differ without case too.
+    bool inOrder = qsizetype(index.entries.size()) == names.size();
+    for (qsizetype i = 0; inOrder && i < names.size(); ++i) {
+        const qint64 n = messageNumber(names.at(i));
+        inOrder = n >= 0 && (i == 0 || n != messageNumber(names.at(i - 1)))
+                  && index.names(index.entries[size_t(i)], names.at(i));
+        sections[size_t(i)] = &index.entries[size_t(i)];
+    }
+    if (inOrder)
+        return sections;
+    QHash<QString, IndexEntry *> byName;
+    byName.reserve(qsizetype(index.entries.size()));
+    for (IndexEntry &entry : index.entries) {
+        IndexEntry *&first = byName[index.text(entry.name).toCaseFolded()];
+        if (first)
+            first->takeMissing(entry);
+        else
+            first = &entry;
+    }
+    for (qsizetype i = 0; i < names.size(); ++i)
+        sections[size_t(i)] = byName.value(names.at(i).toCaseFolded());
+    return sections;
 }
 
 } // namespace
@@ -186,28 +263,21 @@ void TMailBox::Load(const QString &path)
     if (dir.isEmpty() || !QFileInfo(dir).isDir())
         return;
     const QStringList names = sortedByNumber(messageFileNames(dir));
-    const QHash<QString, IndexEntry> index = readIndex(dir + u'/' + kIndexName);
+    Index index = readIndex(dir + u'/' + kIndexName);
+    const std::vector<IndexEntry *> sections = sectionsOf(names, index);
     const bool sent = isSentOrOutbox();
-    // Index sections are named without case: each name folded once.
-    QStringList folded;
-    folded.reserve(names.size());
-    for (const QString &name : names)
-        folded.append(name.toCaseFolded());
     // Files the index lacks take their server id from the journal (a run
     // that ended before the index was saved).
     QSet<QString> unindexed;
-    for (const QString &key : std::as_const(folded))
-        if (!index.contains(key))
-            unindexed.insert(key);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (!sections[size_t(i)])
+            unindexed.insert(names.at(i).toCaseFolded());
     const QHash<QString, QString> journalled = MessageFile::journalUids(dir, unindexed);
-    bool allIndexed = true;
     m_messages.reserve(size_t(names.size()));
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString &name = names.at(i);
         auto message = std::make_unique<TMailMessage>();
-        message->setFile(dir + u'/' + name);
-        const auto entry = index.constFind(folded.at(i));
-        if (entry != index.constEnd()) {
+        message->setFile(dir + u'/' + names.at(i));
+        if (const IndexEntry *entry = sections[size_t(i)]) {
             message->setUid(entry->id);
             message->SetFlags(entry->read != 0, entry->replied != 0, entry->importance != 0);
             message->setHasAttachment(entry->hasAttach != 0);
@@ -220,12 +290,11 @@ void TMailBox::Load(const QString &path)
         } else {
             message->LoadHeader();
             message->setSize(FileSizeOf(message->file()));
-            message->setUid(journalled.value(folded.at(i)));
-            allIndexed = false;
+            message->setUid(journalled.value(names.at(i).toCaseFolded()));
         }
         AddMessage(std::move(message));
     }
-    m_dirty = !allIndexed;
+    m_dirty = !unindexed.isEmpty();
 }
 
 bool TMailBox::SaveIndex()

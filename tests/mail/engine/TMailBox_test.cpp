@@ -119,6 +119,45 @@ TEST_F(TMailBoxTest, LoadsFromTheIndexAndReadsFilesItLacks)
     EXPECT_FALSE(again.isDirty());
 }
 
+// Sections find their files by name without case, whatever their order; a
+// repeated section adds the keys the first one lacks.
+TEST_F(TMailBoxTest, IndexSectionsFindTheirFilesInAnyOrderAndCase)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray index;
+        QStringList uids;    // of 1.eml, 2.eml, 10.eml
+        QStringList subjects;
+        bool dirty;
+    } cases[] = {
+        {"the box's own order", "[1.eml]\r\nID=a\r\nSubject=一\r\n\r\n[2.eml]\r\nID=b\r\n\r\n[10.eml]\r\nID=c\r\n",
+         {"a", "b", "c"}, {"一", "", ""}, false},
+        {"another order and case", "[10.EML]\r\nID=c\r\n[2.eml]\r\nid=b\r\n[ 1.Eml ]\r\nID=a\r\n",
+         {"a", "b", "c"}, {"", "", ""}, false},
+        {"a repeated section", "[1.eml]\r\nID=a\r\n[2.eml]\r\nID=b\r\n[1.EML]\r\nID=x\r\nSubject=后补\r\n",
+         {"a", "b", ""}, {"后补", "", ""}, true},
+        {"sections of other files", "[1.eml]\r\nID=a\r\n[3.eml]\r\nID=d\r\n[10.eml]\r\nID=c\r\n",
+         {"a", "", "c"}, {"", "", ""}, true},
+    };
+    const QString inbox = folder(kInbox);
+    for (const char *file : {"1.eml", "2.eml", "10.eml"})
+        write(inbox + u'/' + QLatin1String(file), "From: a@example.com\r\n\r\nx\r\n");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        write(inbox + QStringLiteral("/Mail.ini"), win::Gbk::fromUnicode(QString::fromUtf8(c.index)));
+        TMailBox box(root());
+        box.Load(kInbox);
+        ASSERT_EQ(box.count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(box.MessageAt(i)->uid(), c.uids.at(i)) << i;
+            EXPECT_EQ(box.MessageAt(i)->subject(), c.subjects.at(i)) << i;
+        }
+        EXPECT_TRUE(box.MessageAt(2)->file().endsWith(QStringLiteral("/10.eml")));
+        EXPECT_EQ(box.isDirty(), c.dirty);
+    }
+}
+
 TEST_F(TMailBoxTest, IndexKeysOfSentAndReceivedMail)
 {
     const struct
