@@ -127,9 +127,10 @@ static QString trimmedCopy(const QString &text)
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
-QString TAddrList::indexKey(const QString &group, const QString &name)
+quint32 TAddrList::keyHash(const QString &group, const QString &name)
 {
-    return group + QChar(0) + name;
+    const size_t h = qHashMulti(QHashSeed::globalSeed(), group, name);
+    return quint32(h ^ (h >> 32));
 }
 
 void TAddrList::compact() const
@@ -147,17 +148,29 @@ void TAddrList::ensureIndex() const
     // The record AddRecord gave out last may have been edited through it.
     if (m_indexValid && m_lastAdded >= 0 && m_records[size_t(m_lastAdded)]) {
         const AddrRecord &last = *m_records[size_t(m_lastAdded)];
-        if (indexKey(last.value(Group), last.value(Name)) != m_lastAddedKey)
+        if (last.value(Group) != m_lastAddedGroup || last.value(Name) != m_lastAddedName)
             dropIndex();
     }
     if (m_indexValid)
         return;
     m_index.clear();
     m_index.reserve(qsizetype(m_records.size()));
+    m_sameHashBefore.assign(m_records.size(), -1);
     for (size_t i = 0; i < m_records.size(); ++i)
         if (const auto &record = m_records[i])
-            m_index[indexKey(record->value(Group), record->value(Name))].append(qsizetype(i));
+            indexRecord(keyHash(record->value(Group), record->value(Name)), qint32(i));
     m_indexValid = true;
+}
+
+void TAddrList::indexRecord(quint32 hash, qint32 position) const
+{
+    const auto last = m_index.find(hash);
+    if (last == m_index.end()) {
+        m_index.insert(hash, position);
+    } else {
+        m_sameHashBefore[size_t(position)] = *last;
+        *last = position;
+    }
 }
 
 qsizetype TAddrList::count() const
@@ -261,34 +274,46 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
 {
     const QString name = trimmedCopy(record.value(Name));
     const QString group = trimmedCopy(record.value(Group));
-    const QString key = indexKey(group, name);
+    const quint32 hash = keyHash(group, name);
     ensureIndex();
-    const auto same = m_index.find(key);
+    const auto same = m_index.find(hash);
     if (same != m_index.end()) {
-        for (const qsizetype i : std::as_const(*same)) {
+        // Unlinks and drops the records of this group and name; others that
+        // share the hash stay linked.
+        for (qint32 *link = &*same; *link >= 0;) {
+            const qint32 i = *link;
             auto &old = m_records[size_t(i)];
             if (old && old->value(Group) == group && old->value(Name) == name) {
                 old.reset();
                 ++m_holes;
+                *link = m_sameHashBefore[size_t(i)];
+            } else {
+                link = &m_sameHashBefore[size_t(i)];
             }
         }
-        m_index.erase(same);
     }
     pad(record);
     m_records.push_back(std::make_unique<AddrRecord>(std::move(record)));
+    m_sameHashBefore.push_back(-1);
     m_dirty = true;
     const AddrRecord &added = *m_records.back();
     m_lastAdded = qsizetype(m_records.size()) - 1;
-    // Most records come trimmed, and then the key looked up is the key stored.
-    m_lastAddedKey = added.value(Group) == group && added.value(Name) == name
-                         ? key
-                         : indexKey(added.value(Group), added.value(Name));
-    m_index[m_lastAddedKey].append(m_lastAdded);
+    m_lastAddedGroup = added.value(Group);
+    m_lastAddedName = added.value(Name);
+    // Most records come trimmed, and then the hash looked up is the hash stored.
+    indexRecord(m_lastAddedGroup == group && m_lastAddedName == name ? hash
+                                                                     : keyHash(m_lastAddedGroup, m_lastAddedName),
+                qint32(m_lastAdded));
     return m_records.back().get();
 }
 
 void TAddrList::AddAll(TAddrList &other)
 {
+    const qsizetype added = other.count();
+    m_records.reserve(m_records.size() + size_t(added));
+    ensureIndex();
+    m_index.reserve(m_index.size() + added);
+    m_sameHashBefore.reserve(m_records.capacity());
     for (auto &record : other.m_records)
         if (record)
             AddRecord(std::move(*record));

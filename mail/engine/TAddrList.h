@@ -119,14 +119,19 @@ private:
     void compact() const;
     void ensureIndex() const;
     void dropIndex() const { m_indexValid = false; }
-    [[nodiscard]] static QString indexKey(const QString &group, const QString &name);
+    void indexRecord(quint32 keyHash, qint32 position) const;
+    [[nodiscard]] static quint32 keyHash(const QString &group, const QString &name);
 
     mutable std::vector<std::unique_ptr<AddrRecord>> m_records;
     mutable qsizetype m_holes = 0;
-    mutable QHash<QString, QList<qsizetype>> m_index; // indexKey(group, name) -> positions
+    // The index, by the hash of a record's (group, name) as stored: each
+    // hash's last position, and for every position the one before it with the
+    // same hash (-1 for none). Small entries, and no text read to grow it.
+    mutable QHash<quint32, qint32> m_index;
+    mutable std::vector<qint32> m_sameHashBefore;
     mutable bool m_indexValid = false;
-    mutable qsizetype m_lastAdded = -1; // the record AddRecord handed out last
-    mutable QString m_lastAddedKey;
+    mutable qsizetype m_lastAdded = -1; // the record AddRecord handed out last, with its
+    mutable QString m_lastAddedGroup, m_lastAddedName; // group and name when it was added
     QString m_fileName;
     bool m_dirty = false;
     QPointer<QListWidget> m_frequentTarget;

@@ -196,6 +196,25 @@ TEST_F(TAddrListTest, ReplacingKeepsTheOrderAndSeesRecordsEditedInPlace)
     EXPECT_EQ(list.NameOfAddress(u"NEW3@x"_qs), u"c3"_qs);
 }
 
+// A file can hold one contact twice; adding it again replaces both, and
+// nothing of another group or name.
+TEST_F(TAddrListTest, AContactTheFileHoldsTwiceIsReplacedOnce)
+{
+    const QString path = file(u"Address.txt"_qs);
+    writeAll(path, line(contact(u"张三"_qs, u"a@x"_qs, u"朋友"_qs)) + "\r\n" + line(contact(u"李四"_qs, u"b@x"_qs, u"朋友"_qs))
+                       + "\r\n" + line(contact(u"张三"_qs, u"c@x"_qs, u"朋友"_qs)) + "\r\n"
+                       + line(contact(u"张三"_qs, u"d@x"_qs, u"同事"_qs)) + "\r\n");
+    TAddrList list;
+    ASSERT_TRUE(list.LoadFromFile(path));
+    ASSERT_EQ(list.count(), 4);
+    list.AddRecord(contact(u"张三"_qs, u"new@x"_qs, u"朋友"_qs));
+    list.AddRecord(contact(u"张三"_qs, u"newer@x"_qs, u"朋友"_qs));
+    QStringList emails;
+    for (qsizetype i = 0; i < list.count(); ++i)
+        emails.append(list.record(i)->at(TAddrList::Email));
+    EXPECT_EQ(emails, QStringList({"b@x", "d@x", "newer@x"}));
+}
+
 TEST_F(TAddrListTest, GroupsAreDeletedAndRenamedWithTheirSubGroups)
 {
     TAddrList list;
