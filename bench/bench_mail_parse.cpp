@@ -242,7 +242,7 @@ void BM_LoadIndex100k_Ours(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kIndexedMessages);
 }
-BENCHMARK(BM_LoadIndex100k_Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadIndex100k_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_SaveIndex100k_Ours(benchmark::State &state)
 {
@@ -270,7 +270,7 @@ void BM_LoadIndex100k_ListAndRead(benchmark::State &state)
         benchmark::DoNotOptimize(index.readAll().size());
     }
 }
-BENCHMARK(BM_LoadIndex100k_ListAndRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadIndex100k_ListAndRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 class TimeKeeper : public benchmark::ConsoleReporter
 {
