@@ -8,25 +8,33 @@
 // - a new message file in a box of n files;
 // - importing n contacts (half of them replacing one of the same name) into a
 //   book of n, and building the frequent-contacts list of a book of n.
+//
+// Each iteration times one run at n and one at 2n back to back (in turn which
+// goes first), and the figure is the median of the iterations' ratios: a
+// machine whose speed drifts between the two sizes moves both alike.
 #include "htmleditor/FileReferences.h"
 #include "mail/engine/MessageFile.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TMailMessage.h"
 
-#include "bench/RatioReporter.h"
-
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <vector>
 
 namespace {
 
@@ -35,6 +43,24 @@ QTemporaryDir &scratch()
     static QTemporaryDir dir;
     return dir;
 }
+
+// Seconds of what runs inside timed(), the set-up around it left out.
+class Stopwatch
+{
+public:
+    template<typename F>
+    void timed(F &&work)
+    {
+        m_timer.start();
+        work();
+        m_seconds += double(m_timer.nsecsElapsed()) / 1e9;
+    }
+    [[nodiscard]] double seconds() const { return m_seconds; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_seconds = 0;
+};
 
 // A page of n KB: a few pictures, then an attribute value that is never
 // closed, with a blank every few characters.
@@ -47,19 +73,25 @@ QString pageWithUnclosedValue(int kilobytes)
     return page;
 }
 
-void BM_FileReferences(benchmark::State &state)
+double fileReferences(int kilobytes)
 {
+    static std::map<int, QString> pages;
     const QString base = scratch().path() + QStringLiteral("/page/");
-    QDir().mkpath(base);
-    QFile(base + QStringLiteral("pic.gif")).open(QIODevice::WriteOnly);
-    const QString page = pageWithUnclosedValue(int(state.range(0)));
-    for (auto _ : state) {
+    if (pages.empty()) {
+        QDir().mkpath(base);
+        QFile(base + QStringLiteral("pic.gif")).open(QIODevice::WriteOnly);
+    }
+    auto &page = pages[kilobytes];
+    if (page.isEmpty())
+        page = pageWithUnclosedValue(kilobytes);
+    Stopwatch watch;
+    watch.timed([&] {
         QStringList files;
         benchmark::DoNotOptimize(
             FileReferences::toContentIds(page, base, u"src", QStringLiteral("scrivane.local"), &files, {}));
-    }
+    });
+    return watch.seconds();
 }
-BENCHMARK(BM_FileReferences)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray messageWithPictures(int pictures)
 {
@@ -78,19 +110,23 @@ QByteArray messageWithPictures(int pictures)
     return m + "--rel--\r\n";
 }
 
-void BM_ShowMessageWithPictures(benchmark::State &state)
+double showMessageWithPictures(int pictures)
 {
-    const QByteArray source = messageWithPictures(int(state.range(0)));
+    static std::map<int, QByteArray> sources;
+    auto &source = sources[pictures];
+    if (source.isEmpty())
+        source = messageWithPictures(pictures);
     const QString cache = scratch().path() + QStringLiteral("/cache");
     QDir().mkpath(cache);
-    for (auto _ : state) {
+    Stopwatch watch;
+    watch.timed([&] {
         mail::TMailMessage m;
         m.setSource(source);
         m.Parse(false);
         benchmark::DoNotOptimize(m.HtmlForDisplay({}, cache));
-    }
+    });
+    return watch.seconds();
 }
-BENCHMARK(BM_ShowMessageWithPictures)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A box of n message files, last changed long ago.
 QString boxOf(int files)
@@ -108,18 +144,18 @@ QString boxOf(int files)
     return folder;
 }
 
-void BM_NewMessageFile(benchmark::State &state)
+// A new file in the box, a hundred times (each removed again outside the time).
+double newMessageFile(int files)
 {
-    const QString folder = boxOf(int(state.range(0)));
-    for (auto _ : state) {
-        const QString path = mail::MessageFile::create(folder, "From: a@example.cn\r\n\r\nx\r\n");
-        benchmark::DoNotOptimize(path);
-        state.PauseTiming();
+    const QString folder = boxOf(files);
+    Stopwatch watch;
+    for (int i = 0; i < 100; ++i) {
+        QString path;
+        watch.timed([&] { path = mail::MessageFile::create(folder, "From: a@example.cn\r\n\r\nx\r\n"); });
         mail::MessageFile::remove(path);
-        state.ResumeTiming();
     }
+    return watch.seconds();
 }
-BENCHMARK(BM_NewMessageFile)->Arg(10000)->Arg(20000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 mail::AddrRecord contact(int n, int uses)
 {
@@ -131,38 +167,85 @@ mail::AddrRecord contact(int n, int uses)
     return r;
 }
 
-void BM_ImportContacts(benchmark::State &state)
+// n contacts into a book of n; half of them replace one of the book's.
+// Making and freeing the book are left out.
+double importContacts(int n)
 {
-    const int n = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto book = std::make_unique<mail::TAddrList>();
-        for (int i = 0; i < n; ++i)
-            book->AddRecord(contact(i * 2, i % 50));
-        state.ResumeTiming();
-        // Half the imported contacts replace one of the book's.
+    auto book = std::make_unique<mail::TAddrList>();
+    for (int i = 0; i < n; ++i)
+        book->AddRecord(contact(i * 2, i % 50));
+    Stopwatch watch;
+    watch.timed([&] {
         for (int i = 0; i < n; ++i)
             book->AddRecord(contact(i, 0));
         benchmark::DoNotOptimize(book->count());
-        // Freeing the whole book is not the import; it is left out of the time.
-        state.PauseTiming();
-        book.reset();
-        state.ResumeTiming();
-    }
+    });
+    return watch.seconds();
 }
-BENCHMARK(BM_ImportContacts)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FrequentContacts(benchmark::State &state)
+double frequentContacts(int n)
 {
-    const int n = int(state.range(0));
-    mail::TAddrList book;
-    for (int i = 0; i < n; ++i)
-        book.AddRecord(contact(i, (i * 7919) % 1000));
+    static std::map<int, std::unique_ptr<mail::TAddrList>> books;
+    auto &book = books[n];
+    if (!book) {
+        book = std::make_unique<mail::TAddrList>();
+        for (int i = 0; i < n; ++i)
+            book->AddRecord(contact(i, (i * 7919) % 1000));
+    }
     QListWidget list;
-    for (auto _ : state)
-        book.FillFrequentList(&list);
+    Stopwatch watch;
+    watch.timed([&] { book->FillFrequentList(&list); });
+    return watch.seconds();
 }
-BENCHMARK(BM_FrequentContacts)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+struct Path
+{
+    const char *name;
+    int n;
+    std::function<double(int)> run; // seconds of one timed run at a size
+};
+
+const Path kPaths[] = {
+    {"editor file-reference rewrite, 64 -> 128 KB", 64, fileReferences},
+    {"message shown with 2000 -> 4000 pictures", 2000, showMessageWithPictures},
+    {"new message file (x100) in a box of 10000 -> 20000", 10000, newMessageFile},
+    {"import of 16000 -> 32000 contacts", 16000, importContacts},
+    {"frequent contacts of 16000 -> 32000", 16000, frequentContacts},
+};
+
+struct Growth
+{
+    std::vector<double> small, large, ratios;
+};
+std::map<std::string, Growth> growths;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_Growth(benchmark::State &state, const Path &path)
+{
+    Growth &g = growths[path.name];
+    bool smallFirst = true;
+    for (auto _ : state) {
+        double small = 0, large = 0;
+        if (smallFirst) {
+            small = path.run(path.n);
+            large = path.run(2 * path.n);
+        } else {
+            large = path.run(2 * path.n);
+            small = path.run(path.n);
+        }
+        smallFirst = !smallFirst;
+        state.SetIterationTime(small + large);
+        g.small.push_back(small);
+        g.large.push_back(large);
+        g.ratios.push_back(large / small);
+    }
+    state.counters["ratio"] = median(g.ratios);
+}
 
 } // namespace
 
@@ -177,37 +260,23 @@ int main(int argc, char **argv)
     // varies from run to run more than the growth being measured.
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     mallopt(M_MMAP_THRESHOLD, 1 << 26);
+    for (const Path &path : kPaths)
+        benchmark::RegisterBenchmark(path.name, BM_Growth, path)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(1.0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nGrowth when the input doubles (time at 2n / time at n; at most 2 and a bit is the goal):\n");
-    const struct
-    {
-        const char *name;
-        const char *small;
-        const char *large;
-    } paths[] = {
-        {"editor file-reference rewrite, 64 -> 128 KB", "BM_FileReferences/64/real_time",
-         "BM_FileReferences/128/real_time"},
-        {"message shown with 2000 -> 4000 pictures", "BM_ShowMessageWithPictures/2000/real_time",
-         "BM_ShowMessageWithPictures/4000/real_time"},
-        {"new message file in a box of 10000 -> 20000", "BM_NewMessageFile/10000/real_time",
-         "BM_NewMessageFile/20000/real_time"},
-        {"import of 16000 -> 32000 contacts", "BM_ImportContacts/16000/real_time",
-         "BM_ImportContacts/32000/real_time"},
-        {"frequent contacts of 16000 -> 32000", "BM_FrequentContacts/16000/real_time",
-         "BM_FrequentContacts/32000/real_time"},
-    };
-    for (const auto &p : paths) {
-        const auto small = reporter.times.find(p.small);
-        const auto large = reporter.times.find(p.large);
-        if (small != reporter.times.end() && large != reporter.times.end() && small->second > 0)
-            std::printf("  %-48s %.2f  (%.3g -> %.3g)\n", p.name, large->second / small->second, small->second,
-                        large->second);
+    std::printf("\nGrowth when the input doubles (median of time at 2n / time at n; at most 2 and a bit is the goal):\n");
+    for (const Path &path : kPaths) {
+        const auto g = growths.find(path.name);
+        if (g != growths.end() && !g->second.ratios.empty())
+            std::printf("  %-52s %.2f  (%.3g -> %.3g ms, %zu pairs)\n", path.name, median(g->second.ratios),
+                        median(g->second.small) * 1e3, median(g->second.large) * 1e3, g->second.ratios.size());
     }
     return 0;
 }
