@@ -105,27 +105,33 @@ inline Books &reportBooks(std::unique_ptr<Books> &books, const std::function<QSt
 // The bare read a report window is measured against: a statement with
 // positional values run through the data layer, a data set in the given
 // transaction of the data module opened, read to its end and closed, and
-// the transaction committed.
-inline void readBare(benchmark::State &state, Books &books, db::Transaction &tr, const QString &statement,
-                     const QList<db::Value> &values)
+// the transaction committed. One run; the rows read.
+inline int readBareOnce(Books &books, db::Transaction &tr, const QString &statement, const QList<db::Value> &values)
 {
     // The data set binds named parameters.
     QString sql = statement;
     for (int i = 0; i < values.size(); ++i)
         sql.replace(sql.indexOf(u'?'), 1, QStringLiteral(":P%1").arg(i));
+    db::DataSet ds(books.dm().dbDemo());
+    ds.setTransaction(&tr);
+    for (int i = 0; i < values.size(); ++i)
+        ds.setParam(QStringLiteral("P%1").arg(i), values[i]);
+    ds.setSelectSql(sql);
+    ds.open();
+    ds.fetchAll();
+    const int rows = ds.rowCount();
+    ds.close();
+    tr.commit();
+    return rows;
+}
+
+// readBareOnce() as the benchmark's iterations.
+inline void readBare(benchmark::State &state, Books &books, db::Transaction &tr, const QString &statement,
+                     const QList<db::Value> &values)
+{
     int rows = 0;
-    for (auto _ : state) {
-        db::DataSet ds(books.dm().dbDemo());
-        ds.setTransaction(&tr);
-        for (int i = 0; i < values.size(); ++i)
-            ds.setParam(QStringLiteral("P%1").arg(i), values[i]);
-        ds.setSelectSql(sql);
-        ds.open();
-        ds.fetchAll();
-        rows = ds.rowCount();
-        ds.close();
-        tr.commit();
-    }
+    for (auto _ : state)
+        rows = readBareOnce(books, tr, statement, values);
     state.counters["rows"] = rows;
 }
 

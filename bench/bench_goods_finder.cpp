@@ -7,11 +7,13 @@
 //   them; the baseline is the same bound select of the 50 goods run through
 //   the data layer (a data set opened, read and closed).
 //
-// Printed at the end: the ratios (goal: within 1.5 times the bound select).
+// Each iteration runs both back to back; printed at the end: the median of
+// the iterations' ratios (goal: within 1.5 times the bound select).
 //
 // Run from the build folder's bench/ (the program folder is its parent).
 #include <benchmark/benchmark.h>
 
+#include "bench/PairedRatio.h"
 #include "bench/WindowBench.h"
 
 #include <QLineEdit>
@@ -61,13 +63,11 @@ windowbench::Books &books()
 
 const QString kPrefixes[] = {QStringLiteral("ABC"), QStringLiteral("B")};
 
-void BM_BoundSelect(benchmark::State &state)
+// The bound select of the prefix's first 50 goods through the data layer.
+double boundSelect(const QString &prefix)
 {
-    Tfrm_Base0003 &dm = books().dm();
-    const QString prefix = kPrefixes[state.range(0)];
-    int rows = 0;
-    for (auto _ : state) {
-        db::DataSet goods(dm.dbDemo());
+    return paired::seconds([&] {
+        db::DataSet goods(books().dm().dbDemo());
         goods.useOwnTransaction(db::TransactionOptions::read());
         goods.setSelectSql(QStringLiteral(
             "SELECT first 50 GOODSID,CODE,NAME,SPECS,COLOR,UNITID,WEIGHTCODE,PPRICE,SPRICE,UINT2,U1U2RATE,PERNUM,WEIGHT,"
@@ -76,14 +76,27 @@ void BM_BoundSelect(benchmark::State &state)
         goods.setParam(QStringLiteral("P0"), prefix);
         goods.open();
         goods.fetchAll();
-        rows = goods.rowCount();
         goods.close();
         goods.transaction().rollback();
-    }
-    state.counters["rows"] = rows;
+    });
 }
 
-void BM_FinderSearch(benchmark::State &state)
+// The prefix typed into the open finder until its goods are listed.
+double finderSearch(Tfrm_findWareInfo *finder, const QString &prefix)
+{
+    return paired::seconds([&] {
+        finder->edtCode->setText(prefix);
+        Q_EMIT finder->edtCode->textEdited(prefix);
+        finder->viewFDB->fetchAll();
+        QCoreApplication::processEvents();
+    });
+}
+
+std::string pairName(int arg) { return "prefix " + kPrefixes[arg].toStdString(); }
+
+// Each iteration the bound select and the finder's search of the same prefix,
+// back to back.
+void BM_FinderAgainstBoundSelect(benchmark::State &state)
 {
     books();
     const QString prefix = kPrefixes[state.range(0)];
@@ -94,24 +107,14 @@ void BM_FinderSearch(benchmark::State &state)
     QWidget bill;
     Tfrm_findWareInfo::ShowGoodsFinder(GoodsFinderRequest::forBill(&bill, nullptr, &lines, btOtherIn));
     Tfrm_findWareInfo *finder = Tfrm_findWareInfo::instance();
-    int rows = 0;
-    for (auto _ : state) {
-        finder->edtCode->setText(prefix);
-        Q_EMIT finder->edtCode->textEdited(prefix);
-        finder->viewFDB->fetchAll();
-        QCoreApplication::processEvents();
-        rows = finder->viewFDB->rowCount();
-    }
-    state.counters["rows"] = rows;
+    paired::run(
+        state, pairName(int(state.range(0))), [&] { return boundSelect(prefix); },
+        [&] { return finderSearch(finder, prefix); });
+    state.counters["rows"] = finder->viewFDB->rowCount();
     delete finder;
 }
 
-// Each prefix's baseline right before it, so that the load of the machine
-// weighs on both alike.
-BENCHMARK(BM_BoundSelect)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_FinderSearch)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_BoundSelect)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_FinderSearch)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_FinderAgainstBoundSelect)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 } // namespace
 
@@ -119,16 +122,12 @@ int main(int argc, char **argv)
 {
     return windowbench::run(
         argc, argv,
-        [](const RatioReporter &reporter) {
-            for (int arg : {0, 1}) {
-                const std::string suffix = "/" + std::to_string(arg) + "/";
-                const double bare = reporter.time("BM_BoundSelect" + suffix);
-                const double finder = reporter.time("BM_FinderSearch" + suffix);
-                if (bare > 0 && finder > 0)
-                    std::printf("Prefix \"%s\": the finder %.1f ms, %.2f times the bound select (%.1f ms; goal: within "
-                                "1.5)\n",
-                                qPrintable(kPrefixes[arg]), finder, finder / bare, bare);
-            }
+        [](const RatioReporter &) {
+            for (int arg : {0, 1})
+                if (const paired::Times *t = paired::find(pairName(arg)))
+                    std::printf("Prefix \"%s\": the finder %.1f ms, %.2f times the bound select (%.1f ms; medians of "
+                                "%zu pairs; goal: within 1.5)\n",
+                                qPrintable(kPrefixes[arg]), t->subjectMs(), t->ratio(), t->baseMs(), t->ratios.size());
         },
         [] { g_books.reset(); });
 }

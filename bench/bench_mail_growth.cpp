@@ -17,24 +17,22 @@
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TMailMessage.h"
 
+#include "bench/PairedRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 #include <map>
-#include <string>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <vector>
 
 namespace {
 
@@ -43,24 +41,6 @@ QTemporaryDir &scratch()
     static QTemporaryDir dir;
     return dir;
 }
-
-// Seconds of what runs inside timed(), the set-up around it left out.
-class Stopwatch
-{
-public:
-    template<typename F>
-    void timed(F &&work)
-    {
-        m_timer.start();
-        work();
-        m_seconds += double(m_timer.nsecsElapsed()) / 1e9;
-    }
-    [[nodiscard]] double seconds() const { return m_seconds; }
-
-private:
-    QElapsedTimer m_timer;
-    double m_seconds = 0;
-};
 
 // A page of n KB: a few pictures, then an attribute value that is never
 // closed, with a blank every few characters.
@@ -84,13 +64,11 @@ double fileReferences(int kilobytes)
     auto &page = pages[kilobytes];
     if (page.isEmpty())
         page = pageWithUnclosedValue(kilobytes);
-    Stopwatch watch;
-    watch.timed([&] {
+    return paired::seconds([&] {
         QStringList files;
         benchmark::DoNotOptimize(
             FileReferences::toContentIds(page, base, u"src", QStringLiteral("scrivane.local"), &files, {}));
     });
-    return watch.seconds();
 }
 
 QByteArray messageWithPictures(int pictures)
@@ -118,14 +96,12 @@ double showMessageWithPictures(int pictures)
         source = messageWithPictures(pictures);
     const QString cache = scratch().path() + QStringLiteral("/cache");
     QDir().mkpath(cache);
-    Stopwatch watch;
-    watch.timed([&] {
+    return paired::seconds([&] {
         mail::TMailMessage m;
         m.setSource(source);
         m.Parse(false);
         benchmark::DoNotOptimize(m.HtmlForDisplay({}, cache));
     });
-    return watch.seconds();
 }
 
 // A box of n message files, last changed long ago.
@@ -148,13 +124,13 @@ QString boxOf(int files)
 double newMessageFile(int files)
 {
     const QString folder = boxOf(files);
-    Stopwatch watch;
+    double total = 0;
     for (int i = 0; i < 100; ++i) {
         QString path;
-        watch.timed([&] { path = mail::MessageFile::create(folder, "From: a@example.cn\r\n\r\nx\r\n"); });
+        total += paired::seconds([&] { path = mail::MessageFile::create(folder, "From: a@example.cn\r\n\r\nx\r\n"); });
         mail::MessageFile::remove(path);
     }
-    return watch.seconds();
+    return total;
 }
 
 mail::AddrRecord contact(int n, int uses)
@@ -174,13 +150,11 @@ double importContacts(int n)
     auto book = std::make_unique<mail::TAddrList>();
     for (int i = 0; i < n; ++i)
         book->AddRecord(contact(i * 2, i % 50));
-    Stopwatch watch;
-    watch.timed([&] {
+    return paired::seconds([&] {
         for (int i = 0; i < n; ++i)
             book->AddRecord(contact(i, 0));
         benchmark::DoNotOptimize(book->count());
     });
-    return watch.seconds();
 }
 
 double frequentContacts(int n)
@@ -193,9 +167,7 @@ double frequentContacts(int n)
             book->AddRecord(contact(i, (i * 7919) % 1000));
     }
     QListWidget list;
-    Stopwatch watch;
-    watch.timed([&] { book->FillFrequentList(&list); });
-    return watch.seconds();
+    return paired::seconds([&] { book->FillFrequentList(&list); });
 }
 
 struct Path
@@ -213,38 +185,10 @@ const Path kPaths[] = {
     {"frequent contacts of 16000 -> 32000", 16000, frequentContacts},
 };
 
-struct Growth
-{
-    std::vector<double> small, large, ratios;
-};
-std::map<std::string, Growth> growths;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_Growth(benchmark::State &state, const Path &path)
 {
-    Growth &g = growths[path.name];
-    bool smallFirst = true;
-    for (auto _ : state) {
-        double small = 0, large = 0;
-        if (smallFirst) {
-            small = path.run(path.n);
-            large = path.run(2 * path.n);
-        } else {
-            large = path.run(2 * path.n);
-            small = path.run(path.n);
-        }
-        smallFirst = !smallFirst;
-        state.SetIterationTime(small + large);
-        g.small.push_back(small);
-        g.large.push_back(large);
-        g.ratios.push_back(large / small);
-    }
-    state.counters["ratio"] = median(g.ratios);
+    paired::run(
+        state, path.name, [&] { return path.run(path.n); }, [&] { return path.run(2 * path.n); });
 }
 
 } // namespace
@@ -272,11 +216,9 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     std::printf("\nGrowth when the input doubles (median of time at 2n / time at n; at most 2 and a bit is the goal):\n");
-    for (const Path &path : kPaths) {
-        const auto g = growths.find(path.name);
-        if (g != growths.end() && !g->second.ratios.empty())
-            std::printf("  %-52s %.2f  (%.3g -> %.3g ms, %zu pairs)\n", path.name, median(g->second.ratios),
-                        median(g->second.small) * 1e3, median(g->second.large) * 1e3, g->second.ratios.size());
-    }
+    for (const Path &path : kPaths)
+        if (const paired::Times *t = paired::find(path.name))
+            std::printf("  %-52s %.2f  (%.3g -> %.3g ms, %zu pairs)\n", path.name, t->ratio(), t->baseMs(),
+                        t->subjectMs(), t->ratios.size());
     return 0;
 }

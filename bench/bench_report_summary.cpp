@@ -14,12 +14,14 @@
 //
 // Printed at the end: each find's time and its ratio to the bare statement
 // (goal: at most 1.2), and the statement's ratio to its floor (goal: at
-// most 1.5).
+// most 1.5). Each ratio is measured in pairs, the two run back to back in
+// each iteration, and printed as the median of the iterations' ratios.
 //
 // Run from the build folder's bench/ (the program folder is its parent).
 // Loading the lines takes a while before the timed runs.
 #include <benchmark/benchmark.h>
 
+#include "bench/PairedRatio.h"
 #include "bench/PurchaseLedger.h"
 #include "bench/WindowBench.h"
 
@@ -70,28 +72,18 @@ struct Find
     std::function<void(Tfrm_BaseQry &)> fill;
 };
 
-const Find kWhole{"whole", [](Tfrm_BaseQry &) {}};
-const Find kMonth{"month", [](Tfrm_BaseQry &w) {
+const Find kWhole{"Whole", [](Tfrm_BaseQry &) {}};
+const Find kMonth{"Month", [](Tfrm_BaseQry &w) {
                       qobject_cast<QComboBox *>(w.condition(QStringLiteral("cbDepot")))->setEditText(QStringLiteral("仓库3"));
                       qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill1")))->setValue(QDate(2024, 5, 1));
                       qobject_cast<NullableDateEdit *>(w.condition(QStringLiteral("dtBill2")))->setValue(QDate(2024, 5, 31));
                   }};
 
-// The report's own statement, as its find builds it.
-void baseline(benchmark::State &state, const Find &find)
-{
-    ledger();
-    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
-    find.fill(*w);
-    const ReportQuery q = w->BuildQuerySQL();
-    windowbench::readBare(state, ledger(), ledger().dm().trRead(), q.sql(), q.values());
-}
-
 // The floor: the lines grouped by goods alone, then named. The month find
 // narrows as the report's find does, by warehouse name and bill date. The
 // masters lead the join (an inner join lets the optimizer read the lines
 // first, which is several times slower here).
-void floorQuery(benchmark::State &state, const Find &find)
+double floorRead(const Find &find)
 {
     const bool month = &find == &kMonth;
     const QString sql = QStringLiteral(
@@ -104,55 +96,72 @@ void floorQuery(benchmark::State &state, const Find &find)
                                        : QString());
     const QList<db::Value> values =
         month ? QList<db::Value>{QStringLiteral("仓库3"), QDate(2024, 5, 1), QDate(2024, 5, 31)} : QList<db::Value>{};
-    windowbench::readBare(state, ledger(), ledger().dm().trRead(), sql, values);
+    return paired::seconds([&] { windowbench::readBareOnce(ledger(), ledger().dm().trRead(), sql, values); });
 }
 
-void window(benchmark::State &state, const Find &find, bool toFooter)
+enum class Measure { Floor, FirstRows, FooterSums };
+
+// The window's find from "查找" to its first rows in the grid, or to the
+// footer sums over every row.
+double findOnce(Tfrm_BaseQry &w, Measure until)
+{
+    bool ended = false;
+    auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
+    const double seconds = paired::seconds([&] {
+        w.act_find->trigger();
+        if (until == Measure::FooterSums) {
+            while (!ended || !w.DBGridEh1->isFooterComplete())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
+        } else {
+            while (w.DBGridEh1->model()->rowCount() == 0 && !ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QObject::disconnect(c);
+    return seconds;
+}
+
+std::string pairName(const Find &find, Measure m)
+{
+    return std::string(find.name) + (m == Measure::Floor ? ", statement" : m == Measure::FirstRows ? ", FirstRows" : ", FooterSums");
+}
+
+// Each iteration the report's own statement (as its find builds it, read
+// bare) and, back to back with it, its floor or the window's find.
+void againstStatement(benchmark::State &state, const Find &find, Measure measure)
 {
     ledger();
     std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
     find.fill(*w);
     w->resize(1000, 600);
     w->show();
-    int rows = 0;
-    for (auto _ : state) {
-        bool ended = false;
-        auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
-        w->act_find->trigger();
-        if (toFooter) {
-            while (!ended || !w->DBGridEh1->isFooterComplete())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
-        } else {
-            while (w->DBGridEh1->model()->rowCount() == 0 && !ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
-            state.PauseTiming();
-            while (!ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
-            state.ResumeTiming();
-        }
-        QObject::disconnect(c);
-        rows = w->qryComm->recordCount();
+    const ReportQuery q = w->BuildQuerySQL();
+    auto statement = [&] {
+        return paired::seconds([&] { windowbench::readBareOnce(ledger(), ledger().dm().trRead(), q.sql(), q.values()); });
+    };
+    if (measure == Measure::Floor) {
+        paired::run(state, pairName(find, measure), [&] { return floorRead(find); }, statement);
+    } else {
+        paired::run(state, pairName(find, measure), statement, [&] { return findOnce(*w, measure); });
+        state.counters["rows"] = w->qryComm->recordCount();
     }
-    state.counters["rows"] = rows;
 }
 
-void BM_Floor_Whole(benchmark::State &s) { floorQuery(s, kWhole); }
-void BM_Floor_Month(benchmark::State &s) { floorQuery(s, kMonth); }
-void BM_Baseline_Whole(benchmark::State &s) { baseline(s, kWhole); }
-void BM_FirstRows_Whole(benchmark::State &s) { window(s, kWhole, false); }
-void BM_FooterSums_Whole(benchmark::State &s) { window(s, kWhole, true); }
-void BM_Baseline_Month(benchmark::State &s) { baseline(s, kMonth); }
-void BM_FirstRows_Month(benchmark::State &s) { window(s, kMonth, false); }
-void BM_FooterSums_Month(benchmark::State &s) { window(s, kMonth, true); }
+void BM_StatementAgainstFloor_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::Floor); }
+void BM_FirstRows_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::FirstRows); }
+void BM_FooterSums_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::FooterSums); }
+void BM_StatementAgainstFloor_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::Floor); }
+void BM_FirstRows_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::FirstRows); }
+void BM_FooterSums_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::FooterSums); }
 
-BENCHMARK(BM_Floor_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Floor_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_Baseline_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_FirstRows_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_FooterSums_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Baseline_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_FirstRows_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_FooterSums_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_StatementAgainstFloor_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FirstRows_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_FooterSums_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_StatementAgainstFloor_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_FirstRows_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_FooterSums_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 } // namespace
 
@@ -160,20 +169,21 @@ int main(int argc, char **argv)
 {
     return windowbench::run(
         argc, argv,
-        [](const RatioReporter &reporter) {
-            for (const char *find : {"Whole", "Month"}) {
-                const double base = reporter.time(std::string("BM_Baseline_") + find);
-                const double bottom = reporter.time(std::string("BM_Floor_") + find);
-                if (base > 0 && bottom > 0)
-                    std::printf("%s, statement: %.1f ms, %.2f times its floor (%.1f ms; goal: at most 1.5)\n", find,
-                                base, base / bottom, bottom);
-                for (const char *step : {"FirstRows", "FooterSums"}) {
-                    const double t = reporter.time(std::string("BM_") + step + "_" + find);
-                    if (base > 0 && t > 0)
-                        std::printf("%s, %s: %.1f ms, %.2f times the bare statement (%.1f ms; goal: at most 1.2)\n",
-                                    find, step, t, t / base, base);
-                }
-            }
+        [](const RatioReporter &) {
+            for (const Find *f : {&kWhole, &kMonth})
+                for (Measure m : {Measure::Floor, Measure::FirstRows, Measure::FooterSums})
+                    if (const paired::Times *t = paired::find(pairName(*f, m))) {
+                        if (m == Measure::Floor)
+                            std::printf("%s: %.1f ms, %.2f times its floor (%.1f ms; medians of %zu pairs; goal: at "
+                                        "most 1.5)\n",
+                                        pairName(*f, m).c_str(), t->subjectMs(), t->ratio(), t->baseMs(),
+                                        t->ratios.size());
+                        else
+                            std::printf("%s: %.1f ms, %.2f times the bare statement (%.1f ms; medians of %zu pairs; "
+                                        "goal: at most 1.2)\n",
+                                        pairName(*f, m).c_str(), t->subjectMs(), t->ratio(), t->baseMs(),
+                                        t->ratios.size());
+                    }
         },
         [] { g_ledger.reset(); });
 }

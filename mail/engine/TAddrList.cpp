@@ -300,10 +300,16 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
     m_lastAdded = qsizetype(m_records.size()) - 1;
     m_lastAddedGroup = added.value(Group);
     m_lastAddedName = added.value(Name);
-    // Most records come trimmed, and then the hash looked up is the hash stored.
-    indexRecord(m_lastAddedGroup == group && m_lastAddedName == name ? hash
-                                                                     : keyHash(m_lastAddedGroup, m_lastAddedName),
-                qint32(m_lastAdded));
+    // Most records come trimmed, and then the hash looked up is the hash
+    // stored: the new record goes where the look-up ended.
+    if (m_lastAddedGroup != group || m_lastAddedName != name) {
+        indexRecord(keyHash(m_lastAddedGroup, m_lastAddedName), qint32(m_lastAdded));
+    } else if (same != m_index.end()) {
+        m_sameHashBefore.back() = *same;
+        *same = qint32(m_lastAdded);
+    } else {
+        m_index.insert(hash, qint32(m_lastAdded));
+    }
     return m_records.back().get();
 }
 
