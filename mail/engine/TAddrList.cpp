@@ -153,23 +153,58 @@ void TAddrList::ensureIndex() const
     }
     if (m_indexValid)
         return;
-    m_index.clear();
-    m_index.reserve(qsizetype(m_records.size()));
+    m_slots.clear();
+    m_usedSlots = 0;
+    reserveIndex(qsizetype(m_records.size()));
     m_sameHashBefore.assign(m_records.size(), -1);
-    for (size_t i = 0; i < m_records.size(); ++i)
-        if (const auto &record = m_records[i])
-            indexRecord(keyHash(record->value(Group), record->value(Name)), qint32(i));
+    for (size_t i = 0; i < m_records.size(); ++i) {
+        if (const auto &record = m_records[i]) {
+            qint32 *last = lastOf(keyHash(record->value(Group), record->value(Name)), true);
+            m_sameHashBefore[i] = *last;
+            *last = qint32(i);
+        }
+    }
     m_indexValid = true;
 }
 
-void TAddrList::indexRecord(quint32 hash, qint32 position) const
+void TAddrList::reserveIndex(qsizetype hashes) const
 {
-    const auto last = m_index.find(hash);
-    if (last == m_index.end()) {
-        m_index.insert(hash, position);
-    } else {
-        m_sameHashBefore[size_t(position)] = *last;
-        *last = position;
+    size_t size = std::max<size_t>(m_slots.size(), 16);
+    while (size < size_t(hashes) * 2)
+        size *= 2;
+    if (size == m_slots.size())
+        return;
+    std::vector<IndexSlot> old(size);
+    old.swap(m_slots);
+    const size_t mask = size - 1;
+    for (const IndexSlot &slot : old) {
+        if (slot.last == kFreeSlot)
+            continue;
+        size_t i = slot.hash & mask;
+        while (m_slots[i].last != kFreeSlot)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+qint32 *TAddrList::lastOf(quint32 hash, bool add) const
+{
+    if (add)
+        reserveIndex(m_usedSlots + 1);
+    if (m_slots.empty())
+        return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        IndexSlot &slot = m_slots[i];
+        if (slot.last == kFreeSlot) {
+            if (!add)
+                return nullptr;
+            slot = {hash, -1};
+            ++m_usedSlots;
+            return &slot.last;
+        }
+        if (slot.hash == hash)
+            return &slot.last;
     }
 }
 
@@ -276,11 +311,10 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
     const QString group = trimmedCopy(record.value(Group));
     const quint32 hash = keyHash(group, name);
     ensureIndex();
-    const auto same = m_index.find(hash);
-    if (same != m_index.end()) {
+    if (qint32 *last = lastOf(hash, false)) {
         // Unlinks and drops the records of this group and name; others that
         // share the hash stay linked.
-        for (qint32 *link = &*same; *link >= 0;) {
+        for (qint32 *link = last; *link >= 0;) {
             const qint32 i = *link;
             auto &old = m_records[size_t(i)];
             if (old && old->value(Group) == group && old->value(Name) == name) {
@@ -300,16 +334,13 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
     m_lastAdded = qsizetype(m_records.size()) - 1;
     m_lastAddedGroup = added.value(Group);
     m_lastAddedName = added.value(Name);
-    // Most records come trimmed, and then the hash looked up is the hash
-    // stored: the new record goes where the look-up ended.
-    if (m_lastAddedGroup != group || m_lastAddedName != name) {
-        indexRecord(keyHash(m_lastAddedGroup, m_lastAddedName), qint32(m_lastAdded));
-    } else if (same != m_index.end()) {
-        m_sameHashBefore.back() = *same;
-        *same = qint32(m_lastAdded);
-    } else {
-        m_index.insert(hash, qint32(m_lastAdded));
-    }
+    // Most records come trimmed, and then the hash looked up is the hash stored.
+    qint32 *last = lastOf(m_lastAddedGroup == group && m_lastAddedName == name
+                              ? hash
+                              : keyHash(m_lastAddedGroup, m_lastAddedName),
+                          true);
+    m_sameHashBefore.back() = *last;
+    *last = qint32(m_lastAdded);
     return m_records.back().get();
 }
 
@@ -318,7 +349,7 @@ void TAddrList::AddAll(TAddrList &other)
     const qsizetype added = other.count();
     m_records.reserve(m_records.size() + size_t(added));
     ensureIndex();
-    m_index.reserve(m_index.size() + added);
+    reserveIndex(m_usedSlots + added);
     m_sameHashBefore.reserve(m_records.capacity());
     for (auto &record : other.m_records)
         if (record)

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,15 +120,26 @@ private:
     void compact() const;
     void ensureIndex() const;
     void dropIndex() const { m_indexValid = false; }
-    void indexRecord(quint32 keyHash, qint32 position) const;
+    // The last position of a hash, null when none; with add, a new hash gets
+    // a slot holding -1 (no record yet).
+    qint32 *lastOf(quint32 keyHash, bool add) const;
+    void reserveIndex(qsizetype hashes) const;
     [[nodiscard]] static quint32 keyHash(const QString &group, const QString &name);
 
     mutable std::vector<std::unique_ptr<AddrRecord>> m_records;
     mutable qsizetype m_holes = 0;
     // The index, by the hash of a record's (group, name) as stored: each
-    // hash's last position, and for every position the one before it with the
-    // same hash (-1 for none). Small entries, and no text read to grow it.
-    mutable QHash<quint32, qint32> m_index;
+    // hash's last position, in a table of open addressing at most half full
+    // (one memory line read per look-up, and no text read to grow it), and
+    // for every position the one before it with the same hash (-1 for none).
+    struct IndexSlot
+    {
+        quint32 hash = 0;
+        qint32 last = kFreeSlot;
+    };
+    static constexpr qint32 kFreeSlot = std::numeric_limits<qint32>::min();
+    mutable std::vector<IndexSlot> m_slots; // a power of two of them, or none
+    mutable qsizetype m_usedSlots = 0;
     mutable std::vector<qint32> m_sameHashBefore;
     mutable bool m_indexValid = false;
     mutable qsizetype m_lastAdded = -1; // the record AddRecord handed out last, with its
