@@ -14,8 +14,8 @@
 //
 // Printed at the end: each find's time and its ratio to the bare statement
 // (goal: at most 1.2), and the statement's ratio to its floor (goal: at
-// most 1.5). Each ratio is measured in pairs, the two run back to back in
-// each iteration, and printed as the median of the iterations' ratios.
+// most 1.5), the latter measured in pairs, the two run back to back in each
+// iteration, and printed as the median of the iterations' ratios.
 //
 // Run from the build folder's bench/ (the program folder is its parent).
 // Loading the lines takes a while before the timed runs.
@@ -99,69 +99,77 @@ double floorRead(const Find &find)
     return paired::seconds([&] { windowbench::readBareOnce(ledger(), ledger().dm().trRead(), sql, values); });
 }
 
-enum class Measure { Floor, FirstRows, FooterSums };
-
-// The window's find from "查找" to its first rows in the grid, or to the
-// footer sums over every row.
-double findOnce(Tfrm_BaseQry &w, Measure until)
+// The report's statement against its floor, back to back in each iteration.
+void statementAgainstFloor(benchmark::State &state, const Find &find)
 {
-    bool ended = false;
-    auto c = QObject::connect(&w, &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
-    const double seconds = paired::seconds([&] {
-        w.act_find->trigger();
-        if (until == Measure::FooterSums) {
-            while (!ended || !w.DBGridEh1->isFooterComplete())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
-        } else {
-            while (w.DBGridEh1->model()->rowCount() == 0 && !ended)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    });
-    while (!ended)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QObject::disconnect(c);
-    return seconds;
+    ledger();
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
+    find.fill(*w);
+    const ReportQuery q = w->BuildQuerySQL();
+    paired::run(
+        state, find.name, [&] { return floorRead(find); },
+        [&] {
+            return paired::seconds(
+                [&] { windowbench::readBareOnce(ledger(), ledger().dm().trRead(), q.sql(), q.values()); });
+        });
 }
 
-std::string pairName(const Find &find, Measure m)
+// The report's own statement, as its find builds it.
+void baseline(benchmark::State &state, const Find &find)
 {
-    return std::string(find.name) + (m == Measure::Floor ? ", statement" : m == Measure::FirstRows ? ", FirstRows" : ", FooterSums");
+    ledger();
+    std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
+    find.fill(*w);
+    const ReportQuery q = w->BuildQuerySQL();
+    windowbench::readBare(state, ledger(), ledger().dm().trRead(), q.sql(), q.values());
 }
 
-// Each iteration the report's own statement (as its find builds it, read
-// bare) and, back to back with it, its floor or the window's find.
-void againstStatement(benchmark::State &state, const Find &find, Measure measure)
+void window(benchmark::State &state, const Find &find, bool toFooter)
 {
     ledger();
     std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, goodsSummary()));
     find.fill(*w);
     w->resize(1000, 600);
     w->show();
-    const ReportQuery q = w->BuildQuerySQL();
-    auto statement = [&] {
-        return paired::seconds([&] { windowbench::readBareOnce(ledger(), ledger().dm().trRead(), q.sql(), q.values()); });
-    };
-    if (measure == Measure::Floor) {
-        paired::run(state, pairName(find, measure), [&] { return floorRead(find); }, statement);
-    } else {
-        paired::run(state, pairName(find, measure), statement, [&] { return findOnce(*w, measure); });
-        state.counters["rows"] = w->qryComm->recordCount();
+    int rows = 0;
+    for (auto _ : state) {
+        bool ended = false;
+        auto c = QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool) { ended = true; });
+        w->act_find->trigger();
+        if (toFooter) {
+            while (!ended || !w->DBGridEh1->isFooterComplete())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
+        } else {
+            while (w->DBGridEh1->model()->rowCount() == 0 && !ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
+            state.PauseTiming();
+            while (!ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); // sleeps until an event comes
+            state.ResumeTiming();
+        }
+        QObject::disconnect(c);
+        rows = w->qryComm->recordCount();
     }
+    state.counters["rows"] = rows;
 }
 
-void BM_StatementAgainstFloor_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::Floor); }
-void BM_FirstRows_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::FirstRows); }
-void BM_FooterSums_Whole(benchmark::State &s) { againstStatement(s, kWhole, Measure::FooterSums); }
-void BM_StatementAgainstFloor_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::Floor); }
-void BM_FirstRows_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::FirstRows); }
-void BM_FooterSums_Month(benchmark::State &s) { againstStatement(s, kMonth, Measure::FooterSums); }
+void BM_StatementAgainstFloor_Whole(benchmark::State &s) { statementAgainstFloor(s, kWhole); }
+void BM_StatementAgainstFloor_Month(benchmark::State &s) { statementAgainstFloor(s, kMonth); }
+void BM_Baseline_Whole(benchmark::State &s) { baseline(s, kWhole); }
+void BM_FirstRows_Whole(benchmark::State &s) { window(s, kWhole, false); }
+void BM_FooterSums_Whole(benchmark::State &s) { window(s, kWhole, true); }
+void BM_Baseline_Month(benchmark::State &s) { baseline(s, kMonth); }
+void BM_FirstRows_Month(benchmark::State &s) { window(s, kMonth, false); }
+void BM_FooterSums_Month(benchmark::State &s) { window(s, kMonth, true); }
 
 BENCHMARK(BM_StatementAgainstFloor_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_FirstRows_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
-BENCHMARK(BM_FooterSums_Whole)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_StatementAgainstFloor_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_FirstRows_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_FooterSums_Month)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_Baseline_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FirstRows_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_FooterSums_Whole)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Baseline_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FirstRows_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FooterSums_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 
@@ -169,21 +177,20 @@ int main(int argc, char **argv)
 {
     return windowbench::run(
         argc, argv,
-        [](const RatioReporter &) {
-            for (const Find *f : {&kWhole, &kMonth})
-                for (Measure m : {Measure::Floor, Measure::FirstRows, Measure::FooterSums})
-                    if (const paired::Times *t = paired::find(pairName(*f, m))) {
-                        if (m == Measure::Floor)
-                            std::printf("%s: %.1f ms, %.2f times its floor (%.1f ms; medians of %zu pairs; goal: at "
-                                        "most 1.5)\n",
-                                        pairName(*f, m).c_str(), t->subjectMs(), t->ratio(), t->baseMs(),
-                                        t->ratios.size());
-                        else
-                            std::printf("%s: %.1f ms, %.2f times the bare statement (%.1f ms; medians of %zu pairs; "
-                                        "goal: at most 1.2)\n",
-                                        pairName(*f, m).c_str(), t->subjectMs(), t->ratio(), t->baseMs(),
-                                        t->ratios.size());
-                    }
+        [](const RatioReporter &reporter) {
+            for (const Find *f : {&kWhole, &kMonth}) {
+                if (const paired::Times *t = paired::find(f->name))
+                    std::printf("%s, statement: %.1f ms, %.2f times its floor (%.1f ms; medians of %zu pairs; goal: at "
+                                "most 1.5)\n",
+                                f->name, t->subjectMs(), t->ratio(), t->baseMs(), t->ratios.size());
+                const double base = reporter.time(std::string("BM_Baseline_") + f->name);
+                for (const char *step : {"FirstRows", "FooterSums"}) {
+                    const double t = reporter.time(std::string("BM_") + step + "_" + f->name);
+                    if (base > 0 && t > 0)
+                        std::printf("%s, %s: %.1f ms, %.2f times the bare statement (%.1f ms; goal: at most 1.2)\n",
+                                    f->name, step, t, t / base, base);
+                }
+            }
         },
         [] { g_ledger.reset(); });
 }
