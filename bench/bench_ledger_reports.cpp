@@ -34,7 +34,6 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataGrid.h"
 
@@ -51,19 +50,8 @@ constexpr int kDays = 730; // from 2023-01-02
 // database copy is the benchmark's own). Ledger row i is goods i mod 1000 in
 // warehouse (i / 1000) mod 4, dated in the order of i, so that ids follow
 // dates as the posting writes them; the balances are plausible figures.
-QString load(db::Transaction &tr)
+void fill(db::Transaction &tr)
 {
-    QStringList triggers;
-    {
-        db::Statement st(tr, QStringLiteral("select trim(rdb$trigger_name) from rdb$triggers where rdb$system_flag=0 "
-                                            "and rdb$relation_name in ('BAS_FULLBILL','BAS_ONDEPOT','SAL_SELL')"));
-        st.execute();
-        while (st.fetch())
-            triggers << st.value(0).toString();
-    }
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 inactive").arg(t));
-    tr.commit();
     tr.execute(QStringLiteral(
         "execute block as declare i int = 1; begin insert into bas_unit (unitid, name) values (1, '个'); "
         "while (i <= %1) do begin "
@@ -109,9 +97,11 @@ QString load(db::Transaction &tr)
                    .arg(kCustomers)
                    .arg(kStores));
     tr.commit();
-    for (const QString &t : triggers)
-        tr.execute(QStringLiteral("alter trigger %1 active").arg(t));
-    tr.commit();
+}
+
+QString load(db::Transaction &tr)
+{
+    windowbench::withTriggersOff(tr, {"BAS_FULLBILL", "BAS_ONDEPOT", "SAL_SELL"}, [&] { fill(tr); });
     return QStringLiteral("%1 ledger rows and %2 sales bills").arg(kLedgerRows).arg(kBills);
 }
 
