@@ -8,10 +8,9 @@
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/OrderCompletion.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
-#include "app/core/printing/TPreviewForm.h"
+#include "app/support/PreviewText.h"
 #include "app/production/Tfrm_RecIn.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/report/RenderedReport.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -175,13 +174,7 @@ TEST_F(RecInTest, TheMultiCustomerPrintPreviewsTheMarkedReceiptsByCustomer)
     for (int row : {1, 2})
         w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(row, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QString text;
-    onModal<TPreviewForm>([&](TPreviewForm *form) {
-        for (int i = 0; i < form->report().pageCount(); ++i)
-            text += form->report().pageText(i);
-        form->reject();
-    });
-    r.act_dynamic->trigger();
+    const QString text = apptest::PreviewTextOf(r.act_dynamic);
     const auto code = [this](const char *quantity) {
         return column("REC_IN a join REC_INDETAIL b on b.BILLID=a.BILLID", "a.BILLCODE",
                       QStringLiteral("b.QUANTITY=%1").arg(QLatin1String(quantity)))

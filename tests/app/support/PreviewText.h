@@ -9,10 +9,8 @@
 
 namespace apptest {
 
-// The text of every page the window's "打印预览" shows (a list, report or
-// bill window: anything with act_priew).
-template<class Window>
-QString PreviewText(Window &w)
+// The text of every page the preview that the action opens shows.
+inline QString PreviewTextOf(QAction *action)
 {
     QString text;
     testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
@@ -20,8 +18,16 @@ QString PreviewText(Window &w)
             text += form->report().pageText(i);
         form->reject();
     });
-    w.act_priew->trigger();
+    action->trigger();
     return text;
+}
+
+// The text of every page the window's "打印预览" shows (a list, report or
+// bill window: anything with act_priew).
+template<class Window>
+QString PreviewText(Window &w)
+{
+    return PreviewTextOf(w.act_priew);
 }
 
 } // namespace apptest

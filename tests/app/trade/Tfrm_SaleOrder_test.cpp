@@ -8,9 +8,8 @@
 #include "app/trade/Tfrm_PurOrder.h"
 #include "app/trade/Tfrm_SaleOrder.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
-#include "app/core/printing/TPreviewForm.h"
+#include "app/support/PreviewText.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/report/RenderedReport.h"
 #include <QItemSelectionModel>
 #include "support/ModalDriver.h"
 
@@ -229,13 +228,7 @@ TEST_F(OrderTest, TheMultiBillPrintPreviewsTheChosenOrdersTogether)
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(2, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QString text;
-    onModal<TPreviewForm>([&](TPreviewForm *form) {
-        for (int i = 0; i < form->report().pageCount(); ++i)
-            text += form->report().pageText(i);
-        form->reject();
-    });
-    order->act_dynamicPrint->trigger();
+    const QString text = apptest::PreviewTextOf(order->act_dynamicPrint);
     auto code = [this](const char *quantity) {
         return queryAccountSet(QStringLiteral("select a.BILLCODE from SAL_ORDER a join SAL_ORDERDETAIL b on "
                                               "b.BILLID=a.BILLID where b.QUANTITY=?"),
