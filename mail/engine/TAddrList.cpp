@@ -157,13 +157,9 @@ void TAddrList::ensureIndex() const
     m_usedSlots = 0;
     reserveIndex(qsizetype(m_records.size()));
     m_sameHashBefore.assign(m_records.size(), -1);
-    for (size_t i = 0; i < m_records.size(); ++i) {
-        if (const auto &record = m_records[i]) {
-            qint32 *last = lastOf(keyHash(record->value(Group), record->value(Name)), true);
-            m_sameHashBefore[i] = *last;
-            *last = qint32(i);
-        }
-    }
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (const auto &record = m_records[i])
+            linkRecord(keyHash(record->value(Group), record->value(Name)), qint32(i));
     m_indexValid = true;
 }
 
@@ -206,6 +202,13 @@ qint32 *TAddrList::lastOf(quint32 hash, bool add) const
         if (slot.hash == hash)
             return &slot.last;
     }
+}
+
+void TAddrList::linkRecord(quint32 hash, qint32 position) const
+{
+    qint32 *last = lastOf(hash, true);
+    m_sameHashBefore[size_t(position)] = *last;
+    *last = position;
 }
 
 qsizetype TAddrList::count() const
@@ -335,12 +338,9 @@ AddrRecord *TAddrList::AddRecord(AddrRecord record)
     m_lastAddedGroup = added.value(Group);
     m_lastAddedName = added.value(Name);
     // Most records come trimmed, and then the hash looked up is the hash stored.
-    qint32 *last = lastOf(m_lastAddedGroup == group && m_lastAddedName == name
-                              ? hash
-                              : keyHash(m_lastAddedGroup, m_lastAddedName),
-                          true);
-    m_sameHashBefore.back() = *last;
-    *last = qint32(m_lastAdded);
+    linkRecord(m_lastAddedGroup == group && m_lastAddedName == name ? hash
+                                                                    : keyHash(m_lastAddedGroup, m_lastAddedName),
+               qint32(m_lastAdded));
     return m_records.back().get();
 }
 

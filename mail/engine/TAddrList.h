@@ -123,6 +123,8 @@ private:
     // The last position of a hash, null when none; with add, a new hash gets
     // a slot holding -1 (no record yet).
     qint32 *lastOf(quint32 keyHash, bool add) const;
+    // Makes the record at position its hash's last, linked to the one before.
+    void linkRecord(quint32 keyHash, qint32 position) const;
     void reserveIndex(qsizetype hashes) const;
     [[nodiscard]] static quint32 keyHash(const QString &group, const QString &name);
 

@@ -123,7 +123,7 @@ struct Index
     }
     // Whether the section names the file, without case, as the INI store
     // compares section names.
-    [[nodiscard]] bool names(const IndexEntry &entry, const QString &fileName) const
+    [[nodiscard]] bool isSectionOf(const IndexEntry &entry, const QString &fileName) const
     {
         const bool ascii = std::all_of(entry.name.begin(), entry.name.end(), [](char c) { return uchar(c) < 0x80; });
         if (ascii)
@@ -207,10 +207,11 @@ std::vector<IndexEntry *> sectionsOf(const QStringList &names, Index &index)
     // Paired in order only when no two names can be one section: distinct
     // numbers give names that differ without case too.
     bool inOrder = qsizetype(index.entries.size()) == names.size();
+    qint64 previous = -1;
     for (qsizetype i = 0; inOrder && i < names.size(); ++i) {
         const qint64 n = messageNumber(names.at(i));
-        inOrder = n >= 0 && (i == 0 || n != messageNumber(names.at(i - 1)))
-                  && index.names(index.entries[size_t(i)], names.at(i));
+        inOrder = n >= 0 && n != previous && index.isSectionOf(index.entries[size_t(i)], names.at(i));
+        previous = n;
         sections[size_t(i)] = &index.entries[size_t(i)];
     }
     if (inOrder)
