@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/core/kit/AppError.h"
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
@@ -28,7 +27,7 @@ cb::cb(QString statement, QList<db::Value> values, QObject *parent)
 void cb::run()
 {
     try {
-        appContext().dataModule()->RunSQLOwnConnection(m_statement, m_values);
+        m_result = appContext().dataModule()->RunSQLOwnConnection(m_statement, m_values);
     } catch (const db::DbError &e) {
         m_error = e;
     }
@@ -71,6 +70,10 @@ Tfrm_CalcCB::Tfrm_CalcCB(QWidget *owner, int) : QWidget(owner)
     lblState = new QLabel;
     lblState->setObjectName(QStringLiteral("lblState"));
     lblState->hide();
+    lblStores = new QLabel;
+    lblStores->setObjectName(QStringLiteral("lblStores"));
+    lblStores->setWordWrap(true);
+    lblStores->hide();
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("年度："), cbND);
@@ -82,6 +85,7 @@ Tfrm_CalcCB::Tfrm_CalcCB(QWidget *owner, int) : QWidget(owner)
     layout->addWidget(BitBtn1, 0, Qt::AlignLeft);
     layout->addWidget(Animate1);
     layout->addWidget(lblState);
+    layout->addWidget(lblStores);
     layout->addStretch();
     CommandBoundary::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
@@ -111,11 +115,15 @@ void Tfrm_CalcCB::BitBtn1Click()
             return;
         }
     }
+    // The database keeps dates of the years 1 to 9999.
     bool isNumber = false;
     const int year = cbND->currentText().trimmed().toInt(&isNumber);
+    if (!isNumber || year < 1 || year > 9999) {
+        AppMessageBox(QStringLiteral("年度“%1”无效，请输入1至9999之间的年份！").arg(cbND->currentText()));
+        TryFocus(cbND);
+        return;
+    }
     const QDate first(year, cbQB->currentIndex() + 1, 1);
-    if (!isNumber || !first.isValid())
-        throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(cbND->currentText()));
     const QDate last = first.addMonths(1).addDays(-1);
     m_year = year;
     m_month = cbQB->currentIndex() + 1;
@@ -137,6 +145,7 @@ void Tfrm_CalcCB::runStarted()
     Animate1->setRange(0, 0);
     lblState->setText(QStringLiteral("系统正在结算成本,请稍候……"));
     lblState->show();
+    lblStores->hide();
 }
 
 void Tfrm_CalcCB::runEnded(cb *worker)
@@ -165,6 +174,9 @@ void Tfrm_CalcCB::runEnded(cb *worker)
     }
     lblState->setText(QStringLiteral("成本结算完成"));
     lblState->show();
+    const QString stores = worker->result().isNull() ? QString() : worker->result().toString();
+    lblStores->setText(QStringLiteral("本次结算的仓库：%1").arg(stores));
+    lblStores->setVisible(!stores.isEmpty());
 }
 
 void Tfrm_CalcCB::closeEvent(QCloseEvent *event)

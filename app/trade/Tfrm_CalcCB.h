@@ -18,7 +18,7 @@ class QPushButton;
 
 // The worker of one cost settlement: runs its one statement on a database
 // connection of its own (RunSQLOwnConnection), never touching a widget.
-// What went wrong, if anything, is read once the thread has finished.
+// What it gave back or what went wrong is read once the thread has finished.
 class cb : public QThread
 {
     Q_OBJECT
@@ -28,6 +28,8 @@ public:
     [[nodiscard]] const QString &statement() const { return m_statement; }
     // The database's error of a failed run; none after success.
     [[nodiscard]] const std::optional<db::DbError> &error() const { return m_error; }
+    // The first value the statement gave back (Null when none).
+    [[nodiscard]] const db::Value &result() const { return m_result; }
 
 protected:
     void run() override;
@@ -35,6 +37,7 @@ protected:
 private:
     QString m_statement;
     QList<db::Value> m_values;
+    db::Value m_result;
     std::optional<db::DbError> m_error;
 };
 
@@ -42,8 +45,9 @@ private:
 // database procedure caclCb, run by the worker cb while the operator goes on
 // working. Only one run at a time: "开始结算" waits for the run to end. The
 // month settled is stored in the options 3002 and 3003 once the run has
-// succeeded; a failed run shows the database's message. Closing the window
-// waits for a running settlement to end.
+// succeeded, and the window names the warehouses the run settled (the one
+// chosen and those its transfers link); a failed run shows the database's
+// message. Closing the window waits for a running settlement to end.
 class Tfrm_CalcCB : public QWidget
 {
     Q_OBJECT
@@ -61,6 +65,7 @@ public:
     QPushButton *BitBtn1;
     QProgressBar *Animate1;
     QLabel *lblState;
+    QLabel *lblStores; // the warehouses the last run settled
 
 protected:
     void closeEvent(QCloseEvent *event) override;

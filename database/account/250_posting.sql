@@ -24,7 +24,8 @@
 -- every marked goods and warehouse are recomputed from that point on, once,
 -- whatever the number of lines. Costing is the moving weighted average:
 -- receipts at their price (returns at the running cost), issues at the
--- running cost.
+-- running cost; a month the cost settlement fixed for the monthly average
+-- is settled again before it is recomputed (260_costing.sql).
 --
 -- Concurrency: the BAS_ONDEPOT row of a goods and warehouse is the lock of
 -- its running balances. Every posting that marks a goods and warehouse
@@ -180,8 +181,10 @@ END^
 -- fixed) moves at that cost where it moves at cost, and the stock after it
 -- is valued at it: quantity x SETPRICE.
 -- Only rows whose figures change are written. A transfer issue whose cost
--- changes marks its receipt in the other warehouse.
-CREATE PROCEDURE STOCK_RECALC (AGOODSID INTEGER, ASTOREID INTEGER, ADATE TIMESTAMP, AID INTEGER)
+-- changes marks its receipt in the other warehouse. With AUPTO the walk
+-- stops before that date (NULL: at the last row).
+CREATE PROCEDURE STOCK_RECALC (AGOODSID INTEGER, ASTOREID INTEGER, ADATE TIMESTAMP, AID INTEGER,
+  AUPTO TIMESTAMP)
 AS
   DECLARE Q NUMERIC(18,6) = 0;
   DECLARE A NUMERIC(18,4) = 0;
@@ -232,6 +235,7 @@ BEGIN
              PACKNUM, LSNUM, COSTMODE, SETPRICE, EQTY, EPRICE, EAMOUNT, EPACKNUM, ELSNUM
         FROM BAS_FULLBILL
        WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID AND BILLDATE >= :ADATE
+         AND BILLDATE < COALESCE(:AUPTO, TIMESTAMP '9999-12-31 23:59:59.9999')
        ORDER BY GOODSID, STOREID, BILLDATE, ID
         INTO :RID, :RDATE, :RBILLID, :RBILLTYPE, :RITEMNO, :RIOFLAG, :RQTY, :RPRICE, :RAMOUNT,
              :RPACK, :RLS, :RMODE, :RSET, :REQTY, :REPRICE, :REAMOUNT, :REPACK, :RELS
@@ -333,14 +337,39 @@ BEGIN
   END
 END^
 
+-- The cost settlement's part of the recomputation (260_costing.sql gives
+-- the bodies; declared here for the posting). Before the balances of a
+-- goods and warehouse are recomputed from ADATE: SETTLED 1 when the month
+-- of ADATE, settled by the monthly average, had to be settled again first
+-- (its warehouses are marked from the month's start instead); otherwise
+-- UPTO, when not NULL, is where the recomputation stops because a settled
+-- month begins or ends there. COST_RECALCEND ends the recomputation.
+CREATE PROCEDURE COST_RECALCSTEP (AGOODSID INTEGER, ASTOREID INTEGER, ADATE TIMESTAMP)
+RETURNS (SETTLED SMALLINT, UPTO TIMESTAMP)
+AS
+BEGIN
+  SETTLED = 0;
+  UPTO = NULL;
+END^
+
+CREATE PROCEDURE COST_RECALCEND
+AS
+BEGIN
+END^
+
 -- Recomputes every marked goods and warehouse, earliest point first, until
--- nothing is marked (a transfer may mark the receiving warehouse anew).
+-- nothing is marked (a transfer may mark the receiving warehouse anew). A
+-- month that the cost settlement fixed is settled again before its rows
+-- are recomputed, and the rows after it wait for it: the walk stops at its
+-- bounds and goes on from there.
 CREATE PROCEDURE STOCK_RECALC_PENDING
 AS
   DECLARE G INTEGER;
   DECLARE S INTEGER;
   DECLARE D TIMESTAMP;
   DECLARE I INTEGER;
+  DECLARE SETTLED SMALLINT;
+  DECLARE UPTO TIMESTAMP;
   DECLARE ROUNDS INTEGER = 0;
 BEGIN
   WHILE (ROUNDS < 1000000) DO
@@ -352,9 +381,17 @@ BEGIN
     IF (G IS NULL) THEN
       LEAVE;
     DELETE FROM TMP_STOCKRECALC WHERE GOODSID = :G AND STOREID = :S;
-    EXECUTE PROCEDURE STOCK_RECALC (:G, :S, :D, :I);
     ROUNDS = ROUNDS + 1;
+    EXECUTE PROCEDURE COST_RECALCSTEP (:G, :S, :D) RETURNING_VALUES :SETTLED, :UPTO;
+    IF (SETTLED = 1) THEN
+      CONTINUE;
+    EXECUTE PROCEDURE STOCK_RECALC (:G, :S, :D, :I, :UPTO);
+    IF (UPTO IS NOT NULL) THEN
+      IF (EXISTS (SELECT 1 FROM BAS_FULLBILL
+                   WHERE GOODSID = :G AND STOREID = :S AND BILLDATE >= :UPTO)) THEN
+        EXECUTE PROCEDURE STOCK_MARK (:G, :S, :UPTO, 0);
   END
+  EXECUTE PROCEDURE COST_RECALCEND;
 END^
 
 -- Writes one movement of a bill line into the ledger and the stock on hand

@@ -170,7 +170,7 @@ void Tfrm_Base0003::RunListSQL(const QString &sql, const Values &values)
     inTransaction(*m_tsZDmanager, End::Commit, [&] { return runStatement(*m_tsZDmanager, sql, values); });
 }
 
-void Tfrm_Base0003::RunSQLOwnConnection(const QString &sql, const Values &values) const
+db::Value Tfrm_Base0003::RunSQLOwnConnection(const QString &sql, const Values &values) const
 {
     db::ConnectionString target;
     {
@@ -179,11 +179,13 @@ void Tfrm_Base0003::RunSQLOwnConnection(const QString &sql, const Values &values
     }
     db::Attachment own;
     own.open(target, credentials());
+    db::Value result;
     {
         db::Transaction tr(own, db::TransactionOptions::defaults());
-        inTransaction(tr, End::Commit, [&] { return runStatement(tr, sql, values); });
+        result = inTransaction(tr, End::Commit, [&] { return runStatement(tr, sql, values); });
     }
     own.close();
+    return result;
 }
 
 void Tfrm_Base0003::ReadRows(db::Transaction &tr, const QString &sql, const Values &values,

@@ -87,8 +87,10 @@ public:
     // RunSQL on the list of account sets (tsZDmanager).
     void RunListSQL(const QString &sql, const Values &values = {});
     // Runs one statement on a connection of its own to the account-set
-    // database, made and closed here. Safe to call from a worker thread.
-    void RunSQLOwnConnection(const QString &sql, const Values &values = {}) const;
+    // database, made and closed here, and commits it. Safe to call from a
+    // worker thread. Returns the first value the statement gives (the first
+    // output of an executed procedure), Null when none.
+    db::Value RunSQLOwnConnection(const QString &sql, const Values &values = {}) const;
     // Reads the rows of a select with the values bound in order: onRow is
     // called with the statement on each row. A transaction that is idle is
     // started here and rolled back at the end, whether the reading succeeded

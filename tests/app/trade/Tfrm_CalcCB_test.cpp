@@ -133,7 +133,7 @@ TEST_F(CalcCBTest, ARunSettlesTheMonthOnItsOwnConnectionAndThenStoresIt)
     EXPECT_EQ(option(3003), QStringLiteral("12"));
 }
 
-TEST_F(CalcCBTest, MissingChoicesAreToldInOrderAndNothingRuns)
+TEST_F(CalcCBTest, MissingChoicesAndYearsThatAreNoYearsAreToldAndNothingRuns)
 {
     const struct
     {
@@ -144,6 +144,9 @@ TEST_F(CalcCBTest, MissingChoicesAreToldInOrderAndNothingRuns)
         {"2024", -1, 0, "月份不能为空！"},
         {"", 0, 0, "年度不能为空！"},
         {"2024", 0, -1, "仓库不能为空，请选择！"},
+        {"abcd", 0, 0, "年度“abcd”无效，请输入1至9999之间的年份！"},
+        {"0", 0, 0, "年度“0”无效，请输入1至9999之间的年份！"},
+        {"10000", 11, 0, "年度“10000”无效，请输入1至9999之间的年份！"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -154,6 +157,26 @@ TEST_F(CalcCBTest, MissingChoicesAreToldInOrderAndNothingRuns)
         EXPECT_FALSE(window->isRunning());
     }
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from CB_CALLS")).toInt(), 0);
+}
+
+TEST_F(CalcCBTest, ARunNamesTheWarehousesItSettled)
+{
+    // The procedure names the warehouse asked for and those its transfers link.
+    execAccountSet(QStringLiteral("create or alter procedure CACLCB (ABEGIN DATE, AEND DATE, ASTOREID INTEGER) "
+                                  "returns (STORES varchar(100)) as begin STORES = 'S、S2'; end"));
+    choose(QStringLiteral("2024"), 4, 0);
+    window->BitBtn1->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(window->lblState->text(), QStringLiteral("成本结算完成"));
+    EXPECT_EQ(window->lblStores->text(), QStringLiteral("本次结算的仓库：S、S2"));
+    EXPECT_TRUE(window->lblStores->isVisibleTo(window.get()));
+
+    // A run that names none shows none.
+    replaceProcedure(QStringLiteral("update CB_GATE set N = N + 1;"));
+    window->BitBtn1->click();
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(window->lblState->text(), QStringLiteral("成本结算完成"));
+    EXPECT_FALSE(window->lblStores->isVisibleTo(window.get()));
 }
 
 TEST_F(CalcCBTest, AFailedRunShowsTheDatabasesMessageAndLeavesTheOptions)
