@@ -161,5 +161,6 @@ CREATE EXCEPTION E_BILL_NEGATIVE '单据明细的数量小于零，不能核准�
 CREATE EXCEPTION E_BILL_OVERREFER '数量超过来源单据的未执行数量，不能核准！';
 CREATE EXCEPTION E_BILL_NODATE '单据的日期不能为空，不能核准！';
 CREATE EXCEPTION E_OPENING_TWICE '此仓库,此料号的库存已初始化,不能保存';
+CREATE EXCEPTION E_STOCK_BUSY '另一个工作站正在修改相同的库存数据，请稍后再试！';
 
 COMMIT;

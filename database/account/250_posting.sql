@@ -84,15 +84,21 @@ BEGIN
 END^
 
 -- Takes the lock of the running balances of a goods in a warehouse: its
--- stock row, made (empty) when missing.
+-- stock row, made (empty) when missing. Another workstation making the
+-- same row at once is a conflict like any other, said as one (not as a
+-- duplicate stock row).
 CREATE PROCEDURE STOCK_LOCK (AGOODSID INTEGER, ASTOREID INTEGER)
 AS
 BEGIN
   UPDATE BAS_ONDEPOT SET QUANTITY = QUANTITY
    WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID;
   IF (ROW_COUNT = 0) THEN
+  BEGIN
     INSERT INTO BAS_ONDEPOT (GOODSID, STOREID, QUANTITY, PACKNUM, LSNUM)
       VALUES (:AGOODSID, :ASTOREID, 0, 0, 0);
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+      EXCEPTION E_STOCK_BUSY;
+  END
 END^
 
 -- Notes the point of the ledger from which the balances of a goods in a

@@ -30,8 +30,8 @@ public:
     static constexpr qint64 ConcurrentUpdate = 335544451;    // isc_update_conflict
     static constexpr qint64 StringTruncation = 335544914;    // isc_string_truncation
     // The two kinds of a foreign-key violation (after ForeignKey).
-    static constexpr qint64 ForeignKeyTargetMissing = 335545072;    // isc_foreign_key_target_doesnt_exist
-    static constexpr qint64 ForeignKeyReferencesPresent = 335545073; // isc_foreign_key_references_present
+    static constexpr qint64 ForeignKeyTargetMissing = 335544838;    // isc_foreign_key_target_doesnt_exist
+    static constexpr qint64 ForeignKeyReferencesPresent = 335544839; // isc_foreign_key_references_present
     static constexpr qint64 Cancelled = 335544794;           // isc_cancelled
 
     DbError() = default;

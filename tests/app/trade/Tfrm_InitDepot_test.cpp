@@ -146,7 +146,7 @@ TEST_F(InitDepotTest, TwoWorkstationsCannotBothOpenOneGoodsInOneWarehouse)
         "insert into BAS_FULLBILL (ID, BILLDATE, BILLTYPE, BILLID, ITEMNO, BILLCODE, STOREID, GOODSID, QUANTITY, PRICE,"
         " AMOUNT, IOFLAG, PERNUM) values (gen_id(gen_bas_fullbill, 1), '2024-04-30', -1, -1, 1, '期初~~1', 1, 1, 5, 1,"
         " 5, 1, 1)"));
-    dialogs.expectMessage(Button::Ok, QStringLiteral("不能保存退出：另一个工作站正在修改相同的数据，请稍后再试！"),
+    dialogs.expectMessage(Button::Ok, QStringLiteral("另一个工作站正在修改相同的库存数据，请稍后再试！"),
                           QStringLiteral("操作提示"));
     dialogs.expectMessage(Button::Ok, QStringLiteral("此仓库,此料号的库存已初始化,不能保存"), QStringLiteral("提示"));
     withDialog(true, [&](Tfrm_InitDepotAddtion *d) {

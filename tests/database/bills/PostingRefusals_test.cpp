@@ -186,9 +186,9 @@ TEST_F(PostingRefusalsTest, SettlingBeyondTheOpenAmountIsRefused)
         {"a return down to zero", "PAY_IN", 2, V, {{5, sentBack, "-30"}, {5, sentBack, "-20"}}, "PUR_BUY", sentBack,
          false, "-50"},
         {"a return below zero", "PAY_IN", 2, V, {{5, sentBack, "-50.0001"}}, "PUR_BUY", sentBack, true, "0"},
-        {"taking back more than was settled", "PAY_IN", 2, C, {{14, delivery, "-100.0001"}}, "SAL_SELL", delivery, true,
-         "100"},
-        {"taking back exactly what was settled", "PAY_IN", 2, C, {{14, delivery, "-100"}}, "SAL_SELL", delivery, false,
+        {"taking back more than was settled", "PAY_IN", 2, C, {{14, delivery, "-96.0001"}}, "SAL_SELL", delivery, true,
+         "96"},
+        {"taking back exactly what was settled", "PAY_IN", 2, C, {{14, delivery, "-96"}}, "SAL_SELL", delivery, false,
          "0"},
         {"a credit settled above nothing", "PAY_IN", 2, V, {{5, sentBack, "0.0001"}}, "PUR_BUY", sentBack, true, "0"},
     };
@@ -550,7 +550,7 @@ TEST_F(PostingRefusalsTest, AGoodsAndWarehouseHaveOneOpeningRow)
     db::Transaction other(secondWorkstation());
     tr.execute(insert, {-1, -1, 4, QStringLiteral("期初~~1"), S2, G2});
     const db::DbError atOnce = failure(other, insert, {-1, -1, 5, QStringLiteral("期初~~1"), S2, G2});
-    EXPECT_TRUE(atOnce.isConflict()) << atOnce.what();
+    EXPECT_EQ(atOnce.exceptionText(), QStringLiteral("另一个工作站正在修改相同的库存数据，请稍后再试！")) << atOnce.what();
     tr.commit();
     EXPECT_EQ(failure(other, insert, {-1, -1, 5, QStringLiteral("期初~~1"), S2, G2}).exceptionText(),
               QStringLiteral("此仓库,此料号的库存已初始化,不能保存"));
