@@ -107,6 +107,10 @@ CREATE TABLE BAS_BILLCOUNTER (
 -- move stock. CLOSEDLOCK: a bill marked complete (CLOSED) cannot be
 -- unapproved. MASTERTABLE and LINETABLE as the database names them;
 -- CAPTION the menu caption, which the movement journal shows as the type.
+-- SHORTTEXT: where the approval of a bill that takes goods out refuses
+-- stock below zero (option ZeroOnhand "0"), its refusal after "料号[" and
+-- the goods' code, as the bill's window words it; SHORTKIND the option
+-- CompanyKind under which it does (NULL: under any).
 CREATE TABLE SYS_BILLRULE (
   BILLTYPE     INTEGER NOT NULL,
   MASTERTABLE  VARCHAR(31) NOT NULL,
@@ -118,6 +122,8 @@ CREATE TABLE SYS_BILLRULE (
   STOCKOPTION  VARCHAR(32),
   CLOSEDLOCK   D_FLAG,
   PRINTVIEW    VARCHAR(31),
+  SHORTTEXT    VARCHAR(64),
+  SHORTKIND    CHAR(1),
   CONSTRAINT PK_SYS_BILLRULE PRIMARY KEY (BILLTYPE),
   CONSTRAINT CK_SYS_BILLRULE_STOCK CHECK (STOCK IS NULL OR STOCK IN ('I', 'O', 'T', 'C', 'V'))
 );
@@ -150,5 +156,11 @@ CREATE EXCEPTION E_BILL_NOSTORE '单据明细没有仓库，不能核准！';
 CREATE EXCEPTION E_BILL_OVERSETTLED '结算金额超过单据的未结算金额，不能核准！';
 CREATE EXCEPTION E_ADVANCE_SHORT '预收预付款余额不足，不能核准！';
 CREATE EXCEPTION E_BILL_CODE '单号已经存在，不能保存！';
+CREATE EXCEPTION E_STOCK_SHORT '库存不足，不允许出库，不能进行核准操作！';
+CREATE EXCEPTION E_BILL_NEGATIVE '单据明细的数量小于零，不能核准！';
+CREATE EXCEPTION E_BILL_OVERREFER '数量超过来源单据的未执行数量，不能核准！';
+CREATE EXCEPTION E_BILL_NODATE '单据的日期不能为空，不能核准！';
+CREATE EXCEPTION E_OPENING_TWICE '此仓库,此料号的库存已初始化,不能保存';
+CREATE EXCEPTION E_STOCK_BUSY '另一个工作站正在修改相同的库存数据，请稍后再试！';
 
 COMMIT;

@@ -9,9 +9,13 @@
 --            grows by the lines' quantities, REFERAMT of the settled bills
 --            grows by the money lines' amounts (transfers between traders
 --            move CTRADERID instead), advances go to the trader's SURAMT.
---            Refused, naming the bill or line, when a line that moves stock
---            has no warehouse, when money lines would settle a bill beyond
---            its amount, and when more advance is spent than the trader has.
+--            Refused, naming the bill or line, when the bill has no date,
+--            when a line that moves stock has no warehouse or a quantity
+--            below zero, when a line takes its source line beyond what is
+--            still open there, when an issue would take stock below zero
+--            while the option ZeroOnhand forbids it, when money lines would
+--            settle a bill beyond its amount or below zero, and when more
+--            advance is spent than the trader has.
 -- Unapprove: exactly the reverse: the bill's ledger rows are deleted and
 --            every sum above shrinks by what the approval added. Refused
 --            while an approved bill still names this one, while a spent
@@ -81,15 +85,21 @@ BEGIN
 END^
 
 -- Takes the lock of the running balances of a goods in a warehouse: its
--- stock row, made (empty) when missing.
+-- stock row, made (empty) when missing. Another workstation making the
+-- same row at once is a conflict like any other, said as one (not as a
+-- duplicate stock row).
 CREATE PROCEDURE STOCK_LOCK (AGOODSID INTEGER, ASTOREID INTEGER)
 AS
 BEGIN
   UPDATE BAS_ONDEPOT SET QUANTITY = QUANTITY
    WHERE GOODSID = :AGOODSID AND STOREID = :ASTOREID;
   IF (ROW_COUNT = 0) THEN
+  BEGIN
     INSERT INTO BAS_ONDEPOT (GOODSID, STOREID, QUANTITY, PACKNUM, LSNUM)
       VALUES (:AGOODSID, :ASTOREID, 0, 0, 0);
+    WHEN GDSCODE UNIQUE_KEY_VIOLATION DO
+      EXCEPTION E_STOCK_BUSY;
+  END
 END^
 
 -- Notes the point of the ledger from which the balances of a goods in a
@@ -586,6 +596,86 @@ BEGIN
   END
 END^
 
+-- A line (ACODE, AITEM) of a bill being approved has just added its
+-- quantity to the source line (ATYPE, ABILLID, AITEMNO): a source line of
+-- a bill that moves stock (a delivery, a receipt, a requisition...) cannot
+-- be returned or delivered beyond its own quantity; order lines may be
+-- exceeded. The source bill is locked since BILL_LOCKSOURCES, so two
+-- approvals never take one open quantity at once. The refusal names both
+-- lines.
+CREATE PROCEDURE BILL_CHECKREFER (ATYPE INTEGER, ABILLID INTEGER, AITEMNO INTEGER,
+  ACODE VARCHAR(32), AITEM INTEGER)
+AS
+  DECLARE STOCK CHAR(1);
+  DECLARE LINES VARCHAR(31);
+  DECLARE MASTER VARCHAR(31);
+  DECLARE QTY NUMERIC(18,6);
+  DECLARE DONE NUMERIC(18,6);
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  SELECT STOCK, LINETABLE, MASTERTABLE FROM SYS_BILLRULE WHERE BILLTYPE = :ATYPE
+    INTO :STOCK, :LINES, :MASTER;
+  IF (STOCK IS NULL OR LINES IS NULL) THEN
+    EXIT;
+  EXECUTE STATEMENT ('SELECT d.QUANTITY, d.REFERQTY, m.BILLCODE FROM ' || LINES || ' d JOIN ' || MASTER
+                     || ' m ON m.BILLID = d.BILLID WHERE d.BILLID = ? AND d.ITEMNO = ?')
+    (:ABILLID, :AITEMNO) INTO :QTY, :DONE, :CODE;
+  IF (COALESCE(DONE, 0) > COALESCE(QTY, 0)) THEN
+    EXCEPTION E_BILL_OVERREFER '单据 ' || COALESCE(ACODE, '') || ' 第 ' || AITEM || ' 行的数量超过来源单据 '
+      || COALESCE(CODE, '') || ' 第 ' || AITEMNO || ' 行的未执行数量，不能核准！';
+END^
+
+-- After the lines of a bill were posted: with the option ZeroOnhand "0"
+-- (where the bill's type checks stock, under its CompanyKind), no goods
+-- the bill takes out of a warehouse may be left below zero there. It runs
+-- under the stock rows' locks the posting took (STOCK_MARK), so two
+-- approvals never both take the last of a stock. The refusal is the
+-- bill's own text after "料号[" and the goods' code, at the first line
+-- that leaves its stock short.
+CREATE PROCEDURE BILL_CHECKSTOCK (ABILLTYPE INTEGER, ABILLID INTEGER)
+AS
+  DECLARE SHORTTEXT VARCHAR(64);
+  DECLARE SHORTKIND CHAR(1);
+  DECLARE STOCK CHAR(1);
+  DECLARE OPTVALUE VARCHAR(255);
+  DECLARE GOODSID INTEGER;
+  DECLARE STOREID INTEGER;
+  DECLARE ITEMNO INTEGER;
+  DECLARE ONHAND NUMERIC(18,6);
+  DECLARE CODE VARCHAR(32);
+BEGIN
+  SELECT SHORTTEXT, SHORTKIND, STOCK FROM SYS_BILLRULE WHERE BILLTYPE = :ABILLTYPE
+    INTO :SHORTTEXT, :SHORTKIND, :STOCK;
+  IF (SHORTTEXT IS NULL OR STOCK NOT IN ('O', 'T')) THEN
+    EXIT;
+  SELECT FIRST 1 DATAVALUE FROM FIN_FUN0026('ZeroOnhand') INTO :OPTVALUE;
+  IF (COALESCE(LEFT(TRIM(OPTVALUE), 1), '0') <> '0') THEN
+    EXIT;
+  IF (SHORTKIND IS NOT NULL) THEN
+  BEGIN
+    OPTVALUE = NULL;
+    SELECT FIRST 1 DATAVALUE FROM FIN_FUN0026('CompanyKind') INTO :OPTVALUE;
+    IF (COALESCE(LEFT(TRIM(OPTVALUE), 1), '0') <> SHORTKIND) THEN
+      EXIT;
+  END
+  -- Only what moved out: the posting's own ledger rows of this bill.
+  FOR SELECT f.GOODSID, f.STOREID, MIN(f.ITEMNO)
+        FROM BAS_FULLBILL f
+       WHERE f.BILLID = :ABILLID AND f.BILLTYPE = :ABILLTYPE AND f.IOFLAG = -1
+       GROUP BY f.GOODSID, f.STOREID
+       ORDER BY 3
+        INTO :GOODSID, :STOREID, :ITEMNO
+  DO
+  BEGIN
+    SELECT QUANTITY FROM BAS_ONDEPOT WHERE GOODSID = :GOODSID AND STOREID = :STOREID INTO :ONHAND;
+    IF (COALESCE(ONHAND, 0) < 0) THEN
+    BEGIN
+      SELECT CODE FROM BAS_WAREINF WHERE GOODSID = :GOODSID INTO :CODE;
+      EXCEPTION E_STOCK_SHORT '料号[' || COALESCE(CODE, '') || SHORTTEXT;
+    END
+  END
+END^
+
 -- Stock and executed quantities of a goods bill. ASTEP 1 approves, -1
 -- unapproves.
 CREATE PROCEDURE BILL_POSTGOODS (ABILLTYPE INTEGER, ABILLID INTEGER, ASTEP SMALLINT)
@@ -614,6 +704,7 @@ AS
   DECLARE D TIMESTAMP;
   DECLARE LID INTEGER;
   DECLARE LIO SMALLINT;
+  DECLARE CODE VARCHAR(32);
 BEGIN
   SELECT STOCK, COALESCE(INCOST, 0), STOCKOPTION FROM SYS_BILLRULE WHERE BILLTYPE = :ABILLTYPE
     INTO :STOCK, :ATCOST, :OPTNAME;
@@ -639,8 +730,21 @@ BEGIN
              :QTY, :PRICE, :AMOUNT, :PACK, :LS, :PERNUM, :RTYPE, :RBILL, :RITEM
   DO
   BEGIN
+    -- Goods go the way the bill type says; only a stocktake's difference
+    -- has a sign of its own.
+    IF (ASTEP = 1 AND STOCK IN ('I', 'O', 'T') AND GOODSID IS NOT NULL AND QTY < 0) THEN
+    BEGIN
+      CODE = NULL;
+      SELECT CODE FROM BAS_WAREINF WHERE GOODSID = :GOODSID INTO :CODE;
+      EXCEPTION E_BILL_NEGATIVE '单据 ' || COALESCE(BILLCODE, '') || ' 第 ' || ITEMNO || ' 行（料号 '
+        || COALESCE(CODE, '') || '）的数量小于零，不能核准！';
+    END
     IF (RBILL IS NOT NULL AND RITEM IS NOT NULL) THEN
+    BEGIN
       EXECUTE PROCEDURE BILL_ADDREFERQTY (:RTYPE, :RBILL, :RITEM, :ASTEP * :QTY);
+      IF (ASTEP = 1) THEN
+        EXECUTE PROCEDURE BILL_CHECKREFER (:RTYPE, :RBILL, :RITEM, :BILLCODE, :ITEMNO);
+    END
 
     -- A line that moves stock needs its warehouse (a transfer also the one
     -- it goes into): without one the approval would book nothing.
@@ -679,6 +783,9 @@ BEGIN
           :ATCOST);
     END
   END
+
+  IF (ASTEP = 1 AND MOVES = 1) THEN
+    EXECUTE PROCEDURE BILL_CHECKSTOCK (:ABILLTYPE, :ABILLID);
 
   IF (ASTEP = -1) THEN
     FOR SELECT ID, GOODSID, STOREID, BILLDATE, IOFLAG, COALESCE(QUANTITY, 0),
@@ -730,9 +837,9 @@ BEGIN
 END^
 
 -- Refuses an approval whose lines (ANET in all) take the settled amount of
--- a bill beyond its amount, in the direction of the amount's sign: a bill
--- of a negative amount settles down to it and no further. Lines that bring
--- an over-settled bill back are let through. The refusal names the bill.
+-- a bill out of the range from 0 to its amount (either sign): beyond the
+-- amount, or below nothing settled. Lines that bring an out-of-range bill
+-- back toward it are let through. The refusal names the bill.
 CREATE PROCEDURE BILL_CHECKSETTLED (ATYPE INTEGER, ABILLID INTEGER, ANET NUMERIC(18,4))
 AS
   DECLARE AMT NUMERIC(18,4);
@@ -755,8 +862,12 @@ BEGIN
     SELECT AMOUNT, REFERAMT, BILLCODE FROM PUR_ORDER WHERE BILLID = :ABILLID INTO :AMT, :SETTLED, :CODE;
   AMT = COALESCE(AMT, 0);
   SETTLED = COALESCE(SETTLED, 0);
+  -- Moving toward the amount's end beyond it, or toward the other end
+  -- beyond nothing settled.
   IF ((AMT >= 0 AND ANET > 0 AND SETTLED > AMT) OR (AMT < 0 AND ANET < 0 AND SETTLED < AMT)) THEN
     EXCEPTION E_BILL_OVERSETTLED '结算金额超过单据 ' || COALESCE(CODE, '') || ' 的未结算金额，不能核准！';
+  IF ((AMT >= 0 AND ANET < 0 AND SETTLED < 0) OR (AMT < 0 AND ANET > 0 AND SETTLED > 0)) THEN
+    EXCEPTION E_BILL_OVERSETTLED '结算金额使单据 ' || COALESCE(CODE, '') || ' 的已结算金额小于零，不能核准！';
 END^
 
 -- Settled amounts, trader transfers and advances of a money bill (61, 62,

@@ -71,4 +71,41 @@ INSERT INTO SYS_BILLRULE (BILLTYPE, MASTERTABLE, LINETABLE, BILLKIND, CAPTION, S
 INSERT INTO SYS_BILLRULE (BILLTYPE, MASTERTABLE, LINETABLE, BILLKIND, CAPTION, STOCK, INCOST, STOCKOPTION, CLOSEDLOCK, PRINTVIEW)
   VALUES (7078, 'DEPOT_PRODUCEINOUT', 'DEPOT_PRODUCEINOUTDETAIL', 2, '生产出仓单', 'O', 0, NULL, 0, 'DEPOTPRODUCEINOUTREPORT');
 
+-- The approvals that refuse stock below zero (option ZeroOnhand "0"), each
+-- in its window's words; the sales delivery and the purchase return only
+-- where stock is kept by warehouse (CompanyKind "2"). The processing bills
+-- move stock, and so check it, only under their STOCKOPTION.
+UPDATE SYS_BILLRULE SET SHORTTEXT = ']的库存不足不允许出库，不能进行核准操作！', SHORTKIND = '2'
+ WHERE BILLTYPE IN (5, 14);
+UPDATE SYS_BILLRULE SET SHORTTEXT = ']的当前库存不足,不允许出库，不能进行核准操作！' WHERE BILLTYPE IN (23, 7078);
+UPDATE SYS_BILLRULE SET SHORTTEXT = ']的库存数量为不足不允许出库，不能进行核准操作！' WHERE BILLTYPE IN (25, 77);
+UPDATE SYS_BILLRULE SET SHORTTEXT = ']的库存为零或负数，不允许出库，不能进行核准操作！' WHERE BILLTYPE = 26;
+UPDATE SYS_BILLRULE SET SHORTTEXT = ']的库存不足不允许出库，不能进行核准操作！' WHERE BILLTYPE IN (7041, 7043, 7046, 7051);
+
+COMMIT;
+
+-- One opening row (BILLTYPE 0 or below) per goods and warehouse, whatever
+-- the goods' cost method: a second one is refused with the opening-stock
+-- window's own message. The check runs under the lock of the goods' stock
+-- row (STOCK_LOCK), so two workstations saving at once cannot both pass it.
+SET TERM ^ ;
+
+CREATE TRIGGER BAS_FULLBILL_OPENING FOR BAS_FULLBILL
+ACTIVE BEFORE INSERT OR UPDATE POSITION 0
+AS
+BEGIN
+  IF (NEW.BILLTYPE > 0 OR NEW.GOODSID IS NULL OR NEW.STOREID IS NULL) THEN
+    EXIT;
+  IF (UPDATING) THEN
+    IF (OLD.BILLTYPE <= 0 AND NEW.GOODSID = OLD.GOODSID AND NEW.STOREID = OLD.STOREID) THEN
+      EXIT;
+  EXECUTE PROCEDURE STOCK_LOCK (NEW.GOODSID, NEW.STOREID);
+  IF (EXISTS (SELECT 1 FROM BAS_FULLBILL
+               WHERE GOODSID = NEW.GOODSID AND STOREID = NEW.STOREID AND BILLTYPE <= 0
+                 AND ID <> NEW.ID AND ID <> IIF(UPDATING, OLD.ID, NEW.ID))) THEN
+    EXCEPTION E_OPENING_TWICE;
+END^
+
+SET TERM ; ^
+
 COMMIT;

@@ -4,9 +4,11 @@
 -- each table has. A rule changes here once for all 24 tables; the block at
 -- the end of this file writes the triggers when the template is built.
 --
--- <master>_GUARD (before insert or update): a bill number another bill of
---   the table carries is refused with a message (the unique index of the
---   number holds against two saves at once); an approved bill keeps what it
+-- <master>_GUARD (before insert or update): a bill without a date is not
+--   approved (it would book stock and money no dated report shows); a bill
+--   number another bill of the table carries is refused with a message (the
+--   unique index of the number holds against two saves at once); an
+--   approved bill keeps what it
 --   posted: its posted columns (below) cannot change; unapproving a bill
 --   marked complete (CLOSED) is refused where CLOSEDLOCK says so. The
 --   columns the database keeps cannot be written by the program: REFERAMT
@@ -50,6 +52,8 @@ AS
 BEGIN
   IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'TARVO_POSTING') IS NOT NULL) THEN
     EXIT;
+  IF (NEW.BILLSTATE = 1 AND NEW.BILLDATE IS NULL AND IIF(INSERTING, 0, OLD.BILLSTATE) IS DISTINCT FROM 1) THEN
+    EXCEPTION E_BILL_NODATE '单据 ' || COALESCE(NEW.BILLCODE, '') || ' 的日期不能为空，不能核准！';
   IF (UPDATING) THEN
   BEGIN
     IF (OLD.BILLSTATE = 1 AND (

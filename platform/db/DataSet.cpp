@@ -2,6 +2,7 @@
 
 #include "platform/db/Attachment.h"
 #include "platform/db/DataSet_p.h"
+#include "platform/db/DbError.h"
 #include "platform/db/DisplayFormat.h"
 
 namespace db {
@@ -719,7 +720,14 @@ void DataSet::setValue(int field, const Value &value)
     const Field &f = d->fields.at(field);
     if (f.kind != Field::Kind::Data)
         stateError(QStringLiteral("the field %1 cannot be changed").arg(f.name));
-    d->buffer[size_t(field)] = value.convertedTo(f.type, f.scale);
+    try {
+        d->buffer[size_t(field)] = value.convertedTo(f.type, f.scale);
+    } catch (DbError &e) {
+        // A value the column cannot hold is refused naming the field.
+        if (e.fieldName().isEmpty())
+            e.setField(f.name, f.displayLabel);
+        throw;
+    }
     d->changed();
     Q_EMIT valueChanged(d->current, field);
 }

@@ -63,7 +63,8 @@ struct Field
 // remaining rows, so what it shows stays.
 //
 // Editing. edit(), insert() and append() open an edit buffer on the current
-// row; setValue() converts each value to the field's type; post() writes it
+// row; setValue() converts each value to the field's type (a value the field
+// cannot hold throws DbError naming the field); post() writes it
 // (or keeps it in the cache with cached updates), cancel() drops it. Moving to
 // another row posts first. Without cached updates a posted change runs its
 // statement in the data set's transaction, which the caller commits; a

@@ -71,17 +71,47 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (!index.isValid() || role != Qt::EditRole || !m_set || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    bool startedEdit = false;
+    QList<Value> before;
     try {
         if (m_set->recNo() != index.row() && !m_set->setRecNo(index.row()))
             return false;
-        if (m_set->state() == DataSet::State::Browse && !m_set->edit())
-            return false;
+        if (m_set->state() == DataSet::State::Browse) {
+            if (!m_set->edit())
+                return false;
+            startedEdit = true;
+        }
+        for (int f = 0; f < m_set->fieldCount(); ++f)
+            before << m_set->value(index.row(), f);
         m_set->setValue(index.column(), Value::fromVariant(value));
     } catch (const DbError &e) {
+        restore(index.row(), before, startedEdit);
         Q_EMIT databaseError(e);
         return false;
     }
     return true;
+}
+
+// The row as it was before a refused value: whatever the rules that
+// follow the field had set by then goes too.
+void DataSetModel::restore(int row, const QList<Value> &before, bool startedEdit)
+{
+    if (!m_set || !m_set->isEditing() || m_set->recNo() != row)
+        return;
+    try {
+        if (startedEdit) {
+            m_set->cancel();
+            return;
+        }
+        for (int f = 0; f < before.size(); ++f) {
+            const Field &field = m_set->field(f);
+            if (field.kind == Field::Kind::Data && !(m_set->value(row, f) == before[f]))
+                m_set->setValue(f, before[f]);
+        }
+    } catch (const DbError &) {
+        // The values were the row's own a moment ago; a rule refusing them
+        // again leaves what it could restore.
+    }
 }
 
 bool DataSetModel::canFetchMore(const QModelIndex &parent) const

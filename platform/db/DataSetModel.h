@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QList>
 #include <QtCore/QPointer>
+
+#include "platform/db/Value.h"
 
 namespace db {
 
@@ -19,9 +22,10 @@ class DbError;
 // headers show the display labels. Editing a cell moves the data set to that
 // row, starts editing when browsing and sets the value; posting is left to
 // the caller (or to moving to another row). A database error while editing
-// (a value that does not convert, a post refused on moving) makes setData()
-// return false and is reported through databaseError(), since views call these
-// where nothing may throw.
+// (a value that does not convert or that a rule following the field refuses,
+// a post refused on moving) makes setData() return false, leaves the row as
+// it was before the value and is reported through databaseError(), since
+// views call these where nothing may throw.
 class DataSetModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -46,6 +50,8 @@ Q_SIGNALS:
     void databaseError(const db::DbError &error);
 
 private:
+    void restore(int row, const QList<Value> &before, bool startedEdit);
+
     QPointer<DataSet> m_set;
     int m_block = 2048;
     Q_DISABLE_COPY_MOVE(DataSetModel)

@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include <QtCore/QStringList>
+
 namespace db {
 
 namespace {
@@ -24,7 +26,7 @@ DbError::DbError(int sqlCode, QList<qint64> engineCodes, QString message)
     : m_sqlCode(sqlCode), m_codes(std::move(engineCodes)), m_message(message), m_engineMessage(message)
 {
     if (isTransliterationError())
-        m_message = QStringLiteral("文本中含有数据库字符集不能保存的字符，未能保存。");
+        m_message = QStringLiteral("文本中含有数据库字符集不能保存的字符。");
     m_what = m_message.toUtf8();
 }
 
@@ -41,6 +43,25 @@ QString DbError::textAfterFirstColon() const
     return colon < 0 ? m_message : m_message.mid(colon + 1);
 }
 
+QString DbError::engineTextWithoutPlace() const
+{
+    QStringList kept;
+    for (const QString &line : m_engineMessage.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QLatin1String("At procedure")) || t.startsWith(QLatin1String("At trigger"))
+            || t.startsWith(QLatin1String("At block")) || t.startsWith(QLatin1String("At function"))
+            || t.startsWith(QLatin1String("At sub ")))
+            continue;
+        kept << line;
+    }
+    return kept.join(QLatin1Char('\n')).trimmed();
+}
+
+bool DbError::isConflict() const
+{
+    return hasEngineCode(LockConflict) || hasEngineCode(UpdateConflict) || hasEngineCode(ConcurrentUpdate);
+}
+
 bool DbError::isLostConnection() const
 {
     for (qint64 code : LostConnectionCodes) {
@@ -54,6 +75,12 @@ void DbError::setExceptionDetails(const QString &name, const QString &text)
 {
     m_exceptionName = name;
     m_exceptionText = text;
+}
+
+void DbError::setField(const QString &name, const QString &label)
+{
+    m_fieldName = name;
+    m_fieldLabel = label;
 }
 
 void DbError::setMessage(const QString &message)

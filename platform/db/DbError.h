@@ -27,6 +27,11 @@ public:
     static constexpr qint64 DsqlError = 335544569;           // isc_dsql_error
     static constexpr qint64 LockConflict = 335544345;        // isc_lock_conflict
     static constexpr qint64 UpdateConflict = 335544336;      // isc_deadlock
+    static constexpr qint64 ConcurrentUpdate = 335544451;    // isc_update_conflict
+    static constexpr qint64 StringTruncation = 335544914;    // isc_string_truncation
+    // The two kinds of a foreign-key violation (after ForeignKey).
+    static constexpr qint64 ForeignKeyTargetMissing = 335544838;    // isc_foreign_key_target_doesnt_exist
+    static constexpr qint64 ForeignKeyReferencesPresent = 335544839; // isc_foreign_key_references_present
     static constexpr qint64 Cancelled = 335544794;           // isc_cancelled
 
     DbError() = default;
@@ -59,14 +64,28 @@ public:
     // error the message after its first ':', or the whole message without one.
     [[nodiscard]] QString textAfterFirstColon() const;
 
+    // The engine's text without the lines that only say where in PSQL the
+    // error arose ("At procedure 'X' line: 3, col: 5").
+    [[nodiscard]] QString engineTextWithoutPlace() const;
+
     // A network failure or a shutdown: the attachment is gone.
     [[nodiscard]] bool isLostConnection() const;
+    // Another transaction holds or changed the same row: a lock conflict
+    // (no wait) or an update conflict (deadlock, concurrent update).
+    [[nodiscard]] bool isConflict() const;
     [[nodiscard]] bool isTransliterationError() const { return hasEngineCode(TransliterationFailed); }
 
     const char *what() const noexcept override { return m_what.constData(); }
 
     void setExceptionDetails(const QString &name, const QString &text);
     void setMessage(const QString &message);
+
+    // The field whose value was refused (a number beyond what its column
+    // holds), by the data set's name and display label; empty for an error
+    // that concerns no one field.
+    [[nodiscard]] const QString &fieldName() const { return m_fieldName; }
+    [[nodiscard]] const QString &fieldLabel() const { return m_fieldLabel; }
+    void setField(const QString &name, const QString &label);
 
 private:
     int m_sqlCode = 0;
@@ -75,6 +94,8 @@ private:
     QString m_engineMessage;
     QString m_exceptionName;
     QString m_exceptionText;
+    QString m_fieldName;
+    QString m_fieldLabel;
     QByteArray m_what;
 };
 

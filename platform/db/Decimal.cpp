@@ -300,15 +300,34 @@ Decimal operator-(const Decimal &a, const Decimal &b)
 
 Decimal operator*(const Decimal &a, const Decimal &b)
 {
-    int s = a.m_scale + b.m_scale;
-    Wide v = Wide(a.m_units) * Wide(b.m_units);
-    if (s > Decimal::MaxScale) {
-        v = dropPlaces(v, s - Decimal::MaxScale);
-        s = Decimal::MaxScale;
+    // The 128-bit product of two 64-bit units is exact; it keeps as many of
+    // its places as 64 bits carry.
+    const Wide exact = Wide(a.m_units) * Wide(b.m_units);
+    for (int s = std::min(a.m_scale + b.m_scale, Decimal::MaxScale); s >= 0; --s) {
+        const Wide v = dropPlaces(exact, a.m_scale + b.m_scale - s);
+        if (fits(v))
+            return Decimal(qint64(v), s, 0);
+    }
+    overflow("multiplication");
+}
+
+Decimal Decimal::multiplied(const Decimal &factor, int places) const
+{
+    checkScale(places);
+    const Wide exact = Wide(m_units) * Wide(factor.m_units);
+    const int scale = m_scale + factor.m_scale;
+    Wide v = 0;
+    if (places >= scale) {
+        // Below 2^63 a factor of at most 10^18 keeps it within 128 bits.
+        if (!fits(exact))
+            overflow("multiplication");
+        v = exact * pow10(places - scale);
+    } else {
+        v = dropPlaces(exact, scale - places);
     }
     if (!fits(v))
         overflow("multiplication");
-    return Decimal(qint64(v), s, 0);
+    return Decimal(qint64(v), places, 0);
 }
 
 Decimal operator/(const Decimal &a, const Decimal &b)

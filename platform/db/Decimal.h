@@ -14,11 +14,19 @@ namespace db {
 //
 // Arithmetic is exact; the scale of a result follows fixed rules:
 //   a + b, a - b   max(scale a, scale b)
-//   a * b          scale a + scale b, rounded (half away from zero) to 18 when larger
+//   a * b          scale a + scale b (at most 18), fewer when the product has
+//                  more digits than 64 bits carry at that scale, never fewer
+//                  than 0; rounded half away from zero from the exact product;
+//                  multiplied() takes the places explicitly
 //   a / b          max(scale a, scale b) + 6 places (at most 18), rounded half away
 //                  from zero; divided() takes the places explicitly
-// Every result that does not fit in 64 bits throws DbError (SQL code -802), and
-// so does a division by zero. Nothing overflows silently.
+// So a product is exact as far as a NUMERIC(18,s) column can hold it: two
+// NUMERIC(18,6) factors of 100000 and 100 give 10000000, not an overflow of
+// their 12-place product. A value stored into a column is rounded once to
+// the column's places (rounded(), or multiplied() for a product, which
+// never rounds twice). Every result that does not fit in 64 bits throws
+// DbError (SQL code -802), and so does a division by zero. Nothing
+// overflows silently.
 class Decimal
 {
 public:
@@ -54,6 +62,9 @@ public:
     [[nodiscard]] Decimal normalized() const;
     [[nodiscard]] Decimal abs() const;
     [[nodiscard]] Decimal divided(const Decimal &divisor, int places) const;
+    // The exact product rounded once (half away from zero) to `places`;
+    // throws DbError when it does not fit at that scale.
+    [[nodiscard]] Decimal multiplied(const Decimal &factor, int places) const;
 
     // Text with exactly `places` decimals ("-12.30"), rounding half away from
     // zero; -1 writes the decimal's own scale. No group separators.

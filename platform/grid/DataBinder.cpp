@@ -296,10 +296,13 @@ void DataBinder::write(const Binding &b, const QVariant &value)
             m_dataSet->setValue(b.field, db::Value());
         }
         m_showing = false;
-    } catch (const db::DbError &) {
-        // A value the field does not take: the control shows the field again.
+    } catch (const db::DbError &e) {
+        // A value the field does not take: the control shows the field again;
+        // a number beyond the field's range is told, not dropped in silence.
         m_showing = false;
         refresh();
+        if (!e.fieldName().isEmpty())
+            Q_EMIT databaseError(e);
     }
 }
 

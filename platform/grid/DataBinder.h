@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace db {
+class DbError;
+}
+
 namespace ui {
 class LookupComboBox;
 }
@@ -45,6 +49,11 @@ public:
 
     // Shows the current row's values again.
     void refresh();
+
+Q_SIGNALS:
+    // A value typed that the field refuses as beyond what it holds (the
+    // control shows the field again); the window tells the operator.
+    void databaseError(const db::DbError &error);
 
 private:
     struct Binding;

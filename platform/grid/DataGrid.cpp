@@ -211,9 +211,13 @@ void DataGrid::setSourceModel(QAbstractItemModel *model)
 {
     if (m_dataSet)
         disconnect(m_dataSet, nullptr, this, nullptr);
+    if (auto *old = qobject_cast<db::DataSetModel *>(m_source.data()))
+        disconnect(old, &db::DataSetModel::databaseError, this, &DataGrid::databaseError);
     m_source = model;
     auto *dsm = qobject_cast<db::DataSetModel *>(model);
     m_dataSet = dsm ? dsm->dataSet() : nullptr;
+    if (dsm)
+        connect(dsm, &db::DataSetModel::databaseError, this, &DataGrid::databaseError);
     m_proxy->setSourceModel(model);
     if (m_dataSet)
         connect(m_dataSet, &db::DataSet::currentRowChanged, this, &DataGrid::followDataSetRow);

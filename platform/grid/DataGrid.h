@@ -118,7 +118,8 @@ public:
 
 Q_SIGNALS:
     void footersChanged();
-    // A database error while following or moving the data set's row.
+    // A database error while following or moving the data set's row, or
+    // one its data set model reports (a value typed that is refused).
     void databaseError(const db::DbError &error);
     // The operator moved or resized a column, or changed which are shown.
     void columnsChangedByUser();

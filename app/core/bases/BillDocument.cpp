@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/core/bases/BillLines.h"
+#include "app/core/bases/BillRefusals.h"
 #include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/datamodule/OperatorLimits.h"
@@ -170,6 +171,7 @@ void BillDocument::init()
     }
     m_masterRules = std::make_unique<FieldRules>(m_master);
     m_lineRules = std::make_unique<FieldRules>(m_lines.get());
+    BillRefusals::labelFields(m_descriptor, *m_master, *m_lines);
 
     // A new line belongs to the bill and comes last.
     m_lines->setAfterInsert([this](db::DataSet &line) {
@@ -506,6 +508,8 @@ Outcome BillDocument::cashRule()
 
 Outcome BillDocument::validate()
 {
+    if (Outcome o = BillRefusals::check(*this); !o.isDone())
+        return o;
     if (Outcome o = rules().validate(*this); !o.isDone())
         return o;
     for (const bill::Lookup &l : m_descriptor.lookups) {

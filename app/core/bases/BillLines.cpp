@@ -167,7 +167,8 @@ std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descript
             needs.append({goods, store, lines.value(row, lines.fieldIndex(u"F_WARECODE")).toString(), {}});
             it = needs.end() - 1;
         }
-        if (!qty.isNull())
+        // A line below zero (refused at save and at approval) lowers no need.
+        if (!qty.isNull() && qty.toDecimal() > db::Decimal())
             it->quantity += qty.toDecimal();
     }
     for (const Need &n : needs) {

@@ -1,6 +1,7 @@
 #include "app/core/bases/FieldRules.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
 
 namespace {
@@ -9,6 +10,31 @@ db::Decimal orZero(const db::DataSet &ds, const QString &field)
 {
     const db::Value v = ds.value(field);
     return v.isNull() ? db::Decimal() : v.toDecimal();
+}
+
+// The places of a numeric field (4 where the field holds no scale).
+int placesOf(const db::DataSet &ds, const QString &field)
+{
+    const int i = ds.fieldIndex(field);
+    return i >= 0 && ds.field(i).type == db::FieldType::Numeric ? ds.field(i).scale : 4;
+}
+
+// Sets `field` to what `compute` gives; a figure beyond what the field can
+// hold is refused naming the field (the operator's value then goes back,
+// see DataSetModel), never left half done.
+template<typename Compute>
+void setComputed(db::DataSet &ds, const QString &field, Compute compute)
+{
+    db::Value v;
+    try {
+        v = compute();
+    } catch (db::DbError &e) {
+        const int i = ds.fieldIndex(field);
+        if (e.fieldName().isEmpty() && i >= 0)
+            e.setField(ds.field(i).name, ds.field(i).displayLabel);
+        throw;
+    }
+    ds.setValue(field, v);
 }
 
 } // namespace
@@ -51,7 +77,10 @@ void FieldRules::addPackageQuantity(const QString &packages, const QString &perP
             if (ds.isNull(f))
                 ds.setValue(f, db::Decimal());
         }
-        ds.setValue(quantity, orZero(ds, packages) * orZero(ds, perPackage) + orZero(ds, loose));
+        setComputed(ds, quantity, [&] {
+            return db::Value(orZero(ds, packages).multiplied(orZero(ds, perPackage), placesOf(ds, quantity))
+                             + orZero(ds, loose));
+        });
     });
 }
 
@@ -68,6 +97,8 @@ void FieldRules::addAmount(const QString &amountField, const QString &priceField
         if (price.isNull())
             ds.setValue(amountField, db::Value());
         else
-            ds.setValue(amountField, (price.toDecimal() * orZero(ds, quantityField)).rounded(4));
+            setComputed(ds, amountField, [&] {
+                return db::Value(price.toDecimal().multiplied(orZero(ds, quantityField), placesOf(ds, amountField)));
+            });
     });
 }

@@ -33,14 +33,17 @@ public:
 
     // QUANTITY := D_PAKAGE × PAKAGEQTY + MODQTY, the three empty ones
     // becoming 0, whenever one of them changes (the names are the
-    // descriptor's: SALQTY of SALD_PAKAGE, ...).
+    // descriptor's: SALQTY of SALD_PAKAGE, ...). Products are exact and
+    // rounded once to the places of the field they go into; a figure the
+    // field cannot hold throws DbError naming that field.
     void addPackageQuantity(const QString &packages = QStringLiteral("D_PAKAGE"),
                             const QString &perPackage = QStringLiteral("PAKAGEQTY"),
                             const QString &loose = QStringLiteral("MODQTY"),
                             const QString &quantity = QStringLiteral("QUANTITY"));
-    // AMOUNT := PRICE × QUANTITY rounded to 4 places (empty while the price
-    // is empty), whenever the price or the quantity changes; a price copy
-    // field, when named, takes the price each time.
+    // AMOUNT := PRICE × QUANTITY rounded to the amount field's places (4
+    // where it has none; empty while the price is empty), whenever the price
+    // or the quantity changes; a price copy field, when named, takes the
+    // price each time.
     void addAmount(const QString &amountField = QStringLiteral("AMOUNT"),
                    const QString &priceField = QStringLiteral("PRICE"),
                    const QString &quantityField = QStringLiteral("QUANTITY"), const QString &priceCopy = {});

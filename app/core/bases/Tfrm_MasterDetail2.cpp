@@ -32,6 +32,7 @@
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/bases/TraderFinderHook.h"
@@ -408,6 +409,9 @@ void Tfrm_MasterDetail2::buildLines()
     DBGridEh1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEh1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { pmDetail->popup(DBGridEh1->viewport()->mapToGlobal(pos)); });
+    // A figure typed into a line or a header box that its field cannot hold.
+    connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
+    connect(m_binder, &grid::DataBinder::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
 
 }
 
@@ -684,6 +688,8 @@ bool Tfrm_MasterDetail2::tell(const bill::Outcome &outcome)
         // A box hidden by an option comes back when it must be filled.
         if (box && box->isHidden())
             showLookup(outcome.field, true);
+        if (outcome.field.compare(QLatin1String("BILLDATE"), Qt::CaseInsensitive) == 0)
+            box = edtDate;
         TryFocus(box ? box : m_header->box(outcome.field));
     }
     AppMessageBox(outcome.text, outcome.caption, ui::DialogService::OkOnly,

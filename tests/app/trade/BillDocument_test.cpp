@@ -411,3 +411,176 @@ TEST_F(BillDocumentTest, ASmallDescriptorsFieldRulesMakeQuantityAmountTotalAndCa
     EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "AMOUNT").toDecimal(), dec("25"));
     EXPECT_EQ(master(QStringLiteral("PUR_BUY"), "PAYAMT").toDecimal(), dec("25"));
 }
+
+namespace {
+
+const bill::Descriptor *descriptorOf(int type)
+{
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == type)
+            return d;
+    return nullptr;
+}
+
+// The first line's quantity, typed into its loose pieces where packages
+// make it.
+void setQuantity(BillDocument &doc, const char *quantity)
+{
+    const bill::Descriptor &d = doc.descriptor();
+    db::DataSet &l = doc.lines();
+    l.first();
+    l.edit();
+    l.setValue(d.quantity == bill::QuantityRule::Packages ? d.lineFields.loose : d.lineFields.quantity,
+               db::Decimal::fromString(QString::fromLatin1(quantity)));
+    l.post();
+}
+
+} // namespace
+
+// What no bill can book right is refused at its save, through every
+// document: a bill without a date, and a goods line below zero where the
+// bill type gives the direction (a stocktake's difference has a sign of
+// its own, nothing at all passes).
+TEST_F(BillDocumentTest, AnUndatedBillOrALineBelowZeroIsRefusedAtSave)
+{
+    setOption(QStringLiteral("RecNotDepot"), QStringLiteral("1"));
+    setOption(QStringLiteral("SenNotDepot"), QStringLiteral("1"));
+    for (const bill::Descriptor *d : bill::descriptors()) {
+        SCOPED_TRACE(d->type().captionText().toStdString());
+        BillDocument doc(*d, bill::Context::current());
+        doc.generateStatements();
+        doc.openLists();
+        const int before = bills(*d);
+        if (bill::hasGoods(*d))
+            enter(doc);
+        else
+            ASSERT_TRUE(doc.newBill().isDone());
+        doc.master().setValue(u"BILLDATE", db::Value());
+        const bill::Outcome undated = doc.save();
+        EXPECT_EQ(undated.text, QStringLiteral("日期不能为空"));
+        EXPECT_EQ(undated.field, QStringLiteral("BILLDATE"));
+        EXPECT_TRUE(undated.error);
+        EXPECT_EQ(bills(*d), before);
+        doc.master().setValue(u"BILLDATE", QDate::currentDate());
+
+        const StockEffect effect = d->type().stock;
+        if (!bill::hasGoods(*d) || effect == StockEffect::None || effect == StockEffect::Value)
+            continue;
+        if (effect == StockEffect::Transfer)
+            doc.master().setValue(u"INSTOREID", secondWarehouse());
+        setQuantity(doc, "-0.000001");
+        if (effect == StockEffect::Count) {
+            EXPECT_TRUE(doc.save().isDone());
+            continue;
+        }
+        EXPECT_EQ(doc.save().text, QStringLiteral("料号[G001]的数量小于零，不能保存！"));
+        EXPECT_EQ(bills(*d), before);
+        setQuantity(doc, "0");
+        EXPECT_TRUE(doc.save().isDone());
+    }
+}
+
+// A return or a delivery copied from a line of a stock bill takes no more
+// than is still open on that line; the exact open quantity passes, and
+// lines of an order may be delivered beyond.
+TEST_F(BillDocumentTest, ALineTakesNoMoreThanItsSourceLineStillHolds)
+{
+    const struct {
+        int user;
+        const char *sourceTable;
+        int sourceKind, sourceType;
+        bool limited;
+    } pairs[] = {
+        {btSaleTH, "SAL_SELL", 1, btSaleCH, true},
+        {btPurTH, "PUR_BUY", 1, btPurJH, true},
+        {btWareBack, "DEPOT_WAREINOUT", 1, btWareOut, true},
+        {btProduceOut, "DEPOT_PRODUCEINOUT", 1, btProduceIn, true},
+        {btRecOut, "REC_IN", 1, btRecIn, true},
+        {btRecOutT, "REC_OUT", 1, btRecOut, true},
+        {btSenIn, "SEN_OUT", 1, btSenOut, true},
+        {btSenInT, "SEN_IN", 1, btSenIn, true},
+        {btModInT, "MOD_IN", 1, btModIn, true},
+        {btSaleCH, "SAL_ORDER", 1, btSaleOrder, false},
+    };
+    int id = 800;
+    for (const auto &p : pairs) {
+        const bill::Descriptor *d = descriptorOf(p.user);
+        ASSERT_TRUE(d);
+        SCOPED_TRACE(d->type().captionText().toStdString());
+        // An approved source line of 8, 3 of it taken by an approved line.
+        ++id;
+        const QString table = QLatin1String(p.sourceTable);
+        const bool sales = table == QLatin1String("SAL_SELL");
+        const bool order = table == QLatin1String("SAL_ORDER");
+        execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID%2) "
+                                      "values (?, ?, current_date, ?, 0, 1%3)")
+                           .arg(table, order ? QString() : QStringLiteral(", STOREID"),
+                                order ? QString() : QStringLiteral(", 1")),
+                       {id, QStringLiteral("K%1").arg(id), p.sourceKind});
+        execAccountSet(QStringLiteral("insert into %1DETAIL (BILLID, ITEMNO, GOODSID, %2, REFERQTY) values (?, 1, 1, 8, 3)")
+                           .arg(table, sales ? QStringLiteral("SALQTY") : QStringLiteral("QUANTITY")),
+                       {id});
+        execAccountSet(QStringLiteral("update %1 set BILLSTATE=1 where BILLID=?").arg(table), {id});
+
+        BillDocument doc(*d, bill::Context::current());
+        doc.generateStatements();
+        doc.openLists();
+        enter(doc);
+        db::DataSet &l = doc.lines();
+        l.first();
+        l.edit();
+        l.setValue(u"REFERBILLTYPE", p.sourceType);
+        l.setValue(u"REFERBILLID", id);
+        l.setValue(u"REFERITEMNO", 1);
+        l.post();
+        setQuantity(doc, "5.000001");
+        if (p.limited) {
+            EXPECT_EQ(doc.save().text,
+                      QStringLiteral("料号[G001]的数量超过来源单据[K%1]第1行的未执行数量5，不能保存！").arg(id));
+            setQuantity(doc, "5");
+        }
+        const bill::Outcome saved = doc.save();
+        EXPECT_TRUE(saved.isDone()) << saved.text.toStdString();
+    }
+}
+
+// Money lines keep the bill they name between nothing settled and its
+// amount: a receipt of more than is open, or one taking back more than was
+// settled, is refused naming the bill; the exact figures pass.
+TEST_F(BillDocumentTest, MoneyLinesKeepABillBetweenNothingSettledAndItsAmount)
+{
+    const int delivery = openBill("SAL_SELL", 1, 1); // 100, nothing settled
+    const struct {
+        const char *amount;
+        const char *refusal; // nullptr: saved
+    } cases[] = {
+        {"100.0001", "单据[K%1]的本次结算金额超过了其未结算金额，不能保存！"},
+        {"-0.0001", "单据[K%1]的本次结算金额使其已结算金额小于零，不能保存！"},
+        {"100", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        BillDocument doc(*descriptorOf(btPayIn), bill::Context::current());
+        doc.generateStatements();
+        doc.openLists();
+        ASSERT_TRUE(doc.newBill().isDone());
+        doc.master().setValue(u"TRADERID", 1);
+        settle(doc.lines(), btSaleCH, delivery, c.amount);
+        const bill::Outcome o = doc.save();
+        if (c.refusal)
+            EXPECT_EQ(o.text, QString::fromUtf8(c.refusal).arg(delivery));
+        else
+            EXPECT_TRUE(o.isDone()) << o.text.toStdString();
+    }
+}
+
+// The database refuses stock below zero in each window's own words.
+TEST_F(BillDocumentTest, TheDatabaseRefusesStockBelowZeroInEachBillsOwnWords)
+{
+    for (const bill::Descriptor *d : bill::descriptors()) {
+        SCOPED_TRACE(d->billType);
+        const db::Value text =
+            queryAccountSet(QStringLiteral("select SHORTTEXT from SYS_BILLRULE where BILLTYPE=?"), {d->billType});
+        EXPECT_EQ(text.isNull() ? QString() : text.toString(), bill::text(d->stockShortText));
+    }
+}

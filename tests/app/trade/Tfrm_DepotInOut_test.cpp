@@ -4,6 +4,7 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/support/PreviewText.h"
 #include "platform/db/Decimal.h"
+#include "platform/grid/DataGrid.h"
 
 namespace {
 
@@ -175,6 +176,45 @@ TEST_F(DepotInOutTest, TheMenuOpensTheTransferAndItsPreviewShowsTheLinesAndTotal
     for (const char *s : {"S2", "螺丝钉", "O'Neil钳", "G1", "G2", "个", "13.00", "1.50", "19.50", "21.50"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
     opened->close();
+}
+
+// Figures far beyond 9.2 million are exact up to what the columns hold: a
+// line of 100 at 100000 is 10,000,000 and the bill's total the sum of its
+// lines. A figure typed beyond what its column holds is refused at once,
+// naming the column, and the line stays as it was.
+TEST_F(DepotInOutTest, FiguresAreExactUpToWhatTheirColumnsHold)
+{
+    enter(1, 2, {{1, 100}, {1, 90}, {2, 1}});
+    for (const auto &[row, price] : {std::pair{0, "100000"}, std::pair{1, "100000"}, std::pair{2, "450"}}) {
+        w->qryDetail->setRecNo(row);
+        w->qryDetail->edit();
+        w->qryDetail->setValue(u"PRICE", dec(price));
+        w->qryDetail->post();
+    }
+    EXPECT_EQ(w->qryDetail->value(0, w->qryDetail->fieldIndex(u"AMOUNT")).toDecimal(), dec("10000000"));
+    w->act_Save->trigger();
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AMOUNT from DEPOT_INOUT")).toDecimal(), dec("19000450"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select max(AMOUNT) from DEPOT_INOUTDETAIL")).toDecimal(), dec("10000000"));
+
+    // Typed into the grid: 13 digits are more than a quantity holds.
+    w->act_Edit->trigger();
+    auto *grid = w->DBGridEh1;
+    const int loose = grid->findColumn(QStringLiteral("MODQTY"));
+    ASSERT_GE(loose, 0);
+    dialogs.expectMessage(Button::Ok, QStringLiteral("“余数”的数值超出了能保存的范围，不能输入！"),
+                          QStringLiteral("操作提示"));
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, loose), QStringLiteral("9999999999999")));
+    dialogs.verifyAllConsumed();
+    // A figure the quantity holds but the amount does not names the amount.
+    dialogs.expectMessage(Button::Ok, QStringLiteral("“金额”的数值超出了能保存的范围，不能输入！"),
+                          QStringLiteral("操作提示"));
+    EXPECT_FALSE(grid->model()->setData(grid->model()->index(0, loose), QStringLiteral("999999999999")));
+    dialogs.verifyAllConsumed();
+    w->qryDetail->setRecNo(0);
+    EXPECT_EQ(w->qryDetail->value(u"MODQTY").toDecimal(), dec("100"));
+    EXPECT_EQ(w->qryDetail->value(u"QUANTITY").toDecimal(), dec("100"));
+    EXPECT_EQ(w->qryDetail->value(u"AMOUNT").toDecimal(), dec("10000000"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -7,7 +8,10 @@
 #include "StockFixture.h"
 #include "app/trade/Tfrm_InitDepot.h"
 #include "app/trade/Tfrm_InitDepotAddtion.h"
+#include "platform/db/Attachment.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Transaction.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -128,6 +132,35 @@ TEST_F(InitDepotTest, ASecondOpeningRowOfAGoodsInAWarehouseIsRefusedWhateverItsM
     EXPECT_EQ(openingRows(), 1);
     EXPECT_EQ(ledger(1, 1, "QUANTITY").toDecimal(), dec("12"));
     EXPECT_EQ(ledger(1, 1, "BILLID").toInt(), -1) << "the row takes the method the goods has now";
+}
+
+// Two workstations opening one goods in one warehouse at once: the second
+// is refused by the database (its row waits on the first's lock), and once
+// the first is committed by the window's message.
+TEST_F(InitDepotTest, TwoWorkstationsCannotBothOpenOneGoodsInOneWarehouse)
+{
+    db::Attachment other;
+    other.open(db::ConnectionString::parse(accountSetFile()));
+    db::Transaction elsewhere(other);
+    elsewhere.execute(QStringLiteral(
+        "insert into BAS_FULLBILL (ID, BILLDATE, BILLTYPE, BILLID, ITEMNO, BILLCODE, STOREID, GOODSID, QUANTITY, PRICE,"
+        " AMOUNT, IOFLAG, PERNUM) values (gen_id(gen_bas_fullbill, 1), '2024-04-30', -1, -1, 1, '期初~~1', 1, 1, 5, 1,"
+        " 5, 1, 1)"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("另一个工作站正在修改相同的库存数据，请稍后再试！"),
+                          QStringLiteral("操作提示"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("此仓库,此料号的库存已初始化,不能保存"), QStringLiteral("提示"));
+    withDialog(true, [&](Tfrm_InitDepotAddtion *d) {
+        enter(d, 1, 1, "10", "1");
+        d->btnSaveClose->click();
+        EXPECT_TRUE(d->isVisible());
+        elsewhere.commit();
+        d->btnSaveClose->click();
+        EXPECT_TRUE(d->isVisible());
+        d->dsMaster()->cancel();
+    });
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(openingRows(), 1);
+    EXPECT_EQ(ledger(1, 1, "QUANTITY").toDecimal(), dec("5"));
 }
 
 TEST_F(InitDepotTest, SpecificIdentificationNeedsABatchAPositiveQuantityAndAPositivePrice)

@@ -1,9 +1,11 @@
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "TradeFixture.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
+#include "platform/ui/DateBox.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -83,4 +85,30 @@ TEST_F(PurJHTest, PlansOfEverySupplierArePickableAndOrdersOnlyTheSuppliers)
         picker->btnExit->click();
     });
     o->act_findDetail->trigger();
+}
+
+// The header's date box emptied: the save is refused with "日期不能为空",
+// the date box focused, nothing saved; with a date it saves.
+TEST_F(PurJHTest, AnUndatedBillIsNotSaved)
+{
+    auto w = open("Tfrm_PurJH");
+    ASSERT_TRUE(w);
+    w->show();
+    enter(*w, 11, {{"0", "0", "2", "3"}});
+    auto *date = qobject_cast<ui::DateBox *>(w->edtDate);
+    ASSERT_TRUE(date);
+    date->clear();
+    EXPECT_TRUE(w->qryMaster->isNull(u"BILLDATE"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("日期不能为空"));
+    w->act_Save->trigger();
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(dialogs.shown().last().icon, ui::DialogService::Icon::Error);
+    QApplication::processEvents();
+    EXPECT_EQ(w->focusWidget(), w->edtDate);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from PUR_BUY")).toInt(), 0);
+
+    date->setValue(QDate(2024, 5, 10));
+    w->act_Save->trigger();
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(buy("BILLDATE").toDate(), QDate(2024, 5, 10));
 }

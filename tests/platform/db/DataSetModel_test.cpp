@@ -114,6 +114,47 @@ TEST_F(DataSetModelTest, AnEditTheDatabaseRefusesIsReportedNotThrown)
     EXPECT_EQ(ds.recNo(), 0); // stayed on the row being edited
 }
 
+// A value that a rule following the field turns into a figure beyond its
+// column is refused whole: the row is as it was before the value, and the
+// error names the field that could not hold it.
+TEST_F(DataSetModelTest, AValueARuleCannotStoreLeavesTheRowAsItWas)
+{
+    DataSet ds(t.db);
+    ds.setSelectSql("select id, name, amount from item where id <= 5 order by id");
+    ds.generateStatements("ITEM", {"ID"});
+    ds.setDisplayLabel("AMOUNT", QStringLiteral("金额"));
+    DataSetModel model(&ds);
+    // AMOUNT follows NAME: its length x 10^16, beyond NUMERIC(18,2) from 10 on.
+    QObject::connect(&ds, &DataSet::valueChanged, [&ds](int, int field) {
+        if (field == 1)
+            ds.setValue(u"AMOUNT", Decimal::fromInteger(ds.value(u"NAME").toString().size())
+                                       * Decimal::fromInteger(10000000000000000LL));
+    });
+    QList<DbError> errors;
+    QObject::connect(&model, &DataSetModel::databaseError, [&](const DbError &e) { errors << e; });
+
+    // Editing a browsed row: the edit is dropped.
+    EXPECT_FALSE(model.setData(model.index(1, 1), QStringLiteral("abcdefghij")));
+    EXPECT_EQ(ds.state(), DataSet::State::Browse);
+    EXPECT_EQ(model.data(model.index(1, 1)).toString(), "item 2");
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0].sqlCode(), -802);
+    EXPECT_EQ(errors[0].fieldName(), "AMOUNT");
+    EXPECT_EQ(errors[0].fieldLabel(), QStringLiteral("金额"));
+
+    // A row being edited keeps what it had.
+    EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("abc")));
+    EXPECT_FALSE(model.setData(model.index(0, 1), QStringLiteral("abcdefghijkl")));
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    EXPECT_EQ(ds.value(u"NAME").toString(), "abc");
+    EXPECT_EQ(ds.value(u"AMOUNT").toDecimal(), Decimal::fromString(u"30000000000000000"));
+    // A typed figure beyond the column names its own field.
+    EXPECT_FALSE(model.setData(model.index(0, 2), QStringLiteral("100000000000000000")));
+    ASSERT_EQ(errors.size(), 3);
+    EXPECT_EQ(errors[2].fieldName(), "AMOUNT");
+    EXPECT_EQ(ds.value(u"AMOUNT").toDecimal(), Decimal::fromString(u"30000000000000000"));
+}
+
 // A new search over an open list is one reset for its views, ended also when
 // the new select fails, so that a view never waits on a reset.
 TEST_F(DataSetModelTest, ARequeryIsOneResetAlsoWhenItFails)

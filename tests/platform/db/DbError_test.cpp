@@ -52,6 +52,11 @@ TEST_F(DbErrorTest, ConstraintsGiveTheirSqlAndEngineCodes)
     const DbError fk = errorOf("delete from kind where id = 1");
     EXPECT_EQ(fk.sqlCode(), -530);
     EXPECT_EQ(fk.engineCode(), DbError::ForeignKey);
+    EXPECT_TRUE(fk.hasEngineCode(DbError::ForeignKeyReferencesPresent)) << fk.what();
+    // A row naming one that is not there is no delete of a row in use.
+    const DbError missing = errorOf("insert into goods values(2, 99, 'saw')");
+    EXPECT_EQ(missing.sqlCode(), -530);
+    EXPECT_TRUE(missing.hasEngineCode(DbError::ForeignKeyTargetMissing)) << missing.what();
 
     const DbError syntax = errorOf("selec * from kind");
     EXPECT_EQ(syntax.sqlCode(), -104);
@@ -66,6 +71,28 @@ TEST_F(DbErrorTest, AnExceptionRaisedInPsqlCarriesItsText)
     EXPECT_EQ(e.exceptionText(), "库存不足: 货品 A01 只有 5");
     EXPECT_EQ(e.textAfterFirstColon(), "库存不足: 货品 A01 只有 5");
     EXPECT_TRUE(e.message().contains("TAKE")) << e.what(); // where it was raised
+}
+
+// Where in PSQL an error arose is the engine's business; the rest of its
+// text stays, and a row two transactions change at once is a conflict.
+TEST_F(DbErrorTest, PlacesInPsqlAreLeftOutAndConflictsKnown)
+{
+    const DbError raised = errorOf("execute procedure take(?)", {9});
+    EXPECT_TRUE(raised.message().contains("line:")) << raised.what();
+    EXPECT_FALSE(raised.engineTextWithoutPlace().contains("line:")) << qPrintable(raised.engineTextWithoutPlace());
+    EXPECT_TRUE(raised.engineTextWithoutPlace().contains(QStringLiteral("库存不足: 货品 A01 只有 5")));
+    EXPECT_FALSE(raised.isConflict());
+
+    tr.execute("update goods set name = 'first' where id = 1");
+    Transaction other(t.db);
+    try {
+        other.execute("update goods set name = 'second' where id = 1");
+        ADD_FAILURE() << "two transactions changed one row at once";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.isConflict()) << e.what();
+    }
+    other.rollback();
+    tr.rollback();
 }
 
 TEST_F(DbErrorTest, TextAfterFirstColonOfOtherErrors)

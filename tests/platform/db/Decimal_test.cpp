@@ -81,6 +81,53 @@ TEST(Decimal, OverflowIsNeverSilent)
     expectOverflow([&] { (void)d("99999999999999999999"); });
 }
 
+// Products and sums are exact as far as a NUMERIC(18,s) column holds them,
+// rounded once to the column's places; beyond that they are refused.
+TEST(Decimal, ProductsAndSumsAreExactUpToTheColumnsRange)
+{
+    const char *overflow = nullptr;
+    const struct {
+        const char *what, *a, *b;
+        char op;     // '*' a product, 'm' multiplied() to `places`, '+' a sum
+        int places;
+        const char *result; // nullptr: refused
+    } cases[] = {
+        {"100 x 100000 at 6 places each", "100.000000", "100000.000000", '*', 0, "10000000"},
+        {"the same into an amount", "100.000000", "100000.000000", 'm', 4, "10000000.0000"},
+        {"about 9.2 million", "9223372.036855", "1.000000", 'm', 4, "9223372.0369"},
+        {"just above 9.2 million", "9223373.000000", "1.000000", '*', 0, "9223373"},
+        {"10^12 as quantity x price", "1000000.000000", "1000000.000000", 'm', 4, "1000000000000.0000"},
+        {"10^12 keeps its places", "1000000.123456", "1000000.000000", '*', 0, "1000000123456"},
+        {"half away from zero, once", "0.000050", "1.000000", 'm', 4, "0.0001"},
+        {"negative half", "-0.000050", "1.000000", 'm', 4, "-0.0001"},
+        {"the largest NUMERIC(18,4)", "922337203685477.5807", "1", 'm', 4, "922337203685477.5807"},
+        {"beyond the largest NUMERIC(18,4)", "922337203685477.5807", "1.0001", 'm', 4, overflow},
+        {"a 13-digit quantity into NUMERIC(18,6)", "9999999999999", "1", 'm', 6, overflow},
+        {"12 digits fit NUMERIC(18,6)", "999999999999", "1", 'm', 6, "999999999999.000000"},
+        {"sum to the largest NUMERIC(18,4)", "922337203685477.5800", "0.0007", '+', 0, "922337203685477.5807"},
+        {"sum beyond it", "922337203685477.5807", "0.0001", '+', 0, overflow},
+        {"a product beyond any scale", "9223372036854775807", "2", '*', 0, overflow},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const Decimal r = c.op == '*' ? d(c.a) * d(c.b)
+                              : c.op == '+' ? d(c.a) + d(c.b)
+                                            : d(c.a).multiplied(d(c.b), c.places);
+            ASSERT_TRUE(c.result) << "not refused: " << r.toString().toStdString();
+            EXPECT_EQ(r, d(c.result)) << r.toString().toStdString();
+            if (c.op == 'm')
+                EXPECT_EQ(r.toString(), QString::fromLatin1(c.result));
+        } catch (const db::DbError &e) {
+            EXPECT_FALSE(c.result) << e.what();
+            EXPECT_EQ(e.sqlCode(), -802);
+        }
+    }
+    // The exact product keeps every place that fits.
+    EXPECT_EQ((d("1.5") * d("0.000001")).toString(), "0.0000015");
+    EXPECT_EQ((d("100000.000000") * d("100.000000")).scale(), 11);
+}
+
 TEST(Decimal, ComparesValuesNotRepresentations)
 {
     EXPECT_EQ(d("1.50"), d("1.5"));

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -42,4 +43,20 @@ TEST_F(CommandBoundaryTest, AConnectedCommandRunsThroughTheBoundary)
     button.click();
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(dialogs.shown().size(), 1);
+}
+
+// An action's caption names the command its database errors refused.
+TEST_F(CommandBoundaryTest, AnActionNamesTheCommandItsErrorsRefused)
+{
+    QAction approve(QStringLiteral("核准&K"));
+    CommandBoundary::connect(&approve, &QAction::triggered, &approve, [] {
+        throw db::DbError(-901, {db::DbError::LockConflict}, QStringLiteral("lock conflict on no wait transaction"));
+    });
+    dialogs.expectMessage(Button::Ok, QStringLiteral("不能核准：另一个工作站正在修改相同的数据，请稍后再试！"));
+    approve.trigger();
+    dialogs.verifyAllConsumed();
+    // Outside the command nothing is named.
+    dialogs.expectMessage(Button::Ok, QStringLiteral("操作未能完成：另一个工作站正在修改相同的数据，请稍后再试！"));
+    CommandBoundary::run([] { throw db::DbError(-901, {db::DbError::LockConflict}, QStringLiteral("lock conflict")); });
+    dialogs.verifyAllConsumed();
 }
