@@ -205,6 +205,13 @@ void WindowRegistry::dropPending(WindowHandle handle, const std::shared_ptr<Pend
     std::erase(list, pending);
 }
 
+std::size_t WindowRegistry::waitingSenders(WindowHandle handle) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_entries.find(handle);
+    return it == m_entries.end() ? 0 : it->second.pending.size();
+}
+
 WindowHandle WindowRegistry::find(const QString &className) const
 {
     QMutexLocker lock(&m_mutex);

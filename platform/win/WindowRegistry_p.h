@@ -30,6 +30,9 @@ public:
     bool post(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam);
     WindowHandle find(const QString &className) const;
     bool contains(WindowHandle handle) const;
+    // How many senders on other threads wait for the window's answer: tests
+    // wait for a send to be under way before they end the window.
+    std::size_t waitingSenders(WindowHandle handle) const;
 
 private:
     struct Entry

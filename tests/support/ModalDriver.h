@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace testsupport {
 
@@ -48,5 +50,49 @@ void onModal(std::function<void(W *)> action, int timeoutMs = 10000, bool *shown
     });
     timer->start();
 }
+
+// Counts the windows of type W that show while it lives, and closes each at
+// once (a dialog is rejected): for a call that must open no such window.
+// A call that opens one runs the window's loop until it closes, so the count
+// is final when the call returns; nothing is waited for.
+//
+//     ShownWindows<QDialog> shown;
+//     list->act_EditExecute();
+//     EXPECT_EQ(shown.count(), 0);
+template<typename W>
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    ShownWindows(const ShownWindows &) = delete;
+    ShownWindows &operator=(const ShownWindows &) = delete;
+
+    [[nodiscard]] int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto *window = qobject_cast<W *>(watched);
+        if (!window || !window->isWindow())
+            return false;
+        ++m_count;
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                if constexpr (std::is_base_of_v<QDialog, W>)
+                    window->reject();
+                else
+                    window->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
 
 } // namespace testsupport

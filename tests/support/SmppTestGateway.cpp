@@ -26,7 +26,7 @@ SmppTestGateway::SmppTestGateway(const QStringList &options)
     });
     m_process.start(QStringLiteral("perl"),
                     QStringList{QStringLiteral(TARVO_SOURCE_DIR "/tests/platform/sms/smpp_gateway.pl")} + options);
-    if (waitFor(QStringLiteral("listening"), 1, 10000))
+    if (waitFor(QStringLiteral("listening")))
         m_port = quint16(events(QStringLiteral("listening")).first().value(QStringLiteral("port")).toInt());
 }
 

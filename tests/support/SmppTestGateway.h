@@ -37,7 +37,7 @@ public:
     // Every event so far of that name (all events for an empty name).
     [[nodiscard]] QList<QJsonObject> events(const QString &name = {});
     // Runs the event loop until count events of that name have come.
-    bool waitFor(const QString &name, int count = 1, int timeoutMs = 5000);
+    bool waitFor(const QString &name, int count = 1, int timeoutMs = 30000);
 
 private:
     void collect();

@@ -8,7 +8,6 @@
 #include "app/masterdata/Tfrm_payModeAddtion.h"
 #include "platform/db/DataSet.h"
 #include "support/ModalDriver.h"
-#include "support/WaitUntil.h"
 
 using Button = ui::DialogService::Button;
 using admintest::locked;
@@ -56,15 +55,12 @@ TEST_F(SystemRowsTest, SystemRowsAreRefusedOthersAreNot)
         list->act_deleteExecute();
         EXPECT_TRUE(exists(c.systemRow));
 
-        // A refused row opens no dialog: the driver gives up waiting for one.
-        bool opened = false;
-        onModal<QDialog>([](QDialog *d) { d->reject(); }, c.editRefusal ? 300 : 10000, &opened);
+        // A refused row opens no dialog.
+        testsupport::ShownWindows<QDialog> opened;
         if (c.editRefusal)
             dialogs.expectMessage(Button::Ok, QString::fromUtf8(c.editRefusal));
         list->act_EditExecute();
-        if (c.editRefusal)
-            testsupport::waitUntil([] { return false; }, 400);
-        EXPECT_EQ(opened, !c.editRefusal);
+        EXPECT_EQ(opened.count() > 0, !c.editRefusal);
 
         ASSERT_TRUE(list->viewFDB->locate(key, c.userRow));
         dialogs.expectMessage(Button::Yes, QStringLiteral("您确认要删除此条记录？"));

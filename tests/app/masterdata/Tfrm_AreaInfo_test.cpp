@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QTreeView>
 
 #include "app/core/admin/AdminFixture.h"
@@ -17,6 +16,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
+#include "support/WaitUntil.h"
 
 using Button = ui::DialogService::Button;
 using admintest::type;
@@ -256,9 +256,7 @@ TEST_F(TreeEditorTest, WithoutARightsRowTheEditorSaysSoAndCloses)
     w->show();
     w->SetupTree(*treeWindowConfig(QStringLiteral("货品类别")));
     EXPECT_FALSE(w->T1->isActive());
-    for (int i = 0; i < 20 && alive; ++i)
-        QApplication::processEvents();
-    EXPECT_FALSE(alive);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !alive; }));
     dialogs.verifyAllConsumed();
 }
 
@@ -275,14 +273,9 @@ TEST_F(TreeEditorTest, AMissingRightWithholdsItsActions)
     }
     EXPECT_TRUE(w->act_Delete->isEnabled());
     select(*w, 1);
-    bool shown = false;
-    onModal<Tfrm_Areaaddtion>([](Tfrm_Areaaddtion *d) { d->reject(); }, 300, &shown);
+    testsupport::ShownWindows<Tfrm_Areaaddtion> shown;
     Q_EMIT w->cxDBTreeList1->doubleClicked(w->treeModel->indexOf(1));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(w->cxDBTreeList1, &enter);
-    for (int i = 0; i < 40; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(10);
-    }
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(shown.count(), 0);
 }

@@ -1,9 +1,11 @@
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
 #include <atomic>
-#include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "StockFixture.h"
@@ -71,40 +73,71 @@ class Gate
 public:
     explicit Gate(const QString &file)
     {
+        std::future<void> held = m_held.get_future();
         m_thread = std::thread([this, file] {
-            db::Attachment att;
-            att.open(db::ConnectionString::parse(file));
-            {
-                db::Transaction tr(att);
-                db::Statement(tr, QStringLiteral("update CB_GATE set N = N + 100")).execute();
-                m_held = true;
-                while (!m_release)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                tr.rollback();
+            bool holding = false;
+            try {
+                db::Attachment att;
+                att.open(db::ConnectionString::parse(file));
+                {
+                    db::Transaction tr(att);
+                    db::Statement(tr, QStringLiteral("update CB_GATE set N = N + 100")).execute();
+                    holding = true;
+                    m_held.set_value();
+                    m_release.get_future().wait();
+                    tr.rollback();
+                }
+                att.close();
+            } catch (...) {
+                if (!holding)
+                    m_held.set_exception(std::current_exception());
             }
-            att.close();
         });
-        while (!m_held)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        try {
+            held.get();
+        } catch (...) {
+            m_thread.join();
+            throw;
+        }
     }
-    // Releases the row after the delay, from the gate's own thread.
-    void releaseAfter(int ms)
+    void release()
     {
-        std::thread([this, ms] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-            m_release = true;
-        }).detach();
+        if (!m_released.exchange(true))
+            m_release.set_value();
     }
     ~Gate()
     {
-        m_release = true;
+        release();
         m_thread.join();
     }
 
 private:
     std::thread m_thread;
-    std::atomic<bool> m_held{false};
-    std::atomic<bool> m_release{false};
+    std::promise<void> m_held;
+    std::promise<void> m_release;
+    std::atomic<bool> m_released{false};
+};
+
+// Runs an action on the main thread when the watched widget gets its close
+// event, before the widget's own handler.
+class OnClose : public QObject
+{
+public:
+    OnClose(QWidget *widget, std::function<void()> action) : m_action(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
 };
 
 TEST_F(CalcCBTest, ARunSettlesTheMonthOnItsOwnConnectionAndThenStoresIt)
@@ -205,7 +238,7 @@ TEST_F(CalcCBTest, OneRunAtATimeAndClosingWaitsForIt)
         EXPECT_FALSE(window->BitBtn1->isEnabled());
         EXPECT_TRUE(testsupport::waitUntil(
             [this] { return window->lblState->text() == QStringLiteral("系统正在结算成本,请稍候……"); }));
-        gate.releaseAfter(0);
+        gate.release();
         ASSERT_TRUE(waitForEnd());
         EXPECT_TRUE(window->BitBtn1->isEnabled());
     }
@@ -213,7 +246,9 @@ TEST_F(CalcCBTest, OneRunAtATimeAndClosingWaitsForIt)
     Gate gate(accountSetFile());
     window->BitBtn1->click();
     ASSERT_TRUE(window->isRunning());
-    gate.releaseAfter(300);
+    // The run can end only once the close has begun: a close that does not
+    // wait for it returns before the procedure has stored its row.
+    OnClose releaseOnClose(window.get(), [&gate] { gate.release(); });
     window->close();
     EXPECT_FALSE(window->isRunning());
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from CB_CALLS")).toInt(), 1) << "the run ended before the close";

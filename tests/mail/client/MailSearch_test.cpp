@@ -35,7 +35,7 @@ QStringList subjects(MailSearch &search)
     bool done = false;
     QObject::connect(&search, &MailSearch::finished, [&] { done = true; });
     search.Start();
-    testsupport::waitUntil([&] { return done; }, 5000);
+    testsupport::waitUntil([&] { return done; });
     return found;
 }
 
@@ -77,7 +77,7 @@ TEST(MailSearch, StopTakesEffectBetweenMessages)
     bool done = false;
     QObject::connect(&search, &MailSearch::finished, [&] { done = true; });
     search.Start();
-    testsupport::waitUntil([&] { return done; }, 5000);
+    testsupport::waitUntil([&] { return done; });
     EXPECT_TRUE(done);
     EXPECT_EQ(found, 30); // not one message more
     EXPECT_FALSE(search.isRunning());

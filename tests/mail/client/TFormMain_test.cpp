@@ -332,7 +332,7 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
         main.SearchForm->StartClick();
         EXPECT_EQ(main.SearchForm->EditSubject->text(), "abc");
         QCoreApplication::sendPostedEvents(&main, QEvent::MetaCall); // the queued request starts the run
-        EXPECT_TRUE(testsupport::waitUntil([&] { return !main.isSearching(); }, 5000));
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !main.isSearching(); }));
         QStringList subjects;
         for (int row = 0; row < main.Mails->Model->rowCount(); ++row)
             subjects << main.Mails->Model->messageAt(row)->subject();
@@ -569,7 +569,7 @@ TEST_F(TFormMainTest, NewMailWhileTheInboxIsShownRefillsTheListAndBlinksTheTray)
     clickFirstRow(main.ListViewMail);
     EXPECT_EQ(tray.hint(), "Pellar软件");
     EXPECT_EQ(tray.iconIndex(), 0);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return !tray.isBlinking(); }, 2000)); // at the timer's next tick
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !tray.isBlinking(); })); // at the timer's next tick
     EXPECT_EQ(tray.iconIndex(), 0);
     EXPECT_EQ(main.Mails->Model->rowCount(), 1);
 }

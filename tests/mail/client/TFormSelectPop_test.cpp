@@ -91,7 +91,7 @@ TEST_F(TFormSelectPopTest, ClosingWhileListingWaitsForTheCancelledWorker)
     window.reject();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.TimerClose->isActive());
-    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isVisible(); }, 10000));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !window.isVisible(); }));
     EXPECT_FALSE(s.Transfers->isReceiving());
     EXPECT_EQ(window.result(), QDialog::Rejected);
 }

@@ -1,7 +1,6 @@
 #include "mail/client/TFormWizardImportAddr.h"
 
 #include "support/ModalDriver.h"
-#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +34,9 @@ void press(QDialog *dialog, const char *button)
 TEST(TFormWizardImportAddr, NotShownWhenThereIsNothingToImport)
 {
     Counts counts;
-    bool shown = false;
-    testsupport::onModal<QDialog>([](QDialog *d) { d->reject(); }, 300, &shown);
+    testsupport::ShownWindows<QDialog> shown;
     ShowImportWizard(nullptr, imports(counts, {}));
-    testsupport::waitUntil([] { return false; }, 400); // let the watch for a window run out
-    EXPECT_FALSE(shown);
+    EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(counts.folderAsked, 1);
     EXPECT_EQ(counts.imported, 0);
 }

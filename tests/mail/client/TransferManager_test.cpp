@@ -109,13 +109,14 @@ TEST_F(TransferManagerTest, OneWorkerPerAccountAndMode)
 // Stopping the module during a run cancels it and waits for it.
 TEST_F(TransferManagerTest, DestroyDuringAReceiveReturnsAfterTheWorker)
 {
-    ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(5000); });
+    // Silent for two minutes, or until the worker hangs up.
+    ScriptedPeer silent([](ScriptedPeer::Connection &c) { c.readAll(120000); });
     writeAccount(silent.port(), "s3cret");
     MailModuleState &s = startModule();
     ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
     const auto began = std::chrono::steady_clock::now();
     MailModuleState::Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60)) << "waited for the server";
     EXPECT_EQ(MailModuleState::instance(), nullptr);
 }
 

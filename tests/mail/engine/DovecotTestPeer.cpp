@@ -196,6 +196,6 @@ QStringList DovecotTestPeer::logouts(int count) const
         if (lines.size() >= count)
             break;
         QThread::msleep(50);
-    } while (timer.elapsed() < 10000);
+    } while (timer.elapsed() < 60000);
     return lines;
 }

@@ -11,13 +11,14 @@
 #include "RecordingSink.h"
 #include "ScriptedPeer.h"
 #include "TestCertificates.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -214,9 +215,10 @@ TEST_F(TPOP3Test, AutoDelVirusDeletesScrButKeepsExe)
 
 // A POP3 server over numbered messages whose UIDs are "1", "2", ...; each
 // reply goes out in one piece, or a byte at a time.
-// With stallAt, RETR of that message sends its first line and nothing more.
+// With stallAt, RETR of that message sends its first line and nothing more,
+// and then sets *stalled when given.
 void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, bool byteByByte = false,
-               const QByteArray &ok = "+OK", int stallAt = 0)
+               const QByteArray &ok = "+OK", int stallAt = 0, std::atomic<bool> *stalled = nullptr)
 {
     auto send = [&](const QByteArray &bytes) {
         if (!byteByByte)
@@ -245,6 +247,8 @@ void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, b
             send(reply + ".\r\n");
         } else if (verb == "RETR" && n == stallAt) {
             send(ok + "\r\n" + messages[n - 1].left(messages[n - 1].indexOf('\n') + 1));
+            if (stalled)
+                *stalled = true;
         } else if ((verb == "RETR" || verb == "TOP") && n >= 1 && n <= messages.size()) {
             send(ok + "\r\n" + messages[n - 1] + ".\r\n");
         } else {
@@ -461,7 +465,8 @@ TEST_F(TPOP3Test, ScriptedReceiveKilledHalfWayThenRunAgainHoldsEveryMessageOnce)
     const QString inbox = boxFile(QStringLiteral("acct/收件箱"));
     {
         // The server stalls at the sixth message; the run is killed there.
-        ScriptedPeer stalling([&](ScriptedPeer::Connection &c) { servePop3(c, messages, false, "+OK", 6); });
+        std::atomic<bool> stalled{false};
+        ScriptedPeer stalling([&](ScriptedPeer::Connection &c) { servePop3(c, messages, false, "+OK", 6, &stalled); });
         const Pop3Snapshot s = snapshot(stalling.port());
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
@@ -472,9 +477,9 @@ TEST_F(TPOP3Test, ScriptedReceiveKilledHalfWayThenRunAgainHoldsEveryMessageOnce)
             pop.Receive();
             ::_exit(0);
         }
-        for (int i = 0; i < 400 && QDir(inbox).entryList({QStringLiteral("*.eml")}, QDir::Files).size() < 5; ++i)
-            QThread::msleep(50);
-        QThread::msleep(200);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            return stalled && QDir(inbox).entryList({QStringLiteral("*.eml")}, QDir::Files).size() == 5;
+        }));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);

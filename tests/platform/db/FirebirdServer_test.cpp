@@ -1,8 +1,8 @@
 // The suite against a real Firebird server, started by
-// scripts/test-servers/firebird (scripts/run-tests starts the shared one on
-// port 5078 before the tests). Tests of the shared server are skipped when it
-// does not answer; the lost-connection test starts and stops a server of its
-// own on another port.
+// scripts/test-servers/firebird (scripts/run-tests starts the shared one
+// before the tests, on the port testsupport::firebirdTestPort() reads).
+// Tests of the shared server are skipped when it does not answer; the
+// lost-connection test starts and stops a server of its own on another port.
 
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
@@ -11,6 +11,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRandomGenerator>
@@ -21,11 +23,11 @@
 
 #include <gtest/gtest.h>
 
+#include "support/FirebirdTestServer.h"
+
 using namespace db;
 
 namespace {
-
-constexpr int SharedPort = 5078;
 
 bool answers(int port)
 {
@@ -34,12 +36,18 @@ bool answers(int port)
     return s.waitForConnected(2000);
 }
 
-int runScript(const QString &action, const QString &buildDir, int port)
+// The script on a port of its own (0: the run's server, on the port of
+// TARVO_TEST_FIREBIRD_PORT as environment gives it).
+int runScript(const QString &action, const QString &buildDir, int port,
+              const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral(TARVO_SOURCE_DIR "/scripts/test-servers/firebird"),
-            {action, buildDir, QString::number(port)});
+    p.setProcessEnvironment(environment);
+    QStringList arguments{action, buildDir};
+    if (port != 0)
+        arguments << QString::number(port);
+    p.start(QStringLiteral(TARVO_SOURCE_DIR "/scripts/test-servers/firebird"), arguments);
     if (!p.waitForFinished(120000))
         return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -52,9 +60,16 @@ int freePort()
     return s.serverPort();
 }
 
+// The shared server's database or alias.
+ConnectionString shared(const QString &database)
+{
+    return ConnectionString::make(QStringLiteral("127.0.0.1"), database, testsupport::firebirdTestPort());
+}
+
 #define REQUIRE_SHARED_SERVER()                                                                              \
-    if (!answers(SharedPort))                                                                                \
-    GTEST_SKIP() << "no Firebird server on port 5078: scripts/test-servers/firebird start <build-dir>"
+    if (!testsupport::firebirdTestServerAnswers())                                                           \
+    GTEST_SKIP() << "no Firebird server on port " << testsupport::firebirdTestPort()                         \
+                 << ": scripts/test-servers/firebird start <build-dir>"
 
 } // namespace
 
@@ -62,7 +77,7 @@ TEST(FirebirdServer, ConnectsThroughAHostNameAndAnAlias)
 {
     REQUIRE_SHARED_SERVER();
     Attachment a;
-    a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")));
+    a.open(shared(QStringLiteral("fbtest")));
     EXPECT_FALSE(a.connectionString().isEmbedded());
     const QString table = QStringLiteral("SRV_%1").arg(QRandomGenerator::global()->bounded(1000000));
     a.executeImmediate(QStringLiteral("recreate table %1(id integer primary key, name varchar(20))").arg(table));
@@ -88,7 +103,7 @@ TEST(FirebirdServer, RefusesAWrongPassword)
     Credentials wrong;
     wrong.password = QStringLiteral("not the password");
     Attachment a;
-    EXPECT_THROW(a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:fbtest")), wrong), DbError);
+    EXPECT_THROW(a.open(shared(QStringLiteral("fbtest")), wrong), DbError);
 }
 
 TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
@@ -97,7 +112,7 @@ TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
     QTemporaryDir dir; // the server runs on this machine, so it writes here
     // A database of this test's own: other tests change the shared one's
     // tables meanwhile, which a backup must not meet half-dropped.
-    const ConnectionString source = ConnectionString::make(QStringLiteral("127.0.0.1"), dir.filePath("source.fdb"));
+    const ConnectionString source = shared(dir.filePath("source.fdb"));
     {
         Attachment s;
         s.create(source);
@@ -108,7 +123,7 @@ TEST(FirebirdServer, BacksUpAndRestoresThroughTheServersServices)
     Services(source).backup(backup, [&](const QString &l) { lines << l; });
     EXPECT_GT(QFileInfo(backup).size(), 0);
     EXPECT_FALSE(lines.isEmpty());
-    const ConnectionString copy = ConnectionString::make(QStringLiteral("127.0.0.1"), dir.filePath("copy.fdb"));
+    const ConnectionString copy = shared(dir.filePath("copy.fdb"));
     Services(copy).restore(backup);
     Attachment a;
     a.open(copy);
@@ -123,7 +138,7 @@ TEST(FirebirdServer, TheListAliasIsTheProgramFoldersDatabase)
     if (!QFileInfo::exists(QStringLiteral(TARVO_PROGRAM_DIR "/Data/zdset.fdb")))
         GTEST_SKIP() << "Data/zdset.fdb has not been built";
     Attachment a;
-    a.open(ConnectionString::parse(QStringLiteral("127.0.0.1/5078:xddata")));
+    a.open(shared(QStringLiteral("xddata")));
     Transaction tr(a, TransactionOptions::read());
     EXPECT_TRUE(tr.selectValue("select mon$database_name from mon$database").toString().endsWith("Data/zdset.fdb"));
 }
@@ -175,4 +190,48 @@ TEST(FirebirdServer, AServerThatStopsIsReportedAsALostConnection)
     QCoreApplication::processEvents();
     ASSERT_EQ(lost.size(), 1);
     a.close();
+}
+
+// The script stops only the server of its own build folder: another
+// folder's server on the port is left alone (and ours does not start there),
+// a pid file naming another program kills nothing, and the run's server left
+// by an earlier run on another port is stopped before the new one starts.
+TEST(FirebirdServer, TheScriptStopsOnlyItsOwnFoldersServer)
+{
+    QTemporaryDir mine, other;
+    const int port = freePort();
+    ASSERT_EQ(runScript(QStringLiteral("start"), other.path(), port), 0);
+    EXPECT_EQ(runScript(QStringLiteral("start"), mine.path(), port), 3);
+    EXPECT_EQ(runScript(QStringLiteral("stop"), mine.path(), port), 0);
+    EXPECT_TRUE(answers(port));
+    ASSERT_EQ(runScript(QStringLiteral("stop"), other.path(), port), 0);
+    EXPECT_FALSE(answers(port));
+
+    QProcess bystander;
+    bystander.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(bystander.waitForStarted());
+    ASSERT_TRUE(QDir(mine.path()).mkpath(QStringLiteral("fbserver")));
+    QFile pid(mine.filePath(QStringLiteral("fbserver/pid")));
+    ASSERT_TRUE(pid.open(QIODevice::WriteOnly));
+    pid.write(QByteArray::number(bystander.processId()) + '\n');
+    pid.close();
+    EXPECT_EQ(runScript(QStringLiteral("stop"), mine.path(), 0), 0);
+    EXPECT_EQ(bystander.state(), QProcess::Running);
+    bystander.kill();
+    bystander.waitForFinished();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const int first = freePort();
+    environment.insert(QStringLiteral("TARVO_TEST_FIREBIRD_PORT"), QString::number(first));
+    ASSERT_EQ(runScript(QStringLiteral("start"), mine.path(), 0, environment), 0);
+    EXPECT_TRUE(answers(first));
+    int second = freePort();
+    while (second == first)
+        second = freePort();
+    environment.insert(QStringLiteral("TARVO_TEST_FIREBIRD_PORT"), QString::number(second));
+    ASSERT_EQ(runScript(QStringLiteral("start"), mine.path(), 0, environment), 0);
+    EXPECT_TRUE(answers(second));
+    EXPECT_FALSE(answers(first));
+    EXPECT_EQ(runScript(QStringLiteral("stop"), mine.path(), 0, environment), 0);
+    EXPECT_FALSE(answers(second));
 }

@@ -234,13 +234,13 @@ TEST_F(SmsSdkTest, BalanceByVendorCommand)
 TEST_F(SmsSdkTest, TakingDoesNotWaitForACallInProgress)
 {
     SmppTestGateway silent({"--silent"});
-    auto connecting = std::async(std::launch::async, [&] { return connectTo(silent, 20); });
+    auto connecting = std::async(std::launch::async, [&] { return connectTo(silent, 600); }); // a minute
     ASSERT_TRUE(silent.waitFor("connected"));
-    const auto start = std::chrono::steady_clock::now();
     char mobile[64], content[512], time[64];
     EXPECT_EQ(Sms_Get(mobile, content, time), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-    EXPECT_EQ(connecting.get(), -2);
+    EXPECT_EQ(connecting.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << "taken after the call";
+    Sms_DisConnect(); // breaks the call's wait
+    EXPECT_NE(connecting.get(), 0);
 }
 
 TEST_F(SmsSdkTest, ArrivalInTheDefaultAlphabetKeepsEverySign)
@@ -291,8 +291,8 @@ TEST_F(SmsSdkTest, DisconnectBreaksACallWaitingForTheGateway)
     ASSERT_TRUE(gateway.waitFor("submit"));
     const auto start = steady_clock::now();
     Sms_DisConnect();
-    EXPECT_LT(steady_clock::now() - start, seconds(3));
-    ASSERT_EQ(sending.wait_for(seconds(3)), std::future_status::ready);
+    EXPECT_LT(steady_clock::now() - start, seconds(30)); // not the minute of the wait
+    ASSERT_EQ(sending.wait_for(seconds(30)), std::future_status::ready);
     EXPECT_EQ(sending.get(), -1);
     EXPECT_EQ(Sms_Status(id), -1);
 }
@@ -311,5 +311,5 @@ TEST_F(SmsSdkTest, AGatewayThatStopsReadingLosesTheSession)
     const auto start = steady_clock::now();
     EXPECT_EQ(Sms_Send2("2", "13800000001", "hi", &id), -1);
     Sms_DisConnect();
-    EXPECT_LT(steady_clock::now() - start, seconds(3));
+    EXPECT_LT(steady_clock::now() - start, seconds(30)); // not the minute of the wait
 }

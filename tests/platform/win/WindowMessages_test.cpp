@@ -14,6 +14,7 @@
 
 #include "platform/win/WindowMessages.h"
 #include "platform/win/WindowRegistration.h"
+#include "platform/win/WindowRegistry_p.h"
 #include "support/WaitUntil.h"
 
 using namespace win;
@@ -62,6 +63,19 @@ private:
     QString m_className;
     std::optional<WindowRegistration> m_registration;
 };
+
+// Spins, without running the event loop, until a sender on another thread
+// waits for the window's answer; false if none does within a minute.
+bool senderWaits(WindowHandle handle)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (detail::WindowRegistry::instance().waitingSenders(handle) == 0) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -174,18 +188,15 @@ TEST(WindowMessages, AWorkerWaitingOnAWindowThatIsDestroyedGetsZero)
 {
     std::vector<Received> log;
     auto window = std::make_unique<TestWindow>(QString(), &log);
-    std::atomic<bool> sending{false}, done{false};
+    std::atomic<bool> done{false};
     std::atomic<qintptr> answer{-1};
     std::thread worker([&, handle = window->handle()] {
-        sending = true;
         answer = sendMessage(handle, WM_MAILSENT, 1, 0);
         done = true;
     });
-    while (!sending)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the worker now waits
+    EXPECT_TRUE(senderWaits(window->handle()));
     window.reset(); // without running the event loop in between
-    EXPECT_TRUE(waitUntil([&] { return done.load(); }, 5000));
+    EXPECT_TRUE(waitUntil([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(answer.load(), 0);
     EXPECT_TRUE(log.empty());
@@ -197,15 +208,11 @@ TEST(WindowMessages, AWorkerWaitingOnAWindowThatIsDestroyedGetsZero)
 TEST(WindowMessages, ReleasingTheHandleFreesAWorkerWhileTheWindowThreadWaitsForIt)
 {
     TestWindow window;
-    std::atomic<bool> sending{false};
     std::atomic<qintptr> answer{-1};
     std::thread worker([&, handle = window.handle()] {
-        sending = true;
         answer = sendMessage(handle, WM_MAILSENT, 1, 0);
     });
-    while (!sending)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(senderWaits(window.handle()));
     window.release();
     worker.join(); // hangs here if the pending send is not given up
     EXPECT_EQ(answer.load(), 0);
@@ -248,15 +255,11 @@ TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEnds)
     EXPECT_EQ(sendMessage(handle, WM_USER, 1, 1), qintptr(WM_USER + 2));
 
     QMetaObject::invokeMethod(window, [] { QThread::currentThread()->quit(); }, Qt::BlockingQueuedConnection);
-    std::atomic<bool> sending{false};
     std::atomic<qintptr> answer{-1};
     std::thread worker([&] {
-        sending = true;
         answer = sendMessage(handle, WM_USER, 5, 0); // nobody will run it
     });
-    while (!sending)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(senderWaits(handle));
     windowThread.mayEnd = true;
     worker.join(); // hangs here if the send is not given up when the thread ends
     windowThread.wait();

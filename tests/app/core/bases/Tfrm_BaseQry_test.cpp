@@ -214,11 +214,11 @@ TEST_F(ReportBaseTest, ALongQueryCanBeCancelledWhileTheWindowWorks)
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
-    testsupport::waitUntil([&] { return ticks >= 10; }, 5000);
+    testsupport::waitUntil([&] { return ticks >= 10; });
     EXPECT_GE(ticks, 10);
     EXPECT_FALSE(ended);
     w->cancelFind();
-    EXPECT_TRUE(testsupport::waitUntil([&] { return ended; }, 10000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ended; }));
     EXPECT_FALSE(ok);
     EXPECT_TRUE(dialogs.shown().isEmpty());
     EXPECT_FALSE(w->qryComm->isActive());

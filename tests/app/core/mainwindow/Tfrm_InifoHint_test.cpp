@@ -61,6 +61,6 @@ TEST_F(InifoHintTest, PopupSitsAgainstThePanelAndSlidesOutOfIt)
         EXPECT_TRUE(start.width() == 1 || start.height() == 1);
         EXPECT_TRUE(start.intersects(c.panel.adjusted(-2, -2, 2, 2)) || c.panel.isEmpty());
         hint.show();
-        ASSERT_TRUE(testsupport::waitUntil([&] { return hint.geometry() == QRect(c.popup, QSize(215, 75)); }, 3000));
+        ASSERT_TRUE(testsupport::waitUntil([&] { return hint.geometry() == QRect(c.popup, QSize(215, 75)); }));
     }
 }

@@ -1,25 +1,15 @@
 // The start-up road against the Firebird server that the test run starts on
 // port 5078 (scripts/test-servers): the list of account sets through the
-// parameter "S", the account set through the server named in its row.
-#include <QTcpSocket>
-
+// parameter "S", the account set through the server named in its row. The
+// program always names port 5078, so the test is skipped when the run's
+// server had to take another port.
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
-
-namespace {
-
-bool serverAnswers()
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), 5078);
-    return socket.waitForConnected(2000);
-}
-
-} // namespace
+#include "support/FirebirdTestServer.h"
 
 class FirebirdServerRoadTest : public apptest::AppFixture
 {
@@ -27,8 +17,8 @@ class FirebirdServerRoadTest : public apptest::AppFixture
 
 TEST_F(FirebirdServerRoadTest, TheParameterSReachesTheServerOnThisComputer)
 {
-    if (!serverAnswers())
-        GTEST_SKIP() << "no Firebird server on 127.0.0.1:5078 (make test starts one)";
+    if (const std::string why = testsupport::whyNoTestServerOnTheProgramsPort(); !why.empty())
+        GTEST_SKIP() << why;
     execList(QStringLiteral("update TBL_ZD set SERVERNAME=?, DATAPATH=?"), {QStringLiteral("127.0.0.1"), accountSetFile()});
 
     driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())

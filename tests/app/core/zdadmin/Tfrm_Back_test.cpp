@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QTcpSocket>
 
 #include <cstdio>
 
@@ -16,6 +15,7 @@
 #include "app/core/zdadmin/Tfrm_Back.h"
 #include "app/support/AppFixture.h"
 #include "platform/db/Attachment.h"
+#include "support/FirebirdTestServer.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -23,13 +23,6 @@ using Button = ui::DialogService::Button;
 namespace {
 
 const QString Marker = QStringLiteral("select count(*) from BAS_DATALIB where NAME='备份标记'");
-
-bool serverAnswers()
-{
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), 5078);
-    return socket.waitForConnected(2000);
-}
 
 } // namespace
 
@@ -208,11 +201,12 @@ TEST_F(Tfrm_BackTest, ACancelledFileDialogDoesNothing)
 }
 
 // The account set on the Firebird server that the test run starts on port
-// 5078: backup and restore through that server's service manager.
+// 5078: backup and restore through that server's service manager (skipped
+// when the run's server had to take another port).
 TEST_F(Tfrm_BackTest, FirebirdServerBacksUpAndRestoresTheAccountSet)
 {
-    if (!serverAnswers())
-        GTEST_SKIP() << "no Firebird server on 127.0.0.1:5078 (make test starts one)";
+    if (const std::string why = testsupport::whyNoTestServerOnTheProgramsPort(); !why.empty())
+        GTEST_SKIP() << why;
     execList(QStringLiteral("update TBL_ZD set SERVERNAME=?, DATAPATH=?"), {QStringLiteral("127.0.0.1"), accountSetFile()});
     ASSERT_TRUE(startAndLogIn());
     ASSERT_FALSE(dataModule->dbDemo().connectionString().isEmbedded());
