@@ -26,6 +26,7 @@ void ProcessingBill::InitWindow(int billId)
     }
     const bool shown = processingbill::Rules::storeCounts(document());
     showLookup(u"STOREID", shown);
+    ReportHiddenFields = shown ? QStringList() : QStringList{QStringLiteral("仓库")};
     if (!FindPanel)
         return;
     const std::span<const bill::FindField> find = descriptor().find;

@@ -94,7 +94,7 @@ constexpr Field kTransferFields[] = {{u"BILLID", nullptr, R::Number::None, false
                                      {u"出库仓库"},
                                      {u"入库仓库"},
                                      {u"单号"},
-                                     {u"单据日期", nullptr, R::Number::None, true, u"dd.mm.yyyy"},
+                                     {u"单据日期"},
                                      {u"出入库支数", nullptr, Quantity},
                                      {u"出入库零码", nullptr, Quantity},
                                      {u"出入库数量", nullptr, Quantity},

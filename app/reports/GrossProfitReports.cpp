@@ -99,7 +99,7 @@ constexpr Field kSummaryFields[] = {{u"MATERCODE", u"料号"},
 
 constexpr Field kLineFields[] = {{u"BILLCODE", u"单号"},
                                  {u"ITEMNO", u"单据项次"},
-                                 {u"BILLDATE", u"单据日期", R::Number::None, true, u"dd.mm.yyyy"},
+                                 {u"BILLDATE", u"单据日期"},
                                  {u"MATERCODE", u"物料编码"},
                                  {u"COLOR", u"颜色"},
                                  {u"SALQTY", u"数量", Quantity},

@@ -42,8 +42,8 @@
 
 #define TARVO_LINE_FIELDS                                                                                             \
     {u"往来单位代号"}, {u"往来单位名称"}, {u"Comm", nullptr, ReportDescriptor::Number::None, false}, {u"单号"},       \
-        {u"单据日期", nullptr, ReportDescriptor::Number::None, true, u"dd.mm.yyyy"}, {u"料号"}, {u"品名"},            \
-        {u"规格"}, {u"颜色"}, {u"单位"}, {u"数量", nullptr, ReportDescriptor::Number::Quantity},                     \
+        {u"单据日期"}, {u"料号"}, {u"品名"}, {u"规格"}, {u"颜色"}, {u"单位"},                                          \
+        {u"数量", nullptr, ReportDescriptor::Number::Quantity},                                                       \
         {u"单价", nullptr, ReportDescriptor::Number::Price}, {u"金额", nullptr, ReportDescriptor::Number::Amount},   \
         {u"BILLID", nullptr, ReportDescriptor::Number::None, false},                                                  \
         {u"TRADERID", nullptr, ReportDescriptor::Number::None, false},                                                \

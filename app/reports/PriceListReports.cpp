@@ -63,7 +63,7 @@ constexpr Field kSalesFields[] = {TARVO_PRICE_FIELDS(u"客户名称")};
 constexpr Field kPurchaseFields[] = {TARVO_PRICE_FIELDS(u"厂商名称")};
 
 // The partner's name shows beside the group rows as well.
-constexpr Column kColumns[] = {{u"COMPANYNAME"}, {u"BILLCODE"}, {u"EFFECTDATE"}, {u"CLOSED"},
+constexpr Column kColumns[] = {{u"COMPANYNAME"}, {u"BILLCODE"}, {u"EFFECTDATE"}, {.field = u"CLOSED", .flag = true},
                                {u"WARECODE"},    {u"WARENAME"}, {u"SPECS"},      {u"COLOR"},
                                {u"NAME"},        {u"PERNUM"},   {u"PRICE"}};
 

@@ -34,6 +34,8 @@ void TradeCashBill::InitWindow(int billId)
     // kept by warehouse.
     const bool stores = document().storeKept();
     showLookup(u"STOREID", stores);
+    // Nor does its print name a warehouse.
+    ReportHiddenFields = stores ? QStringList() : QStringList{QStringLiteral("仓库")};
     if (FindPanel)
         FindPanel->showField(tradebill::kFindStoreField, stores);
     if (NotAllowPrice != QLatin1String("1"))

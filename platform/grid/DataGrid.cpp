@@ -56,6 +56,31 @@ public:
     }
 };
 
+// What a column's cells hold, for the exports: numbers and dates by the
+// column's kind, else by the type of its field's values (the first value a
+// data row holds: group rows and footers are texts).
+void setValueKind(const GridProxyModel &proxy, const GridColumn &col, int column, GridSnapshot::Column &out)
+{
+    switch (col.kind) {
+    case ColumnKind::Money:
+    case ColumnKind::Quantity:
+    case ColumnKind::Price: out.numeric = true; return;
+    case ColumnKind::Date: out.date = true; return;
+    case ColumnKind::Check: return; // its tick
+    default: break;
+    }
+    for (int r = 0; r < proxy.rowCount(); ++r) {
+        if (proxy.rowKind(r) != GridProxyModel::RowKind::Data)
+            continue;
+        const QVariant v = proxy.index(r, column).data(Qt::EditRole);
+        if (!v.isValid() || v.isNull())
+            continue;
+        out.numeric = GridProxyModel::isNumber(v);
+        out.date = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
+        return;
+    }
+}
+
 } // namespace
 
 struct DataGrid::Footer
@@ -587,10 +612,10 @@ GridSnapshot DataGrid::snapshot(const std::function<bool(int)> &progress)
             continue;
         shown << c;
         const GridColumn &col = m_columns.at(c);
-        const bool numeric = col.kind == ColumnKind::Money || col.kind == ColumnKind::Quantity || col.kind == ColumnKind::Price
-                             || (m_proxy->rowCount() > 0 && m_proxy->rowKind(0) == GridProxyModel::RowKind::Data
-                                 && (m_proxy->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight));
-        s.columns.append({col.shownTitle(), horizontalHeader()->sectionSize(c), numeric, numeric});
+        GridSnapshot::Column column{col.shownTitle(), horizontalHeader()->sectionSize(c)};
+        setValueKind(*m_proxy, col, c, column);
+        column.alignRight = column.numeric || (col.alignment & Qt::AlignRight);
+        s.columns.append(column);
     }
     const int rows = m_proxy->rowCount();
     s.reserve(rows);
@@ -600,7 +625,11 @@ GridSnapshot DataGrid::snapshot(const std::function<bool(int)> &progress)
             [&](int i) {
                 if (kind == GridProxyModel::RowKind::Group)
                     return i == 0 ? m_proxy->index(r, 0).data(Qt::DisplayRole).toString() : QString();
-                return m_proxy->index(r, shown.at(i)).data(Qt::DisplayRole).toString();
+                const QModelIndex index = m_proxy->index(r, shown.at(i));
+                // A flag as the tick the grid draws.
+                if (kind == GridProxyModel::RowKind::Data && m_columns.at(shown.at(i)).kind == ColumnKind::Check)
+                    return index.data(Qt::EditRole).toInt() != 0 ? QStringLiteral("√") : QString();
+                return index.data(Qt::DisplayRole).toString();
             },
             GridSnapshot::RowKind(int(kind)));
         if (progress && (r + 1) % 4096 == 0 && !progress(r + 1))

@@ -16,7 +16,7 @@ class GridSnapshot;
 //   Html  one table; group rows span the table, the footer is its last row
 //   Rtf   one table, readable by word processors
 //   Xls   an Excel 97-2003 workbook (BIFF8 in a compound document), texts as
-//         UTF-16; numeric columns hold numbers, a sheet holds at most 65536
+//         UTF-16; numeric columns hold numbers, date columns dates, a sheet holds at most 65536
 //         rows, so longer grids continue on further sheets
 // Text and CSV are UTF-8 with a byte-order mark, which Windows programs and
 // Excel recognise; HTML declares UTF-8; RTF escapes every non-ASCII character.

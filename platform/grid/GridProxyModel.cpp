@@ -700,6 +700,8 @@ int GridProxyModel::rowOfSource(int sourceRow) const
     return m_sourceToRow[size_t(sourceRow)];
 }
 
+bool GridProxyModel::isNumber(const QVariant &value) { return isNumberType(value); }
+
 QVariant GridProxyModel::value(int row, int column) const { return data(index(row, column), Qt::EditRole); }
 
 QModelIndex GridProxyModel::index(int row, int column, const QModelIndex &parent) const

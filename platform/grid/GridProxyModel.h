@@ -78,6 +78,8 @@ public:
     // the group-footer summaries. An empty field name ends grouping.
     void setGrouping(const QString &fieldName, const QList<GroupSummary> &summaries = {}, bool groupFooters = true);
     [[nodiscard]] const QString &groupField() const { return m_groupField; }
+    [[nodiscard]] const QList<GroupSummary> &groupSummaries() const { return m_summaries; }
+    [[nodiscard]] bool hasGroupFooters() const { return m_groupFooters; }
 
     [[nodiscard]] bool isMapped() const { return m_mapped; }
     [[nodiscard]] RowKind rowKind(int row) const;
@@ -96,6 +98,8 @@ public:
     [[nodiscard]] static QString countFormat(const QString &format);
     // The average of `count` values summing to `sum`, to four more places.
     [[nodiscard]] static db::Decimal average(const db::Decimal &sum, int count);
+    // Whether a model value is a number (Decimal, integers, doubles), not text.
+    [[nodiscard]] static bool isNumber(const QVariant &value);
     // Decimal of a model value: Decimal, integers, doubles and number texts.
     [[nodiscard]] static bool toDecimal(const QVariant &value, db::Decimal *out);
 

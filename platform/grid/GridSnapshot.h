@@ -24,6 +24,7 @@ public:
         int width = 64;         // pixels
         bool alignRight = false;
         bool numeric = false;   // numbers may be written as numbers
+        bool date = false;      // and dates as dates
     };
 
     QString title;

@@ -4,8 +4,10 @@
 #include "platform/grid/GridSnapshot.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QIODevice>
+#include <QtCore/QStringList>
 #include <QtCore/QtEndian>
 
 #include <cstring>
@@ -18,7 +20,9 @@ namespace {
 
 constexpr int kMaxBody = 8224;
 constexpr int kSheetRows = 65536;
-constexpr quint16 kXfCell = 15, kXfBold = 16, kXfRight = 17;
+constexpr quint16 kXfCell = 15, kXfBold = 16, kXfRight = 17, kXfDate = 18, kXfDateTime = 19;
+// The workbook's own number formats: dates as the program shows them.
+constexpr quint16 kFormatDate = 164, kFormatDateTime = 165;
 
 class Bytes
 {
@@ -79,6 +83,25 @@ std::optional<double> plainNumber(QStringView text)
     bool ok = false;
     const double v = s.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// "2024-03-05", "2024-03-05 14:07:09": a date as Excel holds it (days since
+// 1899-12-30, the time as a fraction of a day), and whether it has a time.
+std::optional<std::pair<double, bool>> plainDate(QStringView text)
+{
+    const QString s = text.trimmed().toString();
+    static const QStringList dates = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy/MM/dd"),
+                                      QStringLiteral("dd.MM.yyyy")};
+    static const QStringList times = {QString(), QStringLiteral(" hh:mm:ss"), QStringLiteral(" hh:mm")};
+    static const QDate epoch(1899, 12, 30);
+    for (const QString &d : dates)
+        for (const QString &t : times) {
+            const QDateTime at = QDateTime::fromString(s, d + t);
+            if (at.isValid())
+                return std::pair(double(epoch.daysTo(at.date())) + at.time().msecsSinceStartOfDay() / 86400000.0,
+                                 !t.isEmpty());
+        }
+    return std::nullopt;
 }
 
 class SharedStrings
@@ -166,13 +189,13 @@ Bytes font(bool bold)
 }
 
 // alc: 0 general, 3 right. Style records have fStyle set and no parent.
-Bytes xf(quint16 fontIndex, bool style, quint8 alc)
+Bytes xf(quint16 fontIndex, bool style, quint8 alc, quint16 format = 0)
 {
     Bytes b;
-    b.u16(fontIndex).u16(0);
+    b.u16(fontIndex).u16(format);
     b.u16(style ? 0xFFF5 : 0x0001);
     b.u8(quint8(alc | 0x20)).u8(0).u8(0);
-    b.u8(style ? 0xF4 : 0xF8);
+    b.u8(style ? 0xF4 : format ? 0xFC : 0xF8); // a cell's own number format counts only with its flag
     b.u32(0).u32(0).u16(0x20C0);
     return b;
 }
@@ -211,6 +234,13 @@ public:
             if (numbers && m_s.columns.at(c).numeric) {
                 if (const auto v = plainNumber(text)) {
                     record(m_out, 0x0203, Bytes().u16(quint16(m_row)).u16(quint16(c)).u16(xfIndex).f64(*v));
+                    continue;
+                }
+            }
+            if (numbers && m_s.columns.at(c).date) {
+                if (const auto d = plainDate(text)) {
+                    record(m_out, 0x0203,
+                           Bytes().u16(quint16(m_row)).u16(quint16(c)).u16(d->second ? kXfDateTime : kXfDate).f64(d->first));
                     continue;
                 }
             }
@@ -291,11 +321,16 @@ bool XlsWorkbook::write(const GridSnapshot &s, QIODevice &device, const Progress
     for (int i = 0; i < 5; ++i)
         record(globals, 0x0031, font(false));
     record(globals, 0x0031, font(true)); // font index 5 (index 4 does not exist)
+    for (const auto &[index, pattern] : {std::pair{kFormatDate, QStringLiteral("yyyy-mm-dd")},
+                                         std::pair{kFormatDateTime, QStringLiteral("yyyy-mm-dd hh:mm:ss")}})
+        record(globals, 0x041E, Bytes().u16(index).u16(quint16(pattern.size())).u8(1).utf16(pattern));
     for (int i = 0; i < 15; ++i)
         record(globals, 0x00E0, xf(i == 0 ? 0 : 1, true, 0));
     record(globals, 0x00E0, xf(0, false, 0)); // 15 cells
     record(globals, 0x00E0, xf(5, false, 0)); // 16 bold
     record(globals, 0x00E0, xf(0, false, 3)); // 17 right
+    record(globals, 0x00E0, xf(0, false, 0, kFormatDate));     // 18 dates
+    record(globals, 0x00E0, xf(0, false, 0, kFormatDateTime)); // 19 dates with a time
     record(globals, 0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF));
     std::vector<qsizetype> offsetAt;
     for (int i = 0; i < sheets.size(); ++i) {

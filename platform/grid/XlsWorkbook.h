@@ -12,7 +12,8 @@ class GridSnapshot;
 // compound document) with the snapshot's captions in bold, its rows and its
 // footer. Texts go into the shared string table as UTF-16; cells of numeric
 // columns whose text is a plain number ("-1234.50", "1,234.5") are stored as
-// numbers. A sheet holds 65536 rows: the captions and up to 65535 rows, the
+// numbers, and cells of date columns whose text is a date ("2024-03-05",
+// "2024-03-05 14:07:09") as dates shown in that form. A sheet holds 65536 rows: the captions and up to 65535 rows, the
 // rest continue on "Sheet2", "Sheet3", ... each with the captions again.
 struct XlsWorkbook
 {

@@ -126,11 +126,10 @@ QString formatSection(QStringView section, const db::Decimal &value)
         intDigits.prepend(u'0');
     if (grouping)
         intDigits = groupThousands(intDigits);
+    // "#.##" shows 0 as nothing, as the grids' cells do (db::DisplayFormat).
     QString number = intDigits;
     if (!fracDigits.isEmpty())
         number += u'.' + fracDigits;
-    if (number.isEmpty())
-        number = QStringLiteral("0");
     return literal(section.left(first)) + number + literal(section.mid(last + 1));
 }
 

@@ -10,12 +10,15 @@ namespace report {
 
 // Number and date formats as report designers write them.
 //
-// Numbers: "0" a digit always shown, "#" a digit shown when significant, "."
-// the decimal point, "," anywhere in the integer part groups thousands; other
-// characters and quoted text ('元', "kg") are copied. Up to three sections
-// separated by ";" format positive, negative (without its sign) and zero
-// values. The value is rounded half away from zero on its exact decimal.
+// Numbers follow the grids' rule (db::DisplayFormat), so a figure prints as
+// its cell shows it: "0" a digit always shown, "#" a digit shown when
+// significant, "." the decimal point, "," anywhere in the integer part groups
+// thousands; other characters and quoted text ('元', "kg") are copied. Up to
+// three sections separated by ";" format positive, negative (without its
+// sign) and zero values. The value is rounded half away from zero on its
+// exact decimal. A format of "#" digits alone shows 0 as empty text.
 //   formatFloat("#,##0.00", 1234.5) -> "1,234.50"; formatFloat("#.##", 2.50) -> "2.5"
+//   formatFloat("#.##", 0) -> ""; no format: the shortest exact form
 [[nodiscard]] QString formatFloat(QStringView format, const db::Decimal &value);
 
 // Dates: yyyy yy mm m dd d (month and day), hh h nn n ss s zzz (time; "mm" right

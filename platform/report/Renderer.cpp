@@ -147,6 +147,10 @@ private:
     double m_y = 0;
     double m_bodyBottom = 0;
     bool m_pageHasBody = false;
+    // The texts of the last detail row while detail rows follow each other
+    // on one page (hideRepeats); a page or a group band ends the run.
+    QList<QString> m_runTexts;
+    bool m_inRun = false;
     int m_lastRow = -1;
     bool m_stopped = false;
     QList<Deferred> m_deferred;
@@ -405,6 +409,23 @@ void Layout::place(const std::optional<CompiledBand> &band, const Context &ctx, 
             texts[i] = textOf(band->items[i]);
         h = heightOf(*band, texts, pictures);
     }
+    if (&band == &m_detailBand) {
+        QList<QString> shown = texts;
+        bool hidden = false;
+        for (qsizetype i = 0; m_inRun && i < band->items.size(); ++i) {
+            if (band->items[i].item->hideRepeats && i < m_runTexts.size() && texts[i] == m_runTexts[i]) {
+                shown[i].clear();
+                hidden = true;
+            }
+        }
+        m_runTexts = std::move(texts);
+        m_inRun = true;
+        texts = std::move(shown);
+        if (hidden)
+            h = heightOf(*band, texts, pictures);
+    } else if (body) {
+        m_inRun = false;
+    }
     emitBand(*band, texts, pictures, m_y, h);
     m_y += h;
     if (body)
@@ -418,6 +439,7 @@ void Layout::startPage(int nextRow)
     m_y = m_t.page.marginTop;
     m_bodyBottom = m_t.page.pageHeight() - m_t.page.marginBottom - (m_pageFooter ? m_pageFooter->band->height : 0);
     m_pageHasBody = false;
+    m_inRun = false;
     const Context all{nextRow, 0, m_rows, 0};
     if (m_page == 0)
         place(m_title, all, false);

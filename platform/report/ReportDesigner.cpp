@@ -174,6 +174,7 @@ void ReportDesigner::buildItemPanel(QWidget *panel)
     m_wrap = new QCheckBox(QStringLiteral("自动换行"));
     m_grow = new QCheckBox(QStringLiteral("自动增高"));
     m_border = new QCheckBox(QStringLiteral("边框"));
+    m_hideRepeats = new QCheckBox(QStringLiteral("重复值不显示"));
     m_align = new QComboBox;
     m_align->addItems({QStringLiteral("左"), QStringLiteral("中"), QStringLiteral("右")});
     m_valign = new QComboBox;
@@ -199,6 +200,7 @@ void ReportDesigner::buildItemPanel(QWidget *panel)
     flags->addWidget(m_wrap);
     flags->addWidget(m_grow);
     flags->addWidget(m_border);
+    flags->addWidget(m_hideRepeats);
     form->addRow(flags);
     form->addRow(QStringLiteral("线宽(mm)"), m_lineWidth);
 
@@ -209,7 +211,7 @@ void ReportDesigner::buildItemPanel(QWidget *panel)
     for (QDoubleSpinBox *s : {m_x, m_y, m_w, m_h, m_lineWidth, m_fontSize})
         connect(s, &QDoubleSpinBox::valueChanged, this, apply);
     connect(m_fontFamily, &QFontComboBox::currentFontChanged, this, apply);
-    for (QCheckBox *c : {m_bold, m_italic, m_underline, m_wrap, m_grow, m_border})
+    for (QCheckBox *c : {m_bold, m_italic, m_underline, m_wrap, m_grow, m_border, m_hideRepeats})
         connect(c, &QCheckBox::toggled, this, apply);
     connect(m_align, &QComboBox::currentIndexChanged, this, apply);
     connect(m_valign, &QComboBox::currentIndexChanged, this, apply);
@@ -466,6 +468,7 @@ void ReportDesigner::showSelection()
     m_valign->setCurrentIndex(int(it.valign));
     m_wrap->setChecked(it.wordWrap);
     m_grow->setChecked(it.canGrow);
+    m_hideRepeats->setChecked(it.hideRepeats);
     m_border->setChecked(it.border);
     m_filling = false;
 }
@@ -502,6 +505,7 @@ void ReportDesigner::applyItemPanel()
     it.valign = VAlign(m_valign->currentIndex());
     it.wordWrap = m_wrap->isChecked();
     it.canGrow = m_grow->isChecked();
+    it.hideRepeats = m_hideRepeats->isChecked();
     it.border = m_border->isChecked();
     m_filling = true;
     m_designer->updateSelectedItem(it);

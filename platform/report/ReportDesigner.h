@@ -74,7 +74,7 @@ private:
     QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_lineWidth;
     QFontComboBox *m_fontFamily;
     QDoubleSpinBox *m_fontSize;
-    QCheckBox *m_bold, *m_italic, *m_underline, *m_wrap, *m_grow, *m_border;
+    QCheckBox *m_bold, *m_italic, *m_underline, *m_wrap, *m_grow, *m_border, *m_hideRepeats;
     QComboBox *m_align, *m_valign;
     // band panel
     QComboBox *m_band;

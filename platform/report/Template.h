@@ -49,6 +49,11 @@ struct Item
     bool wordWrap = false;
     bool canGrow = false;  // the band grows so the whole wrapped text fits
     bool border = false;   // a frame around a text item
+    // Field and Expression items of the detail band: blank where the text is
+    // the one the row above showed, on the same page and in the same group,
+    // so a value that runs down several rows (a goods, its opening figures)
+    // stands once at the top of its run.
+    bool hideRepeats = false;
     double lineWidth = 0.2; // mm, for lines, boxes and borders
     // Picture: PNG, JPEG, BMP or GIF bytes. A picture bound to a field shows
     // the row's picture instead, fitted into width x height with its aspect

@@ -126,6 +126,7 @@ Item readItem(const QJsonObject &o, const QString &where)
     it.wordWrap = flag(o, "wordWrap", false, where);
     it.canGrow = flag(o, "canGrow", false, where);
     it.border = flag(o, "border", false, where);
+    it.hideRepeats = flag(o, "hideRepeats", false, where);
     it.lineWidth = number(o, "lineWidth", 0.2, where);
     const QString picture = text(o, "picture", where);
     if (!picture.isEmpty()) {
@@ -365,6 +366,8 @@ QJsonObject itemJson(const Item &it)
         o.insert(QStringLiteral("canGrow"), true);
     if (it.border)
         o.insert(QStringLiteral("border"), true);
+    if (it.hideRepeats)
+        o.insert(QStringLiteral("hideRepeats"), true);
     if (it.lineWidth != 0.2)
         o.insert(QStringLiteral("lineWidth"), it.lineWidth);
     if (!it.picture.isEmpty())

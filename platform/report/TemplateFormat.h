@@ -22,7 +22,7 @@ namespace report {
 //   BAND = {"height": 8, "items": [ITEM, ...]}
 //   ITEM = {"kind": "text|field|expression|line|box|picture", "x", "y", "width", "height",
 //           "text", "field", "expression", "format", "font", "align": "left|center|right",
-//           "valign": "top|middle|bottom", "wordWrap", "canGrow", "border", "lineWidth",
+//           "valign": "top|middle|bottom", "wordWrap", "canGrow", "border", "hideRepeats", "lineWidth",
 //           "picture": base64}
 //
 // Reading validates everything before a template is used or stored: the size,

@@ -191,6 +191,7 @@ struct ListColumn
     int width = 80;
     Decimals decimals = Decimals::None;
     grid::FooterType footer = grid::FooterType::None;
+    grid::ColumnKind kind = grid::ColumnKind::Text; // Check: a flag shown as a tick
 };
 
 // A column of the lines grid, in grid order.

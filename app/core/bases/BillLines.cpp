@@ -205,6 +205,7 @@ grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
     g.title = QString::fromUtf16(column.title);
     g.width = column.width;
     g.footerType = column.footer;
+    g.kind = column.kind;
     if (column.decimals != bill::Decimals::None)
         g.displayFormat = DecimalFormat(LoginDecimals(column.decimals));
     return g;

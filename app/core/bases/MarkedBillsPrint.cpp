@@ -37,6 +37,9 @@ void printMarkedBills(Tfrm_baseDanJu &window, const QString &printView, const QS
     PrintOptions options;
     options.canExport = window.actexportExcel->isEnabled();
     options.caption = window.windowTitle();
+    // Each bill's own fields once above its lines, its total under them.
+    options.headerFields = window.ReportHeaderFields;
+    options.hiddenFields = window.ReportHiddenFields;
     options.parent = &window;
     PrintWithTemplate(window.objectName(), templateType, 1, QStringLiteral("数据字段"), rows,
                       window.dbRptName->currentText(), options);

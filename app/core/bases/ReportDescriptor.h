@@ -118,7 +118,9 @@ struct ReportDescriptor
         const char16_t *title = nullptr; // null: the name
         Number number = Number::None;
         bool visible = true;
-        const char16_t *format = nullptr; // a display format of its own ("dd.mm.yyyy")
+        // A display format of its own ("#,##0.000000"); none: a date shows as
+        // every report date does, "yyyy-mm-dd".
+        const char16_t *format = nullptr;
     };
 
     struct Column
@@ -135,6 +137,8 @@ struct ReportDescriptor
         Number moneyDecimals = Number::None;
         // Equal neighbouring cells of the column drawn as one.
         bool merge = false;
+        // A flag (0 or 1): shown and printed as a tick.
+        bool flag = false;
     };
 
     // A field computed for every row from the result's fields, exactly (as

@@ -436,6 +436,8 @@ void Tfrm_BaseQry::InitWindow()
                     g.curDecimals = LoginDecimals(c.moneyDecimals);
             }
             g.mergeEqual = c.merge;
+            if (c.flag)
+                g.kind = grid::ColumnKind::Check;
             g.footerType = c.footer;
             g.footerValue = c.footerText ? text(c.footerText) : qryComm->displayFormat(g.fieldName);
             columns << g;
@@ -791,22 +793,19 @@ void Tfrm_BaseQry::PrintReport(int mode)
     PrintOptions options;
     options.canExport = actexportExcel->isVisible();
     options.caption = windowTitle();
-    // A template nobody has designed yet prints the grid's visible columns
-    // as they show, with their footers, over the whole result; a quantity or
-    // an amount without a footer of its own is totalled on paper.
+    // A template nobody has designed yet prints the grid as it shows: its
+    // visible columns, its groups and its footers (totals only where the
+    // grid totals), over the whole result in the grid's order.
     options.columns = GridPrintRows::columnsOf(*DBGridEh1);
-    for (PrintColumn &c : options.columns) {
+    for (PrintColumn &c : options.columns)
         if (c.displayFormat.isEmpty())
             c.displayFormat = qryComm->displayFormat(c.field);
-        const Record::Field *f = fieldOf(m_record, c.field);
-        if (f && (f->number == Record::Number::Quantity || f->number == Record::Number::Amount) && !c.footerCount
-            && c.footerText.isEmpty())
-            c.footerSum = true;
-    }
+    options.grouping = GridPrintRows::groupingOf(*DBGridEh1);
     options.printer = printer;
     options.parent = this;
-    PrintWithTemplate(objectName(), ReportCode, mode, QStringLiteral("数据字段"), qryComm->rows(),
-                      dbRptName->currentText(), options);
+    const GridOrderedRows rows(qryComm->rows(), *DBGridEh1);
+    PrintWithTemplate(objectName(), ReportCode, mode, QStringLiteral("数据字段"), rows, dbRptName->currentText(),
+                      options);
 }
 
 void Tfrm_BaseQry::dbRptNameFooterEditButtonClick()

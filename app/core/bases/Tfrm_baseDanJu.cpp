@@ -345,6 +345,7 @@ void Tfrm_baseDanJu::PrintBill(int mode)
     options.canExport = actexportExcel->isEnabled();
     options.caption = windowTitle();
     options.headerFields = ReportHeaderFields;
+    options.hiddenFields = ReportHiddenFields;
     options.parent = this;
     PrintWithTemplate(objectName(), BillType, mode, QStringLiteral("数据字段"), rows, dbRptName->currentText(), options);
 }

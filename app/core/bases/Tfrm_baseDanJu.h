@@ -56,6 +56,9 @@ public:
     // The fields of the print data that belong to the bill, not its lines:
     // the default layout shows them once above the lines.
     QStringList ReportHeaderFields;
+    // The fields of the print data the default layout leaves out (what the
+    // bill does not keep under the account set's options).
+    QStringList ReportHiddenFields;
 
     db::DataSet *qryMaster;
     QComboBox *dbRptName;

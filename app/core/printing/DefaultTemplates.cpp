@@ -82,9 +82,10 @@ private:
 const report::FontSpec kFont{QStringLiteral("SimSun"), 9};
 const report::FontSpec kTitleFont{QStringLiteral("SimSun"), 9, true};
 
-// PerUnit: a count per unit or package ("单位含数", "重量含数"), shown as a
-// quantity but never totalled.
-enum class ColumnKind { Text, Integer, Quantity, PerUnit, Price, Amount };
+enum class ColumnKind { Text, Integer, Quantity, Price, Amount, Flag };
+
+// The flags of the print views: printed as the grids' tick.
+const QStringList kFlagNames = {QStringLiteral("完成")};
 
 // What the first values of a column are; Text when they are no numbers.
 ColumnKind kindOf(const report::DataSource &data, int column, const QString &name)
@@ -95,11 +96,9 @@ ColumnKind kindOf(const report::DataSource &data, int column, const QString &nam
         case db::Value::Type::Null:
             continue;
         case db::Value::Type::Int:
-            return ColumnKind::Integer;
+            return kFlagNames.contains(name) ? ColumnKind::Flag : ColumnKind::Integer;
         case db::Value::Type::Decimal:
         case db::Value::Type::Double:
-            if (name.contains(QStringLiteral("含数")))
-                return ColumnKind::PerUnit;
             if (name.contains(QStringLiteral("数量")) || name.contains(QStringLiteral("数")) ||
                 name.contains(QStringLiteral("重量")) || name.contains(QStringLiteral("QTY"), Qt::CaseInsensitive))
                 return ColumnKind::Quantity;
@@ -111,6 +110,16 @@ ColumnKind kindOf(const report::DataSource &data, int column, const QString &nam
         }
     }
     return ColumnKind::Text;
+}
+
+// Whether a quantity or an amount of a print view adds up over the lines. A
+// count per unit or package ("单位含数", "重量含数") does not, nor a weight
+// (of pieces of different goods), nor the figures of the bill a line
+// settles ("源单金额", "已结算金额").
+bool totalled(const QString &name)
+{
+    return !name.contains(QStringLiteral("含数")) && !name.contains(QStringLiteral("重量"))
+           && !name.startsWith(QStringLiteral("源单")) && name != QStringLiteral("已结算金额");
 }
 
 QString numberFormat(int places)
@@ -185,6 +194,118 @@ report::HAlign horizontal(Qt::Alignment a)
     return report::HAlign::Left;
 }
 
+// A text as an expression literal.
+QString literal(const QString &text)
+{
+    QString t = text;
+    t.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + t + u'\'';
+}
+
+// A summary of a group as an expression whose value is its text as the
+// grid shows it; empty for one the print cannot compute.
+QString summaryExpression(const grid::GroupSummary &s)
+{
+    switch (s.type) {
+    case grid::FooterType::Sum:
+        return QStringLiteral("FormatFloat(%1, Sum(%2))").arg(literal(s.format), quoted(s.fieldName));
+    case grid::FooterType::Average:
+        return QStringLiteral("FormatFloat(%1, Avg(%2))").arg(literal(s.format), quoted(s.fieldName));
+    case grid::FooterType::Count:
+        return QStringLiteral("FormatFloat(%1, Count())").arg(literal(grid::GridProxyModel::countFormat(s.format)));
+    case grid::FooterType::StaticText:
+        return literal(s.format);
+    default:
+        return {};
+    }
+}
+
+// The widths of a column's texts as printed, without the cell's padding,
+// millimetres at the default font: the widest, and the widest piece that no
+// wrapping breaks (a number, a date, a code) of its title, its values and
+// the total under it.
+struct TextWidths
+{
+    double widest = 0;
+    double fixed = 0;
+};
+
+TextWidths measure(const PrintColumn &column, const report::DataSource &data)
+{
+    static const TextMeasure text(kFont);
+    static const TextMeasure titles(kTitleFont);
+    TextWidths w{titles.width(column.title), titles.unbreakable(column.title)};
+    const auto take = [&w](const TextMeasure &m, const QString &shown) {
+        w.widest = std::max(w.widest, m.width(shown));
+        w.fixed = std::max(w.fixed, m.unbreakable(shown));
+    };
+    const int source = data.columnIndex(column.field);
+    db::Decimal total;
+    for (int r = 0; source >= 0 && r < data.rowCount(); ++r) {
+        const db::Value v = data.value(r, source);
+        if (column.footerSum)
+            total += report::toDecimal(v).value_or(db::Decimal());
+        if (r >= kMeasuredRows)
+            continue;
+        // A picture prints as a thumbnail, not as its bytes.
+        if (v.type() == db::Value::Type::Bytes) {
+            w.fixed = w.widest = std::max(w.widest, kPictureWidth);
+            continue;
+        }
+        take(text, report::displayText(v, column.displayFormat));
+    }
+    // The footer under the column is a number or a caption too.
+    if (column.footerSum)
+        take(titles, report::displayText(db::Value(total),
+                                         column.footerText.isEmpty() ? column.displayFormat : column.footerText));
+    else if (column.footerCount)
+        take(titles, report::displayText(db::Value(data.rowCount()), column.footerText));
+    else if (!column.footerText.isEmpty())
+        take(titles, column.footerText);
+    return w;
+}
+
+int pixels(double millimetres) { return int(std::ceil(millimetres / kMillimetresPerPixel)); }
+
+// A column's widths from its texts as printed: as wide as its widest text
+// or title, never narrower than what cannot wrap.
+void fitToTexts(PrintColumn &column, const report::DataSource &data)
+{
+    const TextWidths w = measure(column, data);
+    column.width = pixels(w.widest + kCellPadding);
+    column.minimumWidth = pixels(w.fixed + kCellPadding);
+}
+
+// The smallest font a default layout shrinks to, points.
+constexpr double kSmallestFont = 5;
+
+// A band of totals under the columns, one cell per column with a footer;
+// "合计" in the first column when it has none and no cell of the band names
+// itself ("合计:" under a column).
+struct Totals
+{
+    report::Band band{kRowHeight, {}};
+    bool captioned = false;
+
+    void add(Item item, bool caption)
+    {
+        item.align = report::HAlign::Right;
+        band.items.append(item);
+        captioned = captioned || caption;
+    }
+    std::optional<report::Band> finish(const Item &firstCell)
+    {
+        if (band.items.isEmpty())
+            return std::nullopt;
+        if (!captioned && band.items.first().x > firstCell.x) {
+            Item label = cell(Item::Kind::Text, QStringLiteral("合计"), firstCell.x, firstCell.width);
+            label.font = report::FontSpec{QString(), 0, true};
+            band.items.prepend(label);
+        }
+        return band;
+    }
+};
+
 } // namespace
 
 QString defaultReportTitle(int reportType, const QString &caption)
@@ -195,27 +316,25 @@ QString defaultReportTitle(int reportType, const QString &caption)
 }
 
 report::Template defaultGridTemplate(const QString &title, const QList<PrintColumn> &allColumns,
-                                     const report::DataSource &data)
+                                     const report::DataSource &data, const PrintGrouping &grouping)
 {
     report::Template t;
     t.name = title;
     t.font = kFont;
 
     QList<PrintColumn> columns;
-    QList<double> naturals, minimums; // millimetres
-    double natural = 0;  // at the screen's widths
-    double minimum = 0;  // what cannot shrink
+    QList<double> naturals, fixed; // millimetres at the default font; fixed: its text, no padding
     double deciding = 0; // what chooses the page and the font
-    for (const PrintColumn &c : allColumns) {
+    for (PrintColumn c : allColumns) {
         if (!c.visible)
             continue;
+        if (c.minimumWidth <= 0)
+            c.minimumWidth = pixels(measure(c, data).fixed + kCellPadding);
         columns.append(c);
-        naturals.append(std::max(1, c.width) * kMillimetresPerPixel);
-        minimums.append(std::min(naturals.last(), std::max(0, c.minimumWidth) * kMillimetresPerPixel));
-        natural += naturals.last();
-        minimum += minimums.last();
-        deciding += minimums.last() > 0 ? std::max(minimums.last(), std::min(naturals.last(), kWrappedWidth))
-                                        : naturals.last();
+        fixed.append(std::max(0.0, c.minimumWidth * kMillimetresPerPixel - kCellPadding));
+        const double minimum = fixed.last() + kCellPadding;
+        naturals.append(std::max(std::max(1, c.width) * kMillimetresPerPixel, minimum));
+        deciding += std::max(minimum, std::min(naturals.last(), kWrappedWidth));
     }
     const auto printableWidth = [&t] { return t.page.pageWidth() - t.page.marginLeft - t.page.marginRight; };
     t.page.landscape = deciding > printableWidth();
@@ -225,12 +344,31 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         t.font.size = 7;
     else if (scale < 0.75)
         t.font.size = 8;
+    // What cannot wrap (a figure, a date, a code) is never cut: the font
+    // shrinks until it all fits.
+    QList<double> minimums;
+    double minimum = 0;
+    for (;;) {
+        minimums.clear();
+        minimum = 0;
+        for (double f : std::as_const(fixed)) {
+            minimums.append(f * t.font.size / kFont.size + kCellPadding);
+            minimum += minimums.last();
+        }
+        if (minimum <= printable || t.font.size <= kSmallestFont)
+            break;
+        t.font.size -= 0.5;
+    }
+    double natural = 0;
+    for (qsizetype i = 0; i < naturals.size(); ++i) {
+        naturals[i] = std::max(naturals[i], minimums[i]);
+        natural += naturals[i];
+    }
     // Together the columns fill the page, so none runs off its edge. Where
-    // they are wider than the page, each keeps what cannot wrap (a number,
-    // a code) and shares the rest in the screen's proportions; texts wrap
-    // in their column.
+    // they are wider than the page, each keeps what cannot wrap and shares
+    // the rest in the screen's proportions; texts wrap in their column.
     const auto widthOf = [&](qsizetype i) {
-        if (natural <= printable || minimum <= 0)
+        if (natural <= printable)
             return naturals[i] * printable / natural;
         if (minimum >= printable)
             return minimums[i] * printable / minimum;
@@ -254,8 +392,7 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
     // Column titles on every page, the rows below them, the totals last.
     t.pageHeader = report::Band{kRowHeight, {}};
     t.detail = report::Band{kRowHeight, {}};
-    report::Band totals{kRowHeight, {}};
-    bool anyTotal = false;
+    Totals totals, groupTotals;
     double x = 0;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const PrintColumn &c = columns[i];
@@ -269,36 +406,61 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         Item value = cell(Item::Kind::Field, c.field, x, width);
         const int source = data.columnIndex(c.field);
         const bool number = source >= 0 && kindOf(data, source, c.field) != ColumnKind::Text;
-        value.align = c.alignment ? horizontal(c.alignment) : (number ? report::HAlign::Right : report::HAlign::Left);
+        value.align = c.alignment                             ? horizontal(c.alignment)
+                      : c.displayFormat == PrintFlagFormat() ? report::HAlign::Center
+                      : number                              ? report::HAlign::Right
+                                                            : report::HAlign::Left;
         value.format = c.displayFormat;
         value.wordWrap = value.canGrow = true;
+        value.hideRepeats = c.hideRepeats;
         t.detail->items.append(value);
 
         if (c.footerSum || c.footerCount) {
             Item total = cell(Item::Kind::Expression,
                               c.footerSum ? QStringLiteral("Sum(%1)").arg(quoted(c.field)) : QStringLiteral("Count()"), x,
                               width);
-            total.align = report::HAlign::Right;
             total.format = c.footerText.isEmpty() && c.footerSum ? c.displayFormat : c.footerText;
-            totals.items.append(total);
-            anyTotal = true;
+            totals.add(total, c.footerCount);
         } else if (!c.footerText.isEmpty()) {
-            Item fixed = cell(Item::Kind::Text, c.footerText, x, width);
-            fixed.align = report::HAlign::Right;
-            totals.items.append(fixed);
-            anyTotal = true;
+            totals.add(cell(Item::Kind::Text, c.footerText, x, width), true);
         }
+
+        // The group footer: the summaries under this column, as the grid
+        // joins them.
+        QStringList parts;
+        bool named = false;
+        for (const grid::GroupSummary &s : grouping.summaries) {
+            if (s.place != grid::GroupSummary::Place::GroupFooter || s.fieldName.compare(c.field, Qt::CaseInsensitive))
+                continue;
+            if (const QString e = summaryExpression(s); !e.isEmpty()) {
+                parts << e;
+                named = named || s.type == grid::FooterType::Count || s.type == grid::FooterType::StaticText;
+            }
+        }
+        if (!parts.isEmpty())
+            groupTotals.add(cell(Item::Kind::Expression, parts.join(QStringLiteral(" + ' ' + ")), x, width), named);
         x += width;
     }
-    if (anyTotal) {
-        // "合计" stands in the first column when that one has no footer.
-        const PrintColumn &first = columns.first();
-        if (!first.footerSum && !first.footerCount && first.footerText.isEmpty()) {
-            Item label = cell(Item::Kind::Text, QStringLiteral("合计"), 0, t.detail->items.first().width);
-            label.font = report::FontSpec{QString(), 0, true};
-            totals.items.prepend(label);
-        }
-        t.summary = totals;
+    if (!columns.isEmpty())
+        t.summary = totals.finish(t.detail->items.first());
+
+    if (!grouping.field.isEmpty()) {
+        // Each group under its row: the group's text and the group-row
+        // summaries, two blanks apart; its footer row under its rows.
+        report::Group group;
+        group.expression = quoted(grouping.field);
+        QString text = quoted(grouping.field);
+        for (const grid::GroupSummary &s : grouping.summaries)
+            if (s.place == grid::GroupSummary::Place::GroupRow)
+                if (const QString e = summaryExpression(s); !e.isEmpty())
+                    text += QStringLiteral(" + '  ' + ") + e;
+        Item row = cell(Item::Kind::Expression, text, 0, printable);
+        row.font = report::FontSpec{QString(), 0, true};
+        row.wordWrap = row.canGrow = true;
+        group.header = report::Band{kRowHeight, {row}};
+        if (grouping.footers && !columns.isEmpty())
+            group.footer = groupTotals.finish(t.detail->items.first());
+        t.groups.append(group);
     }
 
     showPictures(t, data);
@@ -313,37 +475,6 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
 }
 
 namespace {
-
-// A column's widths from its texts as printed: as wide as its widest text
-// or title, never narrower than what cannot wrap.
-void fitToTexts(PrintColumn &column, const report::DataSource &data, int source)
-{
-    static const TextMeasure text(kFont);
-    static const TextMeasure titles(kTitleFont);
-    double widest = titles.width(column.title);
-    double fixed = titles.unbreakable(column.title);
-    db::Decimal total;
-    for (int r = 0; r < data.rowCount(); ++r) {
-        const db::Value v = data.value(r, source);
-        if (column.footerSum)
-            total += report::toDecimal(v).value_or(db::Decimal());
-        if (r >= kMeasuredRows)
-            continue;
-        // A picture prints as a thumbnail, not as its bytes.
-        if (v.type() == db::Value::Type::Bytes) {
-            fixed = widest = std::max(widest, kPictureWidth);
-            continue;
-        }
-        const QString shown = report::displayText(v, column.displayFormat);
-        widest = std::max(widest, text.width(shown));
-        fixed = std::max(fixed, text.unbreakable(shown));
-    }
-    // The total under the column is a number too, often the widest.
-    if (column.footerSum)
-        fixed = widest = std::max(widest, titles.width(report::displayText(db::Value(total), column.displayFormat)));
-    column.width = int(std::ceil((widest + kCellPadding) / kMillimetresPerPixel));
-    column.minimumWidth = int(std::ceil((fixed + kCellPadding) / kMillimetresPerPixel));
-}
 
 // Whether a column holds a value in any row.
 bool holdsValues(const report::DataSource &data, int column)
@@ -362,9 +493,21 @@ bool isMoneyOfItsOwn(const QString &name)
     return name.startsWith(QStringLiteral("本次")) || name.contains(QStringLiteral("金额"));
 }
 
+// The display format of a column of a kind.
+QString formatOf(ColumnKind kind, const ReportDecimals &decimals)
+{
+    switch (kind) {
+    case ColumnKind::Quantity: return numberFormat(decimals.quantity);
+    case ColumnKind::Price: return numberFormat(decimals.price);
+    case ColumnKind::Amount: return numberFormat(decimals.amount);
+    case ColumnKind::Flag: return PrintFlagFormat();
+    default: return {};
+    }
+}
+
 // One column per field of the data set, but those named in `leaveOut` and
 // keys ("...ID"), each as wide as its texts; quantities and amounts with a
-// total.
+// total where they add up.
 QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecimals &decimals,
                                const QStringList &leaveOut = {})
 {
@@ -375,33 +518,17 @@ QList<PrintColumn> dataColumns(const report::DataSource &data, const ReportDecim
             continue;
         PrintColumn column;
         column.title = column.field = name;
-        switch (kindOf(data, c, name)) {
-        case ColumnKind::Text:
-        case ColumnKind::Integer:
-            break;
-        case ColumnKind::Quantity:
-            column.displayFormat = numberFormat(decimals.quantity);
-            column.footerSum = true;
-            break;
-        case ColumnKind::PerUnit:
-            column.displayFormat = numberFormat(decimals.quantity);
-            break;
-        case ColumnKind::Price:
-            column.displayFormat = numberFormat(decimals.price);
-            break;
-        case ColumnKind::Amount:
-            column.displayFormat = numberFormat(decimals.amount);
-            column.footerSum = true;
-            break;
-        }
-        fitToTexts(column, data, c);
+        const ColumnKind kind = kindOf(data, c, name);
+        column.displayFormat = formatOf(kind, decimals);
+        column.footerSum = (kind == ColumnKind::Quantity || kind == ColumnKind::Amount) && totalled(name);
+        fitToTexts(column, data);
         columns.append(column);
     }
     return columns;
 }
 
 // Rows of several bills (a "单据ID" column): each bill on its own page, its
-// total under its lines.
+// total under its lines; the bills' total after the last of several.
 void groupByBill(report::Template &t, const report::DataSource &data)
 {
     const int billIdColumn = data.columnIndex(u"单据ID");
@@ -410,8 +537,18 @@ void groupByBill(report::Template &t, const report::DataSource &data)
     report::Group bill;
     bill.expression = quoted(data.columnName(billIdColumn));
     bill.newPage = true;
-    bill.footer = std::exchange(t.summary, std::nullopt);
+    bill.footer = t.summary;
     t.groups.append(bill);
+    bool several = false;
+    for (int r = 1; r < data.rowCount() && !several; ++r)
+        several = !(data.value(r, billIdColumn) == data.value(0, billIdColumn));
+    if (!several || !t.summary) {
+        t.summary.reset();
+        return;
+    }
+    for (Item &it : t.summary->items)
+        if (it.kind == Item::Kind::Text && it.text == QStringLiteral("合计"))
+            it.text = QStringLiteral("总计");
 }
 
 } // namespace
@@ -424,15 +561,22 @@ report::Template defaultReportTemplate(const QString &title, const report::DataS
     return t;
 }
 
-report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
-                                     const report::DataSource &data, const ReportDecimals &decimals)
+report::Template defaultBillTemplate(const QString &title, const QStringList &allHeaderFields,
+                                     const report::DataSource &data, const ReportDecimals &decimals,
+                                     const QStringList &hiddenFields)
 {
-    // The lines' columns: neither the header's nor, where no line fills
-    // them, those of a bill without lines and the money of the other kind of
-    // bill sharing the print view.
+    QStringList headerFields;
+    for (const QString &name : allHeaderFields)
+        if (!hiddenFields.contains(name, Qt::CaseInsensitive))
+            headerFields << name;
+    // The lines' columns: neither the header's, nor the hidden ones, nor the
+    // bill's type (the title names it; a bill whose header lists it shows it
+    // there), nor, where no line fills them, those of a bill without lines
+    // and the money of the other kind of bill sharing the print view.
     // Empty goods columns (a size, a colour no goods has) stay, as the
     // window shows them.
-    QStringList leaveOut = headerFields;
+    QStringList leaveOut = allHeaderFields + hiddenFields;
+    leaveOut << QStringLiteral("单据类型");
     const int itemNo = data.columnIndex(QStringLiteral("序号"));
     const bool noLines = itemNo >= 0 && !holdsValues(data, itemNo);
     for (int c = 0; c < data.columnCount(); ++c)
@@ -460,13 +604,7 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &he
         if (c < 0)
             continue;
         Field field{name, {}, {}};
-        const ColumnKind kind = kindOf(data, c, name);
-        if (kind == ColumnKind::Quantity || kind == ColumnKind::PerUnit)
-            field.format = numberFormat(decimals.quantity);
-        else if (kind == ColumnKind::Price)
-            field.format = numberFormat(decimals.price);
-        else if (kind == ColumnKind::Amount)
-            field.format = numberFormat(decimals.amount);
+        field.format = formatOf(kindOf(data, c, name), decimals);
         for (int r = 0; r < std::min(data.rowCount(), kMeasuredRows); ++r)
             field.texts << report::displayText(data.value(r, c), field.format);
         labelWidth = std::max(labelWidth, measure.width(name + QStringLiteral("：")) + kCellPadding);

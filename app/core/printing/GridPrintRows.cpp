@@ -3,13 +3,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 
-namespace {
-
-// A flag prints as the tick the grid shows: "√" for yes, nothing for no.
-const QString kFlagFormat = QStringLiteral("√;√;''");
-
-} // namespace
-
 QList<PrintColumn> GridPrintRows::columnsOf(const grid::DataGrid &grid)
 {
     const db::DataSet *ds = grid.dataSet();
@@ -24,14 +17,16 @@ QList<PrintColumn> GridPrintRows::columnsOf(const grid::DataGrid &grid)
         p.width = g.width;
         p.alignment = g.alignment;
         p.displayFormat = g.displayFormat;
+        p.hideRepeats = g.mergeEqual;
         if (g.kind == grid::ColumnKind::Check)
-            p.displayFormat = kFlagFormat;
+            p.displayFormat = PrintFlagFormat();
         else if (p.displayFormat.isEmpty() && field >= 0)
             p.displayFormat = ds->field(field).displayFormat;
         switch (g.footerType) {
         case grid::FooterType::Sum:
             p.footerSum = true;
-            p.footerText = g.footerValue; // its own number format, when it has one
+            // The format the grid's footer shows it in, when it has one.
+            p.footerText = g.footerValue.isEmpty() ? g.displayFormat : g.footerValue;
             break;
         case grid::FooterType::Count:
             p.footerCount = true;
@@ -46,6 +41,12 @@ QList<PrintColumn> GridPrintRows::columnsOf(const grid::DataGrid &grid)
         columns.append(p);
     }
     return columns;
+}
+
+PrintGrouping GridPrintRows::groupingOf(const grid::DataGrid &grid)
+{
+    const grid::GridProxyModel *proxy = grid.proxy();
+    return {proxy->groupField(), proxy->groupSummaries(), proxy->hasGroupFooters()};
 }
 
 GridPrintRows::GridPrintRows(grid::DataGrid &grid) : m_grid(grid)
@@ -76,4 +77,21 @@ db::Value GridPrintRows::value(int row, int column) const
     if (const db::DataSet *ds = m_grid.dataSet(); ds && m_dataSetFields[column] >= 0)
         return ds->value(proxy->sourceRow(shown), m_dataSetFields[column]);
     return db::Value::fromVariant(proxy->value(shown, m_gridColumns[column]));
+}
+
+GridOrderedRows::GridOrderedRows(const report::DataSource &rows, grid::DataGrid &grid) : m_rows(rows)
+{
+    grid.fetchAllRows();
+    const grid::GridProxyModel *proxy = grid.proxy();
+    m_order.reserve(proxy->rowCount());
+    for (int r = 0; r < proxy->rowCount(); ++r) {
+        const int source = proxy->sourceRow(r);
+        if (proxy->rowKind(r) == grid::GridProxyModel::RowKind::Data && source >= 0 && source < rows.rowCount())
+            m_order.append(source);
+    }
+}
+
+db::Value GridOrderedRows::value(int row, int column) const
+{
+    return row >= 0 && row < m_order.size() ? m_rows.value(m_order[row], column) : db::Value();
 }

@@ -28,9 +28,15 @@ struct PrintOptions
     // these (DefaultTemplates) and the preview's "Excel" takes their titles.
     // Empty: one column per field of the data set.
     QList<PrintColumn> columns;
+    // The groups of the caller's grid, printed by the default layout as the
+    // grid shows them (the data set's rows in the grid's order).
+    PrintGrouping grouping;
     // A bill's print rows: the fields of the bill itself, shown once above
     // its lines (DefaultTemplates' bill layout) in place of columns.
     QStringList headerFields;
+    // Fields the default bill layout never prints (a warehouse the bill
+    // does not keep).
+    QStringList hiddenFields;
     // Mode 2 and the preview's "打印": print here without the print dialog
     // (a printer chosen before, or PDF output in tests).
     QPrinter *printer = nullptr;

@@ -35,17 +35,19 @@ grid::GridSnapshot ReportRowSnapshot(const report::DataSource &rows, const QStri
         for (const PrintColumn &p : shown)
             if (p.field.compare(column.title, Qt::CaseInsensitive) == 0 && !p.title.isEmpty())
                 column.title = p.title;
-        // A column is numeric when every value it holds is a number.
-        bool numeric = rows.rowCount() > 0;
-        bool seen = false;
-        for (int r = 0; r < rows.rowCount() && numeric; ++r) {
+        // A column is numeric (a date) when every value it holds is a number
+        // (a date).
+        bool numeric = true, date = true, seen = false;
+        for (int r = 0; r < rows.rowCount() && (numeric || date); ++r) {
             const db::Value v = rows.value(r, c);
             if (v.isNull())
                 continue;
             seen = true;
-            numeric = isNumber(v.type());
+            numeric = numeric && isNumber(v.type());
+            date = date && (v.type() == db::Value::Type::Date || v.type() == db::Value::Type::DateTime);
         }
         column.numeric = column.alignRight = numeric && seen;
+        column.date = date && seen;
         snapshot.columns.append(column);
     }
     snapshot.reserve(rows.rowCount());

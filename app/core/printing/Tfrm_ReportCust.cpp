@@ -133,10 +133,10 @@ std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplate
         const report::DataSource &rows = m_data ? *m_data : none;
         const QString title = defaultReportTitle(m_type, m_options.caption);
         if (!m_options.headerFields.isEmpty())
-            t = defaultBillTemplate(title, m_options.headerFields, rows, decimalsOfLogin());
+            t = defaultBillTemplate(title, m_options.headerFields, rows, decimalsOfLogin(), m_options.hiddenFields);
         else
             t = m_options.columns.isEmpty() ? defaultReportTemplate(title, rows, decimalsOfLogin())
-                                            : defaultGridTemplate(title, m_options.columns, rows);
+                                            : defaultGridTemplate(title, m_options.columns, rows, m_options.grouping);
         t->dataSet = m_alias;
     }
     if (t->name.isEmpty())

@@ -14,6 +14,7 @@
 #include "app/masterdata/QuotationWindow.h"
 #include "app/support/PreviewText.h"
 #include "app/trade/TradeFixture.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
@@ -200,6 +201,9 @@ TEST_F(QuotationTest, AnApprovedQuotationIsTerminatedAndReopenedWhileItStaysAppr
     choose(*w, w->termination->N30);
     EXPECT_EQ(closed().toInt(), 1);
     EXPECT_EQ(master(QStringLiteral("SAL_RPICE"), "BILLSTATE").toInt(), 1);
+    // The list shows "中止否" as a tick, not 0 or 1.
+    const grid::DataGrid &list = *w->DBGridEh2;
+    EXPECT_EQ(list.column(list.findColumn(QStringLiteral("CLOSED"))).kind, grid::ColumnKind::Check);
     EXPECT_EQ(offered(*w), QStringList{QStringLiteral("取消报价单终止")});
 
     // The other window still shows it open.

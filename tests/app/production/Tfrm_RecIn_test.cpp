@@ -186,3 +186,33 @@ TEST_F(RecInTest, TheMultiCustomerPrintPreviewsTheMarkedReceiptsByCustomer)
     // O'Neil's receipt before 客户甲's, though it is newer.
     EXPECT_LT(text.indexOf(QStringLiteral("O'Neil")), text.indexOf(QStringLiteral("客户甲")));
 }
+
+// "多客户打印" of two receipts of two lines and one: each receipt's own
+// figures once above its lines and its total once under them (its
+// "合计金额" never added up over its lines), the receipts' total after the
+// last; a completed line shows the tick, not 1.
+TEST_F(RecInTest, TheMultiCustomerPrintTotalsEachReceiptOnceAndAllAtTheEnd)
+{
+    auto w = open("Tfrm_RecIn");
+    auto &r = receipt(*w);
+    enter(*w, {{"0", "0", "10", "1.5"}, {"0", "0", "5", "10"}}); // 15 + 50
+    w->act_Save->trigger();
+    enter(*w, {{"0", "0", "4", "5"}}); // 20
+    w->act_Save->trigger();
+    execAccountSet(QStringLiteral("update REC_INDETAIL set CLOSED=1 where QUANTITY=4"));
+    w->act_find->trigger();
+    ASSERT_EQ(w->qryMaster->rowCount(), 2);
+    for (int row : {0, 1})
+        w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const report::RenderedReport printed = apptest::PreviewReportOf(r.act_dynamic);
+    const QStringList lines = apptest::ReportText(printed).split(u'\n');
+    const std::string all = lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.count(QStringLiteral("65.00")), 2) << all; // the header's, the total's
+    EXPECT_EQ(lines.count(QStringLiteral("20.00")), 3) << all; // and the one line's
+    EXPECT_FALSE(lines.contains(QStringLiteral("130.00"))) << all;
+    EXPECT_FALSE(lines.contains(QStringLiteral("合计金额"))) << all; // a header label, not a column
+    EXPECT_GT(lines.indexOf(QStringLiteral("总计")), lines.lastIndexOf(QStringLiteral("20.00"))) << all;
+    EXPECT_EQ(apptest::TotalUnder(printed, QStringLiteral("金额")), QStringLiteral("85.00")) << all;
+    EXPECT_EQ(lines.count(QStringLiteral("√")), 1) << all;
+}

@@ -295,7 +295,7 @@ TEST_F(DetailReportsTest, ReceiptsBySupplierGroupCountAndTotal)
             titles << c.shownTitle();
     EXPECT_EQ(titles, QStringLiteral("单号 单据项次 单据日期 料号 品名 规格 颜色 单位 数量 单价 金额").split(u' '));
     EXPECT_EQ(g.proxy()->index(1, g.findColumn(QStringLiteral("单据日期"))).data().toString(),
-              QStringLiteral("01.03.2024"));
+              QStringLiteral("2024-03-01")); // as every report shows a date
 
     // The goods variant groups the same lines by goods; the bill without
     // lines has no goods and stands in a group of its own, first.

@@ -437,8 +437,10 @@ TEST_F(SummaryReportsTest, PreviewAndPrintUseTheWindowsTemplatesWithItsRows)
     ASSERT_TRUE(find(*w));
     ASSERT_GE(w->dbRptName->count(), 1); // the default layout of a fresh account set
     const QString page = apptest::PreviewText(*w);
-    for (const char *s : {"O'Brien", "A50%B", "A500B", "150.5", "177.5"})
+    for (const char *s : {"O'Brien", "A50%B", "A500B", "150.5"})
         EXPECT_TRUE(page.contains(QString::fromUtf8(s))) << s << "\n" << page.toStdString();
+    // The grid totals nothing here, nor does its print.
+    EXPECT_FALSE(page.contains(QStringLiteral("177.5"))) << page.toStdString();
 
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (!pdftotext.isEmpty()) {
@@ -452,7 +454,7 @@ TEST_F(SummaryReportsTest, PreviewAndPrintUseTheWindowsTemplatesWithItsRows)
         p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        for (const char *s : {"O'Brien", "A50%B", "A500B", "150.5", "177.5"})
+        for (const char *s : {"O'Brien", "A50%B", "A500B", "150.5"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
     }
 
@@ -462,6 +464,38 @@ TEST_F(SummaryReportsTest, PreviewAndPrintUseTheWindowsTemplatesWithItsRows)
     dialogs.expectMessage(DS::Ok, QStringLiteral("没有可用的报表文件"), QStringLiteral("提示"));
     w->act_priew->trigger();
     dialogs.verifyAllConsumed();
+}
+
+// A print totals exactly the columns the grid totals, each as the grid's
+// footer shows it: the receipt and return summaries by goods their count,
+// quantity and amount; the summary by supplier has no footer, so its print
+// adds nothing up.
+TEST_F(SummaryReportsTest, APrintTotalsWhatTheGridTotalsAsItShowsIt)
+{
+    addBusiness();
+    for (const char *window : {"Tfrm_repPurJHSumH", "Tfrm_repPurTHSumH", "Tfrm_repPurJHSum"}) {
+        auto w = open(window);
+        ASSERT_TRUE(find(*w)) << window;
+        grid::DataGrid &g = *w->DBGridEh1;
+        g.fetchAllRows();
+        const report::RenderedReport r = apptest::PreviewReportOf(w->act_priew);
+        const QString text = apptest::ReportText(r);
+        bool footers = false;
+        for (int c = 0; c < g.columnCount(); ++c) {
+            if (!g.column(c).visible || g.column(c).footerType == grid::FooterType::None)
+                continue;
+            footers = true;
+            EXPECT_FALSE(g.footerText(c).isEmpty()) << window;
+            EXPECT_EQ(apptest::TotalUnder(r, g.column(c).shownTitle()), g.footerText(c))
+                << window << " " << g.column(c).shownTitle().toStdString() << "\n" << text.toStdString();
+        }
+        for (int c = 0; footers && c < g.columnCount(); ++c)
+            if (g.column(c).visible && g.column(c).footerType == grid::FooterType::None)
+                EXPECT_EQ(apptest::TotalUnder(r, g.column(c).shownTitle()), QString())
+                    << window << " " << g.column(c).shownTitle().toStdString();
+        if (!footers)
+            EXPECT_FALSE(text.contains(QStringLiteral("合计"))) << window << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(SummaryReportsTest, TheExcelExportHoldsTitlesRowsAndTheCount)

@@ -111,6 +111,7 @@ TEST_F(PriceListReportsTest, QuotationsByPartnerAndEffectDateWithTheirDrillDowns
     quotation(2, 41, "2024-03-01", 1, "5");
     quotation(3, 41, "2024-03-01", 2, "7");
     quotation(4, 42, "2024-03-01", 1, "6.125");
+    execAccountSet(QStringLiteral("update SAL_RPICE set CLOSED=1 where BILLID=4"));
     auto w = open("Tfrm_repSalPriceDetail");
     setText(*w, "edtGoods1", QStringLiteral("A1"));
     ASSERT_TRUE(apptest::RunReportFind(*w, 60000)) << dialogs.messageTexts().join(u'\n').toStdString();
@@ -132,6 +133,14 @@ TEST_F(PriceListReportsTest, QuotationsByPartnerAndEffectDateWithTheirDrillDowns
     EXPECT_FALSE(g.isFooterVisible());
     EXPECT_EQ(shownTitles(g),
               QStringLiteral("客户名称 报价单号 生效日期 终止否 料号 品名 规格 颜色 单位 单位含数 单价").split(u' '));
+    // "终止否" is a flag: a tick in the grid and in the print (SJ4's), never 0
+    // or 1; the dates as every report shows them.
+    EXPECT_EQ(g.column(g.findColumn(QStringLiteral("CLOSED"))).kind, grid::ColumnKind::Check);
+    EXPECT_EQ(columnTexts(g, QStringLiteral("EFFECTDATE")).value(1), QStringLiteral("2024-03-01"));
+    const QStringList printed = apptest::PreviewText(*w).split(u'\n');
+    EXPECT_EQ(printed.count(QStringLiteral("√")), 1) << printed.join(u'|').toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("0")) || printed.contains(QStringLiteral("1")))
+        << printed.join(u'|').toStdString();
 
     ASSERT_EQ(w->PopupMenu1->actions(), (QList<QAction *>{w->act_viewCompany, w->act_BillCode, w->act_ware}));
     g.setCurrentIndex(g.proxy()->index(5, 0)); // SJ1

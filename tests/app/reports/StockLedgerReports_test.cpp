@@ -280,6 +280,39 @@ TEST_F(StockLedgerReportsTest, DetailListsTheLedgerInItsOrder)
     EXPECT_EQ(db::Decimal::fromString(cell(j, QStringLiteral("G01"), "CODE", "入库金额")), db::Decimal(50));
 }
 
+// The ledger detail's print over three goods: each goods under its group
+// row, its ledger rows and its footer, as the grid shows them; under the
+// rows the four sums the grid has and no total of the opening or of the
+// balance (running figures that do not add up); the goods' name once per
+// run; every figure and date whole in its cell.
+TEST_F(StockLedgerReportsTest, DetailPrintsItsGroupsAndOnlyTheGridsSums)
+{
+    auto w = found("Tfrm_repDepotDetail", {2024, 2, 1}, {2024, 2, 29});
+    grid::DataGrid &g = *w->cxComm;
+    const report::RenderedReport r = apptest::PreviewReportOf(w->act_priew);
+    const QString text = apptest::ReportText(r);
+    for (const char *summed : {"入库数量", "入库金额", "出库数量", "出库金额"}) {
+        const QString title = QString::fromUtf8(summed);
+        const QString footer = g.footerText(g.findColumn(title));
+        EXPECT_FALSE(footer.isEmpty()) << summed;
+        EXPECT_EQ(apptest::TotalUnder(r, title), footer) << summed << "\n" << text.toStdString();
+    }
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("单据类型")), QStringLiteral("合计:"));
+    for (const char *running : {"期初数量", "期初单价", "期初金额", "结存数量", "结存单价", "结存金额"})
+        EXPECT_EQ(apptest::TotalUnder(r, QString::fromUtf8(running)), QString()) << running;
+    int groups = 0;
+    for (int row = 0; row < g.proxy()->rowCount(); ++row) {
+        if (g.proxy()->rowKind(row) != Kind::Group)
+            continue;
+        ++groups;
+        EXPECT_TRUE(text.contains(g.proxy()->index(row, 0).data().toString())) << row;
+    }
+    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(text.count(QStringLiteral("扳手")), 1) << text.toStdString();
+    const QStringList faults = apptest::TextClashes(r);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // Both windows refuse to run without the dates or the warehouse, each with
 // its own words; neither logs a find; the pop-up offers the goods alone and
 // "上一条" stays put.

@@ -1,10 +1,7 @@
-#include <QFontMetricsF>
-#include <QImage>
+#include <tuple>
 
 #include "MoneyBillFixture.h"
-#include "app/core/printing/TPreviewForm.h"
-#include "platform/report/RenderedReport.h"
-#include "support/ModalDriver.h"
+#include "app/support/PreviewText.h"
 
 namespace {
 
@@ -13,24 +10,8 @@ namespace {
 class BillPrintsTest : public billtest::MoneyBillFixture
 {
 protected:
-    static report::RenderedReport preview(Tfrm_MasterDetail2 &w)
-    {
-        report::RenderedReport shown;
-        testsupport::onModal<TPreviewForm>([&shown](TPreviewForm *form) {
-            shown = form->report();
-            form->reject();
-        });
-        w.act_priew->trigger();
-        return shown;
-    }
-
-    static QString text(const report::RenderedReport &r)
-    {
-        QString all;
-        for (int i = 0; i < r.pageCount(); ++i)
-            all += r.pageText(i);
-        return all;
-    }
+    static report::RenderedReport preview(Tfrm_MasterDetail2 &w) { return apptest::PreviewReportOf(w.act_priew); }
+    static QString text(const report::RenderedReport &r) { return apptest::ReportText(r); }
 
     // A receipt of the customer 5 through the data layer, with a line of
     // that amount against each bill given; its id.
@@ -50,39 +31,6 @@ protected:
 
     static db::Value dec(const char *v) { return db::Decimal::fromString(QString::fromLatin1(v)); }
 };
-
-// The text boxes of the pages that run past their cell (measured as the
-// report lays texts out) or over another box, one line each.
-QStringList clashes(const report::RenderedReport &r)
-{
-    constexpr double dpi = 720, pxPerMm = dpi / 25.4;
-    QImage device(1, 1, QImage::Format_Mono);
-    device.setDotsPerMeterX(int(dpi / 0.0254));
-    device.setDotsPerMeterY(int(dpi / 0.0254));
-    QStringList faults;
-    for (int p = 0; p < r.pageCount(); ++p) {
-        QList<report::PageOp> texts;
-        for (const report::PageOp &op : r.page(p))
-            if (op.kind == report::PageOp::Kind::Text && !op.text.isEmpty())
-                texts << op;
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            const report::PageOp &op = texts[i];
-            const QFontMetricsF fm(report::toQFont(r.fonts().at(op.font)), &device);
-            const double room = op.rect.width() - 1.0; // as drawn: half a millimetre inside each side
-            const bool fits = op.wrap ? fm.boundingRect(QRectF(0, 0, room * pxPerMm, 1e6), Qt::TextWordWrap, op.text)
-                                                .height() / pxPerMm <= op.rect.height() + 0.05
-                                      : fm.horizontalAdvance(op.text) / pxPerMm <= room + 0.05;
-            if (!fits)
-                faults << QStringLiteral("runs past its cell: ") + op.text;
-            for (qsizetype j = i + 1; j < texts.size(); ++j) {
-                const QRectF both = op.rect.intersected(texts[j].rect);
-                if (both.width() * both.height() > 0.1)
-                    faults << QStringLiteral("overlap: ") + op.text + QStringLiteral(" / ") + texts[j].text;
-            }
-        }
-    }
-    return faults;
-}
 
 bool holdsBox(const report::RenderedReport &r, const QString &text)
 {
@@ -108,7 +56,7 @@ TEST_F(BillPrintsTest, LongNumbersAndRemarksStayInTheirCells)
     ASSERT_GT(r.pageCount(), 0);
     EXPECT_TRUE(holdsBox(r, QStringLiteral("XC2612140001"))) << text(r).toStdString();
     EXPECT_TRUE(holdsBox(r, remark)) << text(r).toStdString();
-    const QStringList faults = clashes(r);
+    const QStringList faults = apptest::TextClashes(r);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
@@ -164,7 +112,54 @@ TEST_F(BillPrintsTest, ASettlementTotalsWhatItSettled)
                                   "DETAILKIND) values (850, 101, 4, ?, 8, 1)"),
                    {buy});
     auto w = open("Tfrm_paycheck", 850);
-    const QString page = text(preview(*w));
+    const report::RenderedReport r = preview(*w);
+    const QString page = text(r);
     EXPECT_TRUE(page.contains(QStringLiteral("8.00"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("16.00"))) << page.toStdString();
+    // Each grid's own total, as the window shows it; the settled bills' own
+    // figures (10 and 11) are not added across the two.
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("本次金额")), QStringLiteral("8.00")) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("对冲金额")), QStringLiteral("8.00")) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("源单金额")), QString()) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("已结算金额")), QString()) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("21.00"))) << page.toStdString();
+}
+
+// A trade bill's print names its type in the title alone, not in a column
+// on every line, and never adds up the weights of different goods.
+TEST_F(BillPrintsTest, ATradeBillPrintsNoTypeColumnAndNoWeightTotal)
+{
+    const int id = sourceBill(QStringLiteral("PUR_BUY"), 1, QStringLiteral("JH7"), 6, QStringLiteral("19"), QStringLiteral("0"), 0);
+    execAccountSet(QStringLiteral("update PUR_BUY set STOREID=1 where BILLID=?"), {id});
+    for (const auto &[item, goods, weight, qty, amount] :
+         {std::tuple{1, 1, "2", "4", "8"}, std::tuple{2, 2, "3", "11", "11"}})
+        execAccountSet(QStringLiteral("insert into PUR_BUYDETAIL (BILLID, ITEMNO, GOODSID, D_PAKAGE, QUANTITY, PRICE, "
+                                      "AMOUNT) values (?, ?, ?, ?, ?, 1, ?)"),
+                       {id, item, goods, dec(weight), dec(qty), dec(amount)});
+    auto w = open("Tfrm_PurJH", id);
+    const report::RenderedReport r = preview(*w);
+    const QString page = text(r);
+    EXPECT_TRUE(page.contains(QStringLiteral("采购进货单"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("单据类型"))) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("重量")), QString()) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("数量")), QStringLiteral("15.00")) << page.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("金额")), QStringLiteral("19.00")) << page.toStdString();
+}
+
+// Where stock is not kept by warehouse (store option "0") a delivery shows
+// no warehouse box and its print names none; under "2" it does.
+TEST_F(BillPrintsTest, ADeliveryPrintsItsWarehouseOnlyWhereStockIsKeptByWarehouse)
+{
+    const int id = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("XC7"), 5, QStringLiteral("12"), QStringLiteral("0"), 0);
+    execAccountSet(QStringLiteral("update SAL_SELL set STOREID=1 where BILLID=?"), {id});
+    execAccountSet(QStringLiteral("insert into SAL_SELLDETAIL (BILLID, ITEMNO, GOODSID, SALQTY, SALPRICE, SALAMOUNT) "
+                                  "values (?, 1, 1, 1, 12, 12)"),
+                   {id});
+    for (const auto &[option, shown] : {std::pair{"0", false}, std::pair{"2", true}}) {
+        setOption(QStringLiteral("CompanyKind"), QString::fromLatin1(option));
+        auto w = open("Tfrm_SaleCH", id);
+        const QString page = text(preview(*w));
+        EXPECT_EQ(page.contains(QStringLiteral("仓库：")), shown) << option << "\n" << page.toStdString();
+        EXPECT_EQ(page.contains(QStringLiteral("主仓")), shown) << option << "\n" << page.toStdString();
+    }
 }

@@ -265,6 +265,10 @@ TEST(DataGridTest, GroupRowsCarryGroupAndFooterSummaries)
     EXPECT_EQ(s.cell(0, 0), u"A  共有2条交易记录  进货总金额:5");
     EXPECT_EQ(s.rowKind(3), grid::GridSnapshot::RowKind::GroupFooter);
     EXPECT_EQ(s.footer, QStringList({QString(), QString(), QStringLiteral("12"), QStringLiteral("28.5")}));
+    // Numbers by their field's values, though the first row is a group's.
+    EXPECT_FALSE(s.columns[1].numeric);
+    EXPECT_TRUE(s.columns[2].numeric && s.columns[3].numeric);
+    EXPECT_TRUE(s.columns[3].alignRight);
 
     // A value changed in place updates the summaries.
     m->item(1, 3)->setData(4.25, Qt::EditRole);

@@ -12,6 +12,7 @@
 
 #include "platform/grid/GridExporter.h"
 #include "platform/grid/GridSnapshot.h"
+#include "support/XlrdCells.h"
 
 using grid::GridExporter;
 using grid::GridSnapshot;
@@ -153,6 +154,36 @@ TEST(GridExporterTest, XlsOpensInXlrdWithTextsNumbersAndFooter)
     EXPECT_EQ(rows[3].toArray()[1].toString(), QStringLiteral("多行\n文本"));
     EXPECT_EQ(rows[5].toArray()[0].toString(), QStringLiteral("共2条"));
     EXPECT_EQ(rows[5].toArray()[2].toDouble(), 1227.5);
+}
+
+// Cells of a date column are dates to Excel (xlrd's ctype 3, the day and
+// time kept), numbers of a numeric column numbers (ctype 2); a text that is
+// neither stays text.
+TEST(GridExporterTest, XlsHoldsDatesAsDatesAndNumbersAsNumbers)
+{
+    GridSnapshot s;
+    GridSnapshot::Column date{QStringLiteral("日期"), 80};
+    date.date = true;
+    s.columns = {date, {QStringLiteral("数量"), 60, true, true}};
+    s.appendRow({QStringLiteral("2026-11-10"), QStringLiteral("30.000000")});
+    s.appendRow({QStringLiteral("2026-11-10 08:30:00"), QStringLiteral("1,250.5")});
+    s.appendRow({QStringLiteral("初始入库"), QStringLiteral("合计:")});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dates.xls"));
+    GridExporter exporter;
+    ASSERT_TRUE(exporter.writeFile(s, path, GridExporter::Format::Xls));
+    const QJsonArray sheet = testsupport::XlrdCells(path);
+    ASSERT_EQ(sheet.size(), 4); // the titles and three rows
+    const auto cell = [&](int r, int c) { return sheet[r + 1].toArray()[c].toArray(); };
+    EXPECT_EQ(cell(0, 0)[0].toInt(), 3);
+    EXPECT_EQ(cell(0, 0)[1].toArray(), (QJsonArray{2026, 11, 10, 0, 0, 0}));
+    EXPECT_EQ(cell(1, 0)[1].toArray(), (QJsonArray{2026, 11, 10, 8, 30, 0}));
+    EXPECT_EQ(cell(0, 1)[0].toInt(), 2);
+    EXPECT_EQ(cell(0, 1)[1].toDouble(), 30);
+    EXPECT_EQ(cell(1, 1)[1].toDouble(), 1250.5);
+    EXPECT_EQ(cell(2, 0)[0].toInt(), 1);
+    EXPECT_EQ(cell(2, 0)[1].toString(), QStringLiteral("初始入库"));
+    EXPECT_EQ(cell(2, 1)[0].toInt(), 1);
 }
 
 TEST(GridExporterTest, LargeXlsContinuesOnSheetsAndLongStringsCrossRecords)

@@ -134,6 +134,36 @@ TEST(RendererTest, NewPagePerGroupAndGrowingBands)
     EXPECT_GT(nextTop - detailTop, 6.5);
 }
 
+// A value that repeats down the rows stands once at the top of its run; a
+// new group or a new page shows it again, and an item without the flag
+// repeats it on every row.
+TEST(RendererTest, HiddenRepeatsStandOncePerRunGroupAndPage)
+{
+    Template t = billTemplate();
+    Item bill = textItem(Item::Kind::Field, QStringLiteral("单号"), 90, 30);
+    bill.hideRepeats = true;
+    t.detail->items.append(bill);
+    t.detail->items.append(textItem(Item::Kind::Expression, QStringLiteral("'#' + 单号"), 120, 30));
+    const auto rows = billRows(2, 3);
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const report::RenderedReport r = renderer.render();
+    ASSERT_EQ(r.pageCount(), 1);
+    const QStringList lines = r.pageText(0).split(u'\n');
+    EXPECT_EQ(lines.count(QStringLiteral("XS1")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("XS2")), 1);
+    EXPECT_EQ(lines.count(QStringLiteral("#XS1")), 3);
+    EXPECT_LT(lines.indexOf(QStringLiteral("XS1")), lines.indexOf(QStringLiteral("2.货品1-2")));
+
+    const auto many = billRows(1, 200);
+    report::Renderer long_(t);
+    long_.addDataSource(QStringLiteral("数据字段"), &many);
+    const report::RenderedReport pages = long_.render();
+    ASSERT_GT(pages.pageCount(), 2);
+    for (int p = 0; p < pages.pageCount(); ++p)
+        EXPECT_EQ(pages.pageText(p).split(u'\n').count(QStringLiteral("XS1")), 1) << p;
+}
+
 TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)
 {
     report::MemoryDataSource empty({QStringLiteral("单据ID"), QStringLiteral("金额")});

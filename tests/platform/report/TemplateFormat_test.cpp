@@ -33,6 +33,7 @@ Template sample()
     amount.width = 30;
     amount.height = 6;
     amount.border = true;
+    amount.hideRepeats = true;
     t.detail = report::Band{6, {amount}};
     report::Group g;
     g.expression = QStringLiteral("[单据ID]");

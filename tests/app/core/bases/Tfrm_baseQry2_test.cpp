@@ -1,9 +1,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
-#include <QProcess>
 #include <QTabBar>
 
 #include <memory>
@@ -21,6 +21,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
+#include "support/XlrdCells.h"
 
 using R = ReportDescriptor;
 using Kind = grid::GridProxyModel::RowKind;
@@ -176,6 +177,45 @@ TEST_F(GroupedReportTest, GroupsCarryTheirSummariesAndTheViewFooterTotals)
     EXPECT_EQ(g.column(group).title, QStringLiteral("往来单位编号"));
 }
 
+// The default print shows the grid as it shows: each group's row with its
+// summaries, its lines, its footer, the view footer last, each text as the
+// grid has it and each total under its column.
+TEST_F(GroupedReportTest, ThePrintShowsTheGroupsAndFootersAsTheGridDoes)
+{
+    auto w = open();
+    ASSERT_TRUE(apptest::RunReportFind(*w, 30000));
+    grid::DataGrid &g = *w->cxComm;
+    g.fetchAllRows();
+    const int bill = g.findColumn(QStringLiteral("单号"));
+    const QList<int> footed = {g.findColumn(QStringLiteral("单位")), g.findColumn(QStringLiteral("数量")),
+                               g.findColumn(QStringLiteral("金额"))};
+    QStringList expected;
+    for (int r = 0; r < g.proxy()->rowCount(); ++r) {
+        switch (g.proxy()->rowKind(r)) {
+        case Kind::Group: expected << g.proxy()->index(r, 0).data().toString(); break;
+        case Kind::Data: expected << g.proxy()->index(r, bill).data().toString(); break;
+        case Kind::GroupFooter:
+            for (int c : footed)
+                expected << g.proxy()->index(r, c).data().toString();
+            break;
+        }
+    }
+    for (int c : footed)
+        expected << g.footerText(c);
+    const report::RenderedReport r = apptest::PreviewReportOf(w->act_priew);
+    const QStringList lines = apptest::ReportText(r).split(u'\n');
+    qsizetype at = 0;
+    for (const QString &text : std::as_const(expected)) {
+        const qsizetype found = lines.indexOf(text, at);
+        ASSERT_GE(found, 0) << text.toStdString() << " after line " << at << "\n"
+                            << lines.join(u'|').toStdString();
+        at = found + 1;
+    }
+    for (const QString &title : {QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("金额")})
+        EXPECT_EQ(apptest::TotalUnder(r, title), g.footerText(g.findColumn(title))) << title.toStdString();
+    EXPECT_EQ(apptest::TotalUnder(r, QStringLiteral("单号")), QString());
+}
+
 // "上一条" and "下一条" step through the grid's rows, group rows and footers
 // counting as steps, never past either end; on a data row the result follows.
 TEST_F(GroupedReportTest, NavigationStepsThroughGridRowsAndStopsAtTheEnds)
@@ -284,17 +324,32 @@ TEST_F(GroupedReportTest, ExportsWriteTheGroupsUnderTheFormatsExtension)
 
     dialogs.expectSaveFile(base + QStringLiteral(".xls"));
     w->actexportExcel->trigger();
-    const QString script = QStringLiteral(
-        "import json,sys,xlrd\n"
-        "s=xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-        "print(json.dumps([[str(s.cell_value(r,c)) for c in range(s.ncols)] for r in range(s.nrows)]))\n");
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, base + QStringLiteral(".xls")});
-    ASSERT_TRUE(python.waitForFinished(60000));
-    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-    const QString cells = QString::fromUtf8(QJsonDocument::fromJson(python.readAllStandardOutput()).toJson());
+    const QJsonArray sheet = testsupport::XlrdCells(base + QStringLiteral(".xls"));
+    const QString cells = QString::fromUtf8(QJsonDocument(sheet).toJson());
     for (const char *s : {"单号", "往来单位名称:乙厂", "共有1条交易记录", "CJ1", "合计"})
         EXPECT_TRUE(cells.contains(QString::fromUtf8(s))) << s << "\n" << cells.toStdString();
+    // The grid's rows under the titles, group rows too; the quantities and
+    // amounts of the lines, group footers and view footer are numbers equal
+    // to the grid's, which a spreadsheet sums.
+    grid::DataGrid &g = *w->cxComm;
+    const int rows = g.proxy()->rowCount();
+    ASSERT_EQ(sheet.size(), rows + 2) << cells.toStdString();
+    const QStringList titles = {QStringLiteral("单号"), QStringLiteral("料号"), QStringLiteral("单位"),
+                                QStringLiteral("数量"), QStringLiteral("金额")};
+    for (const QString &title : {QStringLiteral("数量"), QStringLiteral("金额")}) {
+        const int c = int(titles.indexOf(title));
+        const int column = g.findColumn(title);
+        for (int r = 0; r <= rows; ++r) {
+            const bool footer = r == rows;
+            if (!footer && g.proxy()->rowKind(r) == Kind::Group)
+                continue;
+            const QJsonArray cell = sheet[r + 1].toArray()[c].toArray();
+            const QString shown = footer ? g.footerText(column) : g.proxy()->index(r, column).data().toString();
+            EXPECT_EQ(cell[0].toInt(), 2) << title.toStdString() << " row " << r << "\n" << cells.toStdString();
+            EXPECT_EQ(cell[1].toDouble(), shown.toDouble()) << title.toStdString() << " row " << r;
+        }
+    }
+    EXPECT_EQ(sheet[1].toArray()[0].toArray()[0].toInt(), 1); // the first group's text
 
     dialogs.expectSaveFile(base);
     w->actexportTxt->trigger();
