@@ -46,6 +46,40 @@ TEST_F(MouldBillsTest, AReceiptSavesNoCash)
     EXPECT_EQ(column("MOD_INDETAIL", "QUANTITY").toDecimal(), dec("4"));
 }
 
+// A mould line's quantity, typed, stands in its package parts as every
+// other stock line's does (no packages, the rest loose pieces), so the
+// stock's loose count follows it: 5, then 7 after an edit.
+TEST_F(MouldBillsTest, ALinesTypedQuantityIsKeptAsLoosePiecesInStock)
+{
+    auto w = open("Tfrm_MODIN");
+    enterFor(*w, {{"0", "0", "5", "2"}});
+    const auto parts = [](const db::DataSet &l) {
+        QStringList p;
+        for (const char16_t *f : {u"D_PAKAGE", u"PAKAGEQTY", u"MODQTY", u"QUANTITY"})
+            p << (l.isNull(f) ? QStringLiteral("-") : QString::number(l.value(f).toDecimal().toDouble()));
+        return p.join(u' ');
+    };
+    EXPECT_EQ(parts(*w->qryDetail), QStringLiteral("0 0 5 5"));
+    const auto onHand = [this] {
+        return queryAccountSet(QStringLiteral("select cast(QUANTITY as integer) || '/' || cast(LSNUM as integer) from "
+                                              "BAS_ONDEPOT where GOODSID=1 and STOREID=1"))
+            .toString();
+    };
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    EXPECT_EQ(onHand(), QStringLiteral("5/5"));
+    w->act_unCheck->trigger();
+    w->act_Edit->trigger();
+    w->qryDetail->first();
+    w->qryDetail->edit();
+    w->qryDetail->setValue(u"QUANTITY", dec("7"));
+    EXPECT_EQ(parts(*w->qryDetail), QStringLiteral("0 0 7 7"));
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    EXPECT_EQ(onHand(), QStringLiteral("7/7"));
+    EXPECT_EQ(column("MOD_INDETAIL", "MODQTY").toDecimal(), dec("7"));
+}
+
 // Without a warehouse either bill is refused under the warehouse's label.
 TEST_F(MouldBillsTest, ABillWithoutWarehouseIsRefusedUnderItsLabel)
 {
