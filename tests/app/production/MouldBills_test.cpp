@@ -1,6 +1,11 @@
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 #include "OutsourcingFixture.h"
+#include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
@@ -157,5 +162,41 @@ TEST_F(MouldBillsTest, TheSupplierBringsHisPeopleAndNoRowInUseLeavesTheFieldsEmp
         w->qryMaster->setValue(u"TRADERID", kSupplier);
         EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 1);
         EXPECT_EQ(m.value(u"EMPID").toInt(), 1);
+    }
+}
+
+// The find panels of the mould windows: every box has its label just left
+// of it on its row, and a range's "至" stays on the row of its "from" box.
+TEST_F(MouldBillsTest, TheFindPanelsKeepEachBoxBesideItsLabelAndARangeOnOneRow)
+{
+    for (const char *name : {"Tfrm_MODIN", "Tfrm_MODINT", "Tfrm_Modorder", "Tfrm_ModPur"}) {
+        SCOPED_TRACE(name);
+        auto w = open(name);
+        ASSERT_TRUE(w && w->FindPanel);
+        auto *grid = qobject_cast<QGridLayout *>(w->FindPanel->layout());
+        ASSERT_TRUE(grid);
+        const auto at = [grid](QWidget *widget) {
+            int row = -1, column = -1, rows = 0, columns = 0;
+            const int index = grid->indexOf(widget);
+            if (index >= 0)
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return std::pair{row, column};
+        };
+        int previousRow = -1;
+        int labels = 0;
+        for (QLabel *label : w->FindPanel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->isHidden())
+                continue;
+            ++labels;
+            QWidget *box = label->buddy();
+            ASSERT_TRUE(box) << label->text().toStdString();
+            const auto [row, column] = at(box);
+            EXPECT_EQ(at(label), std::pair(row, column - 1)) << label->text().toStdString();
+            if (label->text() == QStringLiteral("至"))
+                EXPECT_EQ(row, previousRow) << "至 after row " << previousRow;
+            previousRow = row;
+        }
+        // No box is laid out without its label.
+        EXPECT_EQ(grid->count(), 2 * labels);
     }
 }

@@ -11,6 +11,7 @@
 #include "app/support/PreviewText.h"
 #include "app/production/Tfrm_RecIn.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -185,4 +186,17 @@ TEST_F(RecInTest, TheMultiCustomerPrintPreviewsTheMarkedReceiptsByCustomer)
     EXPECT_FALSE(text.contains(code("6"))) << text.toStdString();
     // O'Neil's receipt before 客户甲's, though it is newer.
     EXPECT_LT(text.indexOf(QStringLiteral("O'Neil")), text.indexOf(QStringLiteral("客户甲")));
+}
+
+// The customers' drop-down shows the number, then the name, under those
+// titles.
+TEST_F(RecInTest, TheCustomerDropDownShowsNumberThenName)
+{
+    auto w = open("Tfrm_RecIn");
+    ui::LookupComboBox *customer = w->lookupBox(u"TRADERID");
+    ASSERT_TRUE(customer && customer->list());
+    QStringList titles;
+    for (const int c : customer->shownColumns())
+        titles << customer->columnTitle(c);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
 }
