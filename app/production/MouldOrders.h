@@ -44,7 +44,7 @@ constexpr auto findFields(const char16_t *traderLabel, const char16_t *traderCho
 {
     using K = bill::FindField::Kind;
     constexpr const char16_t *onLines = u" and billid in (select billid from %LINES% where %1)";
-    std::array<bill::FindField, Board ? 14 : 12> f{};
+    std::array<bill::FindField, Board ? 13 : 11> f{};
     std::size_t i = 0;
     f[i++] = {traderLabel, K::Choice, u" and traderid in (select traderid from BAS_COMPANY where name=?)", nullptr,
               false, traderChoices};

@@ -56,6 +56,9 @@ BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &l
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(2, 2, 2, 2);
+    // The boxes share the width alike; the labels keep their own.
+    for (int pair = 0; pair < kPairsPerRow; ++pair)
+        m_grid->setColumnStretch(pair * 2 + 1, 1);
     for (const FindField &f : fields) {
         QWidget *box = nullptr;
         switch (f.kind) {

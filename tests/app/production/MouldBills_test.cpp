@@ -188,6 +188,7 @@ TEST_F(MouldBillsTest, TheFindPanelsKeepEachBoxBesideItsLabelAndARangeOnOneRow)
             if (label->isHidden())
                 continue;
             ++labels;
+            EXPECT_FALSE(label->text().trimmed().isEmpty()) << "a box without its label";
             QWidget *box = label->buddy();
             ASSERT_TRUE(box) << label->text().toStdString();
             const auto [row, column] = at(box);
