@@ -320,6 +320,33 @@ TEST_F(BillDocumentTest, ASaveOfABillApprovedMeanwhileIsRefusedAndTheEditDropped
     EXPECT_TRUE(queryAccountSet(QStringLiteral("select REMARK from DEPOT_OTHERIN where BILLID=?"), {id}).isNull());
 }
 
+// A delete the database refuses (a trigger stands for a bill named
+// elsewhere) passes its error on and leaves nothing pending: the bill is
+// shown as stored.
+TEST_F(BillDocumentTest, ADeleteTheDatabaseRefusesLeavesTheBillAsStored)
+{
+    const bill::Descriptor *in = nullptr;
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == btOtherIn)
+            in = d;
+    ASSERT_TRUE(in);
+    BillDocument doc(*in, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    const int before = bills(*in);
+    enter(doc);
+    ASSERT_TRUE(doc.save().isDone());
+    const int id = doc.billId();
+    execAccountSet(QStringLiteral("create exception E_KEPT 'kept'"));
+    execAccountSet(QStringLiteral("create trigger T_KEPT for DEPOT_OTHERIN before delete as begin exception E_KEPT; end"));
+    EXPECT_THROW((void)doc.remove(), db::DbError);
+    EXPECT_FALSE(doc.hasChanges());
+    EXPECT_EQ(doc.billId(), id);
+    EXPECT_EQ(doc.lines().rowCount(), 1);
+    EXPECT_EQ(bills(*in), before + 1);
+    EXPECT_EQ(doc.master().state(), db::DataSet::State::Browse);
+}
+
 // An approved order is completed, and opened again, through its document;
 // a completed order is not unapproved, a saved one not completed.
 TEST_F(BillDocumentTest, AnApprovedOrderIsCompletedThroughItsDocument)
