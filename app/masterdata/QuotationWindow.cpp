@@ -1,8 +1,5 @@
 #include "app/masterdata/QuotationWindow.h"
 
-#include "app/core/bases/FieldRules.h"
-#include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/kit/AppContext.h"
 #include "platform/db/DataSet.h"
 
 bill::Outcome quotation::Rules::validate(BillDocument &document) const
@@ -16,12 +13,4 @@ QuotationWindow::QuotationWindow(QWidget *owner, const bill::Descriptor &descrip
     : Tfrm_MasterDetail2(owner, descriptor)
 {
     termination = new OrderCompletion(*this, quotation::kTermination);
-    // The line shows its goods' units per package; its price stays.
-    lineRules().on(QStringLiteral("GOODSID"), [](db::DataSet &line) {
-        const db::Value goods = line.value(u"GOODSID");
-        line.setValue(u"PERNUM", goods.isNull() ? db::Value()
-                                                : appContext().dataModule()->SelectValue(
-                                                      QStringLiteral("select PERNUM from BAS_WAREINF where GOODSID=?"),
-                                                      {goods}));
-    });
 }

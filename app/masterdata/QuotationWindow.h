@@ -16,13 +16,14 @@ namespace quotation {
 using bill::Decimals;
 using grid::ColumnKind;
 
-// Goods, their units (read-only), the quoted price and a remark: a quotation
-// line has no quantity.
+// Goods, their units (read-only; a goods chosen brings its units per
+// package), the quoted price and a remark: a quotation line has no quantity.
 inline constexpr auto kLines = bill::withGoods({
-    {u"PERNUM", u"单位含数", ColumnKind::Quantity, Decimals::Quantity, true},
+    {.field = u"PERNUM", .title = u"单位含数", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+     .readOnly = true},
     bill::kUnitColumn,
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
+    {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+    {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120},
 });
 
 inline constexpr std::array<bill::HeaderEdit, 2> kEdits = {{
@@ -33,7 +34,7 @@ inline constexpr std::array<bill::HeaderEdit, 2> kEdits = {{
 constexpr std::array<bill::ListColumn, 10> listColumns(const char16_t *traderTitle)
 {
     using grid::FooterType;
-    return {{{u"billcode", u"单号", 110, Decimals::None, FooterType::Count},
+    return {{{u"billcode", u"单号", 110, Decimals::None, FooterType::Count, u"##条单据"},
              {u"TRADERID", traderTitle, 120},
              {u"BILLDATE", u"日期", 80},
              {u"EFFECTDATE", u"生效日期", 80},
@@ -93,33 +94,33 @@ inline constexpr ordercompletion::Texts kTermination{
     .masterOnly = true,
 };
 
-// The descriptor of a quotation of `billType`; the spans must outlive it.
-constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> trader,
-                                      std::span<const bill::ListColumn> list, std::span<const bill::FindField> find,
-                                      const char16_t *inUseTrader, const char16_t *printHeaderFields)
+// A quotation's descriptor: the window gives the bill type, the trader
+// box, list, find, the trader in use and the print columns; this presets
+// the rest where the window left it: every master column, the lines of
+// goods and price (the goods' texts alone from a goods chosen), the header
+// boxes, no line or master zero fields, any number of lines, the trader's
+// card in the lines' menu and the rules.
+constexpr bill::Descriptor descriptor(bill::Descriptor d)
 {
-    return {
-        .billType = billType,
-        .masterColumns = u"a.*",
-        .lookups = trader,
-        .listColumns = list,
-        .employeeLabel = u"报价员",
-        .lineColumns = kLines,
-        .edits = kEdits,
-        .defaults = {inUseTrader},
-        .lineZeroFields = nullptr,
-        .masterZeroFields = u"CLOSED",
-        .lineFromMaster = nullptr,
-        .defaultPriceKind = -1,
-        // The finder proposes the trader's price; another goods chosen in
-        // a line keeps the price typed.
-        .goodsTextsOnly = true,
-        .find = find,
-        .printHeaderFields = printHeaderFields,
-        .unlimitedLines = true,
-        .lineExtraColumns = u"w.PERNUM",
-        .rules = &kRules,
-    };
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::masterColumns, u"a.*");
+    preset(d, &D::employeeLabel, u"报价员");
+    preset(d, &D::lineColumns, kLines);
+    preset(d, &D::edits, kEdits);
+    preset(d, &D::lineZeroFields, nullptr);
+    preset(d, &D::masterZeroFields, u"CLOSED");
+    preset(d, &D::lineFromMaster, nullptr);
+    preset(d, &D::defaultPriceKind, -1);
+    // The finder proposes the trader's price; another goods chosen in a
+    // line keeps the price typed.
+    preset(d, &D::goodsTextsOnly, true);
+    // "查看往来单位": the card of the quotation's trader.
+    preset(d.lineMenu, &bill::LineMenu::trader, true);
+    preset(d, &D::unlimitedLines, true);
+    preset(d, &D::lineExtraColumns, u"w.PERNUM");
+    preset(d, &D::rules, &kRules);
+    return d;
 }
 
 } // namespace quotation

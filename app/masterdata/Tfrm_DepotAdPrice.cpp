@@ -9,13 +9,28 @@ namespace {
 using bill::Decimals;
 using grid::ColumnKind;
 
+// A line without a quantity has no amount either (it adds nothing to the
+// total), as one without a price.
+class AdPriceRules final : public bill::Rules
+{
+public:
+    void couple(BillDocument &doc) const override
+    {
+        doc.lineRules().on(QStringLiteral("PRICE;QUANTITY"), [](db::DataSet &line) {
+            if (line.isNull(u"QUANTITY"))
+                line.setValue(u"AMOUNT", db::Value());
+        });
+    }
+};
+constexpr AdPriceRules kRules{};
+
 constexpr bill::Lookup kLookups[] = {bill::warehouseLookup(u"仓库")};
 // Reported after the warehouse.
 constexpr bill::HeaderEdit kEdits[] = {
     {u"ADJUSTNO", u"调价文号:", bill::HeaderEdit::Kind::Text, false, nullptr, true},
 };
 constexpr bill::ListColumn kList[] = {
-    {u"billcode", u"单号", 110, Decimals::None, grid::FooterType::Count},
+    {u"billcode", u"单号", 110, Decimals::None, grid::FooterType::Count, u"##条单据"},
     {u"BILLDATE", u"日期", 80},
     {u"STOREID", u"仓库", 90},
     {u"EMPID", u"调价人", 70},
@@ -25,10 +40,11 @@ constexpr bill::ListColumn kList[] = {
 };
 constexpr auto kLines = bill::withGoods({
     bill::kUnitColumn,
-    {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity},
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
+    {.field = u"QUANTITY", .title = u"数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+    {.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+     .footerSum = true, .width = 90},
+    {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120},
 });
 
 // The warehouse by name, the dates, the goods of the lines, the state, the
@@ -37,8 +53,7 @@ using K = bill::FindField::Kind;
 constexpr const char16_t *kGoods =
     u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
 constexpr bill::FindField kFind[] = {
-    {u"仓库：", K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-     u"select name from bas_Depot"},
+    bill::warehouseFind(u"仓库："),
     {u"日期：", K::DateFrom, u" and BILLDATE >= ?"},
     {u"至", K::DateTo, u" and BILLDATE <= ?"},
     {u"品名：", K::Text, kGoods, u"NAME", true},
@@ -69,6 +84,7 @@ constexpr bill::Descriptor kAdPrice{
     .goodsTextsOnly = true,
     .find = kFind,
     .printHeaderFields = u"单据类型;单号;日期;仓库;部门;经手人;制单人;审核人;单据备注;调价文号;合计金额",
+    .rules = &kRules,
 };
 
 } // namespace
@@ -77,12 +93,6 @@ TARVO_REGISTER_BILL(kAdPrice)
 
 Tfrm_DepotAdPrice::Tfrm_DepotAdPrice(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kAdPrice)
 {
-    // A line without a quantity has no amount either (it adds nothing to
-    // the total), as one without a price.
-    lineRules().on(QStringLiteral("PRICE;QUANTITY"), [](db::DataSet &line) {
-        if (line.isNull(u"QUANTITY"))
-            line.setValue(u"AMOUNT", db::Value());
-    });
     InitWindow(billId);
 }
 

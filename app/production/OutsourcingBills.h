@@ -36,13 +36,17 @@ inline constexpr auto kCashList = processingbill::cashList(u"厂商", u"本次�
 // supplier in use.
 constexpr bill::Descriptor supplierCash(bill::Descriptor d)
 {
-    d.listColumns = kCashList;
-    d.edits = kCashEdits;
-    d.find = kSupplierFind;
-    d.defaults = {bill::kInUseVendor};
-    d.printHeaderFields = u"单据类型;单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;"
-                          u"付款期限;本次现付;已结算金额;合计金额";
-    return processingbill::cash(d, u"SenNotDepot");
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::listColumns, kCashList);
+    preset(d, &D::edits, kCashEdits);
+    preset(d, &D::find, kSupplierFind);
+    preset(d.defaults, &bill::Defaults::trader, bill::kInUseVendor);
+    preset(d, &D::printHeaderFields,
+           u"单据类型;单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;"
+           u"付款期限;本次现付;已结算金额;合计金额");
+    preset(d, &D::storeOption, u"SenNotDepot");
+    return processingbill::cash(d);
 }
 
 // The pickers' columns: those of the returns' pickers without the second
@@ -83,22 +87,33 @@ constexpr bill::SourceLines returnableLines(bill::SourceLines s)
     return s;
 }
 
-// The moulds' lines: the goods, unit, the quantity typed (no package
-// parts), price, amount and remark.
+// The moulds' lines: the goods, unit, the quantity typed (the package parts
+// kept behind it, not shown), price, amount and remark.
 inline constexpr bill::LineColumn kMouldRest[] = {
     bill::kUnitColumn,
-    {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, false, true},
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
+    {.field = u"QUANTITY", .title = u"数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+     .footerSum = true},
+    {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+    {.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+     .footerSum = true, .width = 90},
     processingbill::kRemark,
 };
 inline constexpr auto kMouldReturnLines = bill::withGoods(kMouldRest);
 // The receipt's lines show what was returned of each.
 inline constexpr auto kMouldReceiptLines = tradebill::withReturned(kMouldReturnLines);
 
-// The header of a mould bill: the total alone; no cash, term, settled or
-// open amount is shown.
-inline constexpr bill::HeaderEdit kMouldEdits[] = {tradebill::cashEdits(u"本次现付:")[0]};
+// The header of a mould bill: the total alone is shown; the cash
+// (`cashLabel`), settled amount, term (new bills 30) and open amount
+// ("未付款:") are kept without boxes.
+constexpr std::array<bill::HeaderEdit, 5> mouldEdits(const char16_t *cashLabel)
+{
+    auto e = processingbill::cashEdits(cashLabel);
+    e[4].label = u"未付款:";
+    for (std::size_t i = 1; i < e.size(); ++i)
+        e[i].shown = false;
+    return e;
+}
+inline constexpr auto kMouldEdits = mouldEdits(u"本次现付:");
 
 // The mould bills' list: the receipt back's, the open amount "未付款".
 inline constexpr auto kMouldList = [] {
@@ -110,22 +125,26 @@ inline constexpr auto kMouldList = [] {
 }();
 
 // A mould bill: a bill with cash (the window gives the bill type, lookups,
-// lines, source and stock wording) whose warehouse always counts (shown,
-// required, copied into every line), with the quantity typed, no cash rule
-// and no whole-number total; its cash and settled amount are 0 when saved.
+// lines, source and stock wording) whose warehouse always counts (no store
+// option: shown, required, copied into every line), with the quantity typed
+// over the package parts, no cash rule and no whole-number total; its cash
+// and settled amount are 0 when saved. The goods finder is on Shift+F1
+// without a menu entry.
 constexpr bill::Descriptor mould(bill::Descriptor d)
 {
-    d.listColumns = kMouldList;
-    d.edits = kMouldEdits;
-    d.find = kSupplierFind;
-    d.defaults = {bill::kInUseVendor};
-    d.cash = {};
-    d.printHeaderFields = u"单据类型;单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;"
-                          u"付款期限;本次现付;合计金额";
-    d = processingbill::cash(d, nullptr);
-    d.quantity = bill::QuantityRule::Typed;
-    d.masterZeroFields = u"PAYAMT;REFERAMT";
-    return d;
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::listColumns, kMouldList);
+    preset(d, &D::edits, kMouldEdits);
+    preset(d, &D::find, kSupplierFind);
+    preset(d.defaults, &bill::Defaults::trader, bill::kInUseVendor);
+    preset(d, &D::printHeaderFields,
+           u"单据类型;单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;"
+           u"付款期限;本次现付;合计金额");
+    preset(d, &D::quantity, bill::QuantityRule::TypedWithParts);
+    preset(d, &D::masterZeroFields, u"PAYAMT;REFERAMT");
+    preset(d.lineMenu, &bill::LineMenu::findGoods, bill::LineMenu::FindGoods::KeyOnly);
+    return processingbill::cash(d);
 }
 
 } // namespace outsourcing

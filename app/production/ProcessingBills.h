@@ -11,39 +11,32 @@
 // on (the receipt, which completes), the processed goods going back with
 // cash (the delivery) and coming back again (the return). Each names a
 // warehouse only where its store option is "1" (any other value counts as
-// "0"): the warehouse box shows, the bill needs one, every line takes it at
-// save and an out-bill's approval checks the stock there; otherwise every
-// line keeps warehouse 0. The quantity is entered in three parts.
+// "0"): the warehouse boxes show, the bill needs one at save, every line
+// takes it and an out-bill's approval checks the stock there; otherwise
+// every line keeps warehouse 0. The quantity is entered in three parts.
 //
 // A window takes its labels, lines, list and find from the functions below
-// and lets receipt() or cash() add the rest:
+// and lets receipt() or cash() preset what it leaves as the base has it:
 //
 //     constexpr auto kLookups = processingbill::receiptLookups(u"客户:", bill::kCustomerList, u"客户资料", u"2", u"仓库:");
-//     constexpr bill::Descriptor kRecIn = processingbill::receipt({.billType = btRecIn, .lookups = kLookups, ...},
-//                                                                u"RecNotDepot");
+//     constexpr bill::Descriptor kRecIn = processingbill::receipt({.billType = btRecIn, .lookups = kLookups, ...,
+//                                                                 .storeOption = u"RecNotDepot"});
 namespace processingbill {
 
 using bill::Decimals;
 using grid::ColumnKind;
 
-// The rules the processing bills add to the base's. Where the warehouse
-// counts (the store option at "1", or a bill without store option): a save
-// needs it (its box's label + "不能为空", after the other required boxes) and
-// writes it into every line, and an approval runs the base's stock check
-// (which the descriptor's stockShortText switches on). Elsewhere every line
-// gets warehouse 0 and no stock is read. A completing bill (the receipt)
-// marked complete (CLOSED) cannot be unapproved.
+// The rules the processing bills add to the base's (which needs the
+// warehouse at save and checks its stock where it counts): every line takes
+// the bill's warehouse where it counts, else warehouse 0. A completing bill
+// (the receipt) marked complete (CLOSED) cannot be unapproved.
 class Rules final : public bill::Rules
 {
 public:
     constexpr explicit Rules(bool completes) : m_completes(completes) {}
 
     [[nodiscard]] bill::Outcome validate(BillDocument &document) const override;
-    [[nodiscard]] bill::Outcome beforeApprove(BillDocument &document) const override;
     [[nodiscard]] bill::Outcome beforeUnapprove(BillDocument &document) const override;
-
-    // Whether the bill's warehouse counts.
-    [[nodiscard]] static bool storeCounts(const BillDocument &document);
 
 private:
     bool m_completes;
@@ -64,7 +57,8 @@ constexpr bill::Lookup traderLookup(const char16_t *label, const char16_t *listS
     return {u"TRADERID", label, listSql, u"Tfrm_companyaddtion", caption, true,
             copies ? u"DEPARTMENTID;EMPID" : nullptr, nullptr, findMode};
 }
-// The warehouse box, which the rules require where the warehouse counts.
+// The warehouse box, which the base requires at save where the warehouse
+// counts.
 constexpr bill::Lookup storeLookup(const char16_t *label)
 {
     return {u"STOREID", label, bill::kWarehouseList, u"Tfrm_DepotAddtion", u"仓库资料", false};
@@ -109,22 +103,24 @@ constexpr std::array<bill::LineColumn, 13 + N> lines(const char16_t *packages, c
         goods[0],
         goods[1],
         goods[2],
-        {u"WEIGHTCODE", u"第二品名", ColumnKind::Text, Decimals::None, true, false, 90},
+        {.field = u"WEIGHTCODE", .title = u"第二品名", .kind = ColumnKind::Text, .readOnly = true, .width = 90},
         goods[3],
         goods[4],
         {u"D_PAKAGE", packages, ColumnKind::Quantity, Decimals::Quantity},
         {u"PAKAGEQTY", perPackage, ColumnKind::Quantity, Decimals::Quantity},
         {u"MODQTY", loose, ColumnKind::Quantity, Decimals::Amount},
         bill::kUnitColumn,
-        {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
-        {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-        {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
+        {.field = u"QUANTITY", .title = u"数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+         .readOnly = true, .footerSum = true},
+        {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+        {.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+         .footerSum = true, .width = 90},
     }};
     for (std::size_t i = 0; i < N; ++i)
         all[13 + i] = rest[i];
     return all;
 }
-inline constexpr bill::LineColumn kRemark{u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120};
+inline constexpr bill::LineColumn kRemark{.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120};
 // What a source line has seen executed (delivered, returned): kept by the
 // database, read-only.
 constexpr bill::LineColumn executed(const char16_t *title)
@@ -140,8 +136,8 @@ constexpr auto receiptLines(const char16_t *packages, const char16_t *perPackage
                  std::array<bill::LineColumn, 4>{{{u"NEEDDATE", needDate, ColumnKind::Date},
                                                   kRemark,
                                                   executed(u"执行数量"),
-                                                  {u"CLOSED", u"完成", ColumnKind::Check, Decimals::None, true, false,
-                                                   40}}});
+                                                  {.field = u"CLOSED", .title = u"完成", .kind = ColumnKind::Check,
+                                                   .readOnly = true, .width = 40}}});
 }
 // The delivery's lines: the remark and what was returned of each.
 constexpr auto deliveryLines(const char16_t *packages, const char16_t *perPackage, const char16_t *loose,
@@ -186,8 +182,6 @@ constexpr std::array<bill::ListColumn, 14> cashList(const char16_t *traderTitle,
              {u"REMARK", u"备注", 150}}};
 }
 
-// The warehouse box of the find panels, shown where the warehouse counts.
-inline constexpr const char16_t *kStoreClause = u" and storeid in (select storeid from bas_depot where name=?)";
 inline constexpr const char16_t *kGoodsClause =
     u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
 
@@ -201,7 +195,7 @@ constexpr auto receiptFind(const char16_t *traderLabel = nullptr)
     using K = bill::FindField::Kind;
     std::array<bill::FindField, WithTrader ? 12 : 11> f{};
     std::size_t i = 0;
-    f[i++] = {u"仓库:", K::Choice, kStoreClause, nullptr, false, u"select name from bas_Depot"};
+    f[i++] = bill::warehouseFind(u"仓库:");
     if constexpr (WithTrader)
         f[i++] = {traderLabel, K::Text, u" and traderid in (select traderid from bas_company where %1)", u"NAME", true};
     f[i++] = {u"日期:", K::DateFrom, u" and BILLDATE >= ?"};
@@ -227,7 +221,7 @@ constexpr std::array<bill::FindField, 12> cashFind(const char16_t *traderLabel, 
     using K = bill::FindField::Kind;
     return {{{traderLabel, K::Choice, u" and traderid in (select traderid from BAS_COMPANY where name=?)", nullptr,
               false, traderChoices},
-             {u"仓库:", K::Choice, kStoreClause, nullptr, false, u"select name from bas_Depot"},
+             bill::warehouseFind(u"仓库:"),
              {u"单据日期:", K::DateFrom, u" and BILLDATE >= ?"},
              {u"至", K::DateTo, u" and BILLDATE <= ?"},
              {u"货物：", K::Text, TARVO_PROCESSING_EXACT_GOODS("NAME")},
@@ -242,50 +236,58 @@ constexpr std::array<bill::FindField, 12> cashFind(const char16_t *traderLabel, 
 #undef TARVO_PROCESSING_EXACT_GOODS
 
 // The receipt's descriptor (and its twins'): the window gives the bill
-// type, lookups, lists, lines, find, edits and print columns; this adds
-// every master column, the newest date first, the quantity in three parts,
-// the zero fields of a save, the warehouse in use for a new bill, the
-// goods' own processing price (kind 2, trader 0), the store option and the
-// completing rules.
-constexpr bill::Descriptor receipt(bill::Descriptor d, const char16_t *storeOption)
+// type, lookups, lists, lines, find, edits, print columns and store option;
+// this presets every master column, the newest date first (a find: the
+// newest number), the quantity in three parts, the zero fields of a save,
+// the warehouse in use for a new bill, the goods' own processing price
+// (kind 2, trader 0), the goods finder on Shift+F1 without a menu entry and
+// the completing rules.
+constexpr bill::Descriptor receipt(bill::Descriptor d)
 {
-    d.masterColumns = u"a.*";
-    d.listOrder = u" order by billdate Desc";
-    d.quantity = bill::QuantityRule::Packages;
-    d.lineZeroFields = u"REFERCOUNT;REFERQTY;CLOSED;APRICE;STOREID";
-    d.masterZeroFields = u"REFERCOUNT;CLOSED";
-    d.lineFromMaster = nullptr;
-    d.defaults = {nullptr, nullptr, bill::kInUseStore};
-    d.defaultPriceKind = 2;
-    d.priceWithoutTrader = true;
-    d.storeOption = storeOption;
-    d.storeValue = u"1";
-    d.rules = &kCompletingRules;
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::masterColumns, u"a.*");
+    preset(d, &D::listOrder, u" order by billdate Desc");
+    preset(d, &D::findOrder, bill::kListOrder);
+    preset(d, &D::quantity, bill::QuantityRule::Packages);
+    preset(d, &D::lineZeroFields, u"REFERCOUNT;REFERQTY;CLOSED;APRICE;STOREID");
+    preset(d, &D::masterZeroFields, u"REFERCOUNT;CLOSED");
+    preset(d, &D::lineFromMaster, nullptr);
+    preset(d.defaults, &bill::Defaults::store, bill::kInUseStore);
+    preset(d, &D::defaultPriceKind, 2);
+    preset(d, &D::priceWithoutTrader, true);
+    preset(d, &D::storeValue, u"1");
+    preset(d, &D::storeNeeded, D::StoreNeeded::AtSave);
+    preset(d.lineMenu, &bill::LineMenu::findGoods, bill::LineMenu::FindGoods::KeyOnly);
+    preset(d, &D::rules, &kCompletingRules);
     return d;
 }
 
 // The descriptor of a bill with cash (the delivery, the return and their
 // twins): the window gives the bill type, lookups, lists, lines, edits,
 // find, source lines, the trader in use (defaults.trader), the cash rule,
-// the stock check's wording (out-bills) and print columns; this adds the
-// master columns, the quantity in three parts, the payment mode and
-// warehouse in use, the trader's price (kind 1), the store option and the
-// rules.
-constexpr bill::Descriptor cash(bill::Descriptor d, const char16_t *storeOption)
+// the stock check's wording (out-bills), print columns and store option;
+// this presets the master columns, the quantity in three parts, the payment
+// mode and warehouse in use, the trader's price (kind 1), the warehouse
+// needed at save where it counts, the trader's card in the lines' menu and
+// the rules.
+constexpr bill::Descriptor cash(bill::Descriptor d)
 {
-    d.masterColumns = tradebill::kCashBillColumns;
-    d.quantity = bill::QuantityRule::Packages;
-    d.lineZeroFields = u"REFERQTY;STOREID";
-    d.masterZeroFields = nullptr;
-    d.lineFromMaster = nullptr;
-    d.defaults.payMode = bill::kInUsePayMode;
-    d.defaults.store = bill::kInUseStore;
-    d.defaultPriceKind = 1;
-    d.storeOption = storeOption;
-    d.storeValue = u"1";
-    d.rules = &kRules;
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::masterColumns, tradebill::kCashBillColumns);
+    preset(d, &D::quantity, bill::QuantityRule::Packages);
+    preset(d, &D::lineZeroFields, u"REFERQTY;STOREID");
+    preset(d, &D::masterZeroFields, nullptr);
+    preset(d, &D::lineFromMaster, nullptr);
+    preset(d.defaults, &bill::Defaults::payMode, bill::kInUsePayMode);
+    preset(d.defaults, &bill::Defaults::store, bill::kInUseStore);
+    preset(d, &D::defaultPriceKind, 1);
+    preset(d, &D::storeValue, u"1");
+    preset(d, &D::storeNeeded, D::StoreNeeded::AtSave);
+    preset(d, &D::rules, &kRules);
     // "查看往来单位": the trader's card from the lines' menu.
-    d.lineMenu.trader = true;
+    preset(d.lineMenu, &bill::LineMenu::trader, true);
     return d;
 }
 

@@ -45,11 +45,16 @@ constexpr bill::LineColumn perPackage(const char16_t *title)
 {
     return {u"PAKAGEQTY", title, ColumnKind::Quantity, Decimals::Quantity};
 }
-inline constexpr bill::LineColumn kLoose{u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount};
-inline constexpr bill::LineColumn kQuantity{u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true};
-inline constexpr bill::LineColumn kPrice{u"APRICE", u"单价", ColumnKind::Price, Decimals::Price};
-inline constexpr bill::LineColumn kAmount{u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90};
-inline constexpr bill::LineColumn kRemark{u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120};
+inline constexpr bill::LineColumn kLoose{.field = u"MODQTY", .title = u"余数", .kind = ColumnKind::Quantity,
+                                         .decimals = Decimals::Amount};
+inline constexpr bill::LineColumn kQuantity{.field = u"QUANTITY", .title = u"数量", .kind = ColumnKind::Quantity,
+                                            .decimals = Decimals::Quantity, .readOnly = true, .footerSum = true};
+inline constexpr bill::LineColumn kPrice{.field = u"APRICE", .title = u"单价", .kind = ColumnKind::Price,
+                                         .decimals = Decimals::Price};
+inline constexpr bill::LineColumn kAmount{.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money,
+                                          .decimals = Decimals::Amount, .readOnly = true, .footerSum = true,
+                                          .width = 90};
+inline constexpr bill::LineColumn kRemark{.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120};
 constexpr bill::LineColumn returned(const char16_t *title)
 {
     return {u"REFERQTY", title, ColumnKind::Quantity, Decimals::Quantity, true};
@@ -65,7 +70,7 @@ constexpr std::array<bill::Lookup, 2> lookups(const char16_t *storeLabel, const 
 
 constexpr std::array<bill::ListColumn, 9> listColumns(const char16_t *typeTitle, const char16_t *employeeTitle)
 {
-    return {{{u"billcode", u"单号", 110, Decimals::None, grid::FooterType::Count},
+    return {{{u"billcode", u"单号", 110, Decimals::None, grid::FooterType::Count, u"##条单据"},
              {u"BILLDATE", u"日期", 80},
              {u"STOREID", u"仓库", 90},
              {u"IOTYPEID", typeTitle, 90},
@@ -84,8 +89,7 @@ constexpr std::array<bill::FindField, 7> goodsFind(const char16_t *typeLabel, co
                                                    const char16_t *goodsLabel)
 {
     using K = bill::FindField::Kind;
-    return {{{u"仓库：", K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-              u"select name from bas_Depot"},
+    return {{bill::warehouseFind(u"仓库："),
              {typeLabel, K::Choice, stockbill::kTypeClause, nullptr, false, typeNames},
              {u"日期：", K::DateFrom, u" and BILLDATE >= ?"},
              {u"至", K::DateTo, u" and BILLDATE <= ?"},
@@ -164,16 +168,19 @@ constexpr bill::SourceLines sourceLines(bill::SourceLines s)
     return s;
 }
 
-// The window's descriptor with what the six share: their master columns,
-// the quantity in three parts (an empty part counting 0), APRICE as the
-// price, PRICE written 0, and the warehouse in use for a new bill.
+// The window's descriptor with what the six share, preset where the window
+// left it: their master columns, the quantity in three parts (an empty part
+// counting 0), APRICE as the price, PRICE written 0, and the warehouse in
+// use for a new bill.
 constexpr bill::Descriptor descriptor(bill::Descriptor d)
 {
-    d.masterColumns = stockbill::kOtherColumns;
-    d.quantity = bill::QuantityRule::Packages;
-    d.lineFields.price = u"APRICE";
-    d.lineZeroFields = u"REFERCOUNT;REFERQTY;IOQTY;PRICE";
-    d.defaults.store = bill::kInUseStore;
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::masterColumns, stockbill::kOtherColumns);
+    preset(d, &D::quantity, bill::QuantityRule::Packages);
+    preset(d.lineFields, &bill::LineFields::price, u"APRICE");
+    preset(d, &D::lineZeroFields, u"REFERCOUNT;REFERQTY;IOQTY;PRICE");
+    preset(d.defaults, &bill::Defaults::store, bill::kInUseStore);
     return d;
 }
 

@@ -1,7 +1,5 @@
 #include "app/production/Tfrm_DepotProductINOUT.h"
 
-#include <QAction>
-
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/production/ProductionStockBills.h"
 
@@ -23,6 +21,8 @@ constexpr bill::Descriptor kProductIn = descriptor({
     .employeeLabel = u"入库人",
     .lineColumns = kLines,
     .find = kFind,
+    // Lines come from "增加明细" alone.
+    .lineMenu = {.findGoods = bill::LineMenu::FindGoods::None},
     .printHeaderFields = kProductPrintHeader,
 });
 
@@ -32,14 +32,7 @@ TARVO_REGISTER_BILL(kProductIn)
 
 Tfrm_DepotProductINOUT::Tfrm_DepotProductINOUT(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kProductIn)
 {
-    act_findDetail->setVisible(false);
     InitWindow(billId);
-}
-
-void Tfrm_DepotProductINOUT::RefreshActionStates()
-{
-    Tfrm_MasterDetail2::RefreshActionStates();
-    act_findDetail->setEnabled(false);
 }
 
 TARVO_REGISTER_WINDOW(Tfrm_DepotProductINOUT)

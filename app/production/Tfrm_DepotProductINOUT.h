@@ -10,6 +10,4 @@ class Tfrm_DepotProductINOUT : public Tfrm_MasterDetail2
     Q_OBJECT
 public:
     Tfrm_DepotProductINOUT(QWidget *owner, int billId);
-
-    void RefreshActionStates() override;
 };

@@ -19,7 +19,7 @@ constexpr bill::Descriptor kMODIN = mould({
 
 TARVO_REGISTER_BILL(kMODIN)
 
-Tfrm_MODIN::Tfrm_MODIN(QWidget *owner, int billId) : MouldBill(owner, kMODIN)
+Tfrm_MODIN::Tfrm_MODIN(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kMODIN)
 {
     InitWindow(billId);
 }

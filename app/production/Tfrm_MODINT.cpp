@@ -8,11 +8,13 @@ namespace {
 using namespace outsourcing;
 
 constexpr auto kLookups = supplierLookups(u"退货仓库:");
+constexpr auto kEdits = mouldEdits(u"本次退款:");
 
 constexpr bill::Descriptor kMODINT = mould({
     .billType = btModInT,
     .lookups = kLookups,
     .lineColumns = kMouldReturnLines,
+    .edits = kEdits,
     .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
     .source = Tfrm_ModINttSelect,
 });
@@ -21,7 +23,7 @@ constexpr bill::Descriptor kMODINT = mould({
 
 TARVO_REGISTER_BILL(kMODINT)
 
-Tfrm_MODINT::Tfrm_MODINT(QWidget *owner, int billId) : MouldBill(owner, kMODINT)
+Tfrm_MODINT::Tfrm_MODINT(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kMODINT)
 {
     InitWindow(billId);
 }

@@ -1,6 +1,7 @@
 #include "app/production/Tfrm_ModPur.h"
 
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/production/MouldOrders.h"
 
 namespace {
 
@@ -25,26 +26,34 @@ constexpr bill::ListColumn kList[] = {
     {u"REMARK", u"备注", 100},
 };
 constexpr bill::LineColumn kLines[] = {
-    {u"F_WARECODE", u"料号", K::Text, D::None, true, false, 90},
-    {u"F_WARENAME", u"名称", K::Text, D::None, true, false, 120},
-    {u"PRICE", u"价格", K::Price, D::Price},
-    {u"QUANTITY", u"数量", K::Quantity, D::Quantity},
-    {u"AMOUNT", u"金额", K::Money, D::Amount, true, true},
-    {u"POSTMODDATE", u"交模日期", K::Date, D::None, false, false, 110},
-    {u"IMAGE1", u"模具图片", K::Picture, D::None, false, false, 90},
-    {u"TRAIL", u"模具规格", K::Text, D::None, false, false, 150},
+    {.field = u"F_WARECODE", .title = u"料号", .kind = K::Text, .readOnly = true, .width = 90},
+    {.field = u"F_WARENAME", .title = u"名称", .kind = K::Text, .readOnly = true, .width = 120},
+    {.field = u"PRICE", .title = u"价格", .kind = K::Price, .decimals = D::Price},
+    {.field = u"QUANTITY", .title = u"数量", .kind = K::Quantity, .decimals = D::Quantity},
+    {.field = u"AMOUNT", .title = u"金额", .kind = K::Money, .decimals = D::Amount, .readOnly = true, .footerSum = true},
+    {.field = u"POSTMODDATE", .title = u"交模日期", .kind = K::Date, .width = 110, .format = mouldorder::kDueDateFormat},
+    {.field = u"IMAGE1", .title = u"模具图片", .kind = K::Picture, .width = 90},
+    {.field = u"TRAIL", .title = u"模具规格", .kind = K::Text, .width = 150},
 };
 constexpr auto kFind = mouldorder::findFields<false>(
     u"厂商", u"select name from bas_company where traderid>0 and closed=0 and isVendor=1 ");
 
-constexpr bill::Descriptor kModPur = mouldorder::descriptor(
-    btModPur, kLookups, kList, kLines, kEdits, bill::kInUseVendor, kFind,
-    u"单号;日期;厂商;厂商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;单据订货人", &kRules);
+constexpr bill::Descriptor kModPur = mouldorder::descriptor({
+    .billType = btModPur,
+    .lookups = kLookups,
+    .listColumns = kList,
+    .lineColumns = kLines,
+    .edits = kEdits,
+    .defaults = {bill::kInUseVendor},
+    .find = kFind,
+    .printHeaderFields = u"单号;日期;厂商;厂商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;单据订货人",
+    .rules = &kRules,
+});
 
 } // namespace
 
 TARVO_REGISTER_BILL(kModPur)
 
-Tfrm_ModPur::Tfrm_ModPur(QWidget *owner, int billId) : MouldOrderWindow(owner, kModPur) { InitWindow(billId); }
+Tfrm_ModPur::Tfrm_ModPur(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kModPur) { InitWindow(billId); }
 
 TARVO_REGISTER_WINDOW(Tfrm_ModPur)

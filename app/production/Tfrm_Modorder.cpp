@@ -1,6 +1,7 @@
 #include "app/production/Tfrm_Modorder.h"
 
 #include "app/core/kit/WindowClassRegistry.h"
+#include "app/production/MouldOrders.h"
 
 namespace {
 
@@ -24,35 +25,43 @@ constexpr bill::ListColumn kList[] = {
     {u"REMARK", u"备注", 100},
 };
 constexpr bill::LineColumn kLines[] = {
-    {u"F_WARECODE", u"料号", K::Text, D::None, true, false, 90},
-    {u"F_WARENAME", u"品名", K::Text, D::None, true, false, 120},
-    {u"QUANTITY", u"数量", K::Quantity, D::Quantity},
-    {u"PRICE", u"价格", K::Price, D::Price},
-    {u"IMAGE1", u"图片", K::Picture, D::None, false, false, 90},
-    {u"AMOUNT", u"金额", K::Money, D::Amount, true, true},
-    {u"POSTMODDATE", u"交模日期", K::Date, D::None, false, false, 110},
-    {u"POSTBOARDDATE", u"交板日期", K::Date, D::None, false, false, 110},
-    {u"MOULDQTY", u"模具料数", K::Quantity, D::Quantity},
-    {u"REQUEST", u"客户要求", K::Text, D::None, false, false, 120},
-    {u"TECHNICS", u"生产工艺", K::Text, D::None, false, false, 120},
-    {u"WEIGHT", u"重量", K::Quantity, D::Quantity},
-    {u"GRADER", u"质量级别", K::Text},
-    {u"MACHINE", u"模具机台", K::Text},
-    {u"PANDBREQUEST", u"板板要求", K::Text, D::None, false, false, 120},
-    {u"RETURAMOUTQTY", u"退费数", K::Quantity, D::Quantity},
-    {u"TRAIL", u"模具跟踪进度", K::Text, D::None, false, false, 150},
+    {.field = u"F_WARECODE", .title = u"料号", .kind = K::Text, .readOnly = true, .width = 90},
+    {.field = u"F_WARENAME", .title = u"品名", .kind = K::Text, .readOnly = true, .width = 120},
+    {.field = u"QUANTITY", .title = u"数量", .kind = K::Quantity, .decimals = D::Quantity},
+    {.field = u"PRICE", .title = u"价格", .kind = K::Price, .decimals = D::Price},
+    {.field = u"IMAGE1", .title = u"图片", .kind = K::Picture, .width = 90},
+    {.field = u"AMOUNT", .title = u"金额", .kind = K::Money, .decimals = D::Amount, .readOnly = true, .footerSum = true},
+    {.field = u"POSTMODDATE", .title = u"交模日期", .kind = K::Date, .width = 110, .format = mouldorder::kDueDateFormat},
+    {.field = u"POSTBOARDDATE", .title = u"交板日期", .kind = K::Date, .width = 110, .format = mouldorder::kDueDateFormat},
+    {.field = u"MOULDQTY", .title = u"模具料数", .kind = K::Quantity, .decimals = D::Quantity},
+    {.field = u"REQUEST", .title = u"客户要求", .kind = K::Text, .width = 120},
+    {.field = u"TECHNICS", .title = u"生产工艺", .kind = K::Text, .width = 120},
+    {.field = u"WEIGHT", .title = u"重量", .kind = K::Quantity, .decimals = D::Quantity},
+    {.field = u"GRADER", .title = u"质量级别", .kind = K::Text},
+    {.field = u"MACHINE", .title = u"模具机台", .kind = K::Text},
+    {.field = u"PANDBREQUEST", .title = u"板板要求", .kind = K::Text, .width = 120},
+    {.field = u"RETURAMOUTQTY", .title = u"退费数", .kind = K::Quantity, .decimals = D::Quantity},
+    {.field = u"TRAIL", .title = u"模具跟踪进度", .kind = K::Text, .width = 150},
 };
 constexpr auto kFind = mouldorder::findFields<true>(
     u"客户", u"select name from bas_company where traderid>0 and closed=0 and isclient=1 ");
 
-constexpr bill::Descriptor kModorder = mouldorder::descriptor(
-    btModOrder, kLookups, kList, kLines, kEdits, bill::kInUseCustomer, kFind,
-    u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;单据订货人", &kRules);
+constexpr bill::Descriptor kModorder = mouldorder::descriptor({
+    .billType = btModOrder,
+    .lookups = kLookups,
+    .listColumns = kList,
+    .lineColumns = kLines,
+    .edits = kEdits,
+    .defaults = {bill::kInUseCustomer},
+    .find = kFind,
+    .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;单据订货人",
+    .rules = &kRules,
+});
 
 } // namespace
 
 TARVO_REGISTER_BILL(kModorder)
 
-Tfrm_Modorder::Tfrm_Modorder(QWidget *owner, int billId) : MouldOrderWindow(owner, kModorder) { InitWindow(billId); }
+Tfrm_Modorder::Tfrm_Modorder(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kModorder) { InitWindow(billId); }
 
 TARVO_REGISTER_WINDOW(Tfrm_Modorder)

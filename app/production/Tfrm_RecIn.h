@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/production/ProcessingBill.h"
+#include "app/core/bases/Tfrm_MasterDetail2.h"
 
 class OrderCompletion;
 
@@ -8,7 +8,7 @@ class OrderCompletion;
 // customer hands over to be worked on, from the goods finder. Its approved
 // lines not completed are what deliveries pick; a receipt marked complete
 // cannot be unapproved. "多客户打印" previews several receipts at once.
-class Tfrm_RecIn : public ProcessingBill
+class Tfrm_RecIn : public Tfrm_MasterDetail2
 {
     Q_OBJECT
 public:

@@ -22,7 +22,7 @@ constexpr bill::Descriptor kSenIn = supplierCash({
 
 TARVO_REGISTER_BILL(kSenIn)
 
-Tfrm_SenIn::Tfrm_SenIn(QWidget *owner, int billId) : ProcessingBill(owner, kSenIn)
+Tfrm_SenIn::Tfrm_SenIn(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSenIn)
 {
     InitWindow(billId);
 }

@@ -23,7 +23,7 @@ constexpr bill::Descriptor kSenInT = supplierCash({
 
 TARVO_REGISTER_BILL(kSenInT)
 
-Tfrm_SenInT::Tfrm_SenInT(QWidget *owner, int billId) : ProcessingBill(owner, kSenInT)
+Tfrm_SenInT::Tfrm_SenInT(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSenInT)
 {
     InitWindow(billId);
 }

@@ -1,7 +1,6 @@
 #include "app/production/Tfrm_SenOut.h"
 
-#include <QMenu>
-
+#include "app/core/bases/OrderCompletion.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/production/OutsourcingBills.h"
 
@@ -25,32 +24,27 @@ constexpr auto kLines = [] {
 // No supplier box.
 constexpr auto kFind = receiptFind<false>();
 
-constexpr bill::Descriptor kSenOut = [] {
-    bill::Descriptor d = receipt(
-        {
-            .billType = btSenOut,
-            .lookups = kLookups,
-            .listColumns = kList,
-            .lineColumns = kLines,
-            .edits = kReceiptEdits,
-            .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
-            .find = kFind,
-            .printHeaderFields = u"单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;合计金额",
-        },
-        u"SenNotDepot");
-    d.listOrder = u" order by billcode Desc";
-    return d;
-}();
+// Listed by number, newest first.
+constexpr bill::Descriptor kSenOut = receipt({
+    .billType = btSenOut,
+    .listOrder = bill::kListOrder,
+    .lookups = kLookups,
+    .listColumns = kList,
+    .lineColumns = kLines,
+    .edits = kReceiptEdits,
+    .stockShortText = u"]的库存不足不允许出库，不能进行核准操作！",
+    .find = kFind,
+    .printHeaderFields = u"单号;日期;厂商;厂商代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;合计金额",
+    .storeOption = u"SenNotDepot",
+});
 
 } // namespace
 
 TARVO_REGISTER_BILL(kSenOut)
 
-Tfrm_SenOut::Tfrm_SenOut(QWidget *owner, int billId) : ProcessingBill(owner, kSenOut)
+Tfrm_SenOut::Tfrm_SenOut(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kSenOut)
 {
-    // Shift+F1 stays the goods finder, without an entry of its own.
-    pmDetail->removeAction(act_findDetail);
-    completion = addCompletion();
+    completion = new OrderCompletion(*this, processingbill::kCompletion);
     InitWindow(billId);
 }
 

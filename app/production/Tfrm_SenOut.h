@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/production/ProcessingBill.h"
+#include "app/core/bases/Tfrm_MasterDetail2.h"
 
 class OrderCompletion;
 
@@ -8,7 +8,7 @@ class OrderCompletion;
 // to a processor, from the goods finder; where the warehouse counts, an
 // approval checks its stock. Its approved lines not completed are what the
 // receipts back pick; a dispatch marked complete cannot be unapproved.
-class Tfrm_SenOut : public ProcessingBill
+class Tfrm_SenOut : public Tfrm_MasterDetail2
 {
     Q_OBJECT
 public:

@@ -51,14 +51,17 @@ constexpr std::array<bill::ListColumn, 10> listColumns(const char16_t *trader, c
 
 constexpr std::array<bill::LineColumn, 8> lineColumns(const char16_t *amountTitle)
 {
-    return {{{u"BILLTYPE", u"单据类型", ColumnKind::Text, Decimals::None, true, false, 90},
-             {u"BILLCODE", u"单据编号", ColumnKind::Text, Decimals::None, true, false, 110},
-             {u"BILLDATE", u"开单日期", ColumnKind::Date, Decimals::None, true, false, 80},
-             {u"TOTAL", u"开单金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
-             {u"REFERAMT", u"已结算金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
-             {u"SHOULDPAYAMT", u"未结算金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
+    return {{{.field = u"BILLTYPE", .title = u"单据类型", .kind = ColumnKind::Text, .readOnly = true, .width = 90},
+             {.field = u"BILLCODE", .title = u"单据编号", .kind = ColumnKind::Text, .readOnly = true, .width = 110},
+             {.field = u"BILLDATE", .title = u"开单日期", .kind = ColumnKind::Date, .readOnly = true},
+             {.field = u"TOTAL", .title = u"开单金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount,
+              .readOnly = true, .width = 90},
+             {.field = u"REFERAMT", .title = u"已结算金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount,
+              .readOnly = true, .width = 90},
+             {.field = u"SHOULDPAYAMT", .title = u"未结算金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount,
+              .readOnly = true, .width = 90},
              {u"AMOUNT", amountTitle, ColumnKind::Money, Decimals::Amount, false, true, 90},
-             {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 150}}};
+             {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 150}}};
 }
 
 // The whole master; the list shows the maker's and approver's names

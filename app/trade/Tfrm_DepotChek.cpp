@@ -4,17 +4,130 @@
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/StockBills.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
-#include "app/core/kit/AppContext.h"
 #include "app/core/kit/WindowClassRegistry.h"
-#include "platform/ui/LookupComboBox.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/LookupComboBox.h"
 
 namespace {
 
 using bill::Decimals;
 using grid::ColumnKind;
+
+// a - b, or a + b; empty when either is.
+db::Value combine(const db::Value &a, const db::Value &b, bool subtract)
+{
+    if (a.isNull() || b.isNull())
+        return {};
+    return subtract ? a.toDecimal() - b.toDecimal() : a.toDecimal() + b.toDecimal();
+}
+
+// The counted stock beside the book stock of the warehouse the bill names:
+// a line keeps the differences, which follow the count and the book.
+class StocktakeRules final : public bill::Rules
+{
+public:
+    void couple(BillDocument &doc) const override
+    {
+        FieldRules &rules = doc.lineRules();
+        // A goods chosen: its book stock and, without a price, its default
+        // stock price in the bill's warehouse (the line keeps it twice:
+        // APRICE follows).
+        rules.on(QStringLiteral("GOODSID"), [this, &doc](db::DataSet &line) {
+            const db::Value goods = line.value(u"GOODSID");
+            if (goods.isNull())
+                return;
+            readStoreFigures(doc, line);
+            if (!line.isNull(u"PRICE"))
+                return;
+            const db::Value store = doc.master().value(u"STOREID");
+            line.setValue(u"PRICE", doc.context().dm.SelectValue(
+                                        QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
+                                        {goods, store.isNull() ? db::Value(0) : store}));
+        });
+        // The counted quantity from the counted weight and remainder, empty
+        // when one of its parts is.
+        rules.on(QStringLiteral("REALPAKAGE;ACCDPAGE;REALMODQTY;ACCMODQTY;PAKAGEQTY"), [](db::DataSet &line) {
+            const db::Value weight = line.value(u"REALPAKAGE");
+            const db::Value perWeight = line.value(u"PAKAGEQTY");
+            const db::Value product = weight.isNull() || perWeight.isNull()
+                                          ? db::Value()
+                                          : db::Value(weight.toDecimal() * perWeight.toDecimal());
+            line.setValue(u"REALQTY", combine(product, line.value(u"REALMODQTY"), false));
+        });
+        // The weight and remainder differences, where counted and booked.
+        rules.on(QStringLiteral("REALPAKAGE;ACCDPAGE"), [](db::DataSet &line) {
+            const db::Value d = combine(line.value(u"REALPAKAGE"), line.value(u"ACCDPAGE"), true);
+            if (!d.isNull())
+                line.setValue(u"D_PAKAGE", d);
+        });
+        rules.on(QStringLiteral("REALMODQTY;ACCMODQTY"), [](db::DataSet &line) {
+            const db::Value d = combine(line.value(u"REALMODQTY"), line.value(u"ACCMODQTY"), true);
+            if (!d.isNull())
+                line.setValue(u"MODQTY", d);
+        });
+        // The quantity difference once counted; without a book quantity the
+        // count is the difference. The amount follows it (the base's rule).
+        rules.on(QStringLiteral("ACCQTY;REALQTY"), [](db::DataSet &line) {
+            const db::Value counted = line.value(u"REALQTY");
+            if (counted.isNull())
+                return;
+            const db::Value book = line.value(u"ACCQTY");
+            line.setValue(u"QUANTITY", book.isNull() ? counted : combine(counted, book, true));
+        });
+        // A new line books no weight and no remainder until its goods say so.
+        doc.lines().setOnNewRecord([](db::DataSet &line) {
+            line.setValue(u"ACCDPAGE", db::Decimal());
+            line.setValue(u"ACCMODQTY", db::Decimal());
+        });
+    }
+
+    // The book stock follows the warehouse: read when the goods are
+    // chosen, again for every line when the warehouse changes and, at save,
+    // for a line read under another warehouse or none.
+    [[nodiscard]] bool followsStore() const override { return true; }
+
+    // The goods' book stock in the bill's warehouse and, where not counted
+    // yet, the counted values as booked; without a warehouse, or a stock
+    // row there, the book is none.
+    void readStoreFigures(BillDocument &doc, db::DataSet &line) const override
+    {
+        const db::Value goods = line.value(u"GOODSID");
+        const db::Value store = doc.master().value(u"STOREID");
+        bool booked = false;
+        db::Value quantity, weight, remainder;
+        if (!store.isNull())
+            Tfrm_Base0003::ReadRows(doc.context().dm.trRead(),
+                                    QStringLiteral("select Quantity, packNum, LsNum from bas_onDepot where Goodsid=? "
+                                                   "and Storeid=?"),
+                                    {goods, store}, [&](db::Statement &row) {
+                                        booked = true;
+                                        quantity = row.value(0);
+                                        weight = row.value(1);
+                                        remainder = row.value(2);
+                                    });
+        if (!booked) {
+            // A goods put in place of another, or a warehouse without it,
+            // keeps none of the other's book.
+            line.setValue(u"ACCQTY", db::Decimal());
+            for (const char16_t *f : {u"ACCDPAGE", u"ACCMODQTY"})
+                if (!line.isNull(f) && line.value(f).toDecimal() != db::Decimal())
+                    line.setValue(f, db::Decimal());
+            return;
+        }
+        line.setValue(u"ACCQTY", quantity);
+        line.setValue(u"ACCDPAGE", weight);
+        line.setValue(u"ACCMODQTY", remainder);
+        if (line.isNull(u"REALQTY"))
+            line.setValue(u"REALQTY", line.value(u"ACCQTY"));
+        if (line.isNull(u"REALPAKAGE"))
+            line.setValue(u"REALPAKAGE", line.value(u"ACCDPAGE"));
+        if (line.isNull(u"REALMODQTY"))
+            line.setValue(u"REALMODQTY", line.value(u"ACCMODQTY"));
+    }
+};
+constexpr StocktakeRules kRules{};
 
 constexpr bill::Lookup kLookups[] = {
     bill::warehouseLookup(u"盘点仓库"),
@@ -33,17 +146,20 @@ constexpr bill::ListColumn kList[] = {
 };
 
 constexpr auto kLines = bill::withGoods({
-    {u"ACCQTY", u"账面库存", ColumnKind::Quantity, Decimals::Quantity, true, true},
+    {.field = u"ACCQTY", .title = u"账面库存", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+     .readOnly = true, .footerSum = true},
     bill::kWeightUnitColumn,
-    {u"REALPAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
-    {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
-    {u"REALMODQTY", u"余数", ColumnKind::Quantity, Decimals::Quantity},
+    {.field = u"REALPAKAGE", .title = u"重量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"PAKAGEQTY", .title = u"重量含数", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"REALMODQTY", .title = u"余数", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
     bill::kUnitColumn,
-    {u"REALQTY", u"实际库存", ColumnKind::Quantity, Decimals::Quantity},
-    {u"QUANTITY", u"盈亏数量", ColumnKind::Quantity, Decimals::Quantity, true},
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, false, true, 90},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
+    {.field = u"REALQTY", .title = u"实际库存", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"QUANTITY", .title = u"盈亏数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+     .readOnly = true},
+    {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+    {.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .footerSum = true,
+     .width = 90},
+    {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120},
 });
 
 // The goods of the lines by the beginning of their name, size (规格),
@@ -52,8 +168,7 @@ constexpr const char16_t *kGoods =
     u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
 using K = bill::FindField::Kind;
 constexpr bill::FindField kFind[] = {
-    {u"仓库", K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-     u"select name from bas_Depot"},
+    bill::warehouseFind(u"仓库"),
     {u"日期从", K::DateFrom, u" and BILLDATE >= ?"},
     {u"到", K::DateTo, u" and BILLDATE <= ?"},
     {u"品名", K::Text, kGoods, u"NAME", true},
@@ -84,60 +199,14 @@ constexpr bill::Descriptor kCheck{
     .unlimitedLines = true,
     .lineExtraColumns = u"d.ACCQTY + d.QUANTITY as REALQTY, d.ACCDPAGE + d.D_PAKAGE as REALPAKAGE, "
                         u"d.ACCMODQTY + d.MODQTY as REALMODQTY",
+    .rules = &kRules,
 };
-
-// a - b, or a + b; empty when either is.
-db::Value combine(const db::Value &a, const db::Value &b, bool subtract)
-{
-    if (a.isNull() || b.isNull())
-        return {};
-    return subtract ? a.toDecimal() - b.toDecimal() : a.toDecimal() + b.toDecimal();
-}
 
 } // namespace
 
 TARVO_REGISTER_BILL(kCheck)
 
-Tfrm_DepotChek::Tfrm_DepotChek(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kCheck)
-{
-    FieldRules &rules = lineRules();
-    rules.on(QStringLiteral("GOODSID"), [this](db::DataSet &line) { goodsChosen(line); });
-    // The counted quantity from the counted weight and remainder, empty when
-    // one of its parts is.
-    rules.on(QStringLiteral("REALPAKAGE;ACCDPAGE;REALMODQTY;ACCMODQTY;PAKAGEQTY"), [](db::DataSet &line) {
-        const db::Value weight = line.value(u"REALPAKAGE");
-        const db::Value perWeight = line.value(u"PAKAGEQTY");
-        const db::Value product =
-            weight.isNull() || perWeight.isNull() ? db::Value() : db::Value(weight.toDecimal() * perWeight.toDecimal());
-        line.setValue(u"REALQTY", combine(product, line.value(u"REALMODQTY"), false));
-    });
-    // The weight and remainder differences, where counted and booked.
-    rules.on(QStringLiteral("REALPAKAGE;ACCDPAGE"), [](db::DataSet &line) {
-        const db::Value d = combine(line.value(u"REALPAKAGE"), line.value(u"ACCDPAGE"), true);
-        if (!d.isNull())
-            line.setValue(u"D_PAKAGE", d);
-    });
-    rules.on(QStringLiteral("REALMODQTY;ACCMODQTY"), [](db::DataSet &line) {
-        const db::Value d = combine(line.value(u"REALMODQTY"), line.value(u"ACCMODQTY"), true);
-        if (!d.isNull())
-            line.setValue(u"MODQTY", d);
-    });
-    // The quantity difference once counted; without a book quantity the
-    // count is the difference. The amount follows it (the base's rule).
-    rules.on(QStringLiteral("ACCQTY;REALQTY"), [](db::DataSet &line) {
-        const db::Value counted = line.value(u"REALQTY");
-        if (counted.isNull())
-            return;
-        const db::Value book = line.value(u"ACCQTY");
-        line.setValue(u"QUANTITY", book.isNull() ? counted : combine(counted, book, true));
-    });
-    // A new line books no weight and no remainder until its goods say so.
-    qryDetail->setOnNewRecord([](db::DataSet &line) {
-        line.setValue(u"ACCDPAGE", db::Decimal());
-        line.setValue(u"ACCMODQTY", db::Decimal());
-    });
-    InitWindow(billId);
-}
+Tfrm_DepotChek::Tfrm_DepotChek(QWidget *owner, int billId) : Tfrm_MasterDetail2(owner, kCheck) { InitWindow(billId); }
 
 void Tfrm_DepotChek::act_addExecute()
 {
@@ -155,51 +224,6 @@ void Tfrm_DepotChek::focusType()
 {
     if (qryMaster->isEditing())
         TryFocus(lookupBox(u"IOTYPEID"));
-}
-
-void Tfrm_DepotChek::goodsChosen(db::DataSet &line)
-{
-    const db::Value goods = line.value(u"GOODSID");
-    if (goods.isNull())
-        return;
-    Tfrm_Base0003 *dm = appContext().dataModule();
-    const db::Value store = qryMaster->value(u"STOREID");
-    if (line.isNull(u"PRICE")) {
-        const db::Value price = dm->SelectValue(QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
-                                                {goods, store.isNull() ? db::Value(0) : store});
-        line.setValue(u"PRICE", price);
-        line.setValue(u"APRICE", price);
-    }
-    // Without a warehouse there is no book stock yet: it counts as none.
-    bool booked = false;
-    db::Value quantity, weight, remainder;
-    if (!store.isNull())
-        Tfrm_Base0003::ReadRows(dm->trRead(),
-                                QStringLiteral("select Quantity, packNum, LsNum from bas_onDepot where Goodsid=? and "
-                                               "Storeid=?"),
-                                {goods, store}, [&](db::Statement &row) {
-                                    booked = true;
-                                    quantity = row.value(0);
-                                    weight = row.value(1);
-                                    remainder = row.value(2);
-                                });
-    if (!booked) {
-        // A goods put in place of another keeps none of the other's book.
-        line.setValue(u"ACCQTY", db::Decimal());
-        for (const char16_t *f : {u"ACCDPAGE", u"ACCMODQTY"})
-            if (!line.isNull(f) && line.value(f).toDecimal() != db::Decimal())
-                line.setValue(f, db::Decimal());
-        return;
-    }
-    line.setValue(u"ACCQTY", quantity);
-    line.setValue(u"ACCDPAGE", weight);
-    line.setValue(u"ACCMODQTY", remainder);
-    if (line.isNull(u"REALQTY"))
-        line.setValue(u"REALQTY", line.value(u"ACCQTY"));
-    if (line.isNull(u"REALPAKAGE"))
-        line.setValue(u"REALPAKAGE", line.value(u"ACCDPAGE"));
-    if (line.isNull(u"REALMODQTY"))
-        line.setValue(u"REALMODQTY", line.value(u"ACCMODQTY"));
 }
 
 TARVO_REGISTER_WINDOW(Tfrm_DepotChek)

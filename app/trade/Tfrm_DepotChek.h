@@ -6,7 +6,8 @@
 // (REALQTY, REALPAKAGE, REALMODQTY) beside its book stock (ACCQTY, ACCDPAGE,
 // ACCMODQTY); a line keeps the differences (QUANTITY, D_PAKAGE, MODQTY),
 // which the database posts to stock when the bill is approved. The counted
-// values are derived when the lines are read and never written.
+// values are derived when the lines are read and never written. The book
+// stock follows the bill's warehouse (its rules are the document's).
 class Tfrm_DepotChek : public Tfrm_MasterDetail2
 {
     Q_OBJECT
@@ -20,8 +21,4 @@ public:
 
 private:
     void focusType();
-    // A goods chosen on the line: its default stock price when the line has
-    // none, its book stock in the bill's warehouse and, where not counted
-    // yet, the counted values as booked.
-    void goodsChosen(db::DataSet &line);
 };

@@ -1,16 +1,30 @@
 #include "app/trade/Tfrm_DepotInOut.h"
 
 #include "app/core/bases/StockBills.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/DataSet.h"
 
 namespace {
 
 // Goods cannot be moved into the warehouse they leave. Both boxes empty or
-// one of them: the required lookups speak first.
+// one of them: the required lookups speak first. A line's default price is
+// the running cost of its goods in the sending warehouse, as the posting
+// moves them: read when its goods are chosen without a price (the base's
+// price kind 0) and again for every line whenever that warehouse changes.
 class TransferRules final : public bill::Rules
 {
 public:
+    [[nodiscard]] bool followsStore() const override { return true; }
+
+    void readStoreFigures(BillDocument &doc, db::DataSet &line) const override
+    {
+        const db::Value store = doc.master().value(u"STOREID");
+        line.setValue(u"PRICE", doc.context().dm.SelectValue(
+                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(0, ?, 0, 0, ?)"),
+                                    {line.value(u"GOODSID"), store.isNull() ? db::Value(0) : store}));
+    }
+
     bill::Outcome validate(BillDocument &doc) const override
     {
         const db::Value from = doc.master().value(u"STOREID");
@@ -44,8 +58,7 @@ constexpr const char16_t *kGoods =
     u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
 using K = bill::FindField::Kind;
 constexpr bill::FindField kFind[] = {
-    {u"调出仓库", K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-     u"select name from bas_Depot"},
+    bill::warehouseFind(u"调出仓库"),
     {u"调入仓库", K::Choice, u" and instoreid in (select storeid from bas_depot where name=?)", nullptr, false,
      u"select name from bas_Depot"},
     {u"日期从", K::DateFrom, u" and BILLDATE >= ?"},

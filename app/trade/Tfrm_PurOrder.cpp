@@ -43,7 +43,7 @@ constexpr bill::Descriptor kPurOrder{
     .defaultPriceKind = 1,
     .find = kFind,
     // "增加明细" is the goods finder.
-    .lineMenu = {.findGoods = false},
+    .lineMenu = {.findGoods = bill::LineMenu::FindGoods::None},
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;送货地址;联系人;"
                          u"联系电话;合同号;合计金额",
 };

@@ -2,18 +2,9 @@
 
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/trade/Tfrm_purTHselect.h"
-#include "app/core/bases/BillDocument.h"
 #include "app/trade/TradeBills.h"
 
 namespace {
-
-// Approval checks the warehouse and its stock as the delivery does.
-class PurTHRules final : public bill::Rules
-{
-public:
-    bill::Outcome beforeApprove(BillDocument &doc) const override { return doc.checkWarehouseStock(); }
-};
-constexpr PurTHRules kRules{};
 
 constexpr bill::Lookup kLookups[] = {
     bill::traderLookup(u"供应厂商:", bill::kVendorList, u"厂商资料", u"0"),
@@ -44,8 +35,9 @@ constexpr bill::Descriptor kPurTH{
     .source = Tfrm_purTHselect,
     .printHeaderFields = u"单号;日期;供应商;供应商代码;地址;电话;仓库;部门;采购员;制单人;审核人;单据备注;结算方式;"
                          u"付款期限;本次现收;已结算金额;合计金额",
+    // Approval checks the warehouse and its stock as the delivery does.
     .storeOption = tradebill::kStoreOption,
-    .rules = &kRules,
+    .storeNeeded = bill::Descriptor::StoreNeeded::AtApproval,
 };
 
 } // namespace

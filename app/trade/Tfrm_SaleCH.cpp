@@ -10,14 +10,11 @@
 
 namespace {
 
-// Approval checks the warehouse and its stock, then the reference prices;
-// under PriceTrack "2" each line's price is recorded with the approval, so
-// a refused approval records nothing.
+// Under PriceTrack "2" each line's price is recorded with the approval, so a
+// refused approval records nothing.
 class SaleCHRules final : public bill::Rules
 {
 public:
-    bill::Outcome beforeApprove(BillDocument &doc) const override { return doc.checkWarehouseStock(); }
-
     void withinApproval(BillDocument &doc, db::Transaction &tr) const override
     {
         if (bill::firstOf(doc.option(QStringLiteral("PriceTrack"))) != QLatin1String("2"))
@@ -64,7 +61,10 @@ constexpr bill::Descriptor kSaleCH{
     .lineMenu = {.trader = true},
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;仓库;部门;业务员;制单人;审核人;单据备注;结算方式;付款期限;"
                          u"本次现收;已结算金额;合计金额",
+    // Approval checks the warehouse and its stock where stock is kept by
+    // warehouse, then the reference prices.
     .storeOption = tradebill::kStoreOption,
+    .storeNeeded = bill::Descriptor::StoreNeeded::AtApproval,
     // Operators other than administrators sell at the reference price or
     // above where the firm is of kind "1".
     .priceFloor = {bill::PriceFloor::When::Approve, u"不能核准。", u"1", true},

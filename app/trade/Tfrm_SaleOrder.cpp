@@ -65,7 +65,7 @@ constexpr bill::Descriptor kSaleOrder{
     .defaultPriceKind = 2,
     .find = kFind,
     // "增加明细" is the goods finder.
-    .lineMenu = {.findGoods = false},
+    .lineMenu = {.findGoods = bill::LineMenu::FindGoods::None},
     .printHeaderFields = u"单号;日期;客户;客户代码;地址;电话;部门;业务员;制单人;审核人;单据备注;送货地址;联系人;联系电话;"
                          u"客户订单号;合计金额",
     // Every operator, administrators too, orders at the goods' reference

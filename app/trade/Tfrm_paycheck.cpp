@@ -141,13 +141,17 @@ constexpr bill::ListColumn kList[] = {
 };
 
 constexpr bill::LineColumn kLines[] = {
-    {u"BCODE", u"单据编号", ColumnKind::Text, Decimals::None, true, false, 110},
-    {u"BDATE", u"单据日期", ColumnKind::Date, Decimals::None, true, false, 80},
-    {u"BAMOUNT", u"开单总金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
-    {u"BREFERAMT", u"已结算金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
-    {u"BSHOULDAMT", u"未结算金额", ColumnKind::Money, Decimals::Amount, true, false, 90},
-    {u"AMOUNT", u"本次核算", ColumnKind::Money, Decimals::Amount, false, true, 90},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 150},
+    {.field = u"BCODE", .title = u"单据编号", .kind = ColumnKind::Text, .readOnly = true, .width = 110},
+    {.field = u"BDATE", .title = u"单据日期", .kind = ColumnKind::Date, .readOnly = true},
+    {.field = u"BAMOUNT", .title = u"开单总金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+     .width = 90},
+    {.field = u"BREFERAMT", .title = u"已结算金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+     .width = 90},
+    {.field = u"BSHOULDAMT", .title = u"未结算金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount,
+     .readOnly = true, .width = 90},
+    {.field = u"AMOUNT", .title = u"本次核算", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .footerSum = true,
+     .width = 90},
+    {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 150},
 };
 
 using K = bill::FindField::Kind;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/PriceOverride.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/TradeApproval.h"
@@ -30,14 +29,6 @@ void TradeCashBill::InitWindow(int billId)
     CompanyKind = TradeApproval::option(QStringLiteral("CompanyKind"));
     NotAllowPrice = m_priceOption ? TradeApproval::option(text(m_priceOption)) : QStringLiteral("0");
     Tfrm_MasterDetail2::InitWindow(billId);
-    // The warehouse boxes (edit page and find panel) only where stock is
-    // kept by warehouse.
-    const bool stores = document().storeKept();
-    showLookup(u"STOREID", stores);
-    // Nor does its print name a warehouse.
-    ReportHiddenFields = stores ? QStringList() : QStringList{QStringLiteral("仓库")};
-    if (FindPanel)
-        FindPanel->showField(tradebill::kFindStoreField, stores);
     if (NotAllowPrice != QLatin1String("1"))
         return;
     const QString price = text(descriptor().lineFields.price);

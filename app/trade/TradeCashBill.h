@@ -3,9 +3,9 @@
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 
 // The base of the trade bills that carry cash (sales delivery and return,
-// goods received and purchase return): the warehouse box shown only where
-// stock is kept by warehouse (the descriptor's store option), and where the bill has a price option ("NotAllowSalPirce",
-// "NotAllowPurPirce") at "1", a line price that only "指定单价" changes.
+// goods received and purchase return): where the bill has a price option
+// ("NotAllowSalPirce", "NotAllowPurPirce") at "1", a line price that only
+// "指定单价" changes.
 class TradeCashBill : public Tfrm_MasterDetail2
 {
     Q_OBJECT

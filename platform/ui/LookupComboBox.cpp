@@ -152,15 +152,22 @@ void LookupComboBox::arrangeColumns()
             m_filter->titles.insert(c, title);
         m_view->setColumnHidden(c, !shown);
     }
+    // The columns named, in the order named.
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i] >= 0 && m_columns[i] < m_list->columnCount())
+            header->moveSection(header->visualIndex(m_columns[i]), i);
 }
 
 QList<int> LookupComboBox::shownColumns() const
 {
     QList<int> shown;
-    if (m_list)
-        for (int c = 0; c < m_list->columnCount(); ++c)
-            if (!m_view->isColumnHidden(c))
-                shown << c;
+    if (!m_list)
+        return shown;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        if (const int c = header->logicalIndex(v); !m_view->isColumnHidden(c))
+            shown << c;
     return shown;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "app/core/kit/NumberKind.h"
@@ -32,8 +33,16 @@ using Decimals = NumberKind;
 // How a line's quantity comes about.
 enum class QuantityRule {
     Typed,    // QUANTITY is typed
-    Packages  // QUANTITY = D_PAKAGE × PAKAGEQTY + MODQTY, read-only
+    Packages, // QUANTITY = D_PAKAGE × PAKAGEQTY + MODQTY, read-only
+    // QUANTITY is typed and the loose pieces take up what the packages leave
+    // (MODQTY = QUANTITY - D_PAKAGE × PAKAGEQTY); a package part changed
+    // makes the quantity as Packages does. The parts need not be shown.
+    TypedWithParts
 };
+
+// Whether a rule keeps the line's package parts (D_PAKAGE, PAKAGEQTY,
+// MODQTY).
+[[nodiscard]] constexpr bool hasParts(QuantityRule rule) { return rule != QuantityRule::Typed; }
 
 // A lookup of the bill's header: a master field chosen from a list. The
 // list's select gives the key first, then the name shown, then the code.
@@ -59,6 +68,10 @@ struct Lookup
     // False: the box and its label are never shown; the field still gets
     // its default and its copies on save.
     bool shown = true;
+    // The drop-down's columns in order, each a field of the list and its
+    // title ("CODE=编号;NAME=名称"); none: the list's own, as the program
+    // titles them.
+    const char16_t *dropDown = nullptr;
 };
 
 // The common lists of the trade bills' header lookups: key, name, code,
@@ -134,6 +147,9 @@ struct HeaderEdit
     // A Text box that must be filled: a save refuses it empty (after the
     // lookups) with its label + "不能为空".
     bool required = false;
+    // False: the box and its label are never shown; the field still starts
+    // with its initial value.
+    bool shown = true;
 };
 
 // The cash paid with the bill, by its payment mode: mode 1 pays the whole
@@ -192,6 +208,9 @@ struct ListColumn
     Decimals decimals = Decimals::None;
     grid::FooterType footer = grid::FooterType::None;
     grid::ColumnKind kind = grid::ColumnKind::Text; // Check: a flag shown as a tick
+    // The footer's number format ("##条单据" for a count); none: by the
+    // decimals.
+    const char16_t *footerText = nullptr;
 };
 
 // A column of the lines grid, in grid order.
@@ -207,6 +226,9 @@ struct LineColumn
     // A PickList column's texts: the lines of this file in the program's
     // folder, read as GBK; a missing or unreadable file gives no list.
     const char16_t *pickListFile = nullptr;
+    // A display format of its own (a date's "yyyy年mm月dd日"), in place of
+    // its decimals'.
+    const char16_t *format = nullptr;
 };
 
 // A box of the find panel and the condition it adds to the list's select
@@ -238,7 +260,18 @@ struct FindField
     const char16_t *column = nullptr;
     bool beginsWith = false; // a Text matches its beginning, else anywhere
     const char16_t *choicesSql = nullptr;
+    // The box of the bill's warehouse: shown where the warehouse box of the
+    // edit page is (Descriptor::storeOption).
+    bool warehouse = false;
 };
+
+// The find box of the warehouse by its name.
+constexpr FindField warehouseFind(const char16_t *label)
+{
+    return {label,   FindField::Kind::Choice, u" and storeid in (select storeid from bas_depot where name=?)",
+            nullptr, false,                   u"select name from bas_Depot",
+            true};
+}
 
 // Lines copied from approved bills of another type ("增加明细" opens the
 // picker of source lines): `select` lists the lines still open, with the
@@ -305,12 +338,14 @@ struct SourceLines
 // bills.
 struct LineMenu
 {
-    // "查看料号及库存" and "查找货品……" (the goods finder on Shift+F1): lines
-    // that name other bills carry no goods and have neither.
+    // The goods finder on Shift+F1 ("查找货品……"): an entry of the menu, the
+    // key alone, or neither (lines come from "增加明细" alone).
+    enum class FindGoods { Entry, KeyOnly, None };
+
+    // "查看料号及库存" and "查找货品……": lines that name other bills carry
+    // no goods and have neither.
     bool goods = true;
-    // "查找货品……" where "增加明细" is the goods finder already (the orders
-    // have it hidden).
-    bool findGoods = true;
+    FindGoods findGoods = FindGoods::Entry;
     // "查看往来单位": the card of the bill's trader.
     bool trader = false;
 };
@@ -320,18 +355,19 @@ struct LineMenu
 // line also reads the goods' second name (WEIGHTCODE, "第二品名") and units,
 // shown where a bill lists them.
 inline constexpr std::array<LineColumn, 5> kGoodsColumns = {{
-    {u"ITEMNO", u"序号", grid::ColumnKind::Text, Decimals::None, true, false, 40},
-    {u"F_WARECODE", u"料号", grid::ColumnKind::Lookup, Decimals::None, true, false, 90},
-    {u"F_WARENAME", u"品名", grid::ColumnKind::Lookup, Decimals::None, true, false, 120},
-    {u"F_WARESPEC", u"规格", grid::ColumnKind::Text, Decimals::None, true},
-    {u"F_WARECOLOR", u"颜色", grid::ColumnKind::Text, Decimals::None, true, false, 60},
+    {.field = u"ITEMNO", .title = u"序号", .kind = grid::ColumnKind::Text, .readOnly = true, .width = 40},
+    {.field = u"F_WARECODE", .title = u"料号", .kind = grid::ColumnKind::Lookup, .width = 90},
+    {.field = u"F_WARENAME", .title = u"品名", .kind = grid::ColumnKind::Lookup, .width = 120},
+    {.field = u"F_WARESPEC", .title = u"规格", .kind = grid::ColumnKind::Text, .readOnly = true},
+    {.field = u"F_WARECOLOR", .title = u"颜色", .kind = grid::ColumnKind::Text, .readOnly = true, .width = 60},
 }};
 // The goods' second name, unit and weight unit, as the lines show them.
-inline constexpr LineColumn kSecondNameColumn{u"WEIGHTCODE", u"第二品名", grid::ColumnKind::Text, Decimals::None, true,
-                                              false, 90};
-inline constexpr LineColumn kUnitColumn{u"UNITNAME", u"单位", grid::ColumnKind::Text, Decimals::None, true, false, 50};
-inline constexpr LineColumn kWeightUnitColumn{u"UNIT2NAME", u"重量单位", grid::ColumnKind::Text, Decimals::None, true,
-                                              false, 60};
+inline constexpr LineColumn kSecondNameColumn{.field = u"WEIGHTCODE", .title = u"第二品名", .kind = grid::ColumnKind::Text,
+                                              .readOnly = true, .width = 90};
+inline constexpr LineColumn kUnitColumn{.field = u"UNITNAME", .title = u"单位", .kind = grid::ColumnKind::Text,
+                                        .readOnly = true, .width = 50};
+inline constexpr LineColumn kWeightUnitColumn{.field = u"UNIT2NAME", .title = u"重量单位", .kind = grid::ColumnKind::Text,
+                                              .readOnly = true, .width = 60};
 
 // The lines of a goods bill: the goods columns, then `rest`.
 template<std::size_t N>
@@ -364,7 +400,11 @@ struct Descriptor
     int billType = 0;
     // The master columns the list selects ("a.storeid, a.billid, ...").
     const char16_t *masterColumns = nullptr;
-    const char16_t *listOrder = u" order by billcode Desc";
+    // The order of the list; none: the newest number first
+    // (kListOrder).
+    const char16_t *listOrder = nullptr;
+    // The order of a find's list; none: the list's.
+    const char16_t *findOrder = nullptr;
     std::span<const Lookup> lookups{};
     std::span<const ListColumn> listColumns{};
     const char16_t *departmentLabel = u"部门";
@@ -408,11 +448,18 @@ struct Descriptor
     const char16_t *emptyLinesText = u"明细数据为空不能保存！";
     // The print view's columns that belong to the bill, not to a line.
     const char16_t *printHeaderFields = nullptr;
-    // The option whose first character, at `storeValue`, keeps stock by
-    // warehouse: the warehouse box shows, and an approval that takes goods
-    // out needs a warehouse. None: the warehouse box always shows.
+    // The option whose first character, at `storeValue`, makes the bill's
+    // warehouse count: its boxes (edit page and find panel) show, the bill
+    // needs one where storeNeeded says, and an approval checks the stock
+    // there. Elsewhere the boxes are hidden and no stock is read. None: the
+    // warehouse always counts.
     const char16_t *storeOption = nullptr;
     const char16_t *storeValue = u"2";
+    // When a bill whose warehouse counts needs one beyond its box's own
+    // `required`: its label + "不能为空" at save (after the required boxes)
+    // or at approval (before the stock check).
+    enum class StoreNeeded { AsBox, AtSave, AtApproval };
+    StoreNeeded storeNeeded = StoreNeeded::AsBox;
     PriceFloor priceFloor{};
     // The bill may have more lines than the option DetailRecordNum allows.
     bool unlimitedLines = false;
@@ -434,13 +481,49 @@ struct Descriptor
     MoreLines moreLines{};
     // The line column whose footer says "合计：".
     const char16_t *footerLabelField = u"F_WARENAME";
+    // "列设置" is offered (false: hidden and doing nothing).
+    bool columnSettings = true;
     // What this bill adds to the base's rules; none: the base's alone.
     const Rules *rules = nullptr;
 
     [[nodiscard]] const BillType &type() const { return *BillType::find(billType); }
 };
 
+// A family's presets. A family builder (processingbill::receipt, ...) gives
+// a field its family's value only where the window left the base's value
+// there, so what a window sets wins over its family; builders of a family
+// within a family preset the narrower one's values first.
+//
+//     bill::preset(d, &bill::Descriptor::listOrder, u" order by billdate Desc");
+namespace detail {
+constexpr bool same(const char16_t *a, const char16_t *b)
+{
+    if (!a || !b)
+        return a == b;
+    return std::u16string_view(a) == std::u16string_view(b);
+}
+template<typename T>
+constexpr bool same(std::span<const T> a, std::span<const T> b)
+{
+    return a.empty() && b.empty();
+}
+template<typename T>
+constexpr bool same(const T &a, const T &b)
+{
+    return a == b;
+}
+} // namespace detail
+template<typename S, typename T, typename V>
+constexpr void preset(S &s, T S::*member, const V &value)
+{
+    if (detail::same(s.*member, S{}.*member))
+        s.*member = value;
+}
+
 [[nodiscard]] inline QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// The order of a list whose descriptor names none.
+inline constexpr const char16_t *kListOrder = u" order by billcode Desc";
 
 // The first character of an option's value, "0" when it has none.
 [[nodiscard]] inline QString firstOf(const QString &value)

@@ -32,6 +32,16 @@ constexpr const char16_t *kLinesSelect =
 
 QStringList names(const char16_t *list) { return text(list).split(u';', Qt::SkipEmptyParts); }
 
+// Where a bill and its return share the master table, the list and the find
+// keep to the bill's own kind.
+QString ownKind(const ::BillType &type)
+{
+    const auto sharing = std::count_if(kBillTypes.begin(), kBillTypes.end(), [&](const ::BillType &t) {
+        return t.billTableText().compare(type.billTableText(), Qt::CaseInsensitive) == 0;
+    });
+    return type.kind != 0 && sharing > 1 ? QStringLiteral(" and a.BILLKIND=%1").arg(type.kind) : QString();
+}
+
 class BaseRules final : public bill::Rules
 {
 };
@@ -84,7 +94,7 @@ QStringList bill::faults(const Descriptor &d)
         lacks(!e.field || !e.label, "a header box's field and label");
     const LineFields &f = d.lineFields;
     lacks(!f.quantity || !f.price || !f.amount, "lineFields' quantity, price and amount");
-    lacks(d.quantity == QuantityRule::Packages && (!f.packages || !f.perPackage || !f.loose),
+    lacks(hasParts(d.quantity) && (!f.packages || !f.perPackage || !f.loose),
           "lineFields' packages, perPackage and loose");
     lacks(d.cash.field && !d.cash.refusal, "cash.refusal");
     lacks(d.priceFloor.when != PriceFloor::When::Never && !d.priceFloor.text, "priceFloor.text");
@@ -124,7 +134,7 @@ BillDocument::BillDocument(const bill::Descriptor &descriptor, bill::Context con
 {
     m_master->setTransaction(m_transaction);
     m_master->setCachedUpdates(true);
-    m_master->setSelectSql(QStringLiteral("select * from %1 a where a.billid = :BILLID").arg(masterTable()));
+    m_master->setSelectSql(oneBillSelect());
     init();
 }
 
@@ -187,12 +197,21 @@ void BillDocument::init()
         const Outcome range = mayEdit();
         return operatorEdit ? operatorEdit(range) : range.isDone();
     });
-    m_lineRules->on(QStringLiteral("GOODSID"),
-                    [this](db::DataSet &line) { BillLines::fillGoods(m_descriptor, *m_master, line); });
+    m_lineRules->on(QStringLiteral("GOODSID"), [this](db::DataSet &line) {
+        BillLines::fillGoods(m_context.dm, m_descriptor, *m_master, line);
+        // What a goods chosen reads (the bill's own rules) is read under the
+        // bill's warehouse now.
+        if (rules().followsStore() && line.fieldIndex(u"STOREID") >= 0)
+            line.setValue(u"STOREID", m_master->value(u"STOREID"));
+    });
     const bill::LineFields &f = m_descriptor.lineFields;
-    if (m_descriptor.quantity == bill::QuantityRule::Packages)
+    if (bill::hasParts(m_descriptor.quantity))
         m_lineRules->addPackageQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
+    if (m_descriptor.quantity == bill::QuantityRule::TypedWithParts)
+        m_lineRules->addLooseQuantity(text(f.packages), text(f.perPackage), text(f.loose), text(f.quantity));
     m_lineRules->addAmount(text(f.amount), text(f.price), text(f.quantity), text(f.priceCopy));
+    if (rules().followsStore())
+        m_masterRules->on(QStringLiteral("STOREID"), [this](db::DataSet &) { followStore(); });
     m_masterRules->on(QStringLiteral("BILLDATE"), [this](db::DataSet &) { dateChanged(); });
     // An employee chosen brings his department.
     m_masterRules->on(QStringLiteral("EMPID"), [this](db::DataSet &master) {
@@ -217,6 +236,55 @@ void BillDocument::init()
                     master.setValue(f, v);
             }
         });
+    }
+    rules().couple(*this);
+}
+
+void BillDocument::readStoreFigures(db::DataSet &line)
+{
+    if (!rules().followsStore() || line.isNull(u"GOODSID"))
+        return;
+    rules().readStoreFigures(*this, line);
+    if (line.fieldIndex(u"STOREID") >= 0)
+        line.setValue(u"STOREID", m_master->value(u"STOREID"));
+}
+
+// Only the lines of the bill being edited follow: a new bill's default
+// warehouse comes before its lines are read.
+void BillDocument::followStore()
+{
+    db::DataSet &lines = *m_lines;
+    if (!lines.isActive() || lines.param(QStringLiteral("BILLID")).toInt() != billId())
+        return;
+    if (lines.isEditing())
+        lines.post();
+    lines.fetchAll();
+    const int at = lines.recNo();
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        lines.setRecNo(row);
+        lines.edit();
+        readStoreFigures(lines);
+        lines.post();
+    }
+    if (at >= 0 && at < lines.rowCount())
+        lines.setRecNo(at);
+}
+
+void BillDocument::renewStaleStoreFigures()
+{
+    db::DataSet &lines = *m_lines;
+    const int field = lines.fieldIndex(u"STOREID");
+    if (!rules().followsStore() || field < 0 || m_master->isNull(u"STOREID"))
+        return;
+    const db::Value store = m_master->value(u"STOREID");
+    lines.fetchAll();
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (lines.value(row, field) == store)
+            continue;
+        lines.setRecNo(row);
+        lines.edit();
+        readStoreFigures(lines);
+        lines.post();
     }
 }
 
@@ -287,10 +355,10 @@ int BillDocument::state() const
 
 QString BillDocument::option(const QString &name) const { return m_context.dm.ReadOption(name); }
 
-bool BillDocument::storeKept() const
+bool BillDocument::storeCounts() const
 {
-    return m_descriptor.storeOption
-           && bill::firstOf(option(text(m_descriptor.storeOption))) == text(m_descriptor.storeValue);
+    return !m_descriptor.storeOption
+           || bill::firstOf(option(text(m_descriptor.storeOption))) == text(m_descriptor.storeValue);
 }
 
 int BillDocument::lineLimit() const { return option(QStringLiteral("DetailRecordNum")).toInt(); }
@@ -320,9 +388,41 @@ void BillDocument::closeLists()
         list->close();
 }
 
+QString BillDocument::listSelect() const
+{
+    const TLogInfo &info = m_context.login;
+    QString sql = QStringLiteral("select ");
+    if (const int first = info.StartNum.trimmed().toInt(); first > 0)
+        sql += QStringLiteral("first %1 ").arg(first);
+    sql += text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
+           + QStringLiteral(" a where a.billid>0") + ownKind(m_descriptor.type());
+    if (info.Seek == 0)
+        sql += QStringLiteral(" and opid=%1").arg(info.OpId);
+    return sql + text(m_descriptor.listOrder ? m_descriptor.listOrder : bill::kListOrder);
+}
+
+QString BillDocument::oneBillSelect() const
+{
+    return QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
+           + QStringLiteral(" a where a.billid = :BILLID");
+}
+
+QString BillDocument::findSelect(const QString &conditions, QList<db::Value> &values) const
+{
+    QString sql = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
+                  + QStringLiteral(" a where a.billid>0") + ownKind(m_descriptor.type()) + conditions;
+    if (m_context.login.Seek == 0) {
+        sql += QStringLiteral(" and opid=?");
+        values << m_context.login.OpId;
+    }
+    const char16_t *order = m_descriptor.findOrder ? m_descriptor.findOrder : m_descriptor.listOrder;
+    return sql + text(order ? order : bill::kListOrder);
+}
+
 void BillDocument::generateStatements()
 {
     m_master->generateStatements(masterTable(), {QStringLiteral("BILLID")});
+    m_master->setRefreshSql(oneBillSelect());
     for (db::DataSet *lines : allLines()) {
         if (m_descriptor.linesWritten)
             BillLines::setStatements(*lines, linesTable(), names(m_descriptor.linesWritten));
@@ -447,6 +547,7 @@ Outcome BillDocument::prepareSave()
     }
     if (m_lines->isEditing())
         m_lines->post();
+    renewStaleStoreFigures();
     if (m_master->state() == db::DataSet::State::Browse)
         m_master->edit();
     if (m_master->isNull(u"BillKind"))
@@ -518,6 +619,8 @@ Outcome BillDocument::validate()
         // The label as shown, its colon included: "购买客户:不能为空".
         return Outcome::refused(text(l.label) + QStringLiteral("不能为空"), text(l.field));
     }
+    if (Outcome o = checkStoreNeeded(bill::Descriptor::StoreNeeded::AtSave); !o.isDone())
+        return o;
     for (const bill::HeaderEdit &e : m_descriptor.edits)
         if (e.required && m_master->value(text(e.field)).toString().trimmed().isEmpty())
             return Outcome::required(text(e.label), text(e.field));
@@ -710,11 +813,22 @@ Outcome BillDocument::remove()
     if (Outcome o = checkRemove(); !o.isDone())
         return o;
     db::Transaction &tr = *m_transaction;
-    tr.run([&] {
-        m_master->deleteRecord();
+    try {
+        tr.run([&] {
+            m_master->deleteRecord();
+            if (m_master->cachedUpdates())
+                m_master->applyUpdates();
+        });
+    } catch (const db::DbError &) {
+        // Refused (the bill is named elsewhere): nothing stays pending, the
+        // bill is shown again as the database holds it.
         if (m_master->cachedUpdates())
-            m_master->applyUpdates();
-    });
+            m_master->cancelUpdates();
+        for (db::DataSet *lines : allLines())
+            lines->close();
+        loadLines();
+        throw;
+    }
     for (db::DataSet *lines : allLines())
         lines->close();
     loadLines();
@@ -742,23 +856,32 @@ Outcome BillDocument::changeState(int from, int to, const db::Value &checker, co
 // stock on hand there; a goods without a stock row has none.
 Outcome BillDocument::checkStock()
 {
+    if (!storeCounts())
+        return Outcome::done();
+    if (Outcome o = checkStoreNeeded(bill::Descriptor::StoreNeeded::AtApproval); !o.isDone())
+        return o;
     if (!m_descriptor.stockShortText)
         return Outcome::done();
     if (option(QStringLiteral("ZeroOnhand")) != QLatin1String("0"))
         return Outcome::done();
-    if (const std::optional<QString> code = BillLines::stockShortage(m_descriptor, *m_master, *m_lines))
+    if (const std::optional<QString> code = BillLines::stockShortage(m_context.dm, m_descriptor, *m_master, *m_lines))
         return Outcome::refused(QStringLiteral("料号[") + *code + text(m_descriptor.stockShortText));
     return Outcome::done();
 }
 
-Outcome BillDocument::checkWarehouseStock()
+// The warehouse box's label as shown, its colon included: "出货仓库:不能为空".
+Outcome BillDocument::checkStoreNeeded(bill::Descriptor::StoreNeeded when) const
 {
-    if (!storeKept())
+    if (m_descriptor.storeNeeded != when || !storeCounts())
         return Outcome::done();
     const db::Value store = m_master->value(u"STOREID");
-    if (store.isNull() || store.toInt() == 0)
-        return Outcome::refused(QStringLiteral("出货仓库:不能为空"), QStringLiteral("STOREID"));
-    return checkStock();
+    if (!store.isNull() && store.toInt() != 0)
+        return Outcome::done();
+    QString label;
+    for (const bill::Lookup &l : m_descriptor.lookups)
+        if (text(l.field).compare(QStringLiteral("STOREID"), Qt::CaseInsensitive) == 0)
+            label = text(l.label);
+    return Outcome::refused(label + QStringLiteral("不能为空"), QStringLiteral("STOREID"));
 }
 
 Outcome BillDocument::checkPriceFloor(bill::PriceFloor::When when)
@@ -775,7 +898,7 @@ Outcome BillDocument::checkPriceFloor(bill::PriceFloor::When when)
     m_lines->fetchAll();
     if (floor.exemptsPriceSetters && OperatorLimits::mayOverridePrice(m_context.login.OpId))
         return Outcome::done();
-    const std::optional<int> row = BillLines::belowReferencePrice(m_descriptor, *m_lines);
+    const std::optional<int> row = BillLines::belowReferencePrice(m_context.dm, m_descriptor, *m_lines);
     if (!row)
         return Outcome::done();
     if (when == bill::PriceFloor::When::Save)

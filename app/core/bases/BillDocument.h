@@ -70,13 +70,27 @@ struct Context
 class Rules
 {
 public:
+    // When the document is made, after the base's couplings: the bill's own
+    // field rules (BillDocument::masterRules, lineRules) and what a new line
+    // starts with.
+    virtual void couple(BillDocument &) const {}
+    // Line figures that follow the bill's warehouse (STOREID): whether the
+    // bill has any, and reading them into the line being edited for the
+    // warehouse the master names now (empty: none). The document reads them
+    // for every line when the warehouse changes, and at save for every line
+    // whose figures were read under another warehouse or none: the line's
+    // STOREID, which it takes as its goods are chosen, when the bill's own
+    // rules read what a goods brings.
+    [[nodiscard]] virtual bool followsStore() const { return false; }
+    virtual void readStoreFigures(BillDocument &, db::DataSet &) const {}
     // A save, before the base looks at the lines.
     [[nodiscard]] virtual Outcome beforeSave(BillDocument &) const { return Outcome::done(); }
     // A save, after the lines are numbered and totalled and before the
     // base's required lookups.
     [[nodiscard]] virtual Outcome validate(BillDocument &) const { return Outcome::done(); }
-    // An approval of a saved bill, in place of the base's stock check
-    // (Document::checkStock), which a rule calls where it wants it.
+    // An approval of a saved bill, in place of the base's warehouse and
+    // stock check (BillDocument::checkStock), which a rule calls where it
+    // wants it.
     [[nodiscard]] virtual Outcome beforeApprove(BillDocument &document) const;
     // What an approval writes besides the state, in its transaction after
     // the state changed; an error undoes the whole approval.
@@ -165,13 +179,26 @@ public:
     [[nodiscard]] int state() const;
     // An option of the account set as stored.
     [[nodiscard]] QString option(const QString &name) const;
-    // Whether stock is kept by warehouse (the descriptor's store option).
-    [[nodiscard]] bool storeKept() const;
+    // Whether the bill's warehouse counts (the descriptor's store option;
+    // always without one).
+    [[nodiscard]] bool storeCounts() const;
     // The most lines a bill may have (option DetailRecordNum), 0 = any.
     [[nodiscard]] int lineLimit() const;
 
-    // The master statements from the master's select (a window gives its
-    // list select first); the lines' from theirs.
+    // The master's selects, from the descriptor and the login: the list
+    // (the newest LogInfo.StartNum bills of the bill's own kind, only the
+    // operator's own where his view range is 0, in the list's order), one
+    // bill by ":BILLID" with the list's columns (the document's own select
+    // and the refresh of every bill read again, so computed columns follow
+    // the stored ones), and a find (every bill of the kind meeting
+    // `conditions`, the operator's own likewise, in the find's order;
+    // values takes the operator's id after the conditions' values).
+    [[nodiscard]] QString listSelect() const;
+    [[nodiscard]] QString oneBillSelect() const;
+    [[nodiscard]] QString findSelect(const QString &conditions, QList<db::Value> &values) const;
+    // The master's writing statements from its select (a window gives its
+    // list select first) and the one-bill select as its refresh; the lines'
+    // from theirs.
     void generateStatements();
     // One bill by its key, its lines read.
     void open(int billId);
@@ -190,6 +217,8 @@ public:
     bill::Outcome save();
     bill::Outcome approve();
     bill::Outcome unapprove();
+    // A delete the database refuses leaves nothing pending: the bill stays
+    // as it is stored and the error passes on.
     bill::Outcome remove();
     // The checks of an edit and of a delete, for a view that asks the
     // operator before it goes on: the bill as it is now (re-read) is not
@@ -207,12 +236,11 @@ public:
     [[nodiscard]] bool hasChanges() const;
     // Drops the edit of the header and the lines and reads the bill again.
     void discard();
-    // Each goods and warehouse of the bill against the stock on hand (when
-    // the option ZeroOnhand is "0"), as the descriptor asks.
+    // Where the bill's warehouse counts: the warehouse the descriptor needs
+    // at approval (its label + "不能为空"), then each goods and warehouse of
+    // the bill against the stock on hand (when the option ZeroOnhand is
+    // "0"), as the descriptor asks. Elsewhere nothing is read.
     bill::Outcome checkStock();
-    // Under CompanyKind "2" goods leave a named warehouse: without one,
-    // "出货仓库:不能为空"; else the stock check. Other kinds check nothing.
-    bill::Outcome checkWarehouseStock();
     // The reference-price floor of the descriptor.
     bill::Outcome checkPriceFloor(bill::PriceFloor::When when);
 
@@ -229,10 +257,21 @@ public:
 
 private:
     void init();
+    // The steps of a save, in order.
     bill::Outcome checkBeforeSave();
     bill::Outcome prepareSave();
+    // The one place a save's checks of the bill as it will be written run:
+    // the rules' and the base's (required boxes, the warehouse).
     bill::Outcome validate();
     bill::Outcome write();
+    // The store figures of one line, marking the warehouse they were read
+    // under; of every line after the warehouse changed; of the lines read
+    // under another warehouse, before a save.
+    void readStoreFigures(db::DataSet &line);
+    void followStore();
+    void renewStaleStoreFigures();
+    // The warehouse needed at save or approval (Descriptor::storeNeeded).
+    bill::Outcome checkStoreNeeded(bill::Descriptor::StoreNeeded when) const;
     bill::Outcome checkApprove();
     bill::Outcome checkUnapprove();
     // BILLSTATE from -> to with the approver, as one conditional statement

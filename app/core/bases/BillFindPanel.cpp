@@ -38,14 +38,27 @@ bool closesRange(const FindField &f)
            || (f.kind == FindField::Kind::DateTo && f.column);
 }
 
+// A "from" box whose "至" box follows: the two are laid out together.
+bool startsPair(const FindField &from, const FindField &to)
+{
+    using K = FindField::Kind;
+    return (from.kind == K::DateFrom && to.kind == K::DateTo) || (from.kind == K::AmountFrom && to.kind == K::AmountTo)
+           || (from.kind == K::TextFrom && to.kind == K::TextTo);
+}
+
+// Label and box pairs to a row.
+constexpr int kPairsPerRow = 4;
+
 } // namespace
 
 BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &linesTable, QWidget *parent)
     : QWidget(parent), m_fields(fields), m_linesTable(linesTable)
 {
-    auto *grid = new QGridLayout(this);
-    grid->setContentsMargins(2, 2, 2, 2);
-    int i = 0;
+    m_grid = new QGridLayout(this);
+    m_grid->setContentsMargins(2, 2, 2, 2);
+    // The boxes share the width alike; the labels keep their own.
+    for (int pair = 0; pair < kPairsPerRow; ++pair)
+        m_grid->setColumnStretch(pair * 2 + 1, 1);
     for (const FindField &f : fields) {
         QWidget *box = nullptr;
         switch (f.kind) {
@@ -85,11 +98,41 @@ BillFindPanel::BillFindPanel(std::span<const FindField> fields, const QString &l
         }
         box->setObjectName(text(f.label));
         auto *label = new QLabel(text(f.label), this);
-        grid->addWidget(label, i / 4, (i % 4) * 2);
-        grid->addWidget(box, i / 4, (i % 4) * 2 + 1);
+        label->setBuddy(box);
         m_boxes << box;
         m_labels << label;
-        ++i;
+        m_shown << true;
+    }
+    relayout();
+}
+
+// The shown fields in rows, each its label and box, a range's "from" and
+// "至" boxes on one row (a range that no longer fits starts the next);
+// a hidden field gives its place to the next.
+void BillFindPanel::relayout()
+{
+    for (int i = 0; i < int(m_boxes.size()); ++i) {
+        m_grid->removeWidget(m_labels[i]);
+        m_grid->removeWidget(m_boxes[i]);
+    }
+    int row = 0;
+    int pair = 0;
+    const auto place = [&](int i) {
+        m_grid->addWidget(m_labels[i], row, pair * 2);
+        m_grid->addWidget(m_boxes[i], row, pair * 2 + 1);
+        ++pair;
+    };
+    for (int i = 0; i < int(m_boxes.size()); ++i) {
+        if (!m_shown[i])
+            continue;
+        const bool pairs = i + 1 < int(m_boxes.size()) && m_shown[i + 1] && startsPair(m_fields[i], m_fields[i + 1]);
+        if (pair + (pairs ? 2 : 1) > kPairsPerRow) {
+            ++row;
+            pair = 0;
+        }
+        place(i);
+        if (pairs)
+            place(++i);
     }
 }
 
@@ -213,8 +256,10 @@ QString BillFindPanel::conditions(QList<db::Value> &values) const
 
 void BillFindPanel::showField(int index, bool visible)
 {
-    if (index < 0 || index >= m_boxes.size())
+    if (index < 0 || index >= m_boxes.size() || m_shown[index] == visible)
         return;
+    m_shown[index] = visible;
     m_boxes.at(index)->setVisible(visible);
     m_labels.at(index)->setVisible(visible);
+    relayout();
 }

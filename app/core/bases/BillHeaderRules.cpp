@@ -9,7 +9,6 @@
 #include "app/core/bases/BillHeaderGrid.h"
 #include "app/core/bases/FieldRules.h"
 #include "app/core/bases/NullableDateEdit.h"
-#include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/LookupComboBox.h"
@@ -17,11 +16,12 @@
 using bill::text;
 
 
-BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &head, grid::DataBinder *binder)
-    : QObject(&window), m_window(window), m_head(head)
+BillHeaderRules::BillHeaderRules(const bill::Descriptor &descriptor, QWidget *panel, BillHeaderGrid &head,
+                                 grid::DataBinder *binder, db::DataSet &master, FieldRules &masterRules)
+    : QObject(panel), m_descriptor(descriptor), m_master(master), m_head(head)
 {
-    const bill::Descriptor &d = window.descriptor();
-    QWidget *parent = window.Panel2;
+    const bill::Descriptor &d = descriptor;
+    QWidget *parent = panel;
     for (const bill::HeaderEdit &e : d.edits) {
         QWidget *box;
         if (e.kind == bill::HeaderEdit::Kind::Days) {
@@ -62,12 +62,13 @@ BillHeaderRules::BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &hea
             label->setBuddy(box);
         }
         head.add(label, box);
+        if (!e.shown)
+            head.setVisible(box, false);
         m_boxes << qMakePair(text(e.field), box);
     }
 
-    FieldRules *rules = window.masterRules();
     if (d.cash.field)
-        rules->on(QStringLiteral("PAYMETHODID"), [this](db::DataSet &) { payModeChanged(); });
+        masterRules.on(QStringLiteral("PAYMETHODID"), [this](db::DataSet &) { payModeChanged(); });
 }
 
 void BillHeaderRules::show(const QString &field, bool visible)
@@ -86,13 +87,13 @@ QWidget *BillHeaderRules::box(const QString &field) const
 
 void BillHeaderRules::newBill()
 {
-    if (m_window.descriptor().cash.field)
+    if (m_descriptor.cash.field)
         payModeChanged();
 }
 
 void BillHeaderRules::payModeChanged()
 {
-    const db::Value mode = m_window.qryMaster->value(u"PAYMETHODID");
+    const db::Value mode = m_master.value(u"PAYMETHODID");
     openCash(!fixesCash(mode.isNull() ? 0 : mode.toInt()));
 }
 
@@ -100,7 +101,7 @@ void BillHeaderRules::payModeChanged()
 // read-only, grey and out of the Tab order instead.
 void BillHeaderRules::openCash(bool open)
 {
-    auto *cash = qobject_cast<QLineEdit *>(box(text(m_window.descriptor().cash.field)));
+    auto *cash = qobject_cast<QLineEdit *>(box(text(m_descriptor.cash.field)));
     if (!cash)
         return;
     cash->setReadOnly(!open);

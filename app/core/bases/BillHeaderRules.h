@@ -8,9 +8,12 @@
 #include "app/core/bases/BillDescriptor.h"
 
 class BillHeaderGrid;
+class FieldRules;
 class QWidget;
-class Tfrm_MasterDetail2;
 
+namespace db {
+class DataSet;
+}
 namespace grid {
 class DataBinder;
 }
@@ -24,9 +27,11 @@ class BillHeaderRules : public QObject
 {
     Q_OBJECT
 public:
-    // Lays the descriptor's header boxes into `head` after the boxes there,
-    // bound through `binder`, and follows the master's choices.
-    BillHeaderRules(Tfrm_MasterDetail2 &window, BillHeaderGrid &head, grid::DataBinder *binder);
+    // Lays the descriptor's header boxes (children of `panel`) into `head`
+    // after the boxes there, bound through `binder` to `master`, and follows
+    // the master's payment mode through its rules.
+    BillHeaderRules(const bill::Descriptor &descriptor, QWidget *panel, BillHeaderGrid &head,
+                    grid::DataBinder *binder, db::DataSet &master, FieldRules &masterRules);
 
     // A new bill: the cash box by its payment mode.
     void newBill();
@@ -44,7 +49,8 @@ public:
 private:
     void payModeChanged();
 
-    Tfrm_MasterDetail2 &m_window;
+    const bill::Descriptor &m_descriptor;
+    db::DataSet &m_master;
     BillHeaderGrid &m_head;
     QList<QPair<QString, QWidget *>> m_boxes;
 };

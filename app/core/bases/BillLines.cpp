@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "app/core/bases/EditRoutines.h"
-#include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
@@ -14,25 +13,27 @@
 
 using bill::text;
 
-void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet &master, db::DataSet &line)
+void BillLines::fillGoods(Tfrm_Base0003 &dm, const bill::Descriptor &descriptor, const db::DataSet &master,
+                          db::DataSet &line)
 {
     const db::Value goods = line.value(u"GOODSID");
-    constexpr int kInfo = 10;
+    constexpr int kInfo = 11;
     QList<db::Value> info(kInfo);
     if (!goods.isNull()) {
-        Tfrm_Base0003::ReadRows(appContext().dataModule()->trRead(),
+        Tfrm_Base0003::ReadRows(dm.trRead(),
                                 QStringLiteral("select w.CODE, w.NAME, w.SPECS, w.COLOR, w.WEIGHTCODE, w.UNITID, "
-                                               "w.UINT2, u1.NAME, u2.NAME, w.SPRICE from BAS_WAREINF w left join BAS_UNIT u1 on "
-                                               "u1.UNITID = w.UNITID left join BAS_UNIT u2 on u2.UNITID = w.UINT2 "
-                                               "where w.GOODSID=?"),
+                                               "w.UINT2, u1.NAME, u2.NAME, w.SPRICE, w.PERNUM from BAS_WAREINF w left "
+                                               "join BAS_UNIT u1 on u1.UNITID = w.UNITID left join BAS_UNIT u2 on "
+                                               "u2.UNITID = w.UINT2 where w.GOODSID=?"),
                                 {goods}, [&](db::Statement &row) {
                                     for (int i = 0; i < kInfo; ++i)
                                         info[i] = row.value(i);
                                 });
     }
     // A line set without one of these (its own select) shows none of it.
-    const char16_t *fields[kInfo] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR", u"WEIGHTCODE",
-                                     u"UNITID",     u"UINT2",      u"UNITNAME",   u"UNIT2NAME", u"F_FINPRICE"};
+    const char16_t *fields[kInfo] = {u"F_WARECODE", u"F_WARENAME", u"F_WARESPEC", u"F_WARECOLOR",
+                                     u"WEIGHTCODE", u"UNITID",     u"UINT2",      u"UNITNAME",
+                                     u"UNIT2NAME",  u"F_FINPRICE", u"PERNUM"};
     for (int i = 0; i < kInfo; ++i) {
         if (line.fieldIndex(fields[i]) >= 0)
             line.setValue(fields[i], info[i]);
@@ -49,11 +50,11 @@ void BillLines::fillGoods(const bill::Descriptor &descriptor, const db::DataSet 
         };
         const bool noTrader = descriptor.defaultPriceKind == 0 || descriptor.priceWithoutTrader;
         const db::Value trader = noTrader ? db::Value(0) : masterValue(u"TRADERID");
-        line.setValue(f.price, appContext().dataModule()->SelectValue(
+        line.setValue(f.price, dm.SelectValue(
                                    QStringLiteral("select DEFAULTPRICE from fin_fun0139(?, ?, ?, 0, ?)"),
                                    {descriptor.defaultPriceKind, goods, trader, masterValue(u"STOREID")}));
     }
-    if (descriptor.quantity == bill::QuantityRule::Packages) {
+    if (bill::hasParts(descriptor.quantity)) {
         if (has(f.loose) && line.isNull(f.loose))
             line.setValue(f.loose, 1);
         if (has(f.perPackage) && line.isNull(f.perPackage))
@@ -139,10 +140,9 @@ std::optional<QString> BillLines::saveRefusal(const bill::Descriptor &descriptor
     return std::nullopt;
 }
 
-std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descriptor, const db::DataSet &master,
-                                                db::DataSet &lines)
+std::optional<QString> BillLines::stockShortage(Tfrm_Base0003 &dm, const bill::Descriptor &descriptor,
+                                                const db::DataSet &master, db::DataSet &lines)
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
     struct Need
     {
         db::Value goods, store;
@@ -172,7 +172,7 @@ std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descript
             it->quantity += qty.toDecimal();
     }
     for (const Need &n : needs) {
-        const db::Value stock = dm->SelectValue(
+        const db::Value stock = dm.SelectValue(
             QStringLiteral("select Quantity from BAS_ONDEPOT where Goodsid=? and storeid=?"), {n.goods, n.store});
         if (n.quantity > (stock.isNull() ? db::Decimal() : stock.toDecimal()))
             return n.code;
@@ -180,9 +180,9 @@ std::optional<QString> BillLines::stockShortage(const bill::Descriptor &descript
     return std::nullopt;
 }
 
-std::optional<int> BillLines::belowReferencePrice(const bill::Descriptor &descriptor, const db::DataSet &lines)
+std::optional<int> BillLines::belowReferencePrice(Tfrm_Base0003 &dm, const bill::Descriptor &descriptor,
+                                                  const db::DataSet &lines)
 {
-    Tfrm_Base0003 *dm = appContext().dataModule();
     const int goodsField = lines.fieldIndex(u"GOODSID");
     const int priceField = lines.fieldIndex(descriptor.lineFields.price);
     for (int row = 0; row < lines.rowCount(); ++row) {
@@ -191,7 +191,7 @@ std::optional<int> BillLines::belowReferencePrice(const bill::Descriptor &descri
         if (goods.isNull() || price.isNull())
             continue;
         const db::Value reference =
-            dm->SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
+            dm.SelectValue(QStringLiteral("select SPRICE from BAS_WAREINF where GOODSID=?"), {goods});
         if (!reference.isNull() && reference.toDecimal() > db::Decimal() && price.toDecimal() < reference.toDecimal())
             return row;
     }
@@ -208,6 +208,8 @@ grid::GridColumn BillLines::gridColumn(const bill::ListColumn &column)
     g.kind = column.kind;
     if (column.decimals != bill::Decimals::None)
         g.displayFormat = DecimalFormat(LoginDecimals(column.decimals));
+    if (column.footerText)
+        g.footerValue = QString::fromUtf16(column.footerText);
     return g;
 }
 

@@ -84,6 +84,16 @@ void FieldRules::addPackageQuantity(const QString &packages, const QString &perP
     });
 }
 
+void FieldRules::addLooseQuantity(const QString &packages, const QString &perPackage, const QString &loose,
+                                  const QString &quantity)
+{
+    on(quantity, [=](db::DataSet &ds) {
+        if (ds.isNull(quantity))
+            return;
+        ds.setValue(loose, orZero(ds, quantity) - orZero(ds, packages) * orZero(ds, perPackage));
+    });
+}
+
 void FieldRules::addAmount(const QString &amountField, const QString &priceField, const QString &quantityField,
                            const QString &priceCopy)
 {

@@ -19,7 +19,8 @@ class DataSet;
 // that sets the field it follows does not run itself again.
 //
 // The couplings every bill shares are written once here: the quantity of
-// packages, the amount of price × quantity.
+// packages (and the loose pieces of a quantity typed), the amount of
+// price × quantity.
 class FieldRules : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,11 @@ public:
                             const QString &perPackage = QStringLiteral("PAKAGEQTY"),
                             const QString &loose = QStringLiteral("MODQTY"),
                             const QString &quantity = QStringLiteral("QUANTITY"));
+    // MODQTY := QUANTITY - D_PAKAGE × PAKAGEQTY, the empty parts counting
+    // 0, whenever the quantity is set (a quantity typed keeps its parts
+    // true).
+    void addLooseQuantity(const QString &packages, const QString &perPackage, const QString &loose,
+                          const QString &quantity);
     // AMOUNT := PRICE × QUANTITY rounded to the amount field's places (4
     // where it has none; empty while the price is empty), whenever the price
     // or the quantity changes; a price copy field, when named, takes the

@@ -15,14 +15,16 @@ using grid::ColumnKind;
 
 inline constexpr auto kLines = bill::withGoods({
     bill::kWeightUnitColumn,
-    {u"D_PAKAGE", u"重量", ColumnKind::Quantity, Decimals::Quantity},
-    {u"PAKAGEQTY", u"重量含数", ColumnKind::Quantity, Decimals::Quantity},
-    {u"MODQTY", u"余数", ColumnKind::Quantity, Decimals::Amount},
+    {.field = u"D_PAKAGE", .title = u"重量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"PAKAGEQTY", .title = u"重量含数", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity},
+    {.field = u"MODQTY", .title = u"余数", .kind = ColumnKind::Quantity, .decimals = Decimals::Amount},
     bill::kUnitColumn,
-    {u"QUANTITY", u"数量", ColumnKind::Quantity, Decimals::Quantity, true, true},
-    {u"PRICE", u"单价", ColumnKind::Price, Decimals::Price},
-    {u"AMOUNT", u"金额", ColumnKind::Money, Decimals::Amount, true, true, 90},
-    {u"REMARK", u"备注", ColumnKind::Text, Decimals::None, false, false, 120},
+    {.field = u"QUANTITY", .title = u"数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+     .readOnly = true, .footerSum = true},
+    {.field = u"PRICE", .title = u"单价", .kind = ColumnKind::Price, .decimals = Decimals::Price},
+    {.field = u"AMOUNT", .title = u"金额", .kind = ColumnKind::Money, .decimals = Decimals::Amount, .readOnly = true,
+     .footerSum = true, .width = 90},
+    {.field = u"REMARK", .title = u"备注", .kind = ColumnKind::Text, .width = 120},
 });
 
 inline constexpr const char16_t *kWarehouses = u"select STOREID, NAME, CODE from BAS_DEPOT order by CODE";
@@ -61,8 +63,7 @@ constexpr std::array<bill::FindField, 10> findFields(const char16_t *storeLabel,
     using K = bill::FindField::Kind;
     constexpr const char16_t *goods =
         u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
-    return {{{storeLabel, K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-              u"select name from bas_Depot"},
+    return {{bill::warehouseFind(storeLabel),
              {secondLabel, K::Choice, secondClause, nullptr, false, secondChoices},
              {u"日期从", K::DateFrom, u" and BILLDATE >= ?"},
              {u"到", K::DateTo, u" and BILLDATE <= ?"},

@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,16 +74,6 @@ public:
 private:
     std::function<void()> m_left;
 };
-
-// Where a bill and its return share the master table, the list and the find
-// keep to the window's own kind.
-QString ownKind(const ::BillType &type)
-{
-    const auto sharing = std::count_if(kBillTypes.begin(), kBillTypes.end(), [&](const ::BillType &t) {
-        return t.billTableText().compare(type.billTableText(), Qt::CaseInsensitive) == 0;
-    });
-    return type.kind != 0 && sharing > 1 ? QStringLiteral(" and a.BILLKIND=%1").arg(type.kind) : QString();
-}
 
 } // namespace
 
@@ -241,10 +232,16 @@ void Tfrm_MasterDetail2::addSourceEntries()
         });
     }
     const bill::LineMenu &menu = m_descriptor.lineMenu;
+    using FindGoods = bill::LineMenu::FindGoods;
     if (menu.trader)
         pmDetail->addAction(act_company);
     act_viewWare->setVisible(menu.goods);
-    act_findDetail->setVisible(source.pickText || (menu.goods && menu.findGoods));
+    // The goods finder's key without an entry stays a key of the window.
+    if (!source.pickText && menu.findGoods == FindGoods::KeyOnly)
+        pmDetail->removeAction(act_findDetail);
+    act_findDetail->setVisible(source.pickText || (menu.goods && menu.findGoods != FindGoods::None));
+    if (!m_descriptor.columnSettings)
+        act_Set->setVisible(false);
     if (source.onlyOption)
         connect(pmDetail, &QMenu::aboutToShow, this, [this] {
             QAction *finder = m_descriptor.source.pickText ? act_addDetail : act_findDetail;
@@ -324,7 +321,7 @@ void Tfrm_MasterDetail2::buildEditPage()
         }
     }
 
-    m_header = new BillHeaderRules(*this, *m_head, m_binder);
+    m_header = new BillHeaderRules(m_descriptor, Panel2, *m_head, m_binder, *qryMaster, m_document->masterRules());
 
     Panel4 = new QWidget(TabSheet2);
     auto lookup = [this](db::DataSet *list, const QString &field) {
@@ -439,6 +436,30 @@ ui::LookupComboBox *Tfrm_MasterDetail2::lookupBox(QStringView field) const
     return nullptr;
 }
 
+// The drop-downs whose columns the descriptor names show those, in order,
+// under its titles.
+void Tfrm_MasterDetail2::arrangeDropDowns()
+{
+    for (int i = 0; i < int(m_descriptor.lookups.size()); ++i) {
+        const bill::Lookup &l = m_descriptor.lookups[i];
+        ui::LookupComboBox *box = lookupBox(text(l.field));
+        if (!l.dropDown || !box)
+            continue;
+        const db::DataSet *list = m_document->lookupList(i);
+        QList<int> columns;
+        QHash<int, QString> titles;
+        for (const QString &column : text(l.dropDown).split(u';', Qt::SkipEmptyParts)) {
+            const int at = list->fieldIndex(column.section(u'=', 0, 0));
+            if (at < 0)
+                continue;
+            columns << at;
+            titles.insert(at, column.section(u'=', 1));
+        }
+        box->setListColumns(columns);
+        box->setListTitles(titles);
+    }
+}
+
 void Tfrm_MasterDetail2::openLists()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
@@ -453,22 +474,12 @@ void Tfrm_MasterDetail2::openLists()
 void Tfrm_MasterDetail2::InitWindow(int billId)
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
-    const TLogInfo &info = appContext().logInfo();
-    const ::BillType &type = m_descriptor.type();
-    const QString table = masterTable();
-    QString list = QStringLiteral("select ");
-    if (!info.StartNum.trimmed().isEmpty() && info.StartNum.trimmed().toInt() > 0)
-        list += QStringLiteral("first %1 ").arg(info.StartNum.trimmed().toInt());
-    list += text(m_descriptor.masterColumns) + QStringLiteral(" from ") + table + QStringLiteral(" a where a.billid>0");
-    list += ownKind(type);
-    if (info.Seek == 0)
-        list += QStringLiteral(" and opid=%1").arg(info.OpId);
-    list += text(m_descriptor.listOrder);
-    const QString oneBill = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ")
-                            + table + QStringLiteral(" a where a.billid = :BILLID");
+    const QString list = m_document->listSelect();
+    const QString oneBill = m_document->oneBillSelect();
     setListSql(list, oneBill);
 
     openLists();
+    arrangeDropDowns();
     if (FindPanel)
         FindPanel->loadChoices();
     // The list shows the names the lookups choose.
@@ -493,9 +504,6 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         qryMaster->setSelectSql(list);
     }
     m_document->generateStatements();
-    // A bill is read again with the list's own columns, so the computed
-    // ones (the amount not settled) follow the stored ones.
-    qryMaster->setRefreshSql(oneBill);
     SetNumberFormats();
 
     QList<grid::GridColumn> columns;
@@ -518,6 +526,8 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         g.kind = c.kind;
         g.width = c.width;
         g.readOnly = c.readOnly;
+        // A look-up (the goods) shows its button in every row.
+        g.alwaysShowEditButton = c.kind == grid::ColumnKind::Lookup && !c.readOnly;
         if (c.decimals != bill::Decimals::None)
             g.displayFormat = DecimalFormat(LoginDecimals(c.decimals));
         if (c.footerSum)
@@ -553,17 +563,6 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
             qryDetail->edit();
         qryDetail->setValue(u"GOODSID", db::Value::fromVariant(key));
     });
-    for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
-        const QString f = DBGridEh1->column(i).fieldName;
-        if (f.compare(QStringLiteral("F_WARECODE"), Qt::CaseInsensitive) == 0
-            || f.compare(QStringLiteral("F_WARENAME"), Qt::CaseInsensitive) == 0) {
-            grid::GridColumn g = DBGridEh1->column(i);
-            g.readOnly = false;
-            g.alwaysShowEditButton = true;
-            g.kind = grid::ColumnKind::Lookup;
-            DBGridEh1->setColumn(i, g);
-        }
-    }
     // By kind, so that the goods' editor stays through later column changes
     // (a stored layout, another column's change).
     DBGridEh1->setKindDelegate(grid::ColumnKind::Lookup, goods);
@@ -584,8 +583,24 @@ void Tfrm_MasterDetail2::InitWindow(int billId)
         moreGrid->setColumns(same);
         moreGrid->setFooterVisible(true);
     }
+    showStoreBoxes();
     loadLines();
     ShowBillState();
+}
+
+// The warehouse's boxes (edit page and find panel) are hidden where it does
+// not count, and its print names no warehouse.
+void Tfrm_MasterDetail2::showStoreBoxes()
+{
+    if (m_document->storeCounts())
+        return;
+    showLookup(u"STOREID", false);
+    ReportHiddenFields = QStringList{QStringLiteral("仓库")};
+    if (!FindPanel)
+        return;
+    for (int i = 0; i < int(m_descriptor.find.size()); ++i)
+        if (m_descriptor.find[i].warehouse)
+            FindPanel->showField(i, false);
 }
 
 QString Tfrm_MasterDetail2::masterTable() const { return m_document->masterTable(); }
@@ -595,7 +610,11 @@ int Tfrm_MasterDetail2::billId() const { return m_document->billId(); }
 void Tfrm_MasterDetail2::SetNumberFormats()
 {
     for (const bill::LineColumn &c : m_descriptor.lineColumns) {
-        if (c.decimals != bill::Decimals::None && qryDetail->fieldIndex(text(c.field)) >= 0)
+        if (qryDetail->fieldIndex(text(c.field)) < 0)
+            continue;
+        if (c.format)
+            qryDetail->setDisplayFormat(text(c.field), text(c.format));
+        else if (c.decimals != bill::Decimals::None)
             qryDetail->setDisplayFormat(text(c.field), DecimalFormat(LoginDecimals(c.decimals)));
     }
     const QString amounts = DecimalFormat(appContext().logInfo().AmountDecimal);
@@ -669,8 +688,10 @@ void Tfrm_MasterDetail2::RefreshActionStates()
     ShowBillState();
     for (QAction *a : {act_addDetail, act_DelDetail})
         a->setEnabled(act_Save->isEnabled());
-    act_findDetail->setEnabled(act_Save->isEnabled()
+    act_findDetail->setEnabled(act_findDetail->isVisible() && act_Save->isEnabled()
                                && (m_descriptor.source.pickText || GoodsFinderHook::isRegistered()));
+    if (!m_descriptor.columnSettings)
+        act_Set->setEnabled(false);
     act_viewWare->setEnabled(act_find->isEnabled());
     act_company->setEnabled(act_find->isEnabled());
 }
@@ -706,24 +727,22 @@ void Tfrm_MasterDetail2::newBillShown()
     PageControl1->setCurrentWidget(TabSheet2);
 }
 
-QString Tfrm_MasterDetail2::BuildFindSQL(const QString &, QList<db::Value> &values)
+QString Tfrm_MasterDetail2::BuildFindSQL(QList<db::Value> &values) const
 {
-    QString sql = QStringLiteral("select ") + text(m_descriptor.masterColumns) + QStringLiteral(" from ") + masterTable()
-                  + QStringLiteral(" a where a.billid>0") + ownKind(m_descriptor.type());
-    if (FindPanel)
-        sql += FindPanel->conditions(values);
-    if (appContext().logInfo().Seek == 0) {
-        sql += QStringLiteral(" and opid=?");
-        values << appContext().logInfo().OpId;
-    }
-    return sql + text(m_descriptor.listOrder);
+    return m_document->findSelect(FindPanel ? FindPanel->conditions(values) : QString(), values);
+}
+
+void Tfrm_MasterDetail2::act_SetExecute()
+{
+    if (m_descriptor.columnSettings)
+        Tfrm_baseDanJu::act_SetExecute();
 }
 
 void Tfrm_MasterDetail2::act_findExecute()
 {
     Tfrm_baseDanJu::act_findExecute();
     QList<db::Value> values;
-    const QString sql = BuildFindSQL(m_descriptor.type().linesTableText(), values);
+    const QString sql = BuildFindSQL(values);
     qryMaster->close();
     SetSelectWithValues(*qryMaster, sql, values);
     qryMaster->open();
@@ -755,6 +774,8 @@ void Tfrm_MasterDetail2::act_EditExecute()
     }
 }
 
+// The bill's checks, the operator's confirmation, then the document's
+// delete; a delete the database refuses is told by the command boundary.
 void Tfrm_MasterDetail2::act_deleteExecute()
 {
     if (!hasBill())
@@ -763,7 +784,15 @@ void Tfrm_MasterDetail2::act_deleteExecute()
     ShowBillState();
     if (!tell(outcome))
         return;
-    Tfrm_baseDanJu::act_deleteExecute();
+    if (AppMessageBox(QStringLiteral("您确认要删除此条记录？"), QStringLiteral("删除确认"), ui::DialogService::YesNo,
+                      ui::DialogService::Icon::Question)
+        != ui::DialogService::Yes)
+        return;
+    const QString code = currentBillCode();
+    const bill::Outcome removed = m_document->remove();
+    ShowBillState();
+    if (tell(removed))
+        logBill(QStringLiteral("删除"), code);
 }
 
 void Tfrm_MasterDetail2::act_CancelExecute()

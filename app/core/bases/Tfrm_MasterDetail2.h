@@ -97,9 +97,10 @@ public:
     // Virtual operations added to the document window's.
     virtual void SetNumberFormats();
     virtual void ShowBillState();
-    // The list's select from the find panel (no "first": every bill that
-    // matches); values takes the bound values of its "?".
-    virtual QString BuildFindSQL(const QString &detailTable, QList<db::Value> &values);
+    // The document's find select with the find panel's conditions (no
+    // "first": every bill that matches); values takes the bound values of
+    // its "?".
+    [[nodiscard]] QString BuildFindSQL(QList<db::Value> &values) const;
 
     void RefreshActionStates() override;
     void InitWindow(int billId) override;
@@ -113,6 +114,7 @@ public:
     void act_deleteExecute() override;
     void act_checkExecute() override;
     void act_unCheckExecute() override;
+    void act_SetExecute() override;
     virtual void act_addDetailExecute();
     // The lines' menu entry of the source bills: the descriptor's picker,
     // unless the window picks otherwise.
@@ -148,6 +150,8 @@ private:
     void addSourceEntries();
     void buildLines();
     void openLists();
+    void arrangeDropDowns();
+    void showStoreBoxes();
     void loadLines();
     void newBillShown();
     // An approval or unapproval as it came out: the state shown, a refusal

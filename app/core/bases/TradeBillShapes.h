@@ -25,7 +25,8 @@ constexpr std::array<bill::LineColumn, N + 1> withReturned(const std::array<bill
     std::array<bill::LineColumn, N + 1> all{};
     for (std::size_t i = 0; i < N; ++i)
         all[i] = lines[i];
-    all[N] = {u"REFERQTY", u"退回数量", ColumnKind::Quantity, Decimals::Quantity, true};
+    all[N] = {.field = u"REFERQTY", .title = u"退回数量", .kind = ColumnKind::Quantity, .decimals = Decimals::Quantity,
+              .readOnly = true};
     return all;
 }
 
@@ -69,9 +70,6 @@ constexpr std::array<bill::ListColumn, 14> cashListColumns(const char16_t *trade
              {u"REMARK", u"备注", 150}}};
 }
 
-// The index of the warehouse among the find boxes below.
-inline constexpr int kFindStoreField = 1;
-
 // The find boxes: the trader by exact name, the warehouse, the dates, the
 // goods of the lines (name, second name and code at their beginning, the
 // colour exactly), the state and the range of numbers.
@@ -83,8 +81,7 @@ constexpr std::array<bill::FindField, 11> findFields(const char16_t *traderLabel
         u" and Billid in (select BillID from %LINES% where GOODSID in (select GOODSID from BAS_WAREINF where %1))";
     return {{{traderLabel, K::Choice, u" and traderid in (select traderid from BAS_COMPANY where name=?)", nullptr,
               false, traderChoices},
-             {storeLabel, K::Choice, u" and storeid in (select storeid from bas_depot where name=?)", nullptr, false,
-              u"select name from bas_Depot"},
+             bill::warehouseFind(storeLabel),
              {dateLabel, K::DateFrom, u" and BILLDATE >= ?"},
              {u"至", K::DateTo, u" and BILLDATE <= ?"},
              {u"品名", K::Text, goods, u"NAME", true},

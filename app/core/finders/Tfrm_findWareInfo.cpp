@@ -321,6 +321,13 @@ int Tfrm_findWareInfo::traderId() const
     return m_master->value(u"TRADERID").toInt();
 }
 
+int Tfrm_findWareInfo::storeId() const
+{
+    if (!m_master || !m_master->isActive() || m_master->fieldIndex(u"STOREID") < 0)
+        return 0;
+    return m_master->value(u"STOREID").toInt();
+}
+
 void Tfrm_findWareInfo::proposeFromGoods(bool afterSearch)
 {
     if (!m_type->perPackageOnlyZipper || m_zipper)
@@ -337,7 +344,9 @@ void Tfrm_findWareInfo::proposeFromGoods(bool afterSearch)
         [[fallthrough]];
     case Price::Sale: price = defaultPrice({2, goods, traderId(), 0, 0}); break;
     case Price::Purchase: price = defaultPrice({1, goods, traderId(), 0, 0}); break;
-    case Price::Stock: price = defaultPrice({0, goods, 0, 0, 0}); break;
+    // At cost: the running cost in the bill's warehouse, as the bill's own
+    // lines read it.
+    case Price::Stock: price = defaultPrice({0, goods, 0, 0, storeId()}); break;
     case Price::TraderPrice:
         price = traderId() == 0 ? db::Value(0)
                                 : dm.SelectValue(QStringLiteral("select finprice from bas_traderware where Goodsid=? and "

@@ -79,6 +79,8 @@ private:
     [[nodiscard]] bool targetEditable() const;
     [[nodiscard]] QLineEdit *firstBox() const;
     [[nodiscard]] int traderId() const;
+    // The bill's warehouse (STOREID), 0 when none.
+    [[nodiscard]] int storeId() const;
     // fin_fun0139's proposed price for these arguments, 0 when it has none.
     db::Value defaultPrice(const QList<db::Value> &args);
 

@@ -1,6 +1,11 @@
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 #include "OutsourcingFixture.h"
+#include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
@@ -44,6 +49,40 @@ TEST_F(MouldBillsTest, AReceiptSavesNoCash)
     EXPECT_EQ(column("MOD_IN", "TERMDAYS").toInt(), 30);
     EXPECT_EQ(column("MOD_INDETAIL", "STOREID").toInt(), 1);
     EXPECT_EQ(column("MOD_INDETAIL", "QUANTITY").toDecimal(), dec("4"));
+}
+
+// A mould line's quantity, typed, stands in its package parts as every
+// other stock line's does (no packages, the rest loose pieces), so the
+// stock's loose count follows it: 5, then 7 after an edit.
+TEST_F(MouldBillsTest, ALinesTypedQuantityIsKeptAsLoosePiecesInStock)
+{
+    auto w = open("Tfrm_MODIN");
+    enterFor(*w, {{"0", "0", "5", "2"}});
+    const auto parts = [](const db::DataSet &l) {
+        QStringList p;
+        for (const char16_t *f : {u"D_PAKAGE", u"PAKAGEQTY", u"MODQTY", u"QUANTITY"})
+            p << (l.isNull(f) ? QStringLiteral("-") : QString::number(l.value(f).toDecimal().toDouble()));
+        return p.join(u' ');
+    };
+    EXPECT_EQ(parts(*w->qryDetail), QStringLiteral("0 0 5 5"));
+    const auto onHand = [this] {
+        return queryAccountSet(QStringLiteral("select cast(QUANTITY as integer) || '/' || cast(LSNUM as integer) from "
+                                              "BAS_ONDEPOT where GOODSID=1 and STOREID=1"))
+            .toString();
+    };
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    EXPECT_EQ(onHand(), QStringLiteral("5/5"));
+    w->act_unCheck->trigger();
+    w->act_Edit->trigger();
+    w->qryDetail->first();
+    w->qryDetail->edit();
+    w->qryDetail->setValue(u"QUANTITY", dec("7"));
+    EXPECT_EQ(parts(*w->qryDetail), QStringLiteral("0 0 7 7"));
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    EXPECT_EQ(onHand(), QStringLiteral("7/7"));
+    EXPECT_EQ(column("MOD_INDETAIL", "MODQTY").toDecimal(), dec("7"));
 }
 
 // Without a warehouse either bill is refused under the warehouse's label.
@@ -123,5 +162,42 @@ TEST_F(MouldBillsTest, TheSupplierBringsHisPeopleAndNoRowInUseLeavesTheFieldsEmp
         w->qryMaster->setValue(u"TRADERID", kSupplier);
         EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 1);
         EXPECT_EQ(m.value(u"EMPID").toInt(), 1);
+    }
+}
+
+// The find panels of the mould windows: every box has its label just left
+// of it on its row, and a range's "至" stays on the row of its "from" box.
+TEST_F(MouldBillsTest, TheFindPanelsKeepEachBoxBesideItsLabelAndARangeOnOneRow)
+{
+    for (const char *name : {"Tfrm_MODIN", "Tfrm_MODINT", "Tfrm_Modorder", "Tfrm_ModPur"}) {
+        SCOPED_TRACE(name);
+        auto w = open(name);
+        ASSERT_TRUE(w && w->FindPanel);
+        auto *grid = qobject_cast<QGridLayout *>(w->FindPanel->layout());
+        ASSERT_TRUE(grid);
+        const auto at = [grid](QWidget *widget) {
+            int row = -1, column = -1, rows = 0, columns = 0;
+            const int index = grid->indexOf(widget);
+            if (index >= 0)
+                grid->getItemPosition(index, &row, &column, &rows, &columns);
+            return std::pair{row, column};
+        };
+        int previousRow = -1;
+        int labels = 0;
+        for (QLabel *label : w->FindPanel->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+            if (label->isHidden())
+                continue;
+            ++labels;
+            EXPECT_FALSE(label->text().trimmed().isEmpty()) << "a box without its label";
+            QWidget *box = label->buddy();
+            ASSERT_TRUE(box) << label->text().toStdString();
+            const auto [row, column] = at(box);
+            EXPECT_EQ(at(label), std::pair(row, column - 1)) << label->text().toStdString();
+            if (label->text() == QStringLiteral("至"))
+                EXPECT_EQ(row, previousRow) << "至 after row " << previousRow;
+            previousRow = row;
+        }
+        // No box is laid out without its label.
+        EXPECT_EQ(grid->count(), 2 * labels);
     }
 }

@@ -195,53 +195,6 @@ TEST_F(ProcessingBillsTest, ANewBillStartsFromTheRowsInUse)
     }
 }
 
-// The cash of the delivery and the return by payment mode, under their
-// whole-number options: mode 1 takes the total (a whole number under the
-// option, the lines keep their cents), 11 and 21 nothing whatever was
-// typed, any other mode or none needs an amount above 0.
-TEST_F(ProcessingBillsTest, TheCashFollowsThePaymentModeAndTheWholeNumberOption)
-{
-    const struct
-    {
-        const char *className;
-        const char *option;
-    } bills[] = {{"Tfrm_RecOut", "isIntRecOut"}, {"Tfrm_RecOutT", "isIntRecOutt"}};
-    for (const auto &b : bills) {
-        SCOPED_TRACE(b.className);
-        setOption(QString::fromLatin1(b.option), QStringLiteral("1"));
-        auto w = open(b.className);
-        const auto saved = [&](const char *c) {
-            return column("REC_OUT", c, QStringLiteral("BILLID=%1").arg(w->qryMaster->value(u"BILLID").toInt()));
-        };
-        enter(*w, {{"0", "0", "1", "10.5"}}, 1, 1);
-        w->act_Save->trigger();
-        EXPECT_EQ(saved("AMOUNT").toDecimal(), dec("11"));
-        EXPECT_EQ(saved("PAYAMT").toDecimal(), dec("11"));
-        EXPECT_EQ(column("REC_OUTDETAIL", "AMOUNT",
-                         QStringLiteral("BILLID=%1").arg(w->qryMaster->value(u"BILLID").toInt()))
-                      .toDecimal(),
-                  dec("10.5"));
-        for (int mode : {11, 21}) {
-            enter(*w, {{"0", "0", "1", "3"}}, 1, mode, "5");
-            w->act_Save->trigger();
-            EXPECT_EQ(saved("PAYAMT").toDecimal(), dec("0")) << mode;
-        }
-        for (int mode : {7, 0}) {
-            enter(*w, {{"0", "0", "1", "3"}}, 1, mode, "0");
-            dialogs.expectMessage(Button::Ok, QStringLiteral("本次现收不能小于等于0！"));
-            w->act_Save->trigger();
-            dialogs.verifyAllConsumed();
-            auto *cash = qobject_cast<QLineEdit *>(w->header().box(QStringLiteral("PAYAMT")));
-            ASSERT_TRUE(cash);
-            EXPECT_FALSE(cash->isReadOnly()) << mode;
-            EXPECT_TRUE(w->qryMaster->isEditing());
-            w->qryMaster->setValue(u"PAYAMT", dec("2"));
-            w->act_Save->trigger();
-            EXPECT_EQ(saved("PAYAMT").toDecimal(), dec("2")) << mode;
-        }
-    }
-}
-
 // The bills that go to or come from a trader with cash, and the mould
 // orders, offer the trader's card from the lines' menu; the receipt, whose
 // menu holds the completion entries, does not.

@@ -24,18 +24,7 @@ protected:
     static void enter(Tfrm_MasterDetail2 &w, const QList<Parts> &lines, int store = 1, int payMode = 1,
                       const char *cash = nullptr, int trader = 1)
     {
-        w.act_add->trigger();
-        db::DataSet &m = *w.qryMaster;
-        m.setValue(u"TRADERID", trader);
-        m.setValue(u"STOREID", store ? db::Value(store) : db::Value());
-        if (m.fieldIndex(u"PAYMETHODID") >= 0)
-            m.setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
-        if (cash)
-            m.setValue(u"PAYAMT", dec(cash));
-        for (const Parts &p : lines) {
-            addLine(w);
-            fillLine(w.descriptor(), *w.qryDetail, p);
-        }
+        enterBill(w, traderHeader(trader, store, payMode, cash), lines);
     }
 
     // An approved bill of customer 1 written straight into the database:

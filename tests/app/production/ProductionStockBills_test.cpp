@@ -1,5 +1,6 @@
 #include "ProductionStockFixture.h"
 #include "app/support/PreviewText.h"
+#include "platform/grid/DataGrid.h"
 
 using productiontest::Line;
 
@@ -102,5 +103,24 @@ TEST_F(ProductionStockBillsTest, AFindListsTheWindowsOwnKind)
         w->act_find->trigger();
         ASSERT_EQ(w->qryMaster->rowCount(), 1);
         EXPECT_EQ(w->qryMaster->value(u"BILLKIND").toInt(), w->descriptor().type().kind);
+    }
+}
+
+// Each list's footer counts its bills as bills ("##条单据"); a list holds
+// its own kind alone.
+TEST_F(ProductionStockBillsTest, TheListFooterCountsTheBills)
+{
+    for (const Window &c : kWindows) {
+        SCOPED_TRACE(c.className);
+        auto w = open(c.className);
+        ASSERT_TRUE(w);
+        enter(*w, {{1, "1", "1"}});
+        w->act_Save->trigger();
+        auto list = open(c.className);
+        const int code = list->DBGridEh2->findColumn(QStringLiteral("billcode"));
+        ASSERT_GE(code, 0);
+        ASSERT_EQ(list->qryMaster->rowCount(), 1);
+        list->DBGridEh2->fetchAllRows();
+        EXPECT_EQ(list->DBGridEh2->footerText(code), QStringLiteral("1条单据"));
     }
 }

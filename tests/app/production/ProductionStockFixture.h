@@ -30,16 +30,13 @@ protected:
     // quantity, price); not saved.
     static void enter(Tfrm_MasterDetail2 &w, const QList<Line> &lines, int store = 1)
     {
-        w.act_add->trigger();
-        w.qryMaster->setValue(u"STOREID", store ? db::Value(store) : db::Value());
-        w.qryMaster->setValue(u"IOTYPEID", w.descriptor().type().stock == StockEffect::In ? 1 : 2);
-        for (const auto &[goods, quantity, price] : lines) {
-            addLine(w);
-            w.qryDetail->setValue(u"GOODSID", goods);
-            w.qryDetail->setValue(u"MODQTY", dec(quantity));
-            w.qryDetail->setValue(u"APRICE", dec(price));
-            w.qryDetail->post();
-        }
+        QList<billtest::Parts> parts;
+        for (const auto &[goods, quantity, price] : lines)
+            parts.append({"0", "0", quantity, price, goods});
+        enterBill(w,
+                  {{QStringLiteral("STOREID"), store ? db::Value(store) : db::Value()},
+                   {QStringLiteral("IOTYPEID"), w.descriptor().type().stock == StockEffect::In ? 1 : 2}},
+                  parts);
     }
 
     // An approved bill of the table pair written straight into the

@@ -11,6 +11,7 @@
 #include "app/support/PreviewText.h"
 #include "app/production/Tfrm_RecIn.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -215,4 +216,17 @@ TEST_F(RecInTest, TheMultiCustomerPrintTotalsEachReceiptOnceAndAllAtTheEnd)
     EXPECT_GT(lines.indexOf(QStringLiteral("总计")), lines.lastIndexOf(QStringLiteral("20.00"))) << all;
     EXPECT_EQ(apptest::TotalUnder(printed, QStringLiteral("金额")), QStringLiteral("85.00")) << all;
     EXPECT_EQ(lines.count(QStringLiteral("√")), 1) << all;
+}
+
+// The customers' drop-down shows the number, then the name, under those
+// titles.
+TEST_F(RecInTest, TheCustomerDropDownShowsNumberThenName)
+{
+    auto w = open("Tfrm_RecIn");
+    ui::LookupComboBox *customer = w->lookupBox(u"TRADERID");
+    ASSERT_TRUE(customer && customer->list());
+    QStringList titles;
+    for (const int c : customer->shownColumns())
+        titles << customer->columnTitle(c);
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
 }

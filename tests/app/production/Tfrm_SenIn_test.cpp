@@ -12,25 +12,6 @@ class SenInTest : public outsourcingtest::OutsourcingFixture
 {
 };
 
-// The cash paid by payment mode: another mode needs an amount above 0;
-// under isIntSenIn "1" mode 1 pays the total made whole.
-TEST_F(SenInTest, TheCashPaidFollowsThePaymentModeAndTheWholeNumberOption)
-{
-    auto w = open("Tfrm_SenIn");
-    enterFor(*w, {{"0", "0", "1", "3"}}, 1, 7, "0");
-    dialogs.expectMessage(Button::Ok, QStringLiteral("本次现付不能小于等于0！"));
-    w->act_Save->trigger();
-    dialogs.verifyAllConsumed();
-    EXPECT_EQ(column("SEN_IN", "count(*)").toInt(), 0);
-
-    setOption(QStringLiteral("isIntSenIn"), QStringLiteral("1"));
-    auto whole = open("Tfrm_SenIn");
-    enterFor(*whole, {{"0", "0", "1", "10.5"}}, 1, 1);
-    whole->act_Save->trigger();
-    EXPECT_EQ(column("SEN_IN", "AMOUNT").toDecimal(), dec("11"));
-    EXPECT_EQ(column("SEN_IN", "PAYAMT").toDecimal(), dec("11"));
-}
-
 // The picker lists the open lines of the supplier's approved dispatches,
 // without the second name: the code typed puts the open quantity into
 // "余数：", a double click adds the line, which names its dispatch line and

@@ -22,8 +22,11 @@ protected:
     }
 
     // A new bill of the document with every required lookup at the first
-    // row of its list, the warehouse 1, a cash of 1 where the bill takes
-    // cash, and one line of goods 1: 2 pieces at `price`.
+    // row of its list, the warehouse 1, a required text box (an adjustment
+    // number) and a date box (a quotation's effective date) filled, a cash
+    // of 1 where the bill takes cash, and one line of goods 1: 2 pieces at
+    // `price` (a quotation's: the price alone), due today where a mould
+    // order's line must say when.
     static void enter(BillDocument &doc, const char *price = "10")
     {
         ASSERT_TRUE(doc.newBill().isDone());
@@ -32,42 +35,35 @@ protected:
     static void fill(BillDocument &doc, const char *price = "10")
     {
         const bill::Descriptor &d = doc.descriptor();
-        db::DataSet &m = doc.master();
+        const db::DataSet &m = doc.master();
+        billtest::Values header;
         for (int i = 0; i < int(d.lookups.size()); ++i) {
-            db::DataSet *list = doc.lookupList(i);
+            const db::DataSet *list = doc.lookupList(i);
             if (d.lookups[i].required && m.isNull(d.lookups[i].field) && list->isActive() && !list->isEmpty())
-                m.setValue(d.lookups[i].field, list->value(0, 0));
+                header.append({bill::text(d.lookups[i].field), list->value(0, 0)});
         }
-        if (m.fieldIndex(u"STOREID") >= 0)
-            m.setValue(u"STOREID", 1);
-        // A required text box (an adjustment number) and a date box (a
-        // quotation's effective date) filled.
+        header.append({QStringLiteral("STOREID"), 1});
         for (const bill::HeaderEdit &e : d.edits) {
             if (m.fieldIndex(e.field) < 0 || !m.isNull(e.field))
                 continue;
             if (e.required)
-                m.setValue(e.field, QStringLiteral("T1"));
+                header.append({bill::text(e.field), QStringLiteral("T1")});
             else if (e.kind == bill::HeaderEdit::Kind::Date)
-                m.setValue(e.field, QDate::currentDate());
+                header.append({bill::text(e.field), QDate::currentDate()});
         }
         if (d.cash.field)
-            m.setValue(d.cash.field, dec("1"));
-        db::DataSet &l = doc.lines();
-        l.append();
-        if (l.fieldIndex(u"STOREID") >= 0)
-            l.setValue(u"STOREID", 1);
-        // The due dates a mould order's lines need.
-        for (const char16_t *date : {u"POSTMODDATE", u"POSTBOARDDATE"})
-            if (l.fieldIndex(date) >= 0)
-                l.setValue(date, QDate::currentDate());
-        if (d.quantity != bill::QuantityRule::Packages && l.fieldIndex(d.lineFields.quantity) < 0) {
-            // A quotation's line: goods and price, no quantity.
-            l.setValue(u"GOODSID", 1);
-            l.setValue(d.lineFields.price, dec(price));
-            l.post();
-            return;
-        }
-        fillLine(d, l, {"0", "0", "2", price});
+            header.append({bill::text(d.cash.field), dec("1")});
+        enterBill(doc, header, {{"0", "0", "2", price}},
+                  {{QStringLiteral("POSTMODDATE"), QDate::currentDate()},
+                   {QStringLiteral("POSTBOARDDATE"), QDate::currentDate()}});
+    }
+
+    // Whether the select, its "?" bound to values, has the bill.
+    bool lists(const QString &select, QList<db::Value> values, int billId)
+    {
+        values << billId;
+        return queryAccountSet(QStringLiteral("select count(*) from (%1) where BILLID=?").arg(select), values).toInt()
+               == 1;
     }
 
     int bills(const bill::Descriptor &d)
@@ -209,6 +205,16 @@ TEST_F(BillDocumentTest, EveryBillIsSavedApprovedUnapprovedAndDeletedThroughItsD
                 EXPECT_EQ(doc.master().value(u"AMOUNT").toDecimal(),
                           bill::hasGoods(*d) ? dec("20") : doc.lines().isEmpty() ? dec("25") : dec("30"));
             const db::Decimal figure = cycle.figure();
+            // The program's own statements: the list and a find show the
+            // saved bill, and what the list computes (the amount not yet
+            // settled) shows after the save.
+            EXPECT_TRUE(lists(doc.listSelect(), {}, doc.billId()));
+            QList<db::Value> values;
+            const QString found = doc.findSelect(QStringLiteral(" and a.BILLID=?"), values << doc.billId());
+            EXPECT_TRUE(lists(found, values, doc.billId()));
+            if (doc.master().fieldIndex(u"UNPAYAMOUNT") >= 0)
+                EXPECT_EQ(doc.master().value(u"UNPAYAMOUNT").toDecimal(),
+                          doc.master().value(u"AMOUNT").toDecimal() - doc.master().value(u"REFERAMT").toDecimal());
 
             const bill::Outcome approved = doc.approve();
             ASSERT_TRUE(approved.isDone()) << approved.text.toStdString();
@@ -230,11 +236,9 @@ TEST_F(BillDocumentTest, EveryBillIsSavedApprovedUnapprovedAndDeletedThroughItsD
             EXPECT_EQ(lines(*d), linesBefore);
         }
     }
-    // The stock bills, the orders and goods of both sides and the money
-    // bills are all there.
-    for (int type : {btOtherIn, btOtherOut, btPurOrder, btPurJH, btPurTH, btSaleOrder, btSaleCH, btSaleTH, btPayIn,
-                     btPayOut, btPaycheck})
-        EXPECT_TRUE(covered.contains(type)) << type;
+    // Every bill type has its window's descriptor there.
+    for (const ::BillType &type : kBillTypes)
+        EXPECT_TRUE(covered.contains(type.number)) << type.number;
 }
 
 TEST_F(BillDocumentTest, RefusalsComeBackAsOutcomesWithTheirTextAndField)
@@ -314,6 +318,33 @@ TEST_F(BillDocumentTest, ASaveOfABillApprovedMeanwhileIsRefusedAndTheEditDropped
     EXPECT_FALSE(doc.master().isEditing());
     EXPECT_EQ(doc.state(), int(bsChecked));
     EXPECT_TRUE(queryAccountSet(QStringLiteral("select REMARK from DEPOT_OTHERIN where BILLID=?"), {id}).isNull());
+}
+
+// A delete the database refuses (a trigger stands for a bill named
+// elsewhere) passes its error on and leaves nothing pending: the bill is
+// shown as stored.
+TEST_F(BillDocumentTest, ADeleteTheDatabaseRefusesLeavesTheBillAsStored)
+{
+    const bill::Descriptor *in = nullptr;
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == btOtherIn)
+            in = d;
+    ASSERT_TRUE(in);
+    BillDocument doc(*in, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    const int before = bills(*in);
+    enter(doc);
+    ASSERT_TRUE(doc.save().isDone());
+    const int id = doc.billId();
+    execAccountSet(QStringLiteral("create exception E_KEPT 'kept'"));
+    execAccountSet(QStringLiteral("create trigger T_KEPT for DEPOT_OTHERIN before delete as begin exception E_KEPT; end"));
+    EXPECT_THROW((void)doc.remove(), db::DbError);
+    EXPECT_FALSE(doc.hasChanges());
+    EXPECT_EQ(doc.billId(), id);
+    EXPECT_EQ(doc.lines().rowCount(), 1);
+    EXPECT_EQ(bills(*in), before + 1);
+    EXPECT_EQ(doc.master().state(), db::DataSet::State::Browse);
 }
 
 // An approved order is completed, and opened again, through its document;

@@ -4,8 +4,10 @@
 #include <QLabel>
 
 #include <memory>
+#include <utility>
 
 #include "app/core/admin/AdminFixture.h"
+#include "app/core/bases/BillDocument.h"
 #include "app/core/bases/Tfrm_MasterDetail2.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
@@ -14,6 +16,20 @@
 #include "platform/db/Decimal.h"
 
 namespace billtest {
+
+// One line of a goods bill: packages, per package, loose pieces (or the
+// quantity where it is typed), price (none: as the goods bring it), goods.
+struct Parts
+{
+    const char *packages;
+    const char *perPackage;
+    const char *loose;
+    const char *price;
+    int goods = 1;
+};
+
+// Values by field, in order.
+using Values = QList<std::pair<QString, db::Value>>;
 
 // The administrator on a fresh account set with a warehouse (1 "主仓"), an
 // in type (1 "采购入库") and an out type (2 "领用出库"), two units and two
@@ -55,29 +71,80 @@ protected:
         return std::unique_ptr<Tfrm_MasterDetail2>(bill);
     }
 
+    static db::Decimal dec(const char *text) { return db::Decimal::fromString(QString::fromLatin1(text)); }
+    static db::Decimal dec(const char16_t *text) { return db::Decimal::fromString(QString::fromUtf16(text)); }
+
     // A new empty line, as moving below the last line of the grid makes one
     // ("增加明细" opens the goods finder).
-    static void addLine(Tfrm_MasterDetail2 &w)
+    static void addLine(db::DataSet &lines)
     {
-        if (!w.qryDetail->isActive())
-            w.qryDetail->open();
-        w.qryDetail->append();
+        if (!lines.isActive())
+            lines.open();
+        lines.append();
+    }
+    static void addLine(Tfrm_MasterDetail2 &w) { addLine(*w.qryDetail); }
+
+    // A line of the goods bill in `lines`, its parts in the line fields of
+    // the bill's descriptor (a typed quantity takes the loose pieces),
+    // each where the line has it; posted.
+    static void fillLine(const bill::Descriptor &d, db::DataSet &lines, const Parts &p)
+    {
+        const bill::LineFields &f = d.lineFields;
+        const auto set = [&lines](const char16_t *field, const db::Value &v) {
+            if (field && lines.fieldIndex(field) >= 0)
+                lines.setValue(field, v);
+        };
+        set(u"GOODSID", p.goods);
+        if (d.quantity == bill::QuantityRule::Packages) {
+            set(f.packages, dec(p.packages));
+            set(f.perPackage, dec(p.perPackage));
+            set(f.loose, dec(p.loose));
+        } else {
+            set(f.quantity, dec(p.loose));
+        }
+        if (p.price)
+            set(f.price, dec(p.price));
+        lines.post();
     }
 
-    // A new bill in the window with the header's warehouse and type and
+    // The one entry of every bill test: the new bill of the document takes
+    // the header values (a field its master lacks is passed over), then one
+    // line per parts, by the field names of its descriptor, each line also
+    // taking `lineValues` where it has the field; not saved.
+    static void enterBill(BillDocument &doc, const Values &header, const QList<Parts> &lines,
+                          const Values &lineValues = {})
+    {
+        db::DataSet &m = doc.master();
+        for (const auto &[field, value] : header)
+            if (m.fieldIndex(field) >= 0)
+                m.setValue(field, value);
+        for (const Parts &p : lines) {
+            addLine(doc.lines());
+            for (const auto &[field, value] : lineValues)
+                if (doc.lines().fieldIndex(field) >= 0)
+                    doc.lines().setValue(field, value);
+            fillLine(doc.descriptor(), doc.lines(), p);
+        }
+    }
+    // The same in a window, its new bill made by "新增".
+    static void enterBill(Tfrm_MasterDetail2 &w, const Values &header, const QList<Parts> &lines,
+                          const Values &lineValues = {})
+    {
+        w.act_add->trigger();
+        enterBill(w.document(), header, lines, lineValues);
+    }
+
+    // A new stock bill in the window from warehouse 1 of the in/out type,
     // one line per (goods, loose quantity, price); not saved.
     static void enterBill(Tfrm_MasterDetail2 &w, int ioType, const QList<std::tuple<int, int, QString>> &lines)
     {
-        w.act_add->trigger();
-        w.qryMaster->setValue(u"STOREID", 1);
-        w.qryMaster->setValue(u"IOTYPEID", ioType);
+        QList<QByteArray> texts;
+        QList<Parts> parts;
         for (const auto &[goods, qty, price] : lines) {
-            addLine(w);
-            w.qryDetail->setValue(u"GOODSID", goods);
-            w.qryDetail->setValue(u"MODQTY", qty);
-            w.qryDetail->setValue(u"PRICE", db::Decimal::fromString(price));
-            w.qryDetail->post();
+            texts << QByteArray::number(qty) << price.toLatin1();
+            parts.append({"0", "0", texts[texts.size() - 2].constData(), texts.last().constData(), goods});
         }
+        enterBill(w, {{QStringLiteral("STOREID"), 1}, {QStringLiteral("IOTYPEID"), ioType}}, parts);
     }
 
     db::Decimal stock(int goods)

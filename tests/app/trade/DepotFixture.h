@@ -27,8 +27,6 @@ protected:
         execAccountSet(QStringLiteral("insert into BAS_EMP (EMPID, CODE, NAME) values (1, 'E1', '张三')"));
     }
 
-    static db::Decimal dec(const char *text) { return db::Decimal::fromString(QString::fromLatin1(text)); }
-
     // Stock put into a warehouse by an approved other receipt at 1.25:
     // quantity, weight (D_PAKAGE) and remainder.
     void receive(int goods, int store, const char *quantity, const char *weight = "0", const char *remainder = "0")

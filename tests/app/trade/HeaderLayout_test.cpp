@@ -54,13 +54,14 @@ QStringList cramped(const char *window, const Tfrm_MasterDetail2 &w)
 
 } // namespace
 
-// Each trade and money bill laid out at 1280 × 800 shows every header and
+// Every registered bill laid out at 1280 × 800 shows every header and
 // footer look-up as wide as its longest name and every label whole.
 TEST_F(HeaderLayoutTest, EveryHeaderBoxHoldsItsLongestNameAt1280By800)
 {
     QStringList faults;
-    for (const char *window : {"Tfrm_SaleOrder", "Tfrm_PurOrder", "Tfrm_SaleCH", "Tfrm_PurJH", "Tfrm_SaleTH",
-                               "Tfrm_PurTH", "Tfrm_payIn", "Tfrm_payOut", "Tfrm_paycheck"}) {
+    for (const bill::Descriptor *d : bill::descriptors()) {
+        const QByteArray name = d->type().windowClassText().toLatin1();
+        const char *window = name.constData();
         auto w = open(window);
         if (!w) {
             faults << QString::fromLatin1(window) + QStringLiteral(" does not open");

@@ -1,4 +1,5 @@
 #include "DepotFixture.h"
+#include "app/core/bases/BillDocument.h"
 #include "app/support/PreviewText.h"
 #include "platform/db/Decimal.h"
 
@@ -181,6 +182,66 @@ TEST_F(DepotChekTest, ApprovingPostsTheDifferencesAndUnapprovingTakesThemBack)
     w->act_Save->trigger();
     w->act_check->trigger();
     EXPECT_EQ(stock(1, 1).section(u'/', 0, 0), QStringLiteral("100"));
+}
+
+// The book stock follows the warehouse, through the stocktake's document
+// alone: a line counted before the warehouse is chosen has no book and
+// counts whole as a gain; choosing the warehouse reads its book (a loss of
+// 110), another warehouse its own; a line whose book was read under no
+// warehouse is read again by the save; approval leaves the count in stock.
+TEST_F(DepotChekTest, TheBookStockFollowsTheWarehouseThroughTheDocument)
+{
+    receive(1, 2, "30", "2", "6");
+    const bill::Descriptor *check = nullptr;
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == btCheck)
+            check = d;
+    ASSERT_TRUE(check);
+    BillDocument doc(*check, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    ASSERT_TRUE(doc.newBill().isDone());
+    db::DataSet &m = doc.master();
+    m.setValue(u"STOREID", db::Value());
+    m.setValue(u"IOTYPEID", 1);
+    db::DataSet &l = doc.lines();
+    l.append();
+    l.setValue(u"PAKAGEQTY", 12);
+    l.setValue(u"GOODSID", 1);
+    l.setValue(u"PRICE", dec("1.5"));
+    l.setValue(u"REALPAKAGE", dec("0"));
+    l.setValue(u"REALMODQTY", dec("10"));
+    l.post();
+    const auto line = [&l](const QStringList &fields) {
+        QStringList out;
+        for (const QString &f : fields)
+            out << (l.isNull(f) ? QString() : QString::number(l.value(f).toDecimal().toDouble()));
+        return out.join(u' ');
+    };
+    EXPECT_EQ(line(kBook + kCounted + kDifference), QStringLiteral("0 0 0 10 0 10 10 0 10"));
+
+    m.setValue(u"STOREID", 1);
+    EXPECT_EQ(line(kBook + kCounted + kDifference), QStringLiteral("120 10 0 10 0 10 -110 -10 10"));
+    EXPECT_EQ(l.value(u"AMOUNT").toDecimal(), dec("-165"));
+
+    m.setValue(u"STOREID", 2);
+    EXPECT_EQ(line(kBook + kCounted + kDifference), QStringLiteral("30 2 6 10 0 10 -20 -2 4"));
+
+    // A book read under no warehouse (as a line entered elsewhere would
+    // hold it): the save reads it under the bill's.
+    l.first();
+    l.edit();
+    l.setValue(u"STOREID", db::Value());
+    l.setValue(u"ACCQTY", dec("0"));
+    l.post();
+    ASSERT_TRUE(doc.save().isDone());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select cast(ACCQTY as integer) || '/' || cast(QUANTITY as integer) || "
+                                             "'/' || STOREID from DEPOT_CHECKDETAIL"))
+                  .toString(),
+              QStringLiteral("30/-20/2"));
+    ASSERT_TRUE(doc.approve().isDone());
+    EXPECT_EQ(stock(1, 2), QStringLiteral("10/0/10"));
+    EXPECT_EQ(stock(1, 1), QStringLiteral("120/10/0"));
 }
 
 TEST_F(DepotChekTest, TheListShowsTheNewestFirstAndFindsByCounter)

@@ -1,6 +1,7 @@
 #include <QComboBox>
 
 #include "DepotFixture.h"
+#include "app/core/bases/BillDocument.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/support/PreviewText.h"
 #include "platform/db/Decimal.h"
@@ -117,6 +118,46 @@ TEST_F(DepotInOutTest, ANewLineStartsAtOnePieceAtTheWarehousesDefaultPriceAndKee
     line.setValue(u"GOODSID", 2);
     EXPECT_EQ(line.value(u"F_WARECODE").toString(), QStringLiteral("G2"));
     EXPECT_EQ(line.value(u"PRICE").toDecimal(), dec("7.5"));
+}
+
+// A line's default price is the running cost of its goods in the sending
+// warehouse, as the posting moves them: a line added before the warehouse
+// takes the goods' purchase price, choosing the warehouse (or another, and
+// back) reads each line's cost there again, and the bill's amount is what
+// the ledger moves out.
+TEST_F(DepotInOutTest, ALinesPriceIsTheSendingWarehousesRunningCost)
+{
+    receive(2, 1, "30");
+    const bill::Descriptor *transfer = nullptr;
+    for (const bill::Descriptor *d : bill::descriptors())
+        if (d->billType == btTransfer)
+            transfer = d;
+    ASSERT_TRUE(transfer);
+    BillDocument doc(*transfer, bill::Context::current());
+    doc.generateStatements();
+    doc.openLists();
+    ASSERT_TRUE(doc.newBill().isDone());
+    db::DataSet &m = doc.master();
+    m.setValue(u"STOREID", db::Value());
+    m.setValue(u"INSTOREID", 2);
+    enterBill(doc, {}, {{"0", "0", "20", nullptr, 2}});
+    db::DataSet &l = doc.lines();
+    EXPECT_EQ(l.value(u"PRICE").toDecimal(), dec("2"));
+    m.setValue(u"STOREID", 1);
+    EXPECT_EQ(l.value(u"PRICE").toDecimal(), dec("1.25"));
+    EXPECT_EQ(l.value(u"AMOUNT").toDecimal(), dec("25"));
+    // The receiving warehouse holds none of it: the purchase price again.
+    m.setValue(u"INSTOREID", db::Value());
+    m.setValue(u"STOREID", 2);
+    EXPECT_EQ(l.value(u"PRICE").toDecimal(), dec("2"));
+    m.setValue(u"STOREID", 1);
+    m.setValue(u"INSTOREID", 2);
+    ASSERT_TRUE(doc.save().isDone());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AMOUNT from DEPOT_INOUT")).toDecimal(), dec("25"));
+    ASSERT_TRUE(doc.approve().isDone());
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AMOUNT from BAS_FULLBILL where BILLTYPE=26 and IOFLAG=-1"))
+                  .toDecimal(),
+              dec("25"));
 }
 
 TEST_F(DepotInOutTest, FindMatchesGoodsInsideTheirNamesAndCodesAndNumbersAsRanges)

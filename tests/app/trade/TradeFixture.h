@@ -5,16 +5,6 @@
 
 namespace billtest {
 
-// One line of a trade bill: packages, per package, loose pieces, price.
-struct Parts
-{
-    const char *packages;
-    const char *perPackage;
-    const char *loose;
-    const char *price;
-    int goods = 1;
-};
-
 // The bill fixture with traders and payment modes: customer 1 "C01" (客户甲,
 // department 1 and salesman 1), customer 2 "C02" (O'Neil, neither),
 // supplier 3 "V01" (厂商甲); payment mode 7 "转账" paying into account 2;
@@ -41,41 +31,26 @@ protected:
         execAccountSet(QStringLiteral("update BAS_WAREINF set CODE='G001', SPRICE=10 where GOODSID=1"));
     }
 
-    static db::Decimal dec(const char *text) { return db::Decimal::fromString(QString::fromLatin1(text)); }
-
-    // A line of the goods bill in `lines`, its parts in the line fields of
-    // the bill's descriptor; posted.
-    static void fillLine(const bill::Descriptor &d, db::DataSet &lines, const Parts &p)
+    // The header of a bill of the trader from the warehouse (0: none), paid
+    // by the payment mode (0: none) with the cash typed (none: left as the
+    // mode makes it), as far as the bill has those fields.
+    static Values traderHeader(int trader, int store, int payMode, const char *cash = nullptr)
     {
-        const bill::LineFields &f = d.lineFields;
-        lines.setValue(u"GOODSID", p.goods);
-        if (d.quantity == bill::QuantityRule::Packages) {
-            lines.setValue(f.packages, dec(p.packages));
-            lines.setValue(f.perPackage, dec(p.perPackage));
-            lines.setValue(f.loose, dec(p.loose));
-        } else {
-            lines.setValue(f.quantity, dec(p.loose));
-        }
-        lines.setValue(f.price, dec(p.price));
-        lines.post();
+        Values v{{QStringLiteral("TRADERID"), trader},
+                 {QStringLiteral("STOREID"), store ? db::Value(store) : db::Value()},
+                 {QStringLiteral("PAYMETHODID"), payMode ? db::Value(payMode) : db::Value()}};
+        if (cash)
+            v.append({QStringLiteral("PAYAMT"), dec(cash)});
+        return v;
     }
 
     // A new trade bill in the window for the trader, from warehouse 1, with
-    // the payment mode (0: none), the cash typed (none: left as the mode
-    // makes it) and one line per parts; not saved.
+    // the payment mode (0: none), the cash typed and one line per parts;
+    // not saved.
     static void enterTrade(Tfrm_MasterDetail2 &w, int trader, int payMode, const QList<Parts> &lines,
                            const char *cash = nullptr)
     {
-        w.act_add->trigger();
-        w.qryMaster->setValue(u"TRADERID", trader);
-        w.qryMaster->setValue(u"STOREID", 1);
-        w.qryMaster->setValue(u"PAYMETHODID", payMode ? db::Value(payMode) : db::Value());
-        if (cash)
-            w.qryMaster->setValue(u"PAYAMT", dec(cash));
-        for (const Parts &p : lines) {
-            addLine(w);
-            fillLine(w.descriptor(), *w.qryDetail, p);
-        }
+        enterBill(w, traderHeader(trader, 1, payMode, cash), lines);
     }
 
     db::Value master(const QString &table, const char *column)

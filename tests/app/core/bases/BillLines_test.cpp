@@ -242,7 +242,7 @@ TEST_F(BillLinesTest, TheStockOnHandMustCoverTheLinesOfEachGoodsAndWarehouseToge
                 doc->lines().post();
             }
         }
-        EXPECT_EQ(BillLines::stockShortage(kTyped, doc->master(), doc->lines()), c.shortOf);
+        EXPECT_EQ(BillLines::stockShortage(doc->context().dm, kTyped, doc->master(), doc->lines()), c.shortOf);
     }
 }
 
@@ -255,10 +255,10 @@ TEST_F(BillLinesTest, TheFirstLineBelowItsGoodsReferencePriceIsFound)
     line(*doc, 1, "1", nullptr);
     line(*doc, 0, "1", "1");
     line(*doc, 1, "1", "10");
-    EXPECT_EQ(BillLines::belowReferencePrice(kTyped, doc->lines()), std::nullopt);
+    EXPECT_EQ(BillLines::belowReferencePrice(doc->context().dm, kTyped, doc->lines()), std::nullopt);
     line(*doc, 1, "1", "9.99");
     line(*doc, 1, "1", "1");
-    EXPECT_EQ(BillLines::belowReferencePrice(kTyped, doc->lines()), 4);
+    EXPECT_EQ(BillLines::belowReferencePrice(doc->context().dm, kTyped, doc->lines()), 4);
 }
 
 // The header: a new bill starts from the rows in use and the boxes'

@@ -333,3 +333,30 @@ TEST_F(FindWareInfoTest, TheOtherReceiptTakesLinesFromTheFinderAndSavesThem)
     Tfrm_findWareInfo::instance()->btnQuit->click();
     EXPECT_EQ(w->focusWidget(), w->DBLookupComboboxEh1);
 }
+
+// A stock bill's finder proposes the goods' running cost in the bill's
+// warehouse (the sending one of a transfer), as the posting moves them;
+// without a warehouse, the goods' cost price.
+TEST_F(FindWareInfoTest, AStockBillsPriceIsTheRunningCostInItsWarehouse)
+{
+    execAccountSet(QStringLiteral("update BAS_WAREINF set PPRICE=2, FINPRICE=2 where GOODSID=1"));
+    execAccountSet(QStringLiteral("insert into DEPOT_OTHERIN (BILLID, BILLCODE, BILLDATE, BILLSTATE, BILLKIND, STOREID, "
+                                  "IOTYPEID, OPID) values (1, 'RK1', current_date, 0, 1, 1, 1, 1)"));
+    execAccountSet(QStringLiteral("insert into DEPOT_OTHERINDETAIL (BILLID, ITEMNO, GOODSID, STOREID, QUANTITY, D_PAKAGE, "
+                                  "MODQTY, PRICE, AMOUNT) values (1, 1, 1, 1, 20, 0, 0, 1.25, 25)"));
+    execAccountSet(QStringLiteral("update DEPOT_OTHERIN set BILLSTATE=1 where BILLID=1"));
+    for (const auto &[store, expected] : {std::pair{1, dec(u"1.25")}, std::pair{0, dec(u"2")}}) {
+        SCOPED_TRACE(store);
+        StandInBill bill = standIn();
+        bill.master = std::make_unique<db::DataSet>(dataModule->dbDemo());
+        bill.master->setSelectSql(QStringLiteral("select BILLID, STOREID from DEPOT_INOUT where 1=0"));
+        bill.master->setCachedUpdates(true);
+        bill.master->open();
+        bill.master->insert();
+        if (store)
+            bill.master->setValue(u"STOREID", store);
+        Tfrm_findWareInfo *f = call(bill, btTransfer);
+        type(f->edtCode, QStringLiteral("G01"));
+        EXPECT_EQ(box(f->edtPrice), expected);
+    }
+}

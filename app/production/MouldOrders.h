@@ -2,26 +2,14 @@
 
 #include <array>
 
-#include "app/core/bases/Tfrm_MasterDetail2.h"
+#include "app/core/bases/BillDocument.h"
 
 // What the customer's mould order and the order placed with a mould maker
 // share: a bill of moulds that moves no stock and that nothing completes.
-// Its lines come from the goods finder alone (the goods' code and name are
-// read-only in the grid), carry a JPEG picture and the dates the mould (and,
-// in the customer's order, the sample board) is due, shown as
-// "2024年03月05日"; its remark is a whole number.
-class MouldOrderWindow : public Tfrm_MasterDetail2
-{
-    Q_OBJECT
-public:
-    MouldOrderWindow(QWidget *owner, const bill::Descriptor &descriptor);
-
-    void InitWindow(int billId) override;
-    void SetNumberFormats() override;
-    void RefreshActionStates() override;
-    void act_SetExecute() override;
-};
-
+// Its lines come from the goods finder alone ("增加明细"; the goods' code and
+// name are read-only in the grid), carry a JPEG picture and the dates the
+// mould (and, in the customer's order, the sample board) is due, shown as
+// "2024年03月05日"; its remark is a whole number; it has no column settings.
 namespace mouldorder {
 
 // A save walks the lines in grid order: the first line without the mould's
@@ -56,7 +44,7 @@ constexpr auto findFields(const char16_t *traderLabel, const char16_t *traderCho
 {
     using K = bill::FindField::Kind;
     constexpr const char16_t *onLines = u" and billid in (select billid from %LINES% where %1)";
-    std::array<bill::FindField, Board ? 14 : 12> f{};
+    std::array<bill::FindField, Board ? 13 : 11> f{};
     std::size_t i = 0;
     f[i++] = {traderLabel, K::Choice, u" and traderid in (select traderid from BAS_COMPANY where name=?)", nullptr,
               false, traderChoices};
@@ -80,32 +68,31 @@ constexpr auto findFields(const char16_t *traderLabel, const char16_t *traderCho
     return f;
 }
 
-// The descriptor of a mould order: all master columns, no amount, payment
-// mode, warehouse or cash; lines of typed quantity and price without goods
-// defaults (the finder proposes them); a whole-number remark.
-constexpr bill::Descriptor descriptor(int billType, std::span<const bill::Lookup> lookups,
-                                      std::span<const bill::ListColumn> list, std::span<const bill::LineColumn> lines,
-                                      std::span<const bill::HeaderEdit> edits, const char16_t *defaultTrader,
-                                      std::span<const bill::FindField> find, const char16_t *printHeaderFields,
-                                      const bill::Rules *rules)
+// The date a line's mould (or sample board) is due, as the lines show it.
+inline constexpr const char16_t *kDueDateFormat = u"yyyy年mm月dd日";
+
+// The descriptor of a mould order: the window gives the bill type, trader
+// lookup, lists, lines, header boxes, the trader in use, find, print columns
+// and rules; this presets all master columns, no amount, payment mode,
+// warehouse or cash; lines of typed quantity and price without goods
+// defaults (the finder proposes them), no goods finder on Shift+F1, the
+// trader's card in the lines' menu, a whole-number remark and no column
+// settings.
+constexpr bill::Descriptor descriptor(bill::Descriptor d)
 {
-    return {.billType = billType,
-            .masterColumns = u"a.*",
-            .lookups = lookups,
-            .listColumns = list,
-            .lineColumns = lines,
-            .edits = edits,
-            .defaults = {defaultTrader},
-            .lineZeroFields = nullptr,
-            .masterZeroFields = nullptr,
-            .lineFromMaster = nullptr,
-            .defaultPriceKind = -1,
-            .goodsTextsOnly = true,
-            .find = find,
-            .lineMenu = {.trader = true},
-            .printHeaderFields = printHeaderFields,
-            .wholeNumberRemark = true,
-            .rules = rules};
+    using D = bill::Descriptor;
+    using bill::preset;
+    preset(d, &D::masterColumns, u"a.*");
+    preset(d, &D::lineZeroFields, nullptr);
+    preset(d, &D::masterZeroFields, nullptr);
+    preset(d, &D::lineFromMaster, nullptr);
+    preset(d, &D::defaultPriceKind, -1);
+    preset(d, &D::goodsTextsOnly, true);
+    preset(d.lineMenu, &bill::LineMenu::findGoods, bill::LineMenu::FindGoods::None);
+    preset(d.lineMenu, &bill::LineMenu::trader, true);
+    preset(d, &D::wholeNumberRemark, true);
+    preset(d, &D::columnSettings, false);
+    return d;
 }
 
 } // namespace mouldorder
