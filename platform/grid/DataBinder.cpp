@@ -296,6 +296,12 @@ void DataBinder::write(const Binding &b, const QVariant &value)
             m_dataSet->setValue(b.field, db::Value());
         }
         m_showing = false;
+        // What the value brought into other fields (a trader's department
+        // and salesman) shows at once; the control being typed in is left
+        // as it is.
+        for (Binding *other : std::as_const(m_bindings))
+            if (other != &b)
+                show(*other);
     } catch (const db::DbError &) {
         // A value the field does not take: the control shows the field again.
         m_showing = false;

@@ -823,6 +823,9 @@ void Tfrm_MasterDetail2::act_unCheckExecute()
 
 bool Tfrm_MasterDetail2::stateChanged(const bill::Outcome &outcome)
 {
+    // The bill was read again: what the window shows beside its fields (a
+    // trader's advance balance) follows the figures the approval changed.
+    DataAfterScroll();
     ShowBillState();
     if (!tell(outcome))
         return false;
