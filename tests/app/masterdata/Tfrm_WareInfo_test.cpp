@@ -129,7 +129,7 @@ TEST_F(GoodsListTest, AddAndEditOpenTheGoodsDialogOnTheList)
 // (the new goods among them when they are of it).
 TEST_F(GoodsListTest, AfterABulkCreationTheListShowsWhatItShowedWithTheNewGoods)
 {
-    auto runBulk = [&](const char *prefix, int type) {
+    auto runBulk = [&](const char *prefix, int goodsType) {
         onModal<Tfrm_WareinfoMany>([&](Tfrm_WareinfoMany *d) {
             d->edtPrefix->setText(QString::fromLatin1(prefix));
             d->edtBody->setText(QStringLiteral("1"));
@@ -137,7 +137,7 @@ TEST_F(GoodsListTest, AfterABulkCreationTheListShowsWhatItShowedWithTheNewGoods)
             type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("批量货"));
             d->dsMaster()->setValue(u"COSTTYPE", 1);
             d->dsMaster()->setValue(u"UNITID", 1);
-            d->dsMaster()->setValue(u"GDTYPEID", type);
+            d->dsMaster()->setValue(u"GDTYPEID", goodsType);
             d->saveCloseClick();
         });
         list->act_addManyExecute();

@@ -7,7 +7,7 @@
 
 #include "ProductionStockFixture.h"
 #include "app/core/bases/BillFindPanel.h"
-#include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridProxyModel.h"
