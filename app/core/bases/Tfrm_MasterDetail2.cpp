@@ -604,6 +604,12 @@ void Tfrm_MasterDetail2::SetNumberFormats()
 
 void Tfrm_MasterDetail2::loadLines() { m_document->loadLines(); }
 
+void Tfrm_MasterDetail2::ForgetBillParts()
+{
+    for (db::DataSet *lines : m_document->allLines())
+        lines->close();
+}
+
 void Tfrm_MasterDetail2::setLinesWritable(bool on) { DBGridEh1->setReadOnly(!on); }
 
 void Tfrm_MasterDetail2::clipboard(int operation)

@@ -244,6 +244,7 @@ void Tfrm_baseDanJu::FilterToBill(int billId)
     if (billId == 0 || EditState == esEdit || EditState == esInsert)
         return;
     qryMaster->close();
+    ForgetBillParts();
     // Read by its key, not looked for among the bills listed: a drill-down
     // may name a bill older than the list's first page. Read afresh also
     // when the window shows that bill already: another window may have
