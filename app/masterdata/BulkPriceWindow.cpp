@@ -87,6 +87,7 @@ BulkPriceWindow::BulkPriceWindow(QWidget *owner, const Config &config) : QWidget
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(text(config.className).mid(1));
+    grid::DataGrid::setWindowClassName(this, text(config.className));
     setWindowTitle(text(config.caption));
     Tfrm_Base0003 &dm = *appContext().dataModule();
     qryWare = new db::DataSet(dm.dbDemo(), this);

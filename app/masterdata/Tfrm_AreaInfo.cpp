@@ -1,3 +1,4 @@
+#include "app/core/kit/OpenerHooks.h"
 #include "app/masterdata/Tfrm_AreaInfo.h"
 
 #include <QHBoxLayout>
@@ -125,12 +126,7 @@ void Tfrm_AreaInfo::buildLayout()
     btnEdit->setObjectName(QStringLiteral("btnEdit"));
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnEdit, &QPushButton::clicked, this, [this] { PopupUnder(PM001, btnEdit); });
-    connect(btnClose, &QPushButton::clicked, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(btnClose, &QPushButton::clicked, this, [this] { CloseChildWindow(this); });
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnEdit);
     bar->addStretch();
@@ -208,12 +204,7 @@ bool Tfrm_AreaInfo::checkTreeRights()
     if (CommandBoundary::run([&] { CheckRights(ModuleCode, targets); }))
         return true;
     // Closed once the opener has placed the window.
-    QTimer::singleShot(0, this, [this] {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    QTimer::singleShot(0, this, [this] { CloseChildWindow(this); });
     return false;
 }
 

@@ -38,8 +38,10 @@ using Footer = grid::FooterType;
     u"COSTTYPE,VALIDDATES,HIGHPRICE,LOWPRICE,PPRICE,SPRICE,STATUS,TRADERID,UINT2,U1U2RATE,PerNum,remark,weight,"       \
     u"topqty,downqty,addprice,addpricerate FROM  BAS_WAREINF where Goodsid>0 "
 
-// The list opened with no goods, for adding to it before any type is chosen.
-constexpr const char *kEmptyList = "select * from bas_wareinf where GOODSID<0";
+// The list with no goods, as it opens and for adding to it before any type
+// is chosen. It asks for a key range the index answers at once (a constant
+// false condition would have the server read every goods).
+constexpr const char16_t *kEmptyList = GOODS_HEAD u" and GOODSID<0";
 constexpr const char16_t *kHead = GOODS_HEAD;
 constexpr const char16_t *kOrder = u" order by strLen(code) asc,code asc";
 
@@ -68,10 +70,8 @@ constexpr Tfrm_Baseabc::Column kColumns[] = {
 };
 
 // Opens on no goods: the list fills when a type is clicked or a filter runs.
-// The empty list asks for a key range the index answers at once (a constant
-// false condition would have the server read every goods).
-constexpr Tfrm_Baseabc::Descriptor kList{GOODS_HEAD u" and GOODSID<0", u"BAS_WAREINF", u"GOODSID", u"Code", u"3001",
-                                         kColumns, u"Tfrm_WareInfoaddtion"};
+constexpr Tfrm_Baseabc::Descriptor kList{kEmptyList, u"BAS_WAREINF", u"GOODSID", u"Code", u"3001", kColumns,
+                                         u"Tfrm_WareInfoaddtion"};
 #undef GOODS_HEAD
 
 } // namespace
@@ -169,7 +169,7 @@ void Tfrm_WareInfo::openEmpty()
 {
     if (viewFDB->isActive())
         return;
-    viewFDB->setSelectSql(QLatin1String(kEmptyList));
+    viewFDB->setSelectSql(QString::fromUtf16(kEmptyList));
     viewFDB->open();
 }
 
@@ -196,8 +196,10 @@ void Tfrm_WareInfo::act_addManyExecute()
         ~Refresh()
         {
             CommandBoundary::run([this] {
-                // A list opened empty for the run shows all goods after it.
-                if (list->viewFDB->selectSql() == QLatin1String(kEmptyList))
+                // A list that showed no goods shows all of them after the
+                // run; one that showed a type or a filter shows it again,
+                // the new goods among them where they belong.
+                if (list->viewFDB->selectSql() == QStringView(kEmptyList))
                     list->reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
                 else
                     list->act_refExecute();

@@ -1,3 +1,4 @@
+#include "app/core/kit/OpenerHooks.h"
 #include "app/messaging/Tfrm_smsMain.h"
 
 #include <QAction>
@@ -115,12 +116,7 @@ Tfrm_smsMain::Tfrm_smsMain(QWidget *, int)
     });
     CommandBoundary::connect(tools->addAction(QStringLiteral("个人信息设置")), &QAction::triggered, this,
                              [this] { showSettings(); });
-    connect(tools->addAction(QStringLiteral("退出")), &QAction::triggered, this, [this] {
-        if (parentWidget())
-            parentWidget()->close();
-        else
-            close();
-    });
+    connect(tools->addAction(QStringLiteral("退出")), &QAction::triggered, this, [this] { CloseChildWindow(this); });
 
     buildNavigation();
     for (Page page : {InboxPage, DraftPage, SentPage, LogPage})

@@ -207,6 +207,17 @@ void Attachment::cancelOperation() noexcept
     h->cancelOperation(&st, fb_cancel_raise);
 }
 
+void Attachment::clearPendingCancel() noexcept
+{
+    Firebird::IAttachment *h = m_state->handle;
+    if (!h || m_state->lost)
+        return;
+    for (const int option : {fb_cancel_disable, fb_cancel_enable}) {
+        fb::Status st;
+        h->cancelOperation(&st, option);
+    }
+}
+
 void Attachment::dropDatabase()
 {
     Firebird::IAttachment *h = m_state->live();

@@ -94,6 +94,10 @@ public:
     // destroyed meanwhile. Nothing running, or a closed attachment: nothing
     // happens.
     void cancelOperation() noexcept;
+    // Drops a cancel that reached the server while nothing ran: the server
+    // keeps such a cancel and would stop the next statement with it. Called
+    // on the attachment's own thread, between statements.
+    void clearPendingCancel() noexcept;
 
     // Internal: the shared state that transactions and statements hold.
     [[nodiscard]] const std::shared_ptr<AttachmentState> &state() const { return m_state; }

@@ -195,7 +195,7 @@ void DataBinder::refresh()
         show(*b);
 }
 
-void DataBinder::show(Binding &b)
+void DataBinder::show(Binding &b, bool enable)
 {
     m_showing = true;
     QVariant v;
@@ -211,7 +211,8 @@ void DataBinder::show(Binding &b)
         QWidget *control = p;
         if (!control)
             continue;
-        control->setEnabled(usable || control->property("alwaysEnabled").toBool());
+        if (enable)
+            control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
             // A line takes no more characters than its column holds.
             if (const int max = textLength(m_dataSet, b.field); max > 0 && e->maxLength() > max)
@@ -296,6 +297,12 @@ void DataBinder::write(const Binding &b, const QVariant &value)
             m_dataSet->setValue(b.field, db::Value());
         }
         m_showing = false;
+        // What the value brought into other fields (a trader's department
+        // and salesman) shows at once; the control being typed in is left
+        // as it is, and what the window enabled or disabled stays so.
+        for (Binding *other : std::as_const(m_bindings))
+            if (other != &b)
+                show(*other, false);
     } catch (const db::DbError &e) {
         // A value the field does not take: the control shows the field again;
         // a number beyond the field's range is told, not dropped in silence.

@@ -58,7 +58,9 @@ Q_SIGNALS:
 private:
     struct Binding;
     void connectDataSet();
-    void show(Binding &b);
+    // Shows the field's value in the binding's controls and, unless told
+    // not to, enables them as the field allows.
+    void show(Binding &b, bool enable = true);
     void write(const Binding &b, const QVariant &value);
     [[nodiscard]] bool isEditing() const;
 

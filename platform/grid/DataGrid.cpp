@@ -35,8 +35,9 @@ DataGrid::LayoutHook &restoreHook()
     return hook;
 }
 
-// Group rows in bold on a tinted background, over whatever delegate draws
-// the data rows.
+// The grid's own delegate, for the columns no kind's delegate takes: group
+// rows in bold on a tinted background, and editors that keep what they
+// opened with (DelegateRegistry::rememberOpening).
 class GroupRowDelegate : public QStyledItemDelegate
 {
 public:
@@ -53,6 +54,11 @@ public:
                                 ? QColor(0xE8, 0xEE, 0xF8)
                                 : QColor(0xF4, 0xF4, 0xF4);
         QStyledItemDelegate::paint(painter, o, index);
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        DelegateRegistry::rememberOpening(editor);
     }
 };
 
@@ -80,6 +86,8 @@ void setValueKind(const GridProxyModel &proxy, const GridColumn &col, int column
         return;
     }
 }
+
+constexpr char kWindowClass[] = "gridWindowClass";
 
 } // namespace
 
@@ -173,6 +181,7 @@ DataGrid::DataGrid(QWidget *parent)
     : QTableView(parent), m_proxy(new GridProxyModel(this)), m_footer(new FooterBar(this)), m_filterRow(new FilterRow(this))
 {
     setModel(m_proxy);
+    setItemDelegate(new GroupRowDelegate(this));
     setSelectionBehavior(SelectRows);
     setSelectionMode(SingleSelection);
     setAlternatingRowColors(true);
@@ -676,7 +685,16 @@ QString DataGrid::layoutName() const
         }
         own = QStringLiteral("DataGrid%1").arg(n);
     }
-    return (f ? QString::fromLatin1(f->metaObject()->className()) : QString()) + path.join(QString()) + own;
+    QString windowClass;
+    if (f)
+        windowClass = f->property(kWindowClass).isValid() ? f->property(kWindowClass).toString()
+                                                          : QString::fromLatin1(f->metaObject()->className());
+    return windowClass + path.join(QString()) + own;
+}
+
+void DataGrid::setWindowClassName(QWidget *window, const QString &className)
+{
+    window->setProperty(kWindowClass, className);
 }
 
 void DataGrid::setLayoutHooks(LayoutHook save, LayoutHook restore)
@@ -748,6 +766,12 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::commitData(QWidget *editor)
+{
+    if (!DelegateRegistry::isUntouched(editor))
+        QTableView::commitData(editor);
 }
 
 void DataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)

@@ -95,8 +95,12 @@ public:
     // The visible columns, every row (reading all) and the footer, as shown.
     [[nodiscard]] GridSnapshot snapshot(const std::function<bool(int)> &progress = {});
 
-    // Stored layouts.
+    // Stored layouts. A grid's layout name begins with its window's class
+    // name: the C++ class, or the name set here on a window whose one C++
+    // class serves several window classes (each report of the report table),
+    // before its grids save or restore.
     [[nodiscard]] QString layoutName() const;
+    static void setWindowClassName(QWidget *window, const QString &className);
     void setLayoutName(const QString &name) { m_layoutName = name; }
     using LayoutHook = std::function<void(DataGrid &)>;
     static void setLayoutHooks(LayoutHook save, LayoutHook restore);
@@ -128,6 +132,8 @@ protected:
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // An editor left as it opened writes nothing back.
+    void commitData(QWidget *editor) override;
     void showEvent(QShowEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -5,15 +5,41 @@
 #include <QtCore/QRegularExpression>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QRegularExpressionValidator>
+#include <QtCore/QMetaProperty>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QStyledItemDelegate>
+
+#include "platform/db/Decimal.h"
+#include "platform/ui/DateBox.h"
 
 namespace grid {
 
 namespace {
+
+constexpr char kOpening[] = "gridEditorOpening";
+
+QVariant userValue(const QWidget *editor)
+{
+    const QMetaProperty p = editor->metaObject()->userProperty();
+    return p.isValid() ? p.read(editor) : QVariant();
+}
+
+// The number as the cell shows it, without group separators, so that it can
+// be edited; a cell whose text is more than a number (a unit after it)
+// edits the exact value.
+QString numberText(const QModelIndex &index)
+{
+    QString shown = index.data(Qt::DisplayRole).toString().trimmed();
+    shown.remove(QLatin1Char(','));
+    if (shown.isEmpty() || db::Decimal::parse(shown))
+        return shown;
+    const QVariant v = index.data(Qt::EditRole);
+    if (v.userType() == qMetaTypeId<db::Decimal>())
+        return v.value<db::Decimal>().toString();
+    return v.isNull() ? QString() : v.toString();
+}
 
 // Exact decimal text in, the model converts it to the field's type.
 class DecimalDelegate : public QStyledItemDelegate
@@ -30,8 +56,8 @@ public:
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const QVariant v = index.data(Qt::EditRole);
-        static_cast<QLineEdit *>(editor)->setText(v.isNull() ? QString() : v.toString());
+        static_cast<QLineEdit *>(editor)->setText(numberText(index));
+        DelegateRegistry::rememberOpening(editor);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -54,19 +80,20 @@ public:
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        auto *edit = new QDateEdit(parent);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        return edit;
+        return new ui::DateBox(parent);
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const QDate d = index.data(Qt::EditRole).toDate();
-        static_cast<QDateEdit *>(editor)->setDate(d.isValid() ? d : QDate::currentDate());
+        auto *box = static_cast<ui::DateBox *>(editor);
+        box->setValue(index.data(Qt::EditRole).toDate());
+        // Typing starts at the year and runs through the date as written.
+        box->setCurrentSection(QDateTimeEdit::YearSection);
+        DelegateRegistry::rememberOpening(editor);
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        model->setData(index, static_cast<QDateEdit *>(editor)->date(), Qt::EditRole);
+        const QDate d = static_cast<ui::DateBox *>(editor)->value();
+        model->setData(index, d.isValid() ? QVariant(d) : QVariant(), Qt::EditRole);
     }
 };
 
@@ -134,6 +161,20 @@ QAbstractItemDelegate *DelegateRegistry::create(ColumnKind kind, QObject *parent
 {
     const Factory f = factories().value(int(kind));
     return f ? f(parent) : nullptr;
+}
+
+void DelegateRegistry::rememberOpening(QWidget *editor)
+{
+    if (editor)
+        editor->setProperty(kOpening, QVariant::fromValue(userValue(editor)));
+}
+
+bool DelegateRegistry::isUntouched(const QWidget *editor)
+{
+    if (!editor)
+        return false;
+    const QVariant opening = editor->property(kOpening);
+    return opening.isValid() && opening.value<QVariant>() == userValue(editor);
 }
 
 } // namespace grid

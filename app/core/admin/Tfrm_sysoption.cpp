@@ -1,3 +1,4 @@
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/admin/Tfrm_sysoption.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
@@ -470,8 +470,5 @@ QWidget *Tfrm_sysoption::optionControl(const QString &name) const
 
 void Tfrm_sysoption::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    CloseChildWindow(this);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
+#include "platform/grid/DelegateRegistry.h"
 #include "platform/ui/LookupComboBox.h"
 
 LookupCellDelegate::LookupCellDelegate(QObject *parent, ListFactory list)
@@ -57,6 +58,7 @@ void LookupCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index
 {
     auto *box = static_cast<ui::LookupComboBox *>(editor);
     box->setEditText(index.data(Qt::DisplayRole).toString());
+    grid::DelegateRegistry::rememberOpening(box);
 }
 
 void LookupCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const

@@ -150,19 +150,28 @@ void ReportQueryJob::run()
                 break;
             request = std::move(*shared->next);
             shared->next.reset();
-            shared->runningSerial = request.serial;
         }
         try {
             if (!connection || !connection->isOpen())
                 connect();
+            // A cancel meant for an earlier find that reached the server
+            // after that find had ended would stop this one: it is dropped
+            // while no find runs, so nothing else sends one meanwhile.
+            connection->clearPendingCancel();
+            {
+                std::lock_guard guard(shared->lock);
+                shared->runningSerial = request.serial;
+            }
             find(*connection, request.serial, request.options, request.query);
         } catch (const db::DbError &e) {
             bool cancelled;
             {
                 std::lock_guard guard(shared->lock);
+                shared->runningSerial = 0;
+                // Only a newer find or the operator stops a find; any other
+                // failure, a cancel by the server included, is told.
                 cancelled = shared->cancelledUpTo >= request.serial;
             }
-            cancelled = cancelled || e.hasEngineCode(db::DbError::Cancelled);
             deliver(request.serial, [this, e, cancelled] {
                 m_running = false;
                 Q_EMIT failed(e, cancelled);
@@ -174,8 +183,6 @@ void ReportQueryJob::run()
                 connection.reset();
             }
         }
-        std::lock_guard guard(shared->lock);
-        shared->runningSerial = 0;
     }
     std::lock_guard guard(shared->lock);
     shared->attachment = nullptr;
@@ -227,6 +234,11 @@ void ReportQueryJob::find(db::Attachment &attachment, quint64 serial, const db::
     if (!batch.empty())
         deliver(serial, [this, rows = std::move(batch)]() mutable { Q_EMIT rowsReady(rows); });
     tr.rollback(); // nothing was written
+    {
+        // Ended: from here on nobody asks the server to stop it.
+        std::lock_guard guard(shared->lock);
+        shared->runningSerial = 0;
+    }
     deliver(serial, [this] {
         m_running = false;
         Q_EMIT finished();

@@ -36,6 +36,11 @@ class Attachment;
 // ones at once, the rest in growing batches) and the end arrive as signals on
 // the thread that made the job, and only those of the latest find.
 //
+// A find is stopped only by a newer find or by cancel(): a find counts as
+// running until just before its end is signalled, and a cancel that reached
+// the server after its find had ended is dropped before the next one runs.
+// Any other failure arrives as failed() with cancelled false.
+//
 // Destroying the job stops what runs and waits for the worker.
 class ReportQueryJob : public QObject
 {

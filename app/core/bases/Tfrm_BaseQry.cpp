@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppError.h"
 #include "app/core/bases/CheckRights.h"
 #include "app/core/kit/CommandBoundary.h"
@@ -125,6 +126,8 @@ Tfrm_BaseQry::Tfrm_BaseQry(QWidget *owner, const ReportDescriptor &record) : QWi
     if (name.startsWith(u'T'))
         name.remove(0, 1);
     setObjectName(name);
+    // Each report keeps its own column layout.
+    grid::DataGrid::setWindowClassName(this, text(record.className));
     setWindowTitle(text(record.caption));
     ReportCode = text(record.reportId);
     setAutoFillBackground(true);
@@ -180,7 +183,7 @@ void Tfrm_BaseQry::buildActions()
         onCommand(action, &QAction::triggered, [this, handler] { (this->*handler)(); });
     onCommand(act_priew, &QAction::triggered, [this] { PrintReport(1); });
     onCommand(act_print, &QAction::triggered, [this] { PrintReport(2); });
-    connect(act_close, &QAction::triggered, this, &QWidget::close);
+    connect(act_close, &QAction::triggered, this, [this] { CloseChildWindow(this); });
 }
 
 void Tfrm_BaseQry::buildToolBar()

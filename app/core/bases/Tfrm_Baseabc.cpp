@@ -16,6 +16,7 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/StandardActions.h"
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -136,7 +137,7 @@ void Tfrm_Baseabc::buildActions()
     bind(EditPaste1, &Tfrm_Baseabc::EditPaste1Execute);
     onCommand(act_priew, &QAction::triggered, [this] { PrintList(1); });
     onCommand(act_print, &QAction::triggered, [this] { PrintList(2); });
-    connect(act_close, &QAction::triggered, this, &QWidget::close);
+    connect(act_close, &QAction::triggered, this, [this] { CloseChildWindow(this); });
 
     auto menuItem = [this](QAction *action, const QString &caption) { return MenuItemFor(action, caption, this); };
     PopupMenu1 = new QMenu(this);

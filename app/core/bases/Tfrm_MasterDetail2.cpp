@@ -627,6 +627,12 @@ void Tfrm_MasterDetail2::SetNumberFormats()
 
 void Tfrm_MasterDetail2::loadLines() { m_document->loadLines(); }
 
+void Tfrm_MasterDetail2::ForgetBillParts()
+{
+    for (db::DataSet *lines : m_document->allLines())
+        lines->close();
+}
+
 void Tfrm_MasterDetail2::setLinesWritable(bool on) { DBGridEh1->setReadOnly(!on); }
 
 void Tfrm_MasterDetail2::clipboard(int operation)
@@ -858,6 +864,9 @@ void Tfrm_MasterDetail2::act_unCheckExecute()
 
 bool Tfrm_MasterDetail2::stateChanged(const bill::Outcome &outcome)
 {
+    // The bill was read again: what the window shows beside its fields (a
+    // trader's advance balance) follows the figures the approval changed.
+    DataAfterScroll();
     ShowBillState();
     if (!tell(outcome))
         return false;

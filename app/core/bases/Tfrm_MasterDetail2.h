@@ -132,6 +132,8 @@ public:
     virtual void act_refExecute();
 
 protected:
+    // The lines are read again with the bill.
+    void ForgetBillParts() override;
     grid::DataGrid *editGrid() const override { return DBGridEh1; }
     // A bill with changes not saved asks "该记录没有保存，是否保存？": No drops
     // them, Yes saves, and a save refused keeps the window open.

@@ -14,6 +14,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/StandardActions.h"
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
@@ -128,7 +129,7 @@ void Tfrm_baseDanJu::buildActions()
         if (qryMaster->isActive())
             qryMaster->last();
     });
-    connect(act_close, &QAction::triggered, this, &QWidget::close);
+    connect(act_close, &QAction::triggered, this, [this] { CloseChildWindow(this); });
 
     exportMenu = new QMenu(QStringLiteral("导出"), this);
     exportMenu->addActions({actexportExcel, actExportWord, actexporthtm, actexportTxt});
@@ -242,12 +243,13 @@ void Tfrm_baseDanJu::FilterToBill(int billId)
 {
     if (billId == 0 || EditState == esEdit || EditState == esInsert)
         return;
-    if (qryMaster->isActive() && qryMaster->selectSql() == m_oneBillSql
-        && qryMaster->param(QStringLiteral("BILLID")).toInt() == billId)
-        return;
     qryMaster->close();
+    ForgetBillParts();
     // Read by its key, not looked for among the bills listed: a drill-down
-    // may name a bill older than the list's first page.
+    // may name a bill older than the list's first page. Read afresh also
+    // when the window shows that bill already: another window may have
+    // changed what the database computes for it (returned quantities,
+    // settled amounts).
     qryMaster->setSelectSql(m_oneBillSql);
     qryMaster->setParam(QStringLiteral("BILLID"), billId);
     qryMaster->open();

@@ -91,6 +91,9 @@ public:
     // The list narrowed to one bill, read from the database whether or not
     // the list's first page holds it.
     void FilterToBill(int billId) override;
+    // Drops what the window holds of a bill besides its header (its lines),
+    // so that the bill read again reads them afresh.
+    virtual void ForgetBillParts() {}
 
     // Handlers.
     virtual void act_findExecute();

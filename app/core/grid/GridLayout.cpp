@@ -140,7 +140,11 @@ void RestoreGridLayout(grid::DataGrid &grid, const QString &key)
     const int frozen = grid.frozenColumns();
     grid.setFrozenColumns(0);
     const db::DataSet *dataSet = grid.dataSet();
-    const bool open = dataSet ? dataSet->state() != db::DataSet::State::Inactive : grid.sourceModel() != nullptr;
+    // A model without columns yet (a report before its first find) is
+    // checked against the grid's own columns instead.
+    const bool noModelColumns = !dataSet && grid.sourceModel() && grid.sourceModel()->columnCount() == 0;
+    const bool open = dataSet ? dataSet->state() != db::DataSet::State::Inactive
+                              : grid.sourceModel() != nullptr && !noModelColumns;
     // A grid not laid out yet has no width to cut columns to.
     const bool sized = grid.isVisible() || grid.testAttribute(Qt::WA_Resized);
     const int maxWidth = grid.width() - 6;
@@ -157,6 +161,8 @@ void RestoreGridLayout(grid::DataGrid &grid, const QString &key)
         for (int c = 0; c < columns.size() && at < 0; ++c)
             if (columns.at(c).fieldName.compare(field, Qt::CaseInsensitive) == 0)
                 at = c;
+        if (at < 0 && noModelColumns)
+            continue;
         if (at < 0) {
             columns.append(grid::GridColumn{});
             at = int(columns.size()) - 1;

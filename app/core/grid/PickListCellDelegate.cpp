@@ -56,6 +56,7 @@ void PickListCellDelegate::setEditorData(QWidget *editor, const QModelIndex &ind
 {
     const QVariant v = index.data(Qt::EditRole);
     static_cast<QComboBox *>(editor)->setCurrentText(v.isNull() ? QString() : v.toString());
+    grid::DelegateRegistry::rememberOpening(editor);
 }
 
 void PickListCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -1,5 +1,7 @@
 #include "app/core/kit/OpenerHooks.h"
 
+#include <QMdiSubWindow>
+
 namespace {
 
 constexpr TreeWindowConfig Configs[] = {
@@ -20,4 +22,15 @@ const TreeWindowConfig *treeWindowConfig(const QString &caption)
         if (caption == QStringView(c.caption))
             return &c;
     return nullptr;
+}
+
+void CloseChildWindow(QWidget *window)
+{
+    if (!window)
+        return;
+    auto *frame = qobject_cast<QMdiSubWindow *>(window->parentWidget());
+    if (frame && frame->widget() == window)
+        frame->close();
+    else
+        window->close();
 }

@@ -2,7 +2,14 @@
 
 #include <QString>
 
+class QWidget;
+
 // What the window opener asks of the windows it opens, beyond being a widget.
+
+// Closes a child window as the × of its frame does: the window is asked (a
+// bill with an edit not saved asks about it and may stay open) and its frame
+// goes with it. A window shown without a frame closes itself.
+void CloseChildWindow(QWidget *window);
 
 // A document window: when it is open and the opener is asked for it again
 // with a bill id, it shows that bill, loading it when its list does not hold

@@ -31,6 +31,8 @@ MainMenu::MainMenu(QMenuBar *bar, QObject *parent) : QObject(parent)
             connect(action, &QAction::triggered, this, [this, &row, action] { Q_EMIT triggered(row, action->text()); });
         }
         action->setVisible(!row.hidden);
+        if (row.level > 0)
+            m_parents.insert(action, parents[row.level]->menuAction());
         add(key, action, &row);
     }
 }
@@ -64,6 +66,7 @@ void MainMenu::applyState(MenuState state)
         for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
             it.key()->setVisible(!it.value()->hidden);
         action(QStringLiteral("基本资料"))->setText(QStringLiteral("基本资料"));
+        Q_EMIT allowedChanged();
         return;
     }
     const MenuStateRule &rule = menuStateRule(state);
@@ -78,6 +81,7 @@ void MainMenu::applyState(MenuState state)
         show(key, true);
     if (rule.basicCaption)
         action(QStringLiteral("基本资料"))->setText(QString::fromUtf16(rule.basicCaption));
+    Q_EMIT allowedChanged();
 }
 
 void MainMenu::rename(const QString &from, const QString &to)
@@ -91,7 +95,26 @@ void MainMenu::rename(const QString &from, const QString &to)
 
 void MainMenu::refreshEnabled(const std::function<bool(const MenuRow &)> &canRun)
 {
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
-        if (it.value()->target)
-            it.key()->setEnabled(canRun(*it.value()));
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        if (!it.value()->target)
+            continue;
+        const bool can = canRun(*it.value());
+        it.key()->setEnabled(can);
+        if (it.value()->hidden)
+            m_hiddenAllowed.insert(it.key(), can);
+    }
+    Q_EMIT allowedChanged();
+}
+
+bool MainMenu::isAllowed(const QString &key) const
+{
+    const QAction *a = action(key);
+    if (!a)
+        return false;
+    for (const QAction *menu = m_parents.value(a); menu; menu = m_parents.value(menu))
+        if (!menu->isVisible())
+            return false;
+    if (m_rows.value(const_cast<QAction *>(a))->hidden)
+        return m_hiddenAllowed.value(a, true);
+    return a->isVisible() && a->isEnabled();
 }

@@ -33,8 +33,15 @@ public:
     void rename(const QString &from, const QString &to);
     // Enables each entry with a target when canRun says it can run now.
     void refreshEnabled(const std::function<bool(const MenuRow &)> &canRun);
+    // Whether the entry may run in the present state: its menus show and it
+    // is enabled. An entry hidden in the design (which other places run,
+    // such as the start page) counts as enabled when canRun allowed it,
+    // though Qt reports every hidden action as disabled.
+    [[nodiscard]] bool isAllowed(const QString &key) const;
 
 Q_SIGNALS:
+    // The menu state or the entries' enabling changed.
+    void allowedChanged();
     // An entry was chosen; caption is its caption now.
     void triggered(const MenuRow &row, const QString &caption);
 
@@ -43,4 +50,6 @@ private:
 
     QHash<QString, QAction *> m_byKey;
     QHash<QAction *, const MenuRow *> m_rows;
+    QHash<const QAction *, QAction *> m_parents;  // an entry's menu (its action)
+    QHash<const QAction *, bool> m_hiddenAllowed; // what canRun said of the design-hidden entries
 };

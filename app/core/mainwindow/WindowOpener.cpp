@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QCloseEvent>
+#include <QPointer>
 #include <QTabBar>
 
 #include <functional>
@@ -16,23 +18,72 @@
 
 namespace {
 
-// Calls back when its window is closed (hidden by the program, not by the
-// desktop minimising it).
-class ClosedWatch : public QObject
+// The frame of a child window. It tells once that its window is gone: when
+// the frame closes with the window's consent (the × or the window's own
+// "关闭"), or when the window closed itself or was freed, which takes the
+// frame along. Minimising, maximising and restoring hide and show the frame
+// and its window and tell nothing.
+class ChildFrame : public QMdiSubWindow
 {
 public:
-    ClosedWatch(QWidget *window, std::function<void()> onClosed) : QObject(window), m_onClosed(std::move(onClosed)) {}
+    ChildFrame(QWidget *window, std::function<void()> onGone) : m_onGone(std::move(onGone))
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWidget(window);
+        connect(window, &QObject::destroyed, this, [this] { closeLater(); });
+    }
+    ~ChildFrame() override { tellGone(); }
+
+    // Tells that the window is gone, once.
+    void tellGone()
+    {
+        if (!std::exchange(m_told, true))
+            m_onGone();
+    }
+    // A frame whose window was freed or closed on its own: nothing to show
+    // or to activate.
+    [[nodiscard]] bool isEmpty() const
+    {
+        return m_told || !widget() || (widget()->isHidden() && !isMinimized());
+    }
 
 protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        m_closing = true;
+        QMdiSubWindow::closeEvent(event);
+        m_closing = false;
+        if (event->isAccepted())
+            tellGone();
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Hide && !event->spontaneous() && static_cast<QWidget *>(watched)->isHidden())
-            m_onClosed();
-        return false;
+        // The window hid itself (its close() accepted) while the frame was
+        // neither closing nor minimising it.
+        if (watched == widget() && event->type() == QEvent::HideToParent && !m_closing && !isMinimized())
+            closeLater();
+        return QMdiSubWindow::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_onClosed;
+    void closeLater()
+    {
+        if (m_closing || m_told)
+            return;
+        tellGone();
+        // Not asked again: the window has closed already.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                hide();
+                deleteLater();
+            },
+            Qt::QueuedConnection);
+    }
+
+    std::function<void()> m_onGone;
+    bool m_told = false;
+    bool m_closing = false;
 };
 
 struct WaitCursor
@@ -63,6 +114,15 @@ QWidget *WindowOpener::OpenMDIChild(const QString &className, QWidget *owner, in
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QMdiSubWindow *sub = *it;
         if (sub->windowTitle().compare(caption, Qt::CaseInsensitive) != 0)
+            continue;
+        if (auto *frame = dynamic_cast<ChildFrame *>(sub); frame && frame->isEmpty()) {
+            // Its window is gone: the frame goes too and a new window is made.
+            frame->tellGone();
+            m_area->removeSubWindow(frame);
+            frame->deleteLater();
+            continue;
+        }
+        if (!sub->widget())
             continue;
         if (auto *bill = dynamic_cast<BillWindow *>(sub->widget()); bill && id != 0)
             bill->FilterToBill(id);
@@ -95,17 +155,14 @@ QWidget *WindowOpener::OpenMDIChild(const QString &className, QWidget *owner, in
     if (!window)
         return nullptr;
     window->setWindowTitle(caption);
-    QMdiSubWindow *sub = m_area->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
     // The tab goes when the window is closed, also while a modal dialog
-    // holds back the window's freeing; once only.
-    auto removed = std::make_shared<bool>(false);
-    auto removeTab = [this, caption, removed] {
-        if (!std::exchange(*removed, true))
-            RemoveWindowTab(caption.trimmed());
-    };
-    connect(sub, &QObject::destroyed, this, removeTab);
-    sub->installEventFilter(new ClosedWatch(sub, removeTab));
+    // holds back the window's freeing; it stays while the window is
+    // minimised or maximised.
+    auto *sub = new ChildFrame(window, [opener = QPointer(this), caption] {
+        if (opener)
+            opener->RemoveWindowTab(caption.trimmed());
+    });
+    m_area->addSubWindow(sub);
     if (owner && owner != m_mainWindow)
         connect(owner, &QObject::destroyed, sub, &QWidget::close);
     if (auto *tree = dynamic_cast<TreeWindow *>(window))

@@ -257,8 +257,7 @@ bool TfrmSubFram::canRun(const StartEntry &entry) const
     Tfrm_XD0001 *main = Tfrm_XD0001::current();
     if (!main)
         return true;
-    const QAction *action = main->mainMenu()->action(text(entry.menuKey ? entry.menuKey : entry.caption));
-    return action && action->isEnabled();
+    return main->mainMenu()->isAllowed(text(entry.menuKey ? entry.menuKey : entry.caption));
 }
 
 void TfrmSubFram::showEntryStates()
@@ -274,6 +273,8 @@ void TfrmSubFram::showEntryStates()
                 connect(action, &QAction::changed, this, &TfrmSubFram::showEntryStates, Qt::UniqueConnection);
         }
     }
+    if (main && !m_followed)
+        connect(main->mainMenu(), &MainMenu::allowedChanged, this, &TfrmSubFram::showEntryStates, Qt::UniqueConnection);
     m_followed = main != nullptr;
 }
 

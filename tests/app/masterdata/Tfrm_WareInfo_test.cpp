@@ -6,6 +6,7 @@
 #include "GoodsFixture.h"
 #include "app/masterdata/Tfrm_WareInfo.h"
 #include "app/masterdata/Tfrm_WareInfoaddtion.h"
+#include "app/masterdata/Tfrm_WareinfoMany.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
 #include "support/ModalDriver.h"
@@ -121,4 +122,32 @@ TEST_F(GoodsListTest, AddAndEditOpenTheGoodsDialogOnTheList)
     });
     list->act_EditExecute();
     EXPECT_EQ(goods(QStringLiteral("T_1"), "BARCODE").toString(), QStringLiteral("A-3"));
+}
+
+// After a bulk creation the list shows what it showed before, with the new
+// goods where they belong: all goods when it showed none, the type it showed
+// (the new goods among them when they are of it).
+TEST_F(GoodsListTest, AfterABulkCreationTheListShowsWhatItShowedWithTheNewGoods)
+{
+    auto runBulk = [&](const char *prefix, int goodsType) {
+        onModal<Tfrm_WareinfoMany>([&](Tfrm_WareinfoMany *d) {
+            d->edtPrefix->setText(QString::fromLatin1(prefix));
+            d->edtBody->setText(QStringLiteral("1"));
+            d->edtCount->setText(QStringLiteral("2"));
+            type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("批量货"));
+            d->dsMaster()->setValue(u"COSTTYPE", 1);
+            d->dsMaster()->setValue(u"UNITID", 1);
+            d->dsMaster()->setValue(u"GDTYPEID", goodsType);
+            d->saveCloseClick();
+        });
+        list->act_addManyExecute();
+    };
+    runBulk("N", 12); // the list showed no goods
+    EXPECT_EQ(codes(), (QStringList{"N1", "N2", "T%1", "T_1", "XYZ", "abc"}));
+    EXPECT_EQ(list->lblCount->text(), QStringLiteral("记录数:6"));
+
+    clickType(QStringLiteral("02|工具"));
+    runBulk("P", 12);
+    runBulk("Q", 11);
+    EXPECT_EQ(codes(), (QStringList{"N1", "N2", "P1", "P2", "T%1", "T_1"}));
 }

@@ -8,6 +8,7 @@
 #include "app/core/bases/BillFindPanel.h"
 #include "app/core/bases/Tfrm_BillLineSelect.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
 using testsupport::onModal;
@@ -159,9 +160,15 @@ TEST_F(MouldBillsTest, TheSupplierBringsHisPeopleAndNoRowInUseLeavesTheFieldsEmp
         const db::DataSet &m = *w->qryMaster;
         for (const char16_t *field : {u"TRADERID", u"STOREID", u"PAYMETHODID", u"DEPARTMENTID", u"EMPID"})
             EXPECT_TRUE(m.isNull(field) || m.value(field).toInt() == 0) << QString::fromUtf16(field).toStdString();
-        w->qryMaster->setValue(u"TRADERID", kSupplier);
+        // Chosen in its box: the department and salesman boxes show them at once.
+        Q_EMIT w->lookupBox(u"TRADERID")->keyChosen(kSupplier);
+        EXPECT_EQ(m.value(u"TRADERID").toInt(), kSupplier);
         EXPECT_EQ(m.value(u"DEPARTMENTID").toInt(), 1);
         EXPECT_EQ(m.value(u"EMPID").toInt(), 1);
+        EXPECT_EQ(w->DBLookupComboboxEh1->key().toInt(), 1);
+        EXPECT_FALSE(w->DBLookupComboboxEh1->currentText().isEmpty());
+        EXPECT_EQ(w->DBLookupComboboxEh2->key().toInt(), 1);
+        EXPECT_FALSE(w->DBLookupComboboxEh2->currentText().isEmpty());
     }
 }
 

@@ -84,3 +84,26 @@ TEST_F(DepotProduceINOUTTTest, TheViewBringsTheOpenPutAwayWindowToThatBill)
     ASSERT_EQ(in->qryMaster->rowCount(), 1);
     EXPECT_EQ(in->qryMaster->value(u"BILLID").toInt(), 70);
 }
+
+// A window refiltered to the bill it already shows reads it afresh: the
+// put-away shows what the issue approved meanwhile took from it.
+TEST_F(DepotProduceINOUTTTest, ARefilteredWindowShowsWhatAnotherWindowChanged)
+{
+    approvedBill("DEPOT_PRODUCEINOUT", 1, 70, 1, "10", "4");
+    auto *in = dynamic_cast<Tfrm_MasterDetail2 *>(mainWindow->OpenMDIChild(
+        QStringLiteral("Tfrm_DepotProduceINOUT"), mainWindow.get(), 70, QStringLiteral("生产入仓单")));
+    ASSERT_TRUE(in);
+    ASSERT_EQ(in->qryDetail->value(u"REFERQTY").toDecimal(), dec("4"));
+    auto *w = dynamic_cast<Tfrm_MasterDetail2 *>(mainWindow->OpenMDIChild(
+        QStringLiteral("Tfrm_DepotProduceINOUTT"), mainWindow.get(), 0, QStringLiteral("生产出仓单")));
+    ASSERT_TRUE(w);
+    pickFirst(*w);
+    w->act_Save->trigger();
+    w->act_check->trigger();
+    ASSERT_EQ(queryAccountSet(QStringLiteral("select REFERQTY from DEPOT_PRODUCEINOUTDETAIL where BILLID=70")).toDecimal(),
+              dec("10"));
+    w->act_open->trigger();
+    EXPECT_EQ(openedChild(QStringLiteral("生产入仓单")), in);
+    EXPECT_EQ(in->qryMaster->value(u"BILLID").toInt(), 70);
+    EXPECT_EQ(in->qryDetail->value(u"REFERQTY").toDecimal(), dec("10"));
+}

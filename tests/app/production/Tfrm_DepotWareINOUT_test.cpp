@@ -1,9 +1,16 @@
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "ProductionStockFixture.h"
 #include "app/core/bases/BillFindPanel.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/finders/Tfrm_findWareInfo.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/GridProxyModel.h"
 
 using admintest::type;
 using productiontest::Line;
@@ -133,4 +140,76 @@ TEST_F(DepotWareINOUTTest, FindMatchesTheGoodsNameAndCodeAsTyped)
         EXPECT_EQ(w->qryMaster->value(u"BILLID").toInt(), ring);
         box->clear();
     }
+}
+
+// Every cell editor of a line opens with the cell as shown; Tab across the
+// whole line, nothing typed, leaves the line as it was; a new quantity part
+// typed recomputes the quantity from the others.
+TEST_F(DepotWareINOUTTest, LineCellsOpenWithTheirValuesAndTabAcrossChangesNothing)
+{
+    auto w = open("Tfrm_DepotWareINOUT");
+    ASSERT_TRUE(w);
+    w->show();
+    enter(*w, {{1, "2", "1.5"}});
+    w->qryDetail->edit();
+    w->qryDetail->setValue(u"D_PAKAGE", dec("3"));
+    w->qryDetail->setValue(u"PAKAGEQTY", dec("10"));
+    w->qryDetail->post();
+    ASSERT_EQ(w->qryDetail->value(u"QUANTITY").toDecimal(), dec("32"));
+    grid::DataGrid &g = *w->DBGridEh1;
+    QApplication::setActiveWindow(w.get());
+    auto editorAt = [&](int column) -> QWidget * {
+        g.setCurrentIndex(g.proxy()->index(0, column));
+        g.edit(g.currentIndex());
+        QApplication::processEvents();
+        return g.indexWidget(g.currentIndex());
+    };
+    auto press = [](QWidget *to, int key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+        QApplication::processEvents();
+    };
+    int firstEditable = -1, editable = 0;
+    for (int c = 0; c < g.columnCount(); ++c) {
+        if (g.isColumnHidden(c) || !(g.proxy()->flags(g.proxy()->index(0, c)) & Qt::ItemIsEditable))
+            continue;
+        const QString shown = g.proxy()->index(0, c).data().toString().remove(u',');
+        SCOPED_TRACE(g.column(c).fieldName.toStdString() + " " + shown.toStdString());
+        QWidget *editor = editorAt(c);
+        ASSERT_NE(editor, nullptr);
+        QString text;
+        if (auto *edit = qobject_cast<QLineEdit *>(editor))
+            text = edit->text();
+        else if (auto *box = qobject_cast<QComboBox *>(editor))
+            text = box->currentText();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(editor))
+            text = spin->text();
+        EXPECT_EQ(text, shown);
+        press(editor, Qt::Key_Escape);
+        firstEditable = firstEditable < 0 ? c : firstEditable;
+        ++editable;
+    }
+    ASSERT_GE(editable, 6);
+
+    const QList<db::Value> before = RecordValues(*w->qryDetail);
+    QWidget *editor = editorAt(firstEditable);
+    for (int i = 0; i < editable && editor; ++i) {
+        press(editor, Qt::Key_Tab);
+        editor = g.indexWidget(g.currentIndex());
+    }
+    if (editor)
+        press(editor, Qt::Key_Escape);
+    EXPECT_EQ(RecordValues(*w->qryDetail), before);
+
+    int perPackageColumn = -1;
+    for (int c = 0; c < g.columnCount(); ++c)
+        if (g.column(c).fieldName.compare(QStringLiteral("PAKAGEQTY"), Qt::CaseInsensitive) == 0)
+            perPackageColumn = c;
+    auto *perPackage = qobject_cast<QLineEdit *>(editorAt(perPackageColumn));
+    ASSERT_NE(perPackage, nullptr);
+    EXPECT_EQ(perPackage->text(), QStringLiteral("10"));
+    perPackage->setText(QStringLiteral("12"));
+    press(perPackage, Qt::Key_Return);
+    EXPECT_EQ(w->qryDetail->value(u"QUANTITY").toDecimal(), dec("38"));
+    EXPECT_EQ(w->qryDetail->value(u"AMOUNT").toDecimal(), dec("57"));
 }

@@ -258,3 +258,22 @@ TEST_F(PayCheckTest, TheSecondGridsKeysActOnTheSecondGrid)
     EXPECT_EQ(w->qryDetail->rowCount(), 1);
     EXPECT_EQ(w->MenuItem1->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_Insert));
 }
+
+// The advance box shows the balance the approval left, and the one the
+// unapproval gave back, without reopening the bill.
+TEST_F(PayCheckTest, TheAdvanceBoxFollowsTheBalanceTheApprovalChanged)
+{
+    const int r = sourceBill(QStringLiteral("SAL_SELL"), 1, QStringLiteral("R6"), 6, QStringLiteral("100"));
+    execAccountSet(QStringLiteral("update BAS_COMPANY set SURAMT=100 where TRADERID=5"));
+    auto w = openCheck();
+    enter(*w, 1);
+    line(*w->qryDetail, 14, r, "8");
+    w->act_Save->trigger();
+    EXPECT_EQ(w->edtAdvance->text(), QStringLiteral("100.00"));
+    w->act_check->trigger();
+    ASSERT_EQ(queryAccountSet(QStringLiteral("select SURAMT from BAS_COMPANY where TRADERID=5")).toDecimal(),
+              db::Decimal::fromString(u"92"));
+    EXPECT_EQ(w->edtAdvance->text(), QStringLiteral("92.00"));
+    w->act_unCheck->trigger();
+    EXPECT_EQ(w->edtAdvance->text(), QStringLiteral("100.00"));
+}

@@ -125,6 +125,37 @@ TEST_F(DataBinderTest, LookupBoxWritesTheChosenKeyAndEmptiesOnlyWhileEditing)
     EXPECT_TRUE(kind.currentText().isEmpty());
 }
 
+// A choice that brings values into other fields (a trader's department and
+// salesman) shows them at once, not only after a save.
+TEST_F(DataBinderTest, FieldsAChoiceFillsShowAtOnce)
+{
+    db::DataSet ds(t.db);
+    ds.setSelectSql(QStringLiteral("select id, code, kind, made from depot order by id"));
+    ds.generateStatements(QStringLiteral("DEPOT"), {QStringLiteral("ID")});
+    QStandardItemModel kinds(0, 2);
+    kinds.appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("甲"))});
+    ui::LookupComboBox kind;
+    kind.setList(&kinds, 0, 1);
+    QLineEdit code;
+    ui::DateBox made;
+    grid::DataBinder binder;
+    binder.bind(&kind, QStringLiteral("KIND"));
+    binder.bind(&code, QStringLiteral("CODE"));
+    binder.bind(&made, QStringLiteral("MADE"));
+    binder.setDataSet(&ds);
+    ds.next();
+    ASSERT_TRUE(ds.edit());
+    QObject::connect(&ds, &db::DataSet::valueChanged, &ds, [&](int, int field) {
+        if (field == ds.fieldIndex(u"KIND")) {
+            ds.setValue(u"CODE", QStringLiteral("K1"));
+            ds.setValue(u"MADE", QDate(2025, 5, 6));
+        }
+    });
+    Q_EMIT kind.keyChosen(QStringLiteral("1"));
+    EXPECT_EQ(code.text(), QStringLiteral("K1"));
+    EXPECT_EQ(made.value(), QDate(2025, 5, 6));
+}
+
 // The date box over a date field: empty shows empty and stays NULL, a typed
 // date is taken as typed, a set date can be cleared to NULL, and the
 // calendar speaks Chinese.

@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMdiArea>
+#include <QSet>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +42,13 @@ constexpr R kDepots{.className = u"Tfrm_repTestDepots",
                     .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
                     .tail = u" order by CODE",
                     .fields = kFields};
+
+// The same report under another window class.
+constexpr R kOtherDepots{.className = u"Tfrm_repTestOtherDepots",
+                         .caption = u"仓库测试报表二",
+                         .reportId = u"9901",
+                         .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
+                         .fields = kFields};
 
 // A statement the server refuses.
 constexpr R kBroken{.className = u"Tfrm_repTestBroken",
@@ -247,4 +255,46 @@ TEST_F(ReportBaseTest, ACommitOfTheSharedWriteTransactionDoesNotCutTheResult)
     tr.commit();
     ASSERT_TRUE(testsupport::waitUntil([&] { return ended; }, 30000));
     EXPECT_EQ(w->qryComm->recordCount(), 400);
+}
+
+// Each report keeps its own column layout, under its record's class name,
+// though one window class runs them all.
+TEST_F(ReportBaseTest, EachReportKeepsItsOwnColumnWidths)
+{
+    const std::pair<const R *, int> widths[] = {{&kDepots, 140}, {&kOtherDepots, 260}};
+    for (const auto &[record, width] : widths) {
+        auto w = open(*record);
+        grid::GridColumn name = w->DBGridEh1->column(1);
+        name.width = width;
+        w->DBGridEh1->setColumn(1, name);
+        w->close();
+    }
+    for (const auto &[record, width] : widths) {
+        auto w = open(*record);
+        EXPECT_EQ(w->DBGridEh1->layoutName(), QString::fromUtf16(record->className) + QStringLiteral("Panel2.DBGridEh1"));
+        EXPECT_EQ(w->DBGridEh1->column(1).width, width) << w->DBGridEh1->layoutName().toStdString();
+    }
+}
+
+// Finds started one after another, each as the previous one ends, all end
+// with their rows: the end of one never leaves a cancel for the next.
+TEST_F(ReportBaseTest, FindsStartedBackToBackAllBringTheirRows)
+{
+    auto w = open();
+    constexpr int kFinds = 150;
+    int ended = 0, succeeded = 0;
+    QSet<int> rows;
+    QObject::connect(w.get(), &Tfrm_BaseQry::findEnded, [&](bool ok) {
+        ++ended;
+        succeeded += ok;
+        rows << (ok ? w->qryComm->recordCount() : 0);
+        if (ended < kFinds)
+            w->act_find->trigger();
+    });
+    w->act_find->trigger();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return ended == kFinds; }, 120000));
+    EXPECT_EQ(succeeded, kFinds);
+    EXPECT_EQ(rows.size(), 1);
+    EXPECT_GE(*rows.begin(), 3);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
 }

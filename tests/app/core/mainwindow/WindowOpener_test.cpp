@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMdiArea>
@@ -39,6 +40,26 @@ private:
     QSize m_hint;
 };
 
+// A window that frees itself when closed, as the program's windows do, and
+// refuses to close while it says so (a bill asking about an unsaved edit).
+class ClosingWindow : public QWidget
+{
+public:
+    ClosingWindow(QWidget *owner, int) : QWidget(owner) { setAttribute(Qt::WA_DeleteOnClose); }
+    bool refuse = false;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++asked;
+        if (refuse)
+            event->ignore();
+        else
+            QWidget::closeEvent(event);
+    }
+};
+
 class TestTreeWindow : public QWidget, public TreeWindow
 {
 public:
@@ -59,6 +80,8 @@ protected:
         auto &registry = WindowClassRegistry::instance();
         registry.add(QStringLiteral("Tfrm_TestBill"),
                      [](QWidget *owner, int id) -> QWidget * { return new TestBillWindow(owner, id); });
+        registry.add(QStringLiteral("Tfrm_TestClosing"),
+                     [](QWidget *owner, int id) -> QWidget * { return new ClosingWindow(owner, id); });
         registry.add(QStringLiteral("Tfrm_TestTree"),
                      [](QWidget *owner, int id) -> QWidget * { return new TestTreeWindow(owner, id); });
         registry.add(QStringLiteral("Tfrm_Refusing"), [](QWidget *, int) -> QWidget * {
@@ -73,12 +96,24 @@ protected:
     void TearDown() override
     {
         main.reset();
-        for (const char *name : {"Tfrm_TestBill", "Tfrm_TestTree", "Tfrm_Refusing", "Tfrm_NoRights"})
+        for (const char *name : {"Tfrm_TestBill", "Tfrm_TestClosing", "Tfrm_TestTree", "Tfrm_Refusing", "Tfrm_NoRights"})
             WindowClassRegistry::instance().remove(QLatin1String(name));
         DialogsFixture::TearDown();
     }
 
     [[nodiscard]] QList<QMdiSubWindow *> children() const { return main->mdiArea()->subWindowList(); }
+    [[nodiscard]] QMdiSubWindow *frameOf(const QString &caption) const
+    {
+        for (QMdiSubWindow *sub : children())
+            if (sub->windowTitle() == caption)
+                return sub;
+        return nullptr;
+    }
+    static void freeClosed()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     [[nodiscard]] WindowOpener *opener() const { return main->opener(); }
 
     std::unique_ptr<Tfrm_XD0001> main;
@@ -189,6 +224,98 @@ TEST_F(WindowOpenerTest, TabsFollowTheChildWindowsAndTheLastClosedHidesTheStrip)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(opener()->OpenTabCount(), 0);
     EXPECT_FALSE(main->MIDTab()->isVisible());
+}
+
+// A window closed from inside (its own "关闭", or a close() of its own) takes
+// its frame and tab along; one freed while its frame stays (a close not
+// processed yet) is made anew by the next opening, never focused as a ghost.
+TEST_F(WindowOpenerTest, AWindowClosedFromInsideTakesItsFrameAndOpensAgain)
+{
+    const QString caption = QStringLiteral("仓库调拔单");
+    auto open = [&] { return main->OpenMDIChild(QStringLiteral("Tfrm_TestClosing"), main.get(), 0, caption); };
+
+    QPointer<QWidget> first = open();
+    ASSERT_FALSE(first.isNull());
+    CloseChildWindow(first); // the tool bar's "关闭"
+    freeClosed();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(frameOf(caption), nullptr);
+    EXPECT_EQ(opener()->OpenTabCount(), 0);
+
+    QPointer<QWidget> second = open();
+    ASSERT_FALSE(second.isNull());
+    second->close(); // the window alone, as the bases' "关闭" used to
+    EXPECT_EQ(opener()->OpenTabCount(), 0);
+    freeClosed();
+    EXPECT_EQ(frameOf(caption), nullptr);
+
+    QPointer<QWidget> third = open();
+    delete third.data(); // freed while the frame is still listed
+    QWidget *fourth = open();
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->parentWidget(), frameOf(caption));
+    EXPECT_EQ(opener()->TabCaptions(), QStringList{caption});
+    freeClosed();
+    ASSERT_EQ(children().size(), 1);
+    EXPECT_EQ(children().first()->widget(), fourth);
+    EXPECT_EQ(opener()->TabCaptions(), QStringList{caption});
+}
+
+// "关闭" asks the window as the × does: a refusal keeps window, frame and tab.
+TEST_F(WindowOpenerTest, AWindowThatRefusesToCloseKeepsItsFrameAndTab)
+{
+    auto *w = static_cast<ClosingWindow *>(
+        main->OpenMDIChild(QStringLiteral("Tfrm_TestClosing"), main.get(), 0, QStringLiteral("销售出货")));
+    w->refuse = true;
+    CloseChildWindow(w);
+    children().first()->close();
+    freeClosed();
+    EXPECT_EQ(w->asked, 2);
+    ASSERT_EQ(children().size(), 1);
+    EXPECT_TRUE(children().first()->isVisible());
+    EXPECT_EQ(opener()->OpenTabCount(), 1);
+    w->refuse = false;
+    CloseChildWindow(w);
+    freeClosed();
+    EXPECT_TRUE(children().isEmpty());
+    EXPECT_EQ(opener()->OpenTabCount(), 0);
+}
+
+// Every open window keeps its tab, maximised, minimised or restored; only
+// closing takes it.
+TEST_F(WindowOpenerTest, TabsStayWhileWindowsAreMaximisedOrMinimised)
+{
+    auto open = [&](const QString &caption) {
+        return main->OpenMDIChild(QStringLiteral("Tfrm_TestClosing"), main.get(), 0, caption);
+    };
+    QStringList captions{QStringLiteral("员工资料"), QStringLiteral("销售出货"), QStringLiteral("盘点单")};
+    for (const QString &c : captions)
+        open(c);
+    frameOf(captions[0])->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opener()->TabCaptions(), captions);
+    captions << QStringLiteral("仓库资料");
+    open(captions.last()); // opened while another is maximised
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opener()->TabCaptions(), captions);
+
+    main->runMenuEntry(QStringLiteral("cmd:MinimizeAll"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opener()->TabCaptions(), captions);
+    frameOf(captions[1])->showNormal();
+    frameOf(captions[2])->showMinimized(); // its own minimise button
+    QCoreApplication::processEvents();
+    EXPECT_EQ(opener()->TabCaptions(), captions);
+    EXPECT_EQ(children().size(), 4);
+
+    // A minimised window comes back through its tab, and its tab goes when
+    // it is closed.
+    main->MIDTab()->setCurrentIndex(2);
+    EXPECT_FALSE(frameOf(captions[2])->isMinimized());
+    frameOf(captions[2])->close();
+    freeClosed();
+    captions.removeAt(2);
+    EXPECT_EQ(opener()->TabCaptions(), captions);
 }
 
 TEST_F(WindowOpenerTest, AWindowOwnedByAnotherChildClosesWithIt)

@@ -31,8 +31,8 @@ QString text(const char16_t *s)
 
 // Windows that the menu entries under test open: plain widgets, registered
 // before the main window enables its menu entries by the classes it knows.
-constexpr const char *StandIns[] = {"Tfrm_SaleCH", "Tfrm_repSalTJ", "Tfrm_editPassword", "Tfrm_Lumavel",
-                                    "Tfrm_LinkRec", "Tfrm_PurOrder"};
+constexpr const char *StandIns[] = {"Tfrm_SaleCH",  "Tfrm_repSalTJ", "Tfrm_editPassword", "Tfrm_Lumavel",
+                                    "Tfrm_LinkRec", "Tfrm_PurOrder", "Tfrm_repSalOrdeDateOut"};
 
 class StartPageTest : public AppFixture
 {
@@ -260,7 +260,7 @@ TEST_F(StartPageTest, EveryEntryIsUsableExactlyWhenItsMenuEntryIs)
                 ASSERT_NE(w, nullptr) << caption.toStdString();
                 const bool usable = e.dialogClass
                                         ? WindowClassRegistry::instance().contains(QLatin1String(e.dialogClass))
-                                        : menuEntry(text(e.menuKey ? e.menuKey : e.caption))->isEnabled();
+                                        : mainWindow->mainMenu()->isAllowed(text(e.menuKey ? e.menuKey : e.caption));
                 EXPECT_EQ(w->isEnabled(), usable) << caption.toStdString();
             }
         }
@@ -272,4 +272,31 @@ TEST_F(StartPageTest, EveryEntryIsUsableExactlyWhenItsMenuEntryIs)
     EXPECT_FALSE(find<QWidget>(page, QStringLiteral("tile:销售出货"))->isEnabled());
     sales->setEnabled(true);
     EXPECT_TRUE(find<QWidget>(page, QStringLiteral("label:销售出货"))->isEnabled());
+}
+
+// "销售订单到期预警" runs a menu entry hidden in the design: its link is
+// usable while the menu allows the entry in the state of the account set,
+// and opens the window under the entry's caption.
+TEST_F(StartPageTest, TheLinkOfAHiddenEntryOpensItsWindowWhileTheMenuAllowsIt)
+{
+    TfrmSubFram page(nullptr, 0);
+    page.show();
+    ASSERT_FALSE(menuEntry(QStringLiteral("销售订单预警"))->isVisible());
+    auto *link = find<QToolButton>(page, QStringLiteral("link:销售订单到期预警"));
+    ASSERT_TRUE(link->isEnabled());
+    link->click();
+    EXPECT_NE(child(QStringLiteral("销售订单预警")), nullptr);
+
+    // A state whose menus leave the reports out greys the link; it comes
+    // back with them.
+    mainWindow->ApplyMenuState(MenuState::Closed);
+    EXPECT_FALSE(link->isEnabled());
+    EXPECT_FALSE(find<QToolButton>(page, QStringLiteral("link:销售额对比分析"))->isEnabled());
+    mainWindow->ApplyMenuState(MenuState::InUse);
+    EXPECT_TRUE(link->isEnabled());
+
+    // Without its window in the program the entry is not allowed either.
+    m_standIns.remove(QStringLiteral("Tfrm_repSalOrdeDateOut"));
+    mainWindow->ApplyMenuState(MenuState::InUse);
+    EXPECT_FALSE(link->isEnabled());
 }
