@@ -38,7 +38,7 @@ constexpr std::array<bill::ListColumn, 10> listColumns(const char16_t *traderTit
              {u"TRADERID", traderTitle, 120},
              {u"BILLDATE", u"日期", 80},
              {u"EFFECTDATE", u"生效日期", 80},
-             {u"CLOSED", u"中止否", 50, Decimals::None, grid::FooterType::None, grid::ColumnKind::Check},
+             {.field = u"CLOSED", .title = u"中止否", .width = 50, .kind = grid::ColumnKind::Check},
              {u"DEPARTMENTID", u"部门", 80},
              {u"EMPID", u"报价员", 70},
              {u"OPID", u"制单", 70},

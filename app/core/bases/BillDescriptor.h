@@ -207,10 +207,10 @@ struct ListColumn
     int width = 80;
     Decimals decimals = Decimals::None;
     grid::FooterType footer = grid::FooterType::None;
-    grid::ColumnKind kind = grid::ColumnKind::Text; // Check: a flag shown as a tick
     // The footer's number format ("##条单据" for a count); none: by the
     // decimals.
     const char16_t *footerText = nullptr;
+    grid::ColumnKind kind = grid::ColumnKind::Text; // Check: a flag shown as a tick
 };
 
 // A column of the lines grid, in grid order.

@@ -9,14 +9,14 @@ namespace {
 // The six production stock bills: window class, master table, the box the
 // warehouse is chosen in, and the stock-check wording of the two out-bills
 // of finished goods and production (none: approved without reading stock).
-struct Window
+struct StockBillWindow
 {
     const char *className;
     const char *table;
     const char16_t *storeLabel;
     const char16_t *shortText = nullptr;
 };
-const Window kWindows[] = {
+const StockBillWindow kStockBillWindows[] = {
     {"Tfrm_DepotWareINOUT", "DEPOT_WAREINOUT", u"领料仓库:"},
     {"Tfrm_DepotWareINOUTT", "DEPOT_WAREINOUT", u"退入仓库:"},
     {"Tfrm_DepotProductINOUT", "DEPOT_PRODUCTINOUT", u"仓库"},
@@ -34,7 +34,7 @@ class ProductionStockBillsTest : public productiontest::ProductionStockFixture
 // Without a warehouse a bill is not saved; the refusal names the box.
 TEST_F(ProductionStockBillsTest, ABillWithoutAWarehouseIsRefusedUnderItsLabel)
 {
-    for (const Window &c : kWindows) {
+    for (const StockBillWindow &c : kStockBillWindows) {
         SCOPED_TRACE(c.className);
         auto w = open(c.className);
         ASSERT_TRUE(w);
@@ -53,7 +53,7 @@ TEST_F(ProductionStockBillsTest, OnlyTheOutBillsCheckTheStockOnApproval)
 {
     receive(1, "5");
     setOption(QStringLiteral("ZeroOnhand"), QStringLiteral("0"));
-    for (const Window &c : kWindows) {
+    for (const StockBillWindow &c : kStockBillWindows) {
         if (QByteArray(c.className).startsWith("Tfrm_DepotWare"))
             continue; // the requisition and return have tests of their own
         SCOPED_TRACE(c.className);
@@ -75,7 +75,7 @@ TEST_F(ProductionStockBillsTest, OnlyTheOutBillsCheckTheStockOnApproval)
 // and the totals.
 TEST_F(ProductionStockBillsTest, ThePreviewShowsEveryLineColumnAndTheTotals)
 {
-    for (const Window &c : kWindows) {
+    for (const StockBillWindow &c : kStockBillWindows) {
         SCOPED_TRACE(c.className);
         auto w = open(c.className);
         enter(*w, {{1, "2", "1.5"}, {2, "3", "2"}});
@@ -97,7 +97,7 @@ TEST_F(ProductionStockBillsTest, AFindListsTheWindowsOwnKind)
     for (const char *table : {"DEPOT_WAREINOUT", "DEPOT_PRODUCTINOUT", "DEPOT_PRODUCEINOUT"})
         for (int kind : {1, 2})
             approvedBill(table, kind, 40 + kind, 1, "1");
-    for (const Window &c : kWindows) {
+    for (const StockBillWindow &c : kStockBillWindows) {
         SCOPED_TRACE(c.className);
         auto w = open(c.className);
         w->act_find->trigger();
@@ -110,7 +110,7 @@ TEST_F(ProductionStockBillsTest, AFindListsTheWindowsOwnKind)
 // its own kind alone.
 TEST_F(ProductionStockBillsTest, TheListFooterCountsTheBills)
 {
-    for (const Window &c : kWindows) {
+    for (const StockBillWindow &c : kStockBillWindows) {
         SCOPED_TRACE(c.className);
         auto w = open(c.className);
         ASSERT_TRUE(w);

@@ -29,18 +29,11 @@ using Kind = grid::GridProxyModel::RowKind;
 
 namespace {
 
-const ReportDescriptor &recordOf(const char *className)
-{
-    for (const ReportDescriptor &r : documentDetailReports())
-        if (QString::fromUtf16(r.className) == QLatin1String(className))
-            return r;
-    ADD_FAILURE() << className << " is not registered";
-    return documentDetailReports().front();
-}
 
 using reporttest::groupRows;
 using reporttest::labelOf;
 using reporttest::normalised;
+using reporttest::recordOf;
 using reporttest::setDate;
 using reporttest::setText;
 

@@ -38,16 +38,9 @@ using DS = ui::DialogService;
 
 namespace {
 
-const ReportDescriptor &recordOf(const char *className)
-{
-    for (const ReportDescriptor *r : Tfrm_BaseQry::registeredReports())
-        if (QString::fromUtf16(r->className) == QLatin1String(className))
-            return *r;
-    ADD_FAILURE() << className << " is not registered";
-    return *Tfrm_BaseQry::registeredReports().first();
-}
 
 using reporttest::normalised;
+using reporttest::recordOf;
 using reporttest::setDate;
 using reporttest::setText;
 

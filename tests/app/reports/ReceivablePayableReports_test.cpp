@@ -22,15 +22,8 @@ using DS = ui::DialogService;
 
 namespace {
 
-const ReportDescriptor &recordOf(const char *className)
-{
-    for (const ReportDescriptor &r : receivablePayableReports())
-        if (QString::fromUtf16(r.className) == QLatin1String(className))
-            return r;
-    ADD_FAILURE() << className << " is not registered";
-    return receivablePayableReports().front();
-}
 
+using reporttest::recordOf;
 using reporttest::setDate;
 using reporttest::setText;
 

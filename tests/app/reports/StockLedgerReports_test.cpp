@@ -17,15 +17,8 @@ using Kind = grid::GridProxyModel::RowKind;
 
 namespace {
 
-const ReportDescriptor &recordOf(const char *className)
-{
-    for (const ReportDescriptor &r : stockLedgerReports())
-        if (QString::fromUtf16(r.className) == QLatin1String(className))
-            return r;
-    ADD_FAILURE() << className << " is not registered";
-    return stockLedgerReports().front();
-}
 
+using reporttest::recordOf;
 using reporttest::setDate;
 using reporttest::setText;
 

@@ -27,28 +27,28 @@ using R = ReportDescriptor;
 
 namespace {
 
-constexpr R::Condition kConditions[] = {
+constexpr R::Condition kStoreConditions[] = {
     {.label = u"名称:",
      .control = R::Control::TextBox,
      .name = u"cbName",
      .clause = {u" and NAME like ? escape '\\'", nullptr, nullptr, R::Bind::Contains},
      .listSql = u"select name from bas_depot order by code"}};
-constexpr R::Field kFields[] = {{u"STOREID", nullptr, R::Number::None, false}, {u"代号"}, {u"名称", u"仓库名称"}};
+constexpr R::Field kStoreFields[] = {{u"STOREID", nullptr, R::Number::None, false}, {u"代号"}, {u"名称", u"仓库名称"}};
 
 constexpr R kDepots{.className = u"Tfrm_repTestDepots",
                     .caption = u"仓库测试报表",
                     .reportId = u"9901",
-                    .conditions = kConditions,
+                    .conditions = kStoreConditions,
                     .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
                     .tail = u" order by CODE",
-                    .fields = kFields};
+                    .fields = kStoreFields};
 
 // The same report under another window class.
 constexpr R kOtherDepots{.className = u"Tfrm_repTestOtherDepots",
                          .caption = u"仓库测试报表二",
                          .reportId = u"9901",
                          .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
-                         .fields = kFields};
+                         .fields = kStoreFields};
 
 // A statement the server refuses.
 constexpr R kBroken{.className = u"Tfrm_repTestBroken",
@@ -62,7 +62,7 @@ constexpr R kSlow{.className = u"Tfrm_repTestSlow",
                   .reportId = u"9901",
                   .head = u"select count(*) from rdb$types a, rdb$types b, rdb$types c, rdb$types d"};
 
-const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
+const QString kNoReportRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
 
 class ReportBaseTest : public apptest::ReportFixture
 {
@@ -106,9 +106,9 @@ TEST_F(ReportBaseTest, RefusedRightsShowTheMessageAndLeaveNoWindowNorTab)
     });
     for (const QString &flags : {QString(), QStringLiteral("0,0,0,0,0")}) {
         grant(flags);
-        dialogs.expectMessage(DS::Ok, kNoRights);
+        dialogs.expectMessage(DS::Ok, kNoReportRights);
         EXPECT_THROW(open(), AppError);
-        dialogs.expectMessage(DS::Ok, kNoRights);
+        dialogs.expectMessage(DS::Ok, kNoReportRights);
         EXPECT_EQ(mainWindow->OpenMDIChild(QStringLiteral("Tfrm_repTestDepots"), mainWindow.get(), 0,
                                            QStringLiteral("仓库测试报表")),
                   nullptr);

@@ -55,16 +55,16 @@ public:
     }
 };
 
-constexpr Tfrm_baseabcAddtion::Field kFields[] = {{u"仓库代号", u"CODE", Tfrm_baseabcAddtion::FieldKind::Text, true},
+constexpr Tfrm_baseabcAddtion::Field kDepotFields[] = {{u"仓库代号", u"CODE", Tfrm_baseabcAddtion::FieldKind::Text, true},
                                                   {u"仓库名称", u"NAME", Tfrm_baseabcAddtion::FieldKind::Text, true}};
-constexpr Tfrm_baseabcAddtion::Descriptor kDialog{u"BAS_DEPOT", u"STOREID", kFields,
+constexpr Tfrm_baseabcAddtion::Descriptor kDepotDialog{u"BAS_DEPOT", u"STOREID", kDepotFields,
                                                   u"select STOREID, CODE, NAME from BAS_DEPOT"};
 
 class Tfrm_TestDepotAddtion : public Tfrm_baseabcAddtion
 {
     Q_OBJECT
 public:
-    Tfrm_TestDepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDialog) {}
+    Tfrm_TestDepotAddtion(QWidget *owner, int) : Tfrm_baseabcAddtion(owner, kDepotDialog) {}
     [[nodiscard]] QLineEdit *code() const { return editor<QLineEdit>(u"CODE"); }
     [[nodiscard]] QLineEdit *name() const { return editor<QLineEdit>(u"NAME"); }
 };
@@ -111,7 +111,7 @@ public:
     ~Tfrm_TestListener() override { membersGone = true; }
 };
 
-const QString kNoRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
+const QString kNoListRights = QStringLiteral("你没有权限访问该功能模块，请与系统管理员联系！");
 
 class ListBaseTest : public AppFixture
 {
@@ -161,7 +161,7 @@ TEST_F(ListBaseTest, WithoutARightTheWindowIsRefused)
             open();
             ADD_FAILURE() << "opened without a right";
         } catch (const AppError &e) {
-            EXPECT_EQ(e.text(), kNoRights);
+            EXPECT_EQ(e.text(), kNoListRights);
         }
     }
     // The window opener ends the opening silently.

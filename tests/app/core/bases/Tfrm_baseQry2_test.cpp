@@ -28,13 +28,13 @@ using Kind = grid::GridProxyModel::RowKind;
 
 namespace {
 
-constexpr R::Condition kConditions[] = {
+constexpr R::Condition kGroupedConditions[] = {
     {.label = u"厂商:",
      .name = u"cbTrader",
      .clause = {u" and M.traderid in (select traderid from BAS_COMPANY where name like ? escape '\\')", nullptr, nullptr,
                 R::Bind::Contains}}};
 
-constexpr R::Field kFields[] = {{u"Comm", nullptr, R::Number::None, false},
+constexpr R::Field kGroupedFields[] = {{u"Comm", nullptr, R::Number::None, false},
                                 {u"单号"},
                                 {u"料号"},
                                 {u"单位"},
@@ -65,14 +65,14 @@ constexpr R kLines{
     .reportId = u"9901",
     .base = R::Base::Grouped,
     .transaction = R::Transaction::Write,
-    .conditions = kConditions,
+    .conditions = kGroupedConditions,
     .head = u"select '往来单位代号:'||e.code||' 往来单位名称:'||e.name as \"Comm\", m.billcode as \"单号\", "
             u"c.code as \"料号\", d.name as \"单位\", b.quantity as \"数量\", b.amount as \"金额\", b.billid, "
             u"e.traderid, c.goodsid from PUR_BUY m left join PUR_BUYDETAIL b on m.billid=b.billid "
             u"left join BAS_WAREINF c on b.goodsid=c.goodsid left join BAS_UNIT d on c.unitid=d.unitid "
             u"left join BAS_COMPANY e on m.traderid=e.traderid where m.billid>0 and m.billkind=1",
     .tail = u" order by m.billcode, b.itemno",
-    .fields = kFields,
+    .fields = kGroupedFields,
     .columns = kColumns,
     .grouping = {u"Comm", u"往来单位编号", kSummaries},
     .bill = {u"Tfrm_TestPurBill", u"采购进货单"}};

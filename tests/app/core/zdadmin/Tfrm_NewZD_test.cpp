@@ -19,9 +19,9 @@ using Button = ui::DialogService::Button;
 
 namespace {
 
-const QString Choice = QStringLiteral("frm_ZDManager");
-const QString Login = QStringLiteral("frm_Base0011");
-const QString Admin = QStringLiteral("系统管理员");
+const QString kChoiceDialog = QStringLiteral("frm_ZDManager");
+const QString kLoginDialog = QStringLiteral("frm_Base0011");
+const QString kAdminName = QStringLiteral("系统管理员");
 
 // The options the wizard writes with its defaults and the company page of
 // fillCompanyPage(), besides the ones a test sets itself.
@@ -131,13 +131,13 @@ TEST_F(Tfrm_NewZDTest, FromTheMainMenuTheWizardMakesAnAccountSetThatOpensAndLogs
     EXPECT_EQ(child<QTableWidget>(&wizard, QStringLiteral("gridPeriods"))->rowCount(), 12);
 
     dialogs.expectMessage(Button::Ok, QStringLiteral("账套建立成功!"));
-    driver->on(Choice, [](QDialog *d) {
+    driver->on(kChoiceDialog, [](QDialog *d) {
         auto *choice = static_cast<Tfrm_ZDManager *>(d);
         ASSERT_EQ(choice->rows().size(), 2);
         choice->selectRow(choice->rows()[0].CODE == QLatin1String("T01") ? 0 : 1);
         choice->accept();
     });
-    driver->on(Login, logIn(Admin, QString()));
+    driver->on(kLoginDialog, logIn(kAdminName, QString()));
     EXPECT_TRUE(wizard.createAccountSet());
     EXPECT_FALSE(wizard.isVisible());
     EXPECT_EQ(driver->pendingCount(), 0);
@@ -164,7 +164,7 @@ TEST_F(Tfrm_NewZDTest, FromTheMainMenuTheWizardMakesAnAccountSetThatOpensAndLogs
 
     const TLogInfo &info = appContext().logInfo();
     EXPECT_EQ(info.ZdCode, QStringLiteral("T01"));
-    EXPECT_EQ(info.OpName, Admin);
+    EXPECT_EQ(info.OpName, kAdminName);
     EXPECT_EQ(info.PosYear, 2024);
     EXPECT_EQ(info.PosMonth, 5);
     EXPECT_EQ(info.IsStartUse, 0);
@@ -246,7 +246,7 @@ TEST_P(Tfrm_NewZDFailureTest, AFailedCreationLeavesNoHalfMadeFileAndNoListEntry)
     fillCompanyPage(wizard, QStringLiteral("T01"), QStringLiteral("测试五金"), QStringLiteral("测试账套"));
     walkToCreatePage(wizard);
     dialogs.expectMessage(Button::Ok);
-    driver->on(Choice, cancel());
+    driver->on(kChoiceDialog, cancel());
     EXPECT_FALSE(wizard.createAccountSet());
 
     ASSERT_FALSE(dialogs.messageTexts().isEmpty());
