@@ -152,15 +152,27 @@ void LookupComboBox::arrangeColumns()
             m_filter->titles.insert(c, title);
         m_view->setColumnHidden(c, !shown);
     }
+    // The chosen columns stand in the order they were given, whatever the
+    // list's order.
+    QHeaderView *header = m_view->horizontalHeader();
+    for (int place = 0; place < m_columns.size(); ++place) {
+        const int c = m_columns.at(place);
+        if (c >= 0 && c < m_list->columnCount() && header->visualIndex(c) != place)
+            header->moveSection(header->visualIndex(c), place);
+    }
 }
 
 QList<int> LookupComboBox::shownColumns() const
 {
     QList<int> shown;
-    if (m_list)
-        for (int c = 0; c < m_list->columnCount(); ++c)
-            if (!m_view->isColumnHidden(c))
-                shown << c;
+    if (!m_list)
+        return shown;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int place = 0; place < header->count(); ++place) {
+        const int c = header->logicalIndex(place);
+        if (!m_view->isColumnHidden(c))
+            shown << c;
+    }
     return shown;
 }
 

@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 #include "../db/TempDatabase.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace {
@@ -207,12 +209,24 @@ TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
     binder.bind(&line, QStringLiteral("CODE"));
     binder.setDataSet(&ds);
     EXPECT_EQ(line.maxLength(), 10);
+    line.show();
+    memo.show();
+    // What is cut is told, in a line as in a memo.
+    ds.edit();
+    QToolTip::hideText();
+    line.insert(QString(12, QLatin1Char('y')));
+    EXPECT_EQ(line.text(), QString(10, QLatin1Char('y')));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));
+    ds.cancel();
 
     grid::DataBinder memoBinder;
     memoBinder.bind(&memo, QStringLiteral("CODE"));
     memoBinder.setDataSet(&ds);
     ds.edit();
+    QToolTip::hideText();
     memo.setPlainText(QString(30, QLatin1Char('x')));
     EXPECT_EQ(memo.toPlainText(), QString(10, QLatin1Char('x')));
     EXPECT_EQ(ds.value(u"CODE").toString(), QString(10, QLatin1Char('x')));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));
+    QToolTip::hideText();
 }
