@@ -153,8 +153,11 @@ void LookupComboBox::arrangeColumns()
         m_view->setColumnHidden(c, !shown);
     }
     // The chosen columns stand in the order they were given, whatever the
-    // list's order.
+    // list's order; the others follow in the list's.
     QHeaderView *header = m_view->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (header->visualIndex(c) != c)
+            header->moveSection(header->visualIndex(c), c);
     for (int place = 0; place < m_columns.size(); ++place) {
         const int c = m_columns.at(place);
         if (c >= 0 && c < m_list->columnCount() && header->visualIndex(c) != place)

@@ -214,6 +214,7 @@ TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
     // What is cut is told, in a line as in a memo.
     ds.edit();
     QToolTip::hideText();
+    line.selectAll();
     line.insert(QString(12, QLatin1Char('y')));
     EXPECT_EQ(line.text(), QString(10, QLatin1Char('y')));
     EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));

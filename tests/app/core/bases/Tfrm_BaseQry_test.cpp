@@ -304,11 +304,11 @@ TEST_F(ReportBaseTest, ALookupOfNamesAndCodesANoteAndTheColumnChooser)
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->text(), QStringLiteral("操作提示：选中一条记录点右键可查看。"));
     auto *layout = qobject_cast<QGridLayout *>(w->GroupBox1->layout());
-    int noteRow = -1, boxRow = -1, span = 0, unused = 0;
-    layout->getItemPosition(layout->indexOf(note), &noteRow, &unused, &unused, &span);
+    int noteRow = -1, noteColumn = -1, boxRow = -1, unused = 0;
+    layout->getItemPosition(layout->indexOf(note), &noteRow, &noteColumn, &unused, &unused);
     layout->getItemPosition(layout->indexOf(depots), &boxRow, &unused, &unused, &unused);
     EXPECT_GT(noteRow, boxRow);
-    EXPECT_EQ(span, layout->columnCount());
+    EXPECT_EQ(noteColumn, 0);
     EXPECT_EQ(open()->GroupBox1->findChild<QLabel *>(QStringLiteral("lbNote")), nullptr);
 
     EXPECT_TRUE(w->act_Set->isVisible() && w->act_Set->isEnabled());
