@@ -216,9 +216,10 @@ void DataBinder::show(Binding &b)
             continue;
         control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
-            // A line takes no more characters than its column holds.
-            if (const int max = textLength(m_dataSet, b.field); max > 0 && e->maxLength() > max)
-                ui::setLengthLimit(e, max);
+            // A line takes no more characters than its column holds (or a
+            // smaller limit of its own), and says so when text is cut there.
+            if (const int max = textLength(m_dataSet, b.field); max > 0)
+                ui::setLengthLimit(e, qMin(e->maxLength(), max));
             if (!shows(e->text(), raw))
                 e->setText(lineText(raw));
         } else if (auto *e = qobject_cast<QPlainTextEdit *>(control)) {

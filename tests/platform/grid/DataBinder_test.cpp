@@ -220,6 +220,21 @@ TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
     EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));
     ds.cancel();
 
+    // A line with a smaller limit of its own keeps it, and tells its cut too.
+    QLineEdit shortLine;
+    shortLine.setMaxLength(4);
+    grid::DataBinder shortBinder;
+    shortBinder.bind(&shortLine, QStringLiteral("CODE"));
+    shortBinder.setDataSet(&ds);
+    shortLine.show();
+    ds.edit();
+    QToolTip::hideText();
+    shortLine.selectAll();
+    shortLine.insert(QStringLiteral("abcdef"));
+    EXPECT_EQ(shortLine.text(), QStringLiteral("abcd"));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(4));
+    ds.cancel();
+
     grid::DataBinder memoBinder;
     memoBinder.bind(&memo, QStringLiteral("CODE"));
     memoBinder.setDataSet(&ds);
