@@ -1,9 +1,20 @@
 #include "app/masterdata/ContactRecords.h"
 
+#include <QDateTime>
+
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/win/GbkPlus.h"
+
+void ContactRecords::presetNew(db::DataSet &record)
+{
+    if (record.isNull(u"EMPID"))
+        record.setValue(u"EMPID", appContext().logInfo().OpId);
+    if (record.isNull(u"BILLDATE"))
+        record.setValue(u"BILLDATE", db::Value(QDateTime::currentDateTime()));
+}
 
 void ContactRecords::addNames(db::DataSet &records)
 {

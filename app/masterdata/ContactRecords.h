@@ -23,6 +23,10 @@ public:
     // The grid columns of the records list, "Mail或手机" with `mailOrTel`.
     [[nodiscard]] static QList<grid::GridColumn> columns(bool mailOrTel);
 
+    // A new record is the logged-in operator's (EMPID, "业务员"), made now
+    // (BILLDATE), unless it already says otherwise.
+    static void presetNew(db::DataSet &record);
+
     [[nodiscard]] static QString contentText(const db::Value &content);
     [[nodiscard]] static db::Value contentValue(const QString &text);
 };

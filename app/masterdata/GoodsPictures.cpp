@@ -50,6 +50,9 @@ GoodsPictures::GoodsPictures(QWidget *parent)
 
 void GoodsPictures::showGoods(const db::Value &goodsId)
 {
+    m_new = false;
+    m_keepsRow = false;
+    m_kept[0] = m_kept[1] = db::Value();
     m_goodsId = goodsId;
     for (QLabel *image : Image)
         image->clear();
@@ -63,6 +66,30 @@ void GoodsPictures::showGoods(const db::Value &goodsId)
         qryPic->open();
 }
 
+void GoodsPictures::showNewGoods()
+{
+    showGoods(db::Value());
+    m_new = true;
+}
+
+void GoodsPictures::storeNewGoods(const db::Value &goodsId)
+{
+    const bool write = m_new && m_keepsRow;
+    const db::Value kept[2] = {m_kept[0], m_kept[1]};
+    showGoods(goodsId);
+    if (!write || goodsId.isNull())
+        return;
+    editPictureRow();
+    for (int i = 0; i < 2; ++i)
+        qryPic->setValue(kColumns[i], kept[i]);
+    if (appContext().dataModule()->PostAndCommit(*qryPic) != RecordResult::Done && qryPic->isEditing()) {
+        qryPic->cancel();
+        qryPic->cancelUpdates();
+    }
+    for (int i = 0; i < 2; ++i)
+        showPicture(i);
+}
+
 void GoodsPictures::setWritable(bool writable)
 {
     for (int i = 0; i < 2; ++i) {
@@ -73,6 +100,10 @@ void GoodsPictures::setWritable(bool writable)
 
 void GoodsPictures::showPicture(int picture)
 {
+    if (m_new) {
+        LoadPictureField(Image[picture], m_kept[picture]);
+        return;
+    }
     const bool hasRow = qryPic->isActive() && !qryPic->isEmpty();
     LoadPictureField(Image[picture], hasRow ? qryPic->value(kColumns[picture]) : db::Value());
 }
@@ -90,7 +121,16 @@ void GoodsPictures::editPictureRow()
 
 void GoodsPictures::loadPicture(int picture)
 {
-    if (m_goodsId.isNull() || !btnLoad[picture]->isEnabled())
+    if (!btnLoad[picture]->isEnabled())
+        return;
+    if (m_new) {
+        m_keepsRow = true;
+        if (const std::optional<QByteArray> bytes = ChooseFileBytes(1))
+            m_kept[picture] = db::Value(*bytes);
+        showPicture(picture);
+        return;
+    }
+    if (m_goodsId.isNull())
         return;
     editPictureRow();
     if (LoadBlobFromFile(*qryPic, kColumns[picture], 1) != RecordResult::Done) {
@@ -108,7 +148,14 @@ void GoodsPictures::loadPicture(int picture)
 
 void GoodsPictures::clearPicture(int picture)
 {
-    if (m_goodsId.isNull() || !btnClear[picture]->isEnabled())
+    if (!btnClear[picture]->isEnabled())
+        return;
+    if (m_new) {
+        m_kept[picture] = db::Value();
+        showPicture(picture);
+        return;
+    }
+    if (m_goodsId.isNull())
         return;
     if (!qryPic->isEmpty())
         appContext().dataModule()->ClearBlobField(*qryPic, kColumns[picture]);

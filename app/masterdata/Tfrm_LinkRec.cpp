@@ -32,6 +32,7 @@
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_LinkRec)
@@ -64,10 +65,7 @@ Tfrm_LinkRec::Tfrm_LinkRec(QWidget *owner, int) : Tfrm_baseDanJu(owner), m_binde
     qryMaster->setAfterInsert([](db::DataSet &records) {
         if (records.isNull(u"LINKRECID"))
             records.setValue(u"LINKRECID", appContext().dataModule()->GetNewKey(QString(), QStringLiteral("BAS_LINKREC")));
-        if (records.isNull(u"EMPID"))
-            records.setValue(u"EMPID", appContext().logInfo().OpId);
-        if (records.isNull(u"BILLDATE"))
-            records.setValue(u"BILLDATE", db::Value(QDateTime::currentDateTime()));
+        ContactRecords::presetNew(records);
     });
 
     act_ref = MakeWindowAction(this, QStringLiteral("刷新"), QKeySequence(), "act_ref");
@@ -128,7 +126,7 @@ void Tfrm_LinkRec::buildEditPage()
     dtBillDate = new ui::DateBox;
     m_binder->bind(dtBillDate, QStringLiteral("BILLDATE"));
     edtLinkman = new QLineEdit;
-    edtLinkman->setMaxLength(16);
+    ui::setLengthLimit(edtLinkman, 16);
     m_binder->bind(edtLinkman, QStringLiteral("LINKMAN"));
     cbCompany = lookup(qryCompanyList, QStringLiteral("TRADERID"), {1, 2});
     cbEmp = lookup(qryEmp, QStringLiteral("EMPID"), {1, 2});
@@ -142,10 +140,10 @@ void Tfrm_LinkRec::buildEditPage()
     for (ui::LookupComboBox *box : {cbCompany, cbLinkFs, cbLinkMD})
         box->editButton()->hide();
     edtTitle = new QLineEdit;
-    edtTitle->setMaxLength(255);
+    ui::setLengthLimit(edtTitle, 255);
     m_binder->bind(edtTitle, QStringLiteral("TITLE"));
     edtMailOrTel = new QLineEdit;
-    edtMailOrTel->setMaxLength(32);
+    ui::setLengthLimit(edtMailOrTel, 32);
     m_binder->bind(edtMailOrTel, QStringLiteral("MAILORTEL"));
     btnFindCompany = new QToolButton;
     btnFindCompany->setText(QStringLiteral("…"));

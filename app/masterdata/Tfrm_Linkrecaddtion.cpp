@@ -11,6 +11,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ContactAttachments.h"
 #include "app/masterdata/ContactContent.h"
+#include "app/masterdata/ContactRecords.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/LookupComboBox.h"
 
@@ -70,6 +71,12 @@ bool Tfrm_Linkrecaddtion::ValidateRecord()
                               {editor(u"BILLDATE"), editor(u"LINKFSID"), editor(u"LINKKINDID"), editor(u"EMPID"),
                                editor(u"TITLE")})
         == 1;
+}
+
+void Tfrm_Linkrecaddtion::DataAfterInsert(db::DataSet &dataSet)
+{
+    ContactRecords::presetNew(dataSet);
+    Tfrm_baseabcAddtion::DataAfterInsert(dataSet);
 }
 
 void Tfrm_Linkrecaddtion::saveNewClick()

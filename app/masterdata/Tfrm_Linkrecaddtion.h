@@ -16,6 +16,8 @@ public:
     explicit Tfrm_Linkrecaddtion(QWidget *owner = nullptr, int id = 0);
 
     bool ValidateRecord() override;
+    // A new record is the operator's, made today, as in the contact log.
+    void DataAfterInsert(db::DataSet &dataSet) override;
     void saveNewClick() override;
     void RefreshEditorStates() override;
 

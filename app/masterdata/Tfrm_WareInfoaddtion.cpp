@@ -21,6 +21,7 @@
 #include "platform/db/Statement.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_WareInfoaddtion)
@@ -102,7 +103,7 @@ Tfrm_WareInfoaddtion::Tfrm_WareInfoaddtion(QWidget *owner, int)
     m_allowSalePrice = !salePrice.isEmpty() && salePrice.at(0) != QLatin1Char('0');
 
     auto *names = editor<QComboBox>(u"NAME");
-    names->lineEdit()->setMaxLength(64);
+    ui::setLengthLimit(names->lineEdit(), 64);
     dm.FillComboFromSQL(names, QStringLiteral("SELECT name FROM  BAS_DATALIB where kind=100"));
     names->setCurrentIndex(-1);
 
@@ -111,7 +112,7 @@ Tfrm_WareInfoaddtion::Tfrm_WareInfoaddtion(QWidget *owner, int)
         auto *colours = new QComboBox;
         colours->setEditable(true);
         colours->setInsertPolicy(QComboBox::NoInsert);
-        colours->lineEdit()->setMaxLength(64);
+        ui::setLengthLimit(colours->lineEdit(), 64);
         dm.FillComboFromSQL(colours, QStringLiteral("SELECT name FROM  BAS_DATALIB where kind=21"));
         colours->setCurrentIndex(-1);
         placeEditor(u"COLOR", colours);
@@ -121,7 +122,7 @@ Tfrm_WareInfoaddtion::Tfrm_WareInfoaddtion(QWidget *owner, int)
         });
     } else {
         auto *specs = new QLineEdit;
-        specs->setMaxLength(64);
+        ui::setLengthLimit(specs, 64);
         placeEditor(u"SPECS", specs);
         placeEditor(u"COLOR", optionLookup(kColours, QStringLiteral("COLOR"), QStringLiteral("颜色资料")));
     }
@@ -277,29 +278,51 @@ void Tfrm_WareInfoaddtion::RefreshEditorStates()
 {
     if (!m_allowSalePrice)
         editor(u"SPRICE")->setEnabled(false);
-    const db::DataSet *ds = dsMaster();
-    const bool stored = ds && ds->isActive() && ds->state() != db::DataSet::State::Insert && !ds->isEmpty()
-        && !ds->isNull(u"GOODSID");
-    pictures->setWritable(stored && recordWritable());
     followGoods();
+    const db::DataSet *ds = dsMaster();
+    const bool hasGoods = ds && ds->isActive() && (pictures->isNewGoods() || (!ds->isEmpty() && !ds->isNull(u"GOODSID")));
+    pictures->setWritable(hasGoods && recordWritable());
 }
 
 void Tfrm_WareInfoaddtion::followGoods()
 {
     const db::DataSet *ds = dsMaster();
     const bool hasRow = ds && ds->isActive() && (!ds->isEmpty() || isEditing());
+    const bool inserting = hasRow && ds->state() == db::DataSet::State::Insert;
     const db::Value goods = hasRow ? ds->value(u"GOODSID") : db::Value();
-    if (m_followed && goods == m_shownGoods)
-        return;
+    // A new goods keeps its pictures until its save has been committed
+    // (DataAfterSave): while it is inserted, takes its key, and stays in
+    // edit after a refused save.
+    const bool keepsNewGoods = pictures->isNewGoods() && (inserting || (!goods.isNull() && goods == m_shownGoods));
+    const bool shown = m_followed && goods == m_shownGoods && inserting == pictures->isNewGoods();
     m_followed = true;
     m_shownGoods = goods;
-    const db::Value code = hasRow && !goods.isNull() ? ds->value(u"CODE") : db::Value();
+    if (keepsNewGoods || shown)
+        return;
     CommandBoundary::run([&] {
-        pictures->showGoods(goods);
-        qryOnDepot->close();
-        qryOnDepot->setParam(QStringLiteral("CODE"), code);
-        qryOnDepot->open();
+        if (inserting)
+            pictures->showNewGoods();
+        else
+            pictures->showGoods(goods);
+        showStock(inserting ? db::Value() : goods);
     });
+}
+
+void Tfrm_WareInfoaddtion::showStock(const db::Value &goods)
+{
+    const db::Value code = goods.isNull() ? db::Value() : dsMaster()->value(u"CODE");
+    qryOnDepot->close();
+    qryOnDepot->setParam(QStringLiteral("CODE"), code);
+    qryOnDepot->open();
+}
+
+void Tfrm_WareInfoaddtion::DataAfterSave(db::DataSet &dataSet)
+{
+    if (!pictures->isNewGoods())
+        return;
+    const db::Value goods = dataSet.value(u"GOODSID");
+    pictures->storeNewGoods(goods);
+    showStock(goods);
 }
 
 void Tfrm_WareInfoaddtion::piecesEdited()

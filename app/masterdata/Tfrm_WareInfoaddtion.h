@@ -30,6 +30,8 @@ public:
 
     bool ValidateRecord() override;
     void DataAfterInsert(db::DataSet &dataSet) override;
+    // A new goods' pictures are written once the goods is stored.
+    void DataAfterSave(db::DataSet &dataSet) override;
     void RefreshEditorStates() override;
 
     void priorClick() override;
@@ -58,8 +60,10 @@ private:
     ui::LookupComboBox *optionLookup(int kind, const QString &field, const QString &caption);
     void addOption(int kind, const QString &field, const QString &caption, ui::LookupComboBox *box);
     // The stock and picture details of the goods shown, read again when
-    // another goods comes.
+    // another goods comes; a new goods shows none and keeps its pictures.
     void followGoods();
+    // The stock per warehouse of the goods (none for a null key).
+    void showStock(const db::Value &goods);
     [[nodiscard]] bool recordWritable() const;
 
     QChar m_zipper;

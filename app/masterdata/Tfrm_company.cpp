@@ -42,8 +42,8 @@ constexpr int Customers = 1;
 constexpr const char16_t *kOrder = u" order by strLen(code) asc ,code asc";
 
 constexpr Tfrm_Baseabc::Column kColumns[] = {
-    {u"CODE", u"单位代码", Kind::Text, Footer::Count, 90},
-    {u"NAME", u"简称", Kind::Text, Footer::StaticText, 120},
+    {.field = u"CODE", .title = u"单位代码", .footer = Footer::Count, .width = 90, .footerText = u"共##.##条"},
+    {.field = u"NAME", .title = u"简称", .footer = Footer::StaticText, .width = 120, .footerText = u"合计:"},
     {u"AREANAME", u"所属地区"},
     {u"TYPENAME", u"往来类型"},
     {u"CONTACTOR", u"联系人"},
@@ -224,12 +224,6 @@ void Tfrm_company::InitWindow()
     Tfrm_Baseabc::InitWindow();
     // The rows keep the order of their select.
     DBGridEh1->sortByField({}, Qt::AscendingOrder);
-    grid::GridColumn code = DBGridEh1->column(0);
-    code.footerValue = QStringLiteral("共##.##条");
-    DBGridEh1->setColumn(0, code);
-    grid::GridColumn name = DBGridEh1->column(1);
-    name.footerValue = QStringLiteral("合计:");
-    DBGridEh1->setColumn(1, name);
     followTrader();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/sms/SmsSdk.h"
+#include "platform/ui/LengthLimit.h"
 
 Tfrm_personInfSet::Tfrm_personInfSet(QWidget *owner)
     : QDialog(owner ? owner : appContext().mainWidget()), edtServerNo(new QLineEdit(this)),
@@ -25,9 +26,9 @@ Tfrm_personInfSet::Tfrm_personInfSet(QWidget *owner)
 {
     setObjectName(QStringLiteral("frm_personInfSet"));
     setWindowTitle(QStringLiteral("个人信息设定"));
-    edtServerNo->setMaxLength(64);
-    edtSubServerNo->setMaxLength(16);
-    edtSignName->setMaxLength(32);
+    ui::setLengthLimit(edtServerNo, 64);
+    ui::setLengthLimit(edtSubServerNo, 16);
+    ui::setLengthLimit(edtSignName, 32);
     edtCount->setReadOnly(true);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("服务号"), edtServerNo);

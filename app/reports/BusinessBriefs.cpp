@@ -142,11 +142,11 @@ constexpr ReportDescriptor brief(const char16_t *className, const char16_t *capt
 // ---- sold below the reference price ----------------------------------------
 
 constexpr Condition kBelowReferenceConditions[] = {
-    {.label = u"客户：",
-     .control = Control::Lookup,
-     .name = u"DBLookupComboboxEh2",
-     .clause = {u" and a.traderid=?", nullptr, nullptr, Bind::Key},
-     .listSql = u"select TRADERID, NAME from BAS_COMPANY where isClient=1"},
+    partnerLookup({.label = u"客户：",
+                   .control = Control::Lookup,
+                   .name = u"DBLookupComboboxEh2",
+                   .clause = {u" and a.traderid=?", nullptr, nullptr, Bind::Key},
+                   .listSql = u"select TRADERID, NAME, CODE from BAS_COMPANY where isClient=1"}),
     billDates(u"销售日期："),
     {.label = u"货物料号：",
      .control = Control::Edit,

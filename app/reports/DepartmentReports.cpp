@@ -56,13 +56,15 @@ constexpr Condition kBillType{.label = u"单据类型：",
                               .items = kBillTypes,
                               .choices = kBillTypeClauses};
 // A goods type takes its subtypes along: their path codes begin with its.
-constexpr Condition kGoodsType{.label = u"货物类别：",
-                               .control = Control::Lookup,
-                               .name = u"DBLookupComboboxEh2",
-                               .clause = {u"  and goodsid in (select goodsid from bas_wareinf where gdtypeid in "
-                                          u"(select gdtypeid  from bas_waretype where lcode like ? escape '\\'))",
-                                          nullptr, nullptr, Bind::Begins},
-                               .listSql = u"select LCODE, NAME from BAS_WARETYPE where LCODE is not null order by LCODE"};
+constexpr Condition kGoodsType = byNameAndCode(
+    {.label = u"货物类别：",
+     .control = Control::Lookup,
+     .name = u"DBLookupComboboxEh2",
+     .clause = {u"  and goodsid in (select goodsid from bas_wareinf where gdtypeid in "
+                u"(select gdtypeid  from bas_waretype where lcode like ? escape '\\'))",
+                nullptr, nullptr, Bind::Begins},
+     .listSql = u"select LCODE, NAME, CODE from BAS_WARETYPE where LCODE is not null order by LCODE"},
+    kGoodsTypeTitles);
 constexpr Condition kDates{
     .label = u"统计日期：",
     .control = Control::Date,

@@ -44,11 +44,12 @@ constexpr Condition partnerName(const char16_t *list)
 
 constexpr Condition summaryWarehouse(const char16_t *label)
 {
-    return {.label = label,
-            .control = Control::Lookup,
-            .name = u"DBLookupComboboxEh1",
-            .clause = {u" and a.storeid=?", nullptr, nullptr, Bind::Key},
-            .listSql = u"select STOREID, NAME, CODE from BAS_DEPOT order by code,strlen(code)"};
+    return byNameAndCode({.label = label,
+                          .control = Control::Lookup,
+                          .name = u"DBLookupComboboxEh1",
+                          .clause = {u" and a.storeid=?", nullptr, nullptr, Bind::Key},
+                          .listSql = u"select STOREID, NAME, CODE from BAS_DEPOT order by code,strlen(code)"},
+                         kDepotTitles, 400);
 }
 
 constexpr Condition kReceivableSummary[] = {
@@ -61,24 +62,25 @@ constexpr Condition kPayableSummary[] = {
 // The details choose warehouse and partner by key; none chosen binds -1, all.
 constexpr Condition detailWarehouse()
 {
-    return {.label = u"统计仓库：",
-            .control = Control::Lookup,
-            .name = u"DBLookupComboboxEh1",
-            .clause = {.bind = Bind::Key},
-            .listSql = u"select STOREID, NAME, CODE from BAS_DEPOT order by code,strlen(code)",
-            .param = u"storeid",
-            .emptyKey = -1};
+    return byNameAndCode({.label = u"统计仓库：",
+                          .control = Control::Lookup,
+                          .name = u"DBLookupComboboxEh1",
+                          .clause = {.bind = Bind::Key},
+                          .listSql = u"select STOREID, NAME, CODE from BAS_DEPOT order by code,strlen(code)",
+                          .param = u"storeid",
+                          .emptyKey = -1},
+                         kDepotTitles);
 }
 
 constexpr Condition detailPartner(const char16_t *label, const char16_t *list)
 {
-    return {.label = label,
-            .control = Control::Lookup,
-            .name = u"DBLookupComboboxEh2",
-            .clause = {.bind = Bind::Key},
-            .listSql = list,
-            .param = u"traderid",
-            .emptyKey = -1};
+    return partnerLookup({.label = label,
+                          .control = Control::Lookup,
+                          .name = u"DBLookupComboboxEh2",
+                          .clause = {.bind = Bind::Key},
+                          .listSql = list,
+                          .param = u"traderid",
+                          .emptyKey = -1});
 }
 
 constexpr Condition kReceivableDetail[] = {
@@ -270,6 +272,10 @@ constexpr ReportDescriptor detail(const DetailReport &d)
             .base = R::Base::Grouped,
             .transaction = R::Transaction::Write,
             .conditions = d.payable ? std::span<const Condition>(kPayableDetail) : kReceivableDetail,
+            .note = d.payable ? u"操作提示：采购金额、已付金额、未付金额为负数表示采购退库，"
+                                u"选中一条明细记录点右键可查看单据信息与厂商信息"
+                              : u"操作提示：销售金额、已收金额、未收金额为负数表示销售退库，"
+                                u"选中一条明细记录点右键可查看单据信息与客户信息",
             .head = d.head,
             .tail = u" order by 4,3",
             .fields = d.payable ? std::span<const Field>(kPayableDetailFields) : kReceivableDetailFields,

@@ -171,3 +171,29 @@ constexpr Condition payMode()
 }
 
 } // namespace report_conditions
+
+namespace report_conditions {
+
+// The drop-downs of the keyed look-ups over a list "select KEY, NAME, CODE":
+// name and code under their titles, a typed code finding its row.
+inline constexpr const char16_t *kPartnerTitles[] = {u"厂商名称", u"厂商代码"};
+inline constexpr const char16_t *kDepotTitles[] = {u"仓库名称", u"仓库代码"};
+inline constexpr const char16_t *kGoodsTypeTitles[] = {u"名称", u"代码"};
+
+constexpr Condition byNameAndCode(Condition c, std::span<const char16_t *const> titles, int listWidth = 0)
+{
+    c.listTitles = titles;
+    c.seekColumn = 2;
+    c.listWidth = listWidth;
+    return c;
+}
+
+// A partner look-up, with its hint.
+constexpr Condition partnerLookup(Condition c)
+{
+    c = byNameAndCode(c, kPartnerTitles);
+    c.hint = u"输入厂商代码直接查找厂商";
+    return c;
+}
+
+} // namespace report_conditions

@@ -59,13 +59,14 @@ constexpr Condition warehouseOf(const char16_t *message)
     }
 
 // A goods type takes in its subtypes: their path codes begin with its own.
-constexpr Condition kGoodsType{
-    .label = u"货物类别：",
-    .control = Control::Lookup,
-    .name = u"DBLookupComboboxEh2",
-    .clause = {u" and c.gdtypeid in (select gdtypeid from bas_waretype where lcode like ? escape '\\')", nullptr,
-               nullptr, Bind::Begins},
-    .listSql = u"select LCODE, NAME, CODE from BAS_WARETYPE order by CODE"};
+constexpr Condition kGoodsType = byNameAndCode(
+    {.label = u"货物类别：",
+     .control = Control::Lookup,
+     .name = u"DBLookupComboboxEh2",
+     .clause = {u" and c.gdtypeid in (select gdtypeid from bas_waretype where lcode like ? escape '\\')", nullptr,
+                nullptr, Bind::Begins},
+     .listSql = u"select LCODE, NAME, CODE from BAS_WARETYPE order by CODE"},
+    kGoodsTypeTitles);
 
 constexpr Condition kSummaryConditions[] = {kPeriod, warehouseOf(u"统计仓库不能为空,请选择!"),
                                             TARVO_LEDGER_GOODS(u"C"), kGoodsType};

@@ -51,7 +51,8 @@ constexpr ReportDescriptor kReports[] = {
              u"on a.goodsid = g.goodsid  left join bas_unit u on g.unitid = u.unitid  where 1=1 and ( (a.Quantity > "
              u"g.TopQty and g.TopQty <> 0) ) ",
      .tail = u" order By a.StoreID",
-     .fields = kTopFields},
+     .fields = kTopFields,
+     .columnSettings = true},
     {.className = u"Tfrm_DepotDown",
      .caption = u"低于库存下限报警",
      .reportId = u"7034",
@@ -61,7 +62,8 @@ constexpr ReportDescriptor kReports[] = {
              u"on a.goodsid = g.goodsid  left join bas_unit u on g.unitid = u.unitid  where 1=1 and ( (a.Quantity < "
              u"g.DownQty and g.DownQty <> 0) ) ",
      .tail = u" order By a.StoreID",
-     .fields = kDownFields},
+     .fields = kDownFields,
+     .columnSettings = true},
 };
 
 [[maybe_unused]] const bool registered = Tfrm_BaseQry::registerReports(kReports);

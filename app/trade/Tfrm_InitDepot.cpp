@@ -33,7 +33,7 @@ constexpr const char16_t *kHead = OPENING_HEAD u"billid < 0 and  1=1 ";
 constexpr const char16_t *kOrder = u" order by s.name asc,strlen(g.code) asc ,g.code";
 
 constexpr Tfrm_Baseabc::Column kColumns[] = {
-    {u"STORENAME", u"仓库名称", Kind::Text, Footer::Count, 100, u"共##.##条"},
+    {.field = u"STORENAME", .title = u"仓库名称", .footer = Footer::Count, .width = 100, .footerText = u"共##.##条"},
     {u"GOODSNAME", u"货品名称", Kind::Text, Footer::None, 120},
     {u"CODE", u"货品编码"},
     {u"SPECS", u"货品规格"},

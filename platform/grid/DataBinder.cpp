@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 #include <QtCore/QRegularExpression>
@@ -125,13 +126,15 @@ void DataBinder::bind(QWidget *control, const QString &fieldName)
     else if (auto *e = qobject_cast<QPlainTextEdit *>(control))
         connect(e, &QPlainTextEdit::textChanged, this, [this, b, changed, e] {
             // No more text than the column holds: the rest is cut as typed
-            // or pasted, never refused by the server on saving.
+            // or pasted, and the box says so, never refused by the server on
+            // saving.
             const int max = textLength(m_dataSet, b->field);
             if (!m_showing && max > 0 && e->document()->characterCount() - 1 > max) {
                 QTextCursor cut(e->document());
                 cut.setPosition(max);
                 cut.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
                 cut.removeSelectedText();
+                ui::tellLengthLimit(e, max);
                 return;
             }
             changed(e->toPlainText());
@@ -214,9 +217,10 @@ void DataBinder::show(Binding &b, bool enable)
         if (enable)
             control->setEnabled(usable || control->property("alwaysEnabled").toBool());
         if (auto *e = qobject_cast<QLineEdit *>(control)) {
-            // A line takes no more characters than its column holds.
-            if (const int max = textLength(m_dataSet, b.field); max > 0 && e->maxLength() > max)
-                e->setMaxLength(max);
+            // A line takes no more characters than its column holds (or a
+            // smaller limit of its own), and says so when text is cut there.
+            if (const int max = textLength(m_dataSet, b.field); max > 0)
+                ui::setLengthLimit(e, qMin(e->maxLength(), max));
             if (!shows(e->text(), raw))
                 e->setText(lineText(raw));
         } else if (auto *e = qobject_cast<QPlainTextEdit *>(control)) {

@@ -152,11 +152,17 @@ void LookupComboBox::arrangeColumns()
             m_filter->titles.insert(c, title);
         m_view->setColumnHidden(c, !shown);
     }
-    // The columns named, in the order named.
+    // The chosen columns stand in the order they were given, whatever the
+    // list's order; the others follow in the list's.
     QHeaderView *header = m_view->horizontalHeader();
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i] >= 0 && m_columns[i] < m_list->columnCount())
-            header->moveSection(header->visualIndex(m_columns[i]), i);
+    for (int c = 0; c < header->count(); ++c)
+        if (header->visualIndex(c) != c)
+            header->moveSection(header->visualIndex(c), c);
+    for (int place = 0; place < m_columns.size(); ++place) {
+        const int c = m_columns.at(place);
+        if (c >= 0 && c < m_list->columnCount() && header->visualIndex(c) != place)
+            header->moveSection(header->visualIndex(c), place);
+    }
 }
 
 QList<int> LookupComboBox::shownColumns() const
@@ -165,9 +171,11 @@ QList<int> LookupComboBox::shownColumns() const
     if (!m_list)
         return shown;
     const QHeaderView *header = m_view->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v)
-        if (const int c = header->logicalIndex(v); !m_view->isColumnHidden(c))
+    for (int place = 0; place < header->count(); ++place) {
+        const int c = header->logicalIndex(place);
+        if (!m_view->isColumnHidden(c))
             shown << c;
+    }
     return shown;
 }
 

@@ -43,13 +43,12 @@ public:
     // The list (not owned), the column holding the key and the one shown.
     void setList(QAbstractItemModel *list, int keyColumn, int displayColumn);
     [[nodiscard]] QAbstractItemModel *list() const { return m_list; }
-    // The list columns shown in the drop-down, in this order (all, in the
+    // The list columns shown in the drop-down, in that order (all, in the
     // list's order, when empty).
     void setListColumns(const QList<int> &columns);
     // Titles of list columns, by column (they take the titler's place).
     void setListTitles(const QHash<int, QString> &titles);
-    // The columns the drop-down shows, from the left, and their titles, as
-    // it shows them.
+    // The columns the drop-down shows, left to right, and their titles.
     [[nodiscard]] QList<int> shownColumns() const;
     [[nodiscard]] QString columnTitle(int column) const;
     // Typed letters seek the row whose text in this list column begins with

@@ -230,18 +230,26 @@ QList<db::Value> RecordValues(const db::DataSet &dataSet)
     return values;
 }
 
-RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+std::optional<QByteArray> ChooseFileBytes(int mode)
 {
     const QString filter = mode == 1 ? QStringLiteral("JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpg|"
                                                       "BMP Image File(*.bmp)|*.bmp")
                                      : QString();
     const QString file = ui::dialogs().openFileName(DialogParent(), QString(), filter);
     if (file.isEmpty())
-        return RecordResult::NotDone;
+        return std::nullopt;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
         AppMessageBox(in.errorString(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
-        return RecordResult::NotDone;
+        return std::nullopt;
     }
-    return appContext().dataModule()->SaveBlobField(dataSet, fieldName, db::Value(in.readAll()));
+    return in.readAll();
+}
+
+RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode)
+{
+    const std::optional<QByteArray> bytes = ChooseFileBytes(mode);
+    if (!bytes)
+        return RecordResult::NotDone;
+    return appContext().dataModule()->SaveBlobField(dataSet, fieldName, db::Value(*bytes));
 }

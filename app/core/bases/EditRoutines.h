@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,3 +85,6 @@ RecordResult AskSaveRecord(db::DataSet &dataSet);
 // Lets the operator choose a file (mode 1: pictures) and saves its bytes
 // into the field. NotDone when nothing was chosen or saved.
 RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);
+// The choice of LoadBlobFromFile alone: the chosen file's bytes; nothing when
+// the choice was cancelled or the file could not be read (told).
+std::optional<QByteArray> ChooseFileBytes(int mode);

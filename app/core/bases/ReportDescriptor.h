@@ -105,6 +105,17 @@ struct ReportDescriptor
         // A look-up's first item, the one that chooses nothing: blank unless
         // named here ("所有仓库").
         const char16_t *emptyItem = nullptr;
+        // A look-up whose drop-down shows columns: the titles of listSql's
+        // columns after the key ("厂商名称", "厂商代码"), the first being the
+        // name the box shows; without them it lists the names alone. Typed
+        // letters seek the listSql column seekColumn counts (1, the name,
+        // unless set: 2 seeks the code of "select ID, NAME, CODE"), and the
+        // drop-down is at least listWidth pixels wide.
+        std::span<const char16_t *const> listTitles{};
+        int seekColumn = 1;
+        int listWidth = 0;
+        // The control's tool tip ("输入厂商代码直接查找厂商").
+        const char16_t *hint = nullptr;
         // Set: the find refuses to run while the control (or either of a
         // range's) is empty, and shows this message.
         const char16_t *required = nullptr;
@@ -244,6 +255,9 @@ struct ReportDescriptor
     Base base = Base::Flat;
     Transaction transaction = Transaction::Read;
     std::span<const Condition> conditions{};
+    // A static text under the conditions, telling the operator how to read
+    // the result ("操作提示：…").
+    const char16_t *note = nullptr;
     const char16_t *head = nullptr;
     const char16_t *tail = nullptr;
     std::span<const Field> fields{};
@@ -257,6 +271,9 @@ struct ReportDescriptor
     Navigation navigation = Navigation::Grid;
     // The grouped grid fits its columns to its width unless this is set.
     bool designWidths = false;
+    // "列设置" opens the column chooser on the result grid; without it the
+    // action is shown but never enabled.
+    bool columnSettings = false;
     std::span<const Calculated> calculated{};
     // Rows that do not pass this filter are not shown (" 期初应收款<>0 or
     // 本期已收款<>0 "; db::FilterExpression over the fields and the

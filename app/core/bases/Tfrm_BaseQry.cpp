@@ -47,6 +47,7 @@
 #include "platform/db/Statement.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/EnterMovesOn.h"
+#include "platform/ui/TableComboBox.h"
 #include "platform/win/Registry.h"
 
 namespace {
@@ -173,6 +174,10 @@ void Tfrm_BaseQry::buildActions()
     // Without a handler in report windows: present, never enabled.
     for (QAction *a : {act_Set, act_check, act_unCheck, act_help})
         a->setEnabled(false);
+    if (m_record.columnSettings) {
+        act_Set->setEnabled(true);
+        onCommand(act_Set, &QAction::triggered, [this] { ShowColumnSettings(windowTitle(), DBGridEh1); });
+    }
     const std::pair<QAction *, void (Tfrm_BaseQry::*)()> handlers[] = {
         {act_find, &Tfrm_BaseQry::act_findExecute},           {act_prior, &Tfrm_BaseQry::act_priorExecute},
         {act_next, &Tfrm_BaseQry::act_nextExecute},           {act_first, &Tfrm_BaseQry::act_firstExecute},
@@ -260,10 +265,24 @@ void Tfrm_BaseQry::buildConditions()
             w = box;
             break;
         }
-        case Record::Control::Lookup:
-            w = new QComboBox(GroupBox1); // filled with keys and names on entry
+        case Record::Control::Lookup: {
+            // Filled with keys and names (and the other columns) on entry.
+            if (c.listTitles.empty()) {
+                w = new QComboBox(GroupBox1);
+                break;
+            }
+            QStringList titles;
+            for (const char16_t *t : c.listTitles)
+                titles << text(t);
+            auto *box = new ui::TableComboBox(titles, GroupBox1);
+            box->setSeekColumn(qMax(c.seekColumn - 1, 0));
+            box->setListWidth(c.listWidth);
+            w = box;
             break;
         }
+        }
+        if (c.hint)
+            w->setToolTip(text(c.hint));
         if (auto *date = qobject_cast<NullableDateEdit *>(w)) {
             const QDate today = Tfrm_BaseQry::today();
             switch (name == c.name ? c.preset : c.preset2) {
@@ -307,6 +326,13 @@ void Tfrm_BaseQry::buildConditions()
         m_firstControls << first;
         m_secondControls << second;
         ++place;
+    }
+    // The record's note under the conditions, across the panel.
+    if (m_record.note) {
+        auto *note = new QLabel(text(m_record.note), GroupBox1);
+        note->setObjectName(QStringLiteral("lbNote"));
+        note->setWordWrap(true);
+        grid->addWidget(note, (place + kPerRow - 1) / kPerRow, 0, 1, kPerRow * 4);
     }
     for (int column = 0; column < kPerRow * 4; column += 4) {
         grid->setColumnStretch(column + 1, 1);
@@ -542,11 +568,19 @@ void Tfrm_BaseQry::fillConditionLists()
         if (c.control == Record::Control::Lookup && c.listSql) {
             // The key stays with its item; an empty first item chooses none.
             auto *box = qobject_cast<QComboBox *>(m_firstControls[i]);
+            auto *table = qobject_cast<ui::TableComboBox *>(box);
             box->clear();
             box->addItem(text(c.emptyItem));
             try {
-                Tfrm_Base0003::ReadRows(dataModule().trSpeedRead(), text(c.listSql), {}, [box](db::Statement &row) {
-                    box->addItem(row.value(1).toString(), row.value(0).toVariant());
+                Tfrm_Base0003::ReadRows(dataModule().trSpeedRead(), text(c.listSql), {}, [box, table](db::Statement &row) {
+                    if (!table) {
+                        box->addItem(row.value(1).toString(), row.value(0).toVariant());
+                        return;
+                    }
+                    QStringList texts;
+                    for (int column = 1; column < row.columnCount(); ++column)
+                        texts << row.value(column).toString();
+                    table->addRow(row.value(0).toVariant(), texts);
                 });
             } catch (const db::DbError &e) {
                 DbErrorPresenter::show(e);

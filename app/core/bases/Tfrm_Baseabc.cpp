@@ -18,6 +18,7 @@
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/AppMessages.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
@@ -34,6 +35,22 @@
 namespace {
 
 QString text(const char16_t *s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// A sum's number format: the column's own, else the login's decimals of the
+// column's kind; empty for a footer that is no sum.
+QString footerFormat(const Tfrm_Baseabc::Column &c)
+{
+    if (c.footer != grid::FooterType::Sum && c.footer != grid::FooterType::Average)
+        return {};
+    if (c.format)
+        return text(c.format);
+    switch (c.currency ? grid::ColumnKind::Money : c.kind) {
+    case grid::ColumnKind::Quantity: return DecimalFormat(LoginDecimals(NumberKind::Quantity));
+    case grid::ColumnKind::Price: return DecimalFormat(LoginDecimals(NumberKind::Price));
+    case grid::ColumnKind::Money: return DecimalFormat(LoginDecimals(NumberKind::Amount));
+    default: return {};
+    }
+}
 
 } // namespace
 
@@ -219,6 +236,7 @@ void Tfrm_Baseabc::setUpGrid(bool open)
         g.title = c.title ? text(c.title) : (f >= 0 ? viewFDB->field(f).displayLabel : g.fieldName);
         g.kind = c.kind;
         g.footerType = c.footer;
+        g.footerValue = c.footerText ? text(c.footerText) : footerFormat(c);
         g.width = c.width > 0 ? c.width : 80;
         g.displayFormat = text(c.format);
         g.isCurrency = c.currency;

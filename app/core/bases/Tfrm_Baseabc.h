@@ -65,6 +65,9 @@ public:
         const char16_t *format = nullptr;
         bool currency = false;           // an amount drawn as a money cell
         bool visible = true;             // false: offered by the column chooser only
+        // A count's format ("共##.##条"). A sum or average without one takes
+        // the login's decimals of the column's kind (quantity, price, money).
+        const char16_t *footerText = nullptr;
     };
     struct Descriptor
     {

@@ -49,6 +49,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/ActionKeysFirst.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LookupComboBox.h"
@@ -123,6 +124,8 @@ Tfrm_MasterDetail2::Tfrm_MasterDetail2(QWidget *owner, const bill::Descriptor &d
     act_DelDetail->setEnabled(false);
     act_findDetail->setEnabled(false);
     onCommand(act_addDetail, &QAction::triggered, [this] { act_addDetailExecute(); });
+    // Shift+Insert adds a line from a header text box too (paste is Ctrl+V).
+    ui::ActionKeysFirst::install(this, {act_addDetail});
     onCommand(act_DelDetail, &QAction::triggered, [this] { act_DelDetailExecute(); });
     onCommand(act_ref, &QAction::triggered, [this] { act_refExecute(); });
     onCommand(act_findDetail, &QAction::triggered, [this] {

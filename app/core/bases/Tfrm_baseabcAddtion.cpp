@@ -33,6 +33,7 @@
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterMovesOn.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace {
@@ -175,7 +176,7 @@ void Tfrm_baseabcAddtion::buildForm()
         editor->setObjectName(f.field ? text(f.field) : label);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             if (f.maxLength > 0)
-                line->setMaxLength(f.maxLength);
+                ui::setLengthLimit(line, f.maxLength);
             line->setReadOnly(f.readOnly);
         } else if (f.readOnly && f.kind != FieldKind::Own) {
             editor->setEnabled(false);
@@ -465,6 +466,8 @@ bool Tfrm_baseabcAddtion::ValidateRecord()
 void Tfrm_baseabcAddtion::DataBeforePost(db::DataSet &) {}
 void Tfrm_baseabcAddtion::RefreshEditorStates() {}
 
+void Tfrm_baseabcAddtion::DataAfterSave(db::DataSet &) {}
+
 void Tfrm_baseabcAddtion::setLocked(QLineEdit *edit, bool locked)
 {
     edit->setReadOnly(locked);
@@ -509,7 +512,10 @@ bool Tfrm_baseabcAddtion::saveRecord()
         }
     }
     const DbErrorLabels named(std::move(labels));
-    return appContext().dataModule()->PostAndCommit(*m_dataSet) == RecordResult::Done;
+    if (appContext().dataModule()->PostAndCommit(*m_dataSet) != RecordResult::Done)
+        return false;
+    DataAfterSave(*m_dataSet);
+    return true;
 }
 
 void Tfrm_baseabcAddtion::move(bool forward)

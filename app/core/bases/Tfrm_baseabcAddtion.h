@@ -155,6 +155,10 @@ public:
     virtual void DataAfterScroll(db::DataSet &dataSet);
     // The base focuses the first editor.
     virtual void DataAfterInsert(db::DataSet &dataSet);
+    // After a save has been committed, before the dialog moves on (a new
+    // row, another record, closing): what belongs to the record and waited
+    // for it to be stored. The base does nothing.
+    virtual void DataAfterSave(db::DataSet &dataSet);
     // After the editors have shown the record again (a move, a change of
     // state or of a value): a dialog sets which editors may be used.
     virtual void RefreshEditorStates();

@@ -39,6 +39,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/LengthLimit.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_NewZD)
 
@@ -173,7 +174,7 @@ QWidget *Tfrm_NewZD::makeCompanyPage()
     for (const CompanyField &f : CompanyFields) {
         auto *edit = new QLineEdit;
         edit->setObjectName(str(f.edit));
-        edit->setMaxLength(f.maxLength);
+        ui::setLengthLimit(edit, f.maxLength);
         m_companyEdits.insert(str(f.option), edit);
         if (f.edit == CompanyFields[1].edit) {
             auto *row = new QHBoxLayout;

@@ -19,6 +19,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/LengthLimit.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_import)
 
@@ -28,7 +29,7 @@ QLineEdit *lineEdit(const QString &name, int maxLength, QWidget *parent)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    ui::setLengthLimit(edit, maxLength);
     return edit;
 }
 

@@ -7,12 +7,15 @@
 #include <QToolButton>
 
 #include "ContactFixture.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/masterdata/ContactAttachments.h"
 #include "app/masterdata/ContactContent.h"
 #include "app/masterdata/Tfrm_Linkrecaddtion.h"
 #include "app/masterdata/Tfrm_company.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateBox.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -67,6 +70,37 @@ TEST_F(ContactDialogTest, SaveAndNewStoresRecordsOfTheTraderAndTheMethodIsRequir
     list->act_addLinkExecute();
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(distinct LINKRECID) from BAS_LINKREC "
                                              "where TRADERID=910 and TITLE='回访'"))
+                  .toInt(),
+              2);
+}
+
+// A new record from the pane is the operator's, dated today, as in the
+// contact log: with method, purpose and title it saves as it stands, and
+// "保存新增&N" presets the next one alike.
+TEST_F(ContactDialogTest, ANewRecordIsTheOperatorsAndDatedToday)
+{
+    const int operatorId = appContext().logInfo().OpId;
+    onModal<Tfrm_Linkrecaddtion>([&](Tfrm_Linkrecaddtion *d) {
+        db::DataSet *ds = d->dsMaster();
+        for (int record = 0; record < 2; ++record) {
+            SCOPED_TRACE(record);
+            EXPECT_EQ(ds->value(u"BILLDATE").toDateTime().date(), QDate::currentDate());
+            EXPECT_EQ(ds->value(u"EMPID").toInt(), operatorId);
+            EXPECT_EQ(ds->value(u"TRADERID").toInt(), 910);
+            EXPECT_EQ(d->editor<ui::DateBox>(u"BILLDATE")->value(), QDate::currentDate());
+            ds->setValue(u"LINKFSID", 1);
+            ds->setValue(u"LINKKINDID", 11);
+            ds->setValue(u"TITLE", QStringLiteral("电话回访"));
+            d->saveNewClick();
+        }
+        dialogs.verifyAllConsumed();
+        ds->cancel();
+        d->reject();
+    });
+    list->act_addLinkExecute();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_LINKREC where TRADERID=910 and TITLE='电话回访' "
+                                             "and EMPID=? and cast(BILLDATE as date)=current_date"),
+                              {operatorId})
                   .toInt(),
               2);
 }

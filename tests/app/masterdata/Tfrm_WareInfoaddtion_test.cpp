@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,18 @@ namespace {
 
 const QString kDialog = QStringLiteral("Tfrm_WareInfoaddtion");
 const QString kCancel = QStringLiteral("您确认要取消这次操作?");
+
+// A small picture saved as a JPEG file; its bytes (none when it could not
+// be written).
+QByteArray writeJpeg(const QString &path, Qt::GlobalColor colour)
+{
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(colour);
+    QFile file(path);
+    if (!image.save(path, "JPEG") || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
 
 void typeName(Tfrm_WareInfoaddtion *d, const QString &name)
 {
@@ -203,12 +216,8 @@ TEST_F(GoodsDialogTest, PicturesAreStoredByteForByteAndTheStockOfEachWarehouseIs
     execAccountSet(QStringLiteral("insert into BAS_ONDEPOT (GOODSID, STOREID, QUANTITY) values (100, 1, 12.5)"));
     QTemporaryDir dir;
     const QString jpeg = dir.filePath(QStringLiteral("goods.jpg"));
-    QImage image(32, 24, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    ASSERT_TRUE(image.save(jpeg, "JPEG"));
-    QFile file(jpeg);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = writeJpeg(jpeg, Qt::darkCyan);
+    ASSERT_FALSE(bytes.isEmpty());
 
     const auto ds = goodsOn(QStringLiteral("abc"));
     onModal<Tfrm_WareInfoaddtion>([&](Tfrm_WareInfoaddtion *d) {
@@ -239,7 +248,7 @@ TEST_F(GoodsDialogTest, PicturesAreStoredByteForByteAndTheStockOfEachWarehouseIs
     ShowGoodsDialog(kDialog, 2, {}, ds.get());
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_WAREPIC where GOODSID=101 and IMAGE1 is null")).toInt(), 1);
 
-    // Cleared, the picture is gone; a goods not saved yet takes no picture.
+    // Cleared, the picture is gone; the new goods after it shows none.
     ASSERT_TRUE(ds->locate(QStringLiteral("CODE"), QStringLiteral("abc")));
     onModal<Tfrm_WareInfoaddtion>([&](Tfrm_WareInfoaddtion *d) {
         d->pictures->showPicture(0);
@@ -248,11 +257,72 @@ TEST_F(GoodsDialogTest, PicturesAreStoredByteForByteAndTheStockOfEachWarehouseIs
         EXPECT_TRUE(d->pictures->Image[0]->pixmap().isNull());
         d->saveNewClick();
         EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
-        EXPECT_FALSE(d->pictures->btnLoad[0]->isEnabled());
+        EXPECT_TRUE(d->pictures->isNewGoods());
+        d->pictures->showPicture(0);
+        EXPECT_TRUE(d->pictures->Image[0]->pixmap().isNull());
         cancel(d);
     });
     ShowGoodsDialog(kDialog, 2, {}, ds.get());
     EXPECT_TRUE(queryAccountSet(QStringLiteral("select IMAGE1 from BAS_WAREPIC where GOODSID=100")).isNull());
+}
+
+// A new goods takes its pictures before its first save: they are kept with
+// it and written with its key when it is saved; a new goods given up, or
+// refused, writes none.
+TEST_F(GoodsDialogTest, ANewGoodsKeepsItsPicturesUntilItIsSaved)
+{
+    QTemporaryDir dir;
+    const QString jpeg = dir.filePath(QStringLiteral("new.jpg"));
+    const QByteArray bytes = writeJpeg(jpeg, Qt::darkRed);
+    ASSERT_FALSE(bytes.isEmpty());
+    auto pictureRows = [this] { return queryAccountSet(QStringLiteral("select count(*) from BAS_WAREPIC")).toInt(); };
+    const int before = pictureRows();
+    auto fill = [](Tfrm_WareInfoaddtion *d, const QString &code) {
+        type(d->editor<QLineEdit>(u"CODE"), code);
+        typeName(d, QStringLiteral("新货"));
+        d->dsMaster()->setValue(u"GDTYPEID", 12);
+        type(d->editor<QLineEdit>(u"PERNUM"), QStringLiteral("4"));
+    };
+    auto load = [&](Tfrm_WareInfoaddtion *d) {
+        EXPECT_TRUE(d->pictures->btnLoad[0]->isEnabled());
+        dialogs.expectOpenFile(jpeg);
+        d->pictures->loadPicture(0);
+        EXPECT_FALSE(d->pictures->Image[0]->pixmap().isNull());
+        EXPECT_EQ(pictureRows(), before) << "kept, not written yet";
+    };
+
+    // Given up: nothing written.
+    onModal<Tfrm_WareInfoaddtion>([&](Tfrm_WareInfoaddtion *d) {
+        load(d);
+        fill(d, QStringLiteral("N-8"));
+        cancel(d);
+    });
+    ShowAddDialog(kDialog, 1, QStringLiteral("新增料号"));
+    EXPECT_EQ(pictureRows(), before);
+
+    // Refused for its code, then saved under another: written once, with
+    // the goods; the next new goods starts without pictures.
+    onModal<Tfrm_WareInfoaddtion>([&](Tfrm_WareInfoaddtion *d) {
+        load(d);
+        fill(d, QStringLiteral("abc"));
+        dialogs.expectMessage(Button::Ok);
+        d->saveNewClick();
+        EXPECT_TRUE(d->pictures->isNewGoods());
+        EXPECT_FALSE(d->pictures->Image[0]->pixmap().isNull());
+        type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("N-9"));
+        d->saveNewClick();
+        EXPECT_EQ(d->dsMaster()->state(), db::DataSet::State::Insert);
+        EXPECT_TRUE(d->pictures->Image[0]->pixmap().isNull());
+        cancel(d);
+    });
+    ShowAddDialog(kDialog, 1, QStringLiteral("新增料号"));
+    const int goodsId = goods(QStringLiteral("N-9"), "GOODSID").toInt();
+    ASSERT_GT(goodsId, 0);
+    EXPECT_EQ(pictureRows(), before + 1);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select IMAGE1 from BAS_WAREPIC where GOODSID=? and ITEMNO=1"), {goodsId})
+                  .toByteArray(),
+              bytes);
+    EXPECT_TRUE(queryAccountSet(QStringLiteral("select IMAGE2 from BAS_WAREPIC where GOODSID=?"), {goodsId}).isNull());
 }
 
 TEST_F(GoodsDialogTest, AColourAddedFromTheLookupIsStoredUnderItsKindAndNamesTheGoods)

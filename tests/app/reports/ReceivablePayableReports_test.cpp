@@ -1,5 +1,9 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -15,6 +19,7 @@
 #include "app/support/AppFixture.h"
 #include "app/support/WindowStandIns.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/TableComboBox.h"
 #include "platform/win/Registry.h"
 
 using Kind = grid::GridProxyModel::RowKind;
@@ -208,6 +213,44 @@ TEST_F(ReceivablePayableReportsTest, DetailsGroupThePeriodsBillsUnderTheOpening)
     partner->setCurrentIndex(partner->findText(QStringLiteral("乙")));
     ASSERT_TRUE(apptest::RunReportFind(*chosen, 60000));
     EXPECT_EQ(rows(*chosen->qryComm, {"NAME", "单号"}), QStringList{QStringLiteral("乙 XC0005")});
+}
+
+// The details tell under their conditions how to read them; their partner
+// drop-downs show names and codes, and a typed code finds the partner.
+TEST_F(ReceivablePayableReportsTest, DetailsCarryTheirHintAndFindThePartnerByCode)
+{
+    const QString sales = QStringLiteral("操作提示：销售金额、已收金额、未收金额为负数表示销售退库，"
+                                         "选中一条明细记录点右键可查看单据信息与客户信息");
+    const QString purchases = QStringLiteral("操作提示：采购金额、已付金额、未付金额为负数表示采购退库，"
+                                             "选中一条明细记录点右键可查看单据信息与厂商信息");
+    const struct
+    {
+        const char *window;
+        QString note; // empty: none
+    } cases[] = {{"Tfrm_reppayInDetail", sales},     {"Tfrm_reppayRecDetail", sales},
+                 {"Tfrm_reppayoutDetail", purchases}, {"Tfrm_reppaySenDetail", purchases},
+                 {"Tfrm_repPayInSum", {}},            {"Tfrm_repPayOutSum", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.window);
+        auto w = open(c.window);
+        auto *note = w->GroupBox1->findChild<QLabel *>(QStringLiteral("lbNote"));
+        EXPECT_EQ(note ? note->text() : QString(), c.note);
+        auto *depot = qobject_cast<ui::TableComboBox *>(w->condition(QStringLiteral("DBLookupComboboxEh1")));
+        ASSERT_NE(depot, nullptr);
+        EXPECT_EQ(depot->titles(), (QStringList{QStringLiteral("仓库名称"), QStringLiteral("仓库代码")}));
+    }
+
+    auto w = open("Tfrm_reppayInDetail");
+    auto *partner = qobject_cast<ui::TableComboBox *>(w->condition(QStringLiteral("DBLookupComboboxEh2")));
+    ASSERT_NE(partner, nullptr);
+    EXPECT_EQ(partner->titles(), (QStringList{QStringLiteral("厂商名称"), QStringLiteral("厂商代码")}));
+    EXPECT_EQ(partner->toolTip(), QStringLiteral("输入厂商代码直接查找厂商"));
+    for (const QChar c : QStringLiteral("c02")) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(partner, &typed);
+    }
+    EXPECT_EQ(partner->currentText(), QStringLiteral("乙"));
+    EXPECT_EQ(partner->currentData().toInt(), 32);
 }
 
 // Every summary and detail opens on the month so far.

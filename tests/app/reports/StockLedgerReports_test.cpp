@@ -1,5 +1,7 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include "app/reports/StockLedgerReports.h"
 #include "app/support/AppFixture.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/TableComboBox.h"
 
 using Kind = grid::GridProxyModel::RowKind;
 
@@ -205,6 +208,18 @@ TEST_F(StockLedgerReportsTest, GoodsConditionsNarrowTheSummary)
          [](Tfrm_BaseQry &w) {
              auto *box = qobject_cast<QComboBox *>(w.condition(QStringLiteral("DBLookupComboboxEh2")));
              box->setCurrentIndex(box->findText(QStringLiteral("工具")));
+         },
+         {QStringLiteral("G01"), QStringLiteral("G03")}},
+        {"type found by its code typed",
+         [](Tfrm_BaseQry &w) {
+             auto *box = qobject_cast<ui::TableComboBox *>(w.condition(QStringLiteral("DBLookupComboboxEh2")));
+             ASSERT_NE(box, nullptr);
+             EXPECT_EQ(box->titles(), (QStringList{QStringLiteral("名称"), QStringLiteral("代码")}));
+             for (const QChar c : QStringLiteral("t1")) {
+                 QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                 QApplication::sendEvent(box, &typed);
+             }
+             EXPECT_EQ(box->currentText(), QStringLiteral("工具"));
          },
          {QStringLiteral("G01"), QStringLiteral("G03")}},
         {"name begins", [](Tfrm_BaseQry &w) { setText(w, "cbWare", QStringLiteral("扳")); },

@@ -1,13 +1,17 @@
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <memory>
 
 #include "app/core/bases/ReportFind.h"
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_BaseQry.h"
+#include "app/core/grid/TFrmSetColumn.h"
+#include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/reports/StockLimitReports.h"
 #include "platform/db/Decimal.h"
+#include "platform/grid/DataGrid.h"
 
 namespace {
 
@@ -117,6 +121,23 @@ TEST_F(StockLimitTest, TheConditionsChooseTheAlarmsRows)
         rows.sort();
         expected.sort();
         EXPECT_EQ(rows, expected);
+    }
+}
+
+// "列设置" of both alarms opens the column chooser on the alarm's grid.
+TEST_F(StockLimitTest, ColumnSettingsWorkOnTheAlarmsGrid)
+{
+    for (const char *className : {"Tfrm_DepotTop", "Tfrm_DepotDown"}) {
+        SCOPED_TRACE(className);
+        std::unique_ptr<Tfrm_BaseQry> w(Tfrm_BaseQry::create(nullptr, record(className)));
+        w->setWindowTitle(QString::fromLatin1(className));
+        ASSERT_TRUE(w->act_Set->isVisible() && w->act_Set->isEnabled());
+        w->act_Set->trigger();
+        auto *chooser = qobject_cast<TFrmSetColumn *>(
+            mainWindow->ActivateChildByCaption(QString::fromLatin1(className) + QStringLiteral("列设置")));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->checkList()->count(), w->DBGridEh1->columnCount());
+        chooser->close();
     }
 }
 

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -123,4 +126,23 @@ TEST_F(LineMenusTest, EachBillOffersItsOwnLineCommands)
         ASSERT_TRUE(find && find->menu()) << window.constData();
         EXPECT_EQ(offered(*find->menu()), list({"通用查找", "查找 Ctrl+F"})) << window.constData();
     }
+}
+
+// Shift+Insert is "增加明细" in a header text box too while the bill is
+// edited (paste stays Ctrl+V); a bill only browsed leaves the box its paste.
+TEST_F(LineMenusTest, ShiftInsertInAHeaderTextBoxAddsALineWhileEditing)
+{
+    auto w = open("Tfrm_SaleOrder");
+    ASSERT_TRUE(w);
+    const auto claimedByTheBox = [&] {
+        QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Insert, Qt::ShiftModifier);
+        override.ignore();
+        QApplication::sendEvent(w->DBEditEh1, &override);
+        return override.isAccepted();
+    };
+    EXPECT_FALSE(w->act_addDetail->isEnabled());
+    EXPECT_TRUE(claimedByTheBox());
+    w->act_add->trigger();
+    ASSERT_TRUE(w->act_addDetail->isEnabled());
+    EXPECT_FALSE(claimedByTheBox());
 }

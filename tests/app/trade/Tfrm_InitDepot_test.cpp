@@ -6,12 +6,16 @@
 #include <functional>
 
 #include "StockFixture.h"
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/trade/Tfrm_InitDepot.h"
 #include "app/trade/Tfrm_InitDepotAddtion.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Transaction.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -254,6 +258,43 @@ TEST_F(InitDepotTest, LeavingTheQuantityProposesThePurchasePriceOnlyWhenAGoodsIs
         type(d->editor<QLineEdit>(u"PRICE"), QStringLiteral("7"));
         d->quantityExit(); // no purchase price: 0
         EXPECT_EQ(d->dsMaster()->value(u"PRICE").toDecimal(), db::Decimal());
+        d->dsMaster()->cancel();
+    });
+}
+
+// The footer counts the rows between "共" and "条" and sums quantity and
+// amount with the decimals the options give them.
+TEST_F(InitDepotTest, TheFooterCountsTheRowsAndSumsWithTheOptionsDecimals)
+{
+    opening(500, 1, 1, "10.126", "1.5");
+    opening(501, 2, 1, "3");
+    TLogInfo &log = appContext().logInfo();
+    log.QtyDecimal = log.AmountDecimal = 2;
+    list = std::make_unique<Tfrm_InitDepot>(nullptr, 0);
+    list->setAttribute(Qt::WA_DeleteOnClose, false);
+    list->dcbDepotChange();
+    grid::DataGrid &g = *list->DBGridEh1;
+    g.fetchAllRows();
+    const struct
+    {
+        const char16_t *field;
+        const char16_t *footer;
+    } cases[] = {{u"STORENAME", u"共2条"}, {u"QUANTITY", u"13.13"}, {u"AMOUNT", u"18.19"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(g.footerText(g.findColumn(QString::fromUtf16(c.field))), QString::fromUtf16(c.footer))
+            << QString::fromUtf16(c.field).toStdString();
+}
+
+// The goods drop-down lists 料号 first, then 品名, 颜色 and 规格.
+TEST_F(InitDepotTest, TheGoodsDropDownListsTheCodeFirst)
+{
+    withDialog(true, [](Tfrm_InitDepotAddtion *d) {
+        auto *goods = d->editor<ui::LookupComboBox>(u"GOODSID");
+        QStringList titles;
+        for (int column : goods->shownColumns())
+            titles << goods->columnTitle(column);
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("料号"), QStringLiteral("品名"), QStringLiteral("颜色"),
+                                       QStringLiteral("规格")}));
         d->dsMaster()->cancel();
     });
 }

@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
+#include <QToolTip>
 
 #include "../db/TempDatabase.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataBinder.h"
 #include "platform/ui/DateBox.h"
+#include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
 
 namespace {
@@ -238,12 +240,40 @@ TEST_F(DataBinderTest, TextBoxesAreLimitedToTheirColumn)
     binder.bind(&line, QStringLiteral("CODE"));
     binder.setDataSet(&ds);
     EXPECT_EQ(line.maxLength(), 10);
+    line.show();
+    memo.show();
+    // What is cut is told, in a line as in a memo.
+    ds.edit();
+    QToolTip::hideText();
+    line.selectAll();
+    line.insert(QString(12, QLatin1Char('y')));
+    EXPECT_EQ(line.text(), QString(10, QLatin1Char('y')));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));
+    ds.cancel();
+
+    // A line with a smaller limit of its own keeps it, and tells its cut too.
+    QLineEdit shortLine;
+    shortLine.setMaxLength(4);
+    grid::DataBinder shortBinder;
+    shortBinder.bind(&shortLine, QStringLiteral("CODE"));
+    shortBinder.setDataSet(&ds);
+    shortLine.show();
+    ds.edit();
+    QToolTip::hideText();
+    shortLine.selectAll();
+    shortLine.insert(QStringLiteral("abcdef"));
+    EXPECT_EQ(shortLine.text(), QStringLiteral("abcd"));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(4));
+    ds.cancel();
 
     grid::DataBinder memoBinder;
     memoBinder.bind(&memo, QStringLiteral("CODE"));
     memoBinder.setDataSet(&ds);
     ds.edit();
+    QToolTip::hideText();
     memo.setPlainText(QString(30, QLatin1Char('x')));
     EXPECT_EQ(memo.toPlainText(), QString(10, QLatin1Char('x')));
     EXPECT_EQ(ds.value(u"CODE").toString(), QString(10, QLatin1Char('x')));
+    EXPECT_TRUE(QToolTip::isVisible() && QToolTip::text() == ui::lengthLimitNotice(10));
+    QToolTip::hideText();
 }

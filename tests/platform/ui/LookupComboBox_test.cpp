@@ -109,3 +109,31 @@ TEST(LookupComboBox, TypingSeeksByTheSeekColumn)
     EXPECT_EQ(chosen.at(0).toString(), QStringLiteral("2"));
     EXPECT_EQ(box.currentText(), QStringLiteral("华北"));
 }
+
+// The drop-down shows the chosen columns in the order given, not the list's
+// (料号 before 品名 where the list selects the name first).
+TEST(LookupComboBox, ShowsTheChosenColumnsInTheOrderGiven)
+{
+    QStandardItemModel list(0, 4);
+    list.setHorizontalHeaderLabels({QStringLiteral("GOODSID"), QStringLiteral("品名"), QStringLiteral("料号"),
+                                    QStringLiteral("颜色")});
+    list.appendRow({new QStandardItem(QStringLiteral("7")), new QStandardItem(QStringLiteral("螺丝")),
+                    new QStandardItem(QStringLiteral("A-1")), new QStandardItem(QStringLiteral("黑"))});
+    ui::LookupComboBox box;
+    box.setList(&list, 0, 1);
+    const struct
+    {
+        QList<int> given;
+        QList<int> shown;
+    } cases[] = {{{2, 1, 3}, {2, 1, 3}}, {{3, 2}, {3, 2}}, {{}, {1, 2, 3}}, {{1, 2}, {1, 2}}};
+    for (const auto &c : cases) {
+        box.setListColumns(c.given);
+        EXPECT_EQ(box.shownColumns(), c.shown);
+    }
+    // Read again, the list keeps the order.
+    box.setListColumns({2, 1, 3});
+    list.clear();
+    list.setHorizontalHeaderLabels({QStringLiteral("GOODSID"), QStringLiteral("品名"), QStringLiteral("料号"),
+                                    QStringLiteral("颜色")});
+    EXPECT_EQ(box.shownColumns(), (QList<int>{2, 1, 3}));
+}

@@ -1,5 +1,11 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QSet>
@@ -16,9 +22,11 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/TFrmSetColumn.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/support/AppFixture.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/TableComboBox.h"
 #include "platform/win/Registry.h"
 #include "support/WaitUntil.h"
 
@@ -49,6 +57,29 @@ constexpr R kOtherDepots{.className = u"Tfrm_repTestOtherDepots",
                          .reportId = u"9901",
                          .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
                          .fields = kStoreFields};
+
+// A warehouse chosen by key from a drop-down of names and codes, a note
+// under the conditions and a column chooser.
+constexpr const char16_t *kDepotTitles[] = {u"仓库名称", u"仓库代码"};
+constexpr R::Condition kKeyedConditions[] = {
+    {.label = u"仓库:",
+     .control = R::Control::Lookup,
+     .name = u"dlDepot",
+     .clause = {u" and STOREID=?", nullptr, nullptr, R::Bind::Key},
+     .listSql = u"select STOREID, NAME, CODE from BAS_DEPOT where STOREID>900 order by CODE",
+     .listTitles = kDepotTitles,
+     .seekColumn = 2,
+     .listWidth = 400,
+     .hint = u"输入仓库代码直接查找仓库"}};
+constexpr R kKeyed{.className = u"Tfrm_repTestKeyed",
+                   .caption = u"仓库选择测试报表",
+                   .reportId = u"9901",
+                   .conditions = kKeyedConditions,
+                   .note = u"操作提示：选中一条记录点右键可查看。",
+                   .head = u"select STOREID, CODE as \"代号\", NAME as \"名称\" from BAS_DEPOT where STOREID>0",
+                   .tail = u" order by CODE",
+                   .fields = kStoreFields,
+                   .columnSettings = true};
 
 // A statement the server refuses.
 constexpr R kBroken{.className = u"Tfrm_repTestBroken",
@@ -297,4 +328,44 @@ TEST_F(ReportBaseTest, FindsStartedBackToBackAllBringTheirRows)
     EXPECT_EQ(rows.size(), 1);
     EXPECT_GE(*rows.begin(), 3);
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A keyed look-up with titles drops down names and codes and finds its row
+// by a typed code; the record's note stands under the conditions; a record
+// that asks for it has a working "列设置".
+TEST_F(ReportBaseTest, ALookupOfNamesAndCodesANoteAndTheColumnChooser)
+{
+    auto w = open(kKeyed);
+    auto *depots = qobject_cast<ui::TableComboBox *>(w->condition(QStringLiteral("dlDepot")));
+    ASSERT_NE(depots, nullptr);
+    EXPECT_EQ(depots->titles(), (QStringList{QStringLiteral("仓库名称"), QStringLiteral("仓库代码")}));
+    EXPECT_EQ(depots->toolTip(), QStringLiteral("输入仓库代码直接查找仓库"));
+    EXPECT_EQ(depots->count(), 4); // none, then the three
+    for (const QChar c : QStringLiteral("w3")) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(depots, &typed);
+    }
+    EXPECT_EQ(depots->currentText(), QStringLiteral("3号仓"));
+    ASSERT_TRUE(find(*w));
+    ASSERT_EQ(w->qryComm->recordCount(), 1);
+    EXPECT_EQ(w->qryComm->value(u"代号").toString(), QStringLiteral("W3"));
+
+    auto *note = w->GroupBox1->findChild<QLabel *>(QStringLiteral("lbNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("操作提示：选中一条记录点右键可查看。"));
+    auto *layout = qobject_cast<QGridLayout *>(w->GroupBox1->layout());
+    int noteRow = -1, noteColumn = -1, boxRow = -1, unused = 0;
+    layout->getItemPosition(layout->indexOf(note), &noteRow, &noteColumn, &unused, &unused);
+    layout->getItemPosition(layout->indexOf(depots), &boxRow, &unused, &unused, &unused);
+    EXPECT_GT(noteRow, boxRow);
+    EXPECT_EQ(noteColumn, 0);
+    EXPECT_EQ(open()->GroupBox1->findChild<QLabel *>(QStringLiteral("lbNote")), nullptr);
+
+    EXPECT_TRUE(w->act_Set->isVisible() && w->act_Set->isEnabled());
+    w->setWindowTitle(QStringLiteral("仓库选择"));
+    w->act_Set->trigger();
+    auto *chooser = qobject_cast<TFrmSetColumn *>(mainWindow->ActivateChildByCaption(QStringLiteral("仓库选择列设置")));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->checkList()->count(), w->DBGridEh1->columnCount());
+    chooser->close();
 }
