@@ -215,11 +215,22 @@ void LookupComboBox::showKeyText()
         if (!listed && m_showsUnlistedKey)
             text = m_key.toString();
     }
-    // The box shows one item: the chosen row's text.
+    showItem(text);
+}
+
+// The box shows one item: the chosen row's text.
+void LookupComboBox::showItem(const QString &text)
+{
     const QSignalBlocker block(this);
     clear();
     addItem(text);
     setCurrentIndex(0);
+}
+
+void LookupComboBox::showText(const QString &text)
+{
+    m_key = QVariant();
+    showItem(text);
 }
 
 void LookupComboBox::choose(const QModelIndex &proxyIndex)

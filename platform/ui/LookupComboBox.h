@@ -62,6 +62,9 @@ public:
     [[nodiscard]] QVariant key() const { return m_key; }
     // Chooses the row with that key (none when no row has it).
     void setKey(const QVariant &key);
+    // Shows a text with no row chosen: a grid cell's value as shown, when
+    // the cell holds the text rather than the list's key.
+    void showText(const QString &text);
     // Reads the list again (after a row was added) and shows the key's row.
     void reload();
 
@@ -88,6 +91,7 @@ protected:
 private:
     void choose(const QModelIndex &proxyIndex);
     void showKeyText();
+    void showItem(const QString &text);
     // Hides and titles the columns of the drop-down.
     void arrangeColumns();
 

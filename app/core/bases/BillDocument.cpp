@@ -517,6 +517,8 @@ Outcome BillDocument::save()
         return Outcome::refused({});
     const bool wasOwn = std::exchange(m_ownEdit, true);
     const auto restore = qScopeGuard([&] { m_ownEdit = wasOwn; });
+    if (Outcome o = BillRefusals::undated(*m_master); !o.isDone())
+        return o;
     if (Outcome o = checkBeforeSave(); !o.isDone())
         return o;
     if (Outcome o = prepareSave(); !o.isDone())

@@ -198,11 +198,17 @@ Outcome beyondSettled(BillDocument &doc)
 
 } // namespace
 
-Outcome BillRefusals::check(BillDocument &document)
+Outcome BillRefusals::undated(db::DataSet &master)
 {
-    db::DataSet &master = document.master();
     if (master.fieldIndex(u"BILLDATE") >= 0 && master.isNull(u"BILLDATE"))
         return Outcome::required(QStringLiteral("日期"), QStringLiteral("BILLDATE"));
+    return Outcome::done();
+}
+
+Outcome BillRefusals::check(BillDocument &document)
+{
+    if (Outcome o = undated(document.master()); !o.isDone())
+        return o;
     db::DataSet &lines = document.lines();
     if (lines.isActive()) {
         if (lines.isEditing())

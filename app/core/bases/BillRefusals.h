@@ -23,6 +23,9 @@ class BillRefusals
 {
 public:
     [[nodiscard]] static bill::Outcome check(BillDocument &document);
+    // A bill without a date, the first thing a save refuses, before any
+    // rule of the bill asks for its other boxes or lines.
+    [[nodiscard]] static bill::Outcome undated(db::DataSet &master);
 
     // Labels the master's and the lines' fields as the window shows them
     // (lookups, header boxes, line columns), so that a value a field

@@ -57,7 +57,9 @@ QWidget *LookupCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void LookupCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     auto *box = static_cast<ui::LookupComboBox *>(editor);
-    box->setEditText(index.data(Qt::DisplayRole).toString());
+    // The cell holds the goods' code or name, not the list's key: the box
+    // opens on the text as shown, and only a row chosen writes back.
+    box->showText(index.data(Qt::DisplayRole).toString());
     grid::DelegateRegistry::rememberOpening(box);
 }
 

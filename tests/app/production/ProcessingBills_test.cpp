@@ -14,14 +14,14 @@ namespace {
 
 // The three windows of contract processing: class, menu caption, master
 // and line table, and the warehouse box's label.
-struct Window
+struct ProcessingWindow
 {
     const char *className;
     const char16_t *caption;
     const char *table;
     const char16_t *storeLabel;
 };
-const Window kWindows[] = {
+const ProcessingWindow kProcessingWindows[] = {
     {"Tfrm_RecIn", u"产品接外加工收货单", "REC_IN", u"仓库:"},
     {"Tfrm_RecOut", u"产品接外加工送货单", "REC_OUT", u"出货仓库:"},
     {"Tfrm_RecOutT", u"产品接外加工退货单", "REC_OUT", u"入货仓库:"},
@@ -32,7 +32,7 @@ const Window kWindows[] = {
 class ProcessingBillsTest : public processingtest::ProcessingFixture
 {
 protected:
-    int lineCount(const Window &c, const QString &where)
+    int lineCount(const ProcessingWindow &c, const QString &where)
     {
         return column(QByteArray(c.table).append("DETAIL").constData(), "count(*)", where).toInt();
     }
@@ -47,7 +47,7 @@ TEST_F(ProcessingBillsTest, WithoutTheStoreOptionNoWarehouseCountsAnywhere)
     setOption(QStringLiteral("ZeroOnhand"), QStringLiteral("0"));
     for (const char *value : {"0", "2"}) {
         setOption(QStringLiteral("RECNOTDEPOT"), QString::fromLatin1(value));
-        for (const Window &c : kWindows) {
+        for (const ProcessingWindow &c : kProcessingWindows) {
             SCOPED_TRACE(std::string(value) + " " + c.className);
             auto w = open(c.className);
             ASSERT_TRUE(w);
@@ -74,7 +74,7 @@ TEST_F(ProcessingBillsTest, WithoutTheStoreOptionNoWarehouseCountsAnywhere)
 TEST_F(ProcessingBillsTest, UnderTheStoreOptionTheWarehouseIsNeededAndEveryLineTakesIt)
 {
     setOption(QStringLiteral("RecNotDepot"), QStringLiteral("1"));
-    for (const Window &c : kWindows) {
+    for (const ProcessingWindow &c : kProcessingWindows) {
         SCOPED_TRACE(c.className);
         auto w = open(c.className);
         EXPECT_FALSE(w->lookupBox(u"STOREID")->isHidden());
@@ -102,8 +102,8 @@ TEST_F(ProcessingBillsTest, ABillWithoutCustomerIsRefusedUnderItsLabel)
 {
     const char16_t *labels[] = {u"客户:", u"客    户:", u"客    户:"};
     for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(kWindows[i].className);
-        auto w = open(kWindows[i].className);
+        SCOPED_TRACE(kProcessingWindows[i].className);
+        auto w = open(kProcessingWindows[i].className);
         enter(*w, {{"0", "0", "2", "2"}}, 0);
         w->qryMaster->setValue(u"TRADERID", db::Value());
         dialogs.expectMessage(Button::Ok, QString::fromUtf16(labels[i]) + QStringLiteral("不能为空"));
@@ -116,7 +116,7 @@ TEST_F(ProcessingBillsTest, ABillWithoutCustomerIsRefusedUnderItsLabel)
 // there is saved, approved, unapproved and previewed with its lines.
 TEST_F(ProcessingBillsTest, EachWindowOpensFromItsMenuAndPreviewsItsBill)
 {
-    for (const Window &c : kWindows) {
+    for (const ProcessingWindow &c : kProcessingWindows) {
         SCOPED_TRACE(c.className);
         const QString caption = QString::fromUtf16(c.caption);
         mainWindow->runMenuEntry(caption);
@@ -177,7 +177,7 @@ TEST_F(ProcessingBillsTest, ANewBillStartsFromTheRowsInUse)
         execAccountSet(QStringLiteral("update BAS_COMPANY set INUSED=? where TRADERID=1"), {inUse ? 1 : 0});
         execAccountSet(QStringLiteral("update BAS_PAYMODE set INUSED=? where PAYMETHODID=7"), {inUse ? 1 : 0});
         execAccountSet(QStringLiteral("update BAS_DEPOT set INUSED=? where STOREID=1"), {inUse ? 1 : 0});
-        for (const Window &c : kWindows) {
+        for (const ProcessingWindow &c : kProcessingWindows) {
             SCOPED_TRACE(std::string(c.className) + (inUse ? " in use" : " none"));
             auto w = open(c.className);
             w->act_add->trigger();

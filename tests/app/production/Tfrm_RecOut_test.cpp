@@ -68,7 +68,7 @@ TEST_F(RecOutTest, ThePickerTakesTheQuantityOfItsBoxesAndTheReceiptsPrice)
         ASSERT_EQ(picker->numberBoxes.size(), 3);
         picker->filterBoxes[0]->setText(QStringLiteral("G1"));
         EXPECT_EQ(picker->numberBoxes[2]->text(), QStringLiteral("6"));
-        const char *typed[] = {"2", "3", "1"};
+        const char *typed[] = {"1", "3", "1"};
         for (int i = 0; i < 3; ++i)
             picker->numberBoxes[i]->setText(QString::fromLatin1(typed[i]));
         picker->btnAdd->click();
@@ -78,7 +78,7 @@ TEST_F(RecOutTest, ThePickerTakesTheQuantityOfItsBoxesAndTheReceiptsPrice)
         picker->numberBoxes[1]->setText(QStringLiteral("abc"));
         picker->btnAdd->click(); // nothing
         picker->numberBoxes[1]->setText(QStringLiteral("0"));
-        picker->numberBoxes[2]->setText(QStringLiteral("5"));
+        picker->numberBoxes[2]->setText(QStringLiteral("2"));
         picker->DBGridEh1->setCurrentIndex(picker->DBGridEh1->model()->index(0, 0));
         emit picker->DBGridEh1->doubleClicked(picker->DBGridEh1->currentIndex());
         picker->btnExit->click();
@@ -88,7 +88,7 @@ TEST_F(RecOutTest, ThePickerTakesTheQuantityOfItsBoxesAndTheReceiptsPrice)
     const struct
     {
         const char *packages, *perPackage, *loose, *quantity;
-    } expected[] = {{"2", "3", "1", "7"}, {"0", "0", "0", "0"}, {"0", "0", "5", "5"}};
+    } expected[] = {{"1", "3", "1", "4"}, {"0", "0", "0", "0"}, {"0", "0", "2", "2"}};
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
         w->qryDetail->setRecNo(row);
@@ -104,10 +104,11 @@ TEST_F(RecOutTest, ThePickerTakesTheQuantityOfItsBoxesAndTheReceiptsPrice)
         EXPECT_EQ(l.value(u"WEIGHTCODE").toString(), QStringLiteral("W-1"));
     }
 
-    // Approved, the delivery counts into the receipt line's executed quantity.
+    // Approved, the delivery (all the 6 still open) counts into the receipt
+    // line's executed quantity.
     w->act_Save->trigger();
     w->act_check->trigger();
-    EXPECT_EQ(column("REC_INDETAIL", "REFERQTY", QStringLiteral("BILLID=40")).toDecimal(), dec("16"));
+    EXPECT_EQ(column("REC_INDETAIL", "REFERQTY", QStringLiteral("BILLID=40")).toDecimal(), dec("10"));
 
     // "查看接外加工收货" opens the line's receipt in the receipt window.
     ASSERT_TRUE(w->act_open);

@@ -101,8 +101,8 @@ protected:
                                     QLatin1String(r.eprice), QLatin1String(r.eamount)));
         for (auto [goods, store] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{1, 2}})
             execAccountSet(QStringLiteral("execute block as begin rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', "
-                                          "'1'); insert into BAS_ONDEPOT (GOODSID, STOREID, QUANTITY) values (%1, %2, "
-                                          "1); end")
+                                          "'1'); update or insert into BAS_ONDEPOT (GOODSID, STOREID, QUANTITY) values (%1, %2, "
+                                          "1) matching (GOODSID, STOREID); end")
                                .arg(goods)
                                .arg(store));
     }

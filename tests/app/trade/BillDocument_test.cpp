@@ -543,10 +543,18 @@ TEST_F(BillDocumentTest, ALineTakesNoMoreThanItsSourceLineStillHolds)
         const QString table = QLatin1String(p.sourceTable);
         const bool sales = table == QLatin1String("SAL_SELL");
         const bool order = table == QLatin1String("SAL_ORDER");
-        execAccountSet(QStringLiteral("insert into %1 (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, TRADERID%2) "
-                                      "values (?, ?, current_date, ?, 0, 1%3)")
-                           .arg(table, order ? QString() : QStringLiteral(", STOREID"),
-                                order ? QString() : QStringLiteral(", 1")),
+        // Stock bills between warehouses have no trader, orders no warehouse.
+        const bool traded = !table.startsWith(QLatin1String("DEPOT_"));
+        QStringList columns{QStringLiteral("BILLID"), QStringLiteral("BILLCODE"), QStringLiteral("BILLDATE"),
+                            QStringLiteral("BILLKIND"), QStringLiteral("BILLSTATE")};
+        QStringList values{QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("current_date"),
+                           QStringLiteral("?"), QStringLiteral("0")};
+        if (traded)
+            columns << QStringLiteral("TRADERID"), values << QStringLiteral("1");
+        if (!order)
+            columns << QStringLiteral("STOREID"), values << QStringLiteral("1");
+        execAccountSet(QStringLiteral("insert into %1 (%2) values (%3)")
+                           .arg(table, columns.join(u','), values.join(u',')),
                        {id, QStringLiteral("K%1").arg(id), p.sourceKind});
         execAccountSet(QStringLiteral("insert into %1DETAIL (BILLID, ITEMNO, GOODSID, %2, REFERQTY) values (?, 1, 1, 8, 3)")
                            .arg(table, sales ? QStringLiteral("SALQTY") : QStringLiteral("QUANTITY")),

@@ -152,7 +152,7 @@ TEST_F(InitDepotTest, TwoWorkstationsCannotBothOpenOneGoodsInOneWarehouse)
         " 5, 1, 1)"));
     dialogs.expectMessage(Button::Ok, QStringLiteral("另一个工作站正在修改相同的库存数据，请稍后再试！"),
                           QStringLiteral("操作提示"));
-    dialogs.expectMessage(Button::Ok, QStringLiteral("此仓库,此料号的库存已初始化,不能保存"), QStringLiteral("提示"));
+    dialogs.expectMessage(Button::Ok, QStringLiteral("此仓库,此料号的库存已初始化,不能保存"), QStringLiteral("操作提示"));
     withDialog(true, [&](Tfrm_InitDepotAddtion *d) {
         enter(d, 1, 1, "10", "1");
         d->btnSaveClose->click();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr bill::LineColumn kGoods[] = {{u"F_WARECODE", u"料号"}};
+constexpr bill::LineColumn kDescriptorGoods[] = {{u"F_WARECODE", u"料号"}};
 constexpr bill::LineColumn kMoney[] = {{u"AMOUNT", u"金额"}};
 constexpr bill::Lookup kWithoutList[] = {{u"TRADERID", u"客户:", nullptr}};
 constexpr const char16_t *kSelect = u"select * from PAY_INDETAIL where BILLID = :BILLID and 0 = %1";
@@ -23,24 +23,24 @@ TEST(BillDescriptorFaults, WhatTheBaseReliesOnAndADescriptorLeavesOutIsNamed)
         const char *fault; // none: whole
     };
     const Case cases[] = {
-        {"goods lines", {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kGoods}, nullptr},
+        {"goods lines", {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kDescriptorGoods}, nullptr},
         {"money lines with their select",
          {.billType = btPayIn, .masterColumns = u"a.*", .lineColumns = kMoney, .linesSelect = kSelect},
          nullptr},
-        {"an unknown bill type", {.billType = 9999, .masterColumns = u"a.*", .lineColumns = kGoods}, "a known billType"},
-        {"no master columns", {.billType = btOtherIn, .lineColumns = kGoods}, "masterColumns"},
+        {"an unknown bill type", {.billType = 9999, .masterColumns = u"a.*", .lineColumns = kDescriptorGoods}, "a known billType"},
+        {"no master columns", {.billType = btOtherIn, .lineColumns = kDescriptorGoods}, "masterColumns"},
         {"no lines", {.billType = btOtherIn, .masterColumns = u"a.*"}, "lineColumns"},
         {"money lines without a select",
          {.billType = btPayIn, .masterColumns = u"a.*", .lineColumns = kMoney},
          "linesSelect for lines without goods"},
         {"a lookup without its list",
-         {.billType = btOtherIn, .masterColumns = u"a.*", .lookups = kWithoutList, .lineColumns = kGoods},
+         {.billType = btOtherIn, .masterColumns = u"a.*", .lookups = kWithoutList, .lineColumns = kDescriptorGoods},
          "a lookup's field, label and list"},
         {"cash without its refusal",
-         {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kGoods, .cash = {u"PAYAMT"}},
+         {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kDescriptorGoods, .cash = {u"PAYAMT"}},
          "cash.refusal"},
         {"a price floor without its text",
-         {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kGoods, .priceFloor = {When::Save}},
+         {.billType = btOtherIn, .masterColumns = u"a.*", .lineColumns = kDescriptorGoods, .priceFloor = {When::Save}},
          "priceFloor.text"},
         {"a stock check of money lines",
          {.billType = btPayIn,
@@ -52,7 +52,7 @@ TEST(BillDescriptorFaults, WhatTheBaseReliesOnAndADescriptorLeavesOutIsNamed)
         {"further lines without a select",
          {.billType = btOtherIn,
           .masterColumns = u"a.*",
-          .lineColumns = kGoods,
+          .lineColumns = kDescriptorGoods,
           .moreLines = {u"DETAILKIND", 1, 101, u"AMOUNT", u"不等"}},
          "linesSelect for the further lines"},
         {"further lines without their refusal",
@@ -75,6 +75,6 @@ TEST(BillDescriptorFaults, WhatTheBaseReliesOnAndADescriptorLeavesOutIsNamed)
 TEST(BillDescriptorFaultsDeathTest, ADescriptorWithFaultsStopsTheProgramAtItsRegistration)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    static constexpr bill::Descriptor kBroken{.billType = btOtherIn, .lineColumns = kGoods};
+    static constexpr bill::Descriptor kBroken{.billType = btOtherIn, .lineColumns = kDescriptorGoods};
     EXPECT_DEATH(bill::registerDescriptor(kBroken), "type 22 lacks masterColumns");
 }

@@ -49,7 +49,7 @@ public:
     OrderCompletion *completion;
 };
 
-constexpr bill::ListColumn kPicked[] = {{u"BILLCODE", u"订单号"}, {u"CODE", u"料号"}, {u"LEFTQTY", u"未出数量"}};
+constexpr bill::ListColumn kRoadPicked[] = {{u"BILLCODE", u"订单号"}, {u"CODE", u"料号"}, {u"LEFTQTY", u"未出数量"}};
 constexpr bill::PickerFilter kFilters[] = {{u"料号:", u"CODE", true}};
 constexpr bill::PickerBox kBoxes[] = {{u"余数：", u"QUANTITY"}};
 
@@ -67,7 +67,7 @@ constexpr bill::Descriptor kPickRoad{
                          u"w on w.GOODSID = d.GOODSID where m.BILLSTATE = 1 and m.TRADERID = ? order by m.BILLCODE, "
                          u"d.ITEMNO",
                .params = u"TRADERID",
-               .columns = kPicked,
+               .columns = kRoadPicked,
                .filters = kFilters,
                .boxes = kBoxes,
                .oneAtATime = true,

@@ -19,7 +19,7 @@ namespace {
 
 // Both dates required and preset; the warehouse a look-up whose empty choice
 // binds -1; ":startDate" named three times.
-constexpr R::Condition kConditions[] = {
+constexpr R::Condition kOwnFindConditions[] = {
     {.label = u"统计日期：",
      .control = R::Control::Date,
      .name = u"dtBill1",
@@ -39,7 +39,7 @@ constexpr R::Condition kConditions[] = {
      .emptyKey = -1}};
 
 constexpr R::Field kFields[] = {{u"CODE", u"单号"}, {u"QTY", u"数量", R::Number::Quantity}};
-constexpr R::Column kColumns[] = {{u"CODE"}, {u"QTY"}, {.field = u"AMT", .footer = grid::FooterType::Sum, .money = true}};
+constexpr R::Column kOwnFindColumns[] = {{u"CODE"}, {u"QTY"}, {.field = u"AMT", .footer = grid::FooterType::Sum, .money = true}};
 
 // The amount of each line, computed exactly.
 constexpr R::Calculated kCalculated[] = {{u"AMT", u"QTY * PRICE", u"金额", R::Number::Amount}};
@@ -47,7 +47,7 @@ constexpr R::Calculated kCalculated[] = {{u"AMT", u"QTY * PRICE", u"金额", R::
 constexpr R kOwnFind{.className = u"Tfrm_repTestOwnFind",
                      .caption = u"自查测试表",
                      .reportId = u"9901",
-                     .conditions = kConditions,
+                     .conditions = kOwnFindConditions,
                      .head = u"select m.billcode as CODE, cast(:startDate as date) as FROMDATE, "
                              u"cast(:storeid as integer) as STOREPARAM, b.quantity as QTY, b.price as PRICE "
                              u"from PUR_BUY m join PUR_BUYDETAIL b on m.billid=b.billid "
@@ -55,7 +55,7 @@ constexpr R kOwnFind{.className = u"Tfrm_repTestOwnFind",
                              u"and (m.storeid=:storeid or :storeid=-1)",
                      .tail = u" order by m.billid",
                      .fields = kFields,
-                     .columns = kColumns,
+                     .columns = kOwnFindColumns,
                      .calculated = kCalculated,
                      .rowFilter = u" QTY<>0 or AMT<>0 ",
                      .noFindLog = true};

@@ -44,7 +44,7 @@ constexpr R::Field kGroupedFields[] = {{u"Comm", nullptr, R::Number::None, false
                                 {u"TRADERID", nullptr, R::Number::None, false},
                                 {u"GOODSID", nullptr, R::Number::None, false}};
 
-constexpr R::Column kColumns[] = {{u"单号"},
+constexpr R::Column kGroupedColumns[] = {{u"单号"},
                                   {u"料号"},
                                   {u"单位", grid::FooterType::Count, u"合计"},
                                   {u"数量", grid::FooterType::Sum},
@@ -73,7 +73,7 @@ constexpr R kLines{
             u"left join BAS_COMPANY e on m.traderid=e.traderid where m.billid>0 and m.billkind=1",
     .tail = u" order by m.billcode, b.itemno",
     .fields = kGroupedFields,
-    .columns = kColumns,
+    .columns = kGroupedColumns,
     .grouping = {u"Comm", u"往来单位编号", kSummaries},
     .bill = {u"Tfrm_TestPurBill", u"采购进货单"}};
 

@@ -21,23 +21,23 @@
 using apptest::AppFixture;
 using testsupport::onModal;
 using Button = ui::DialogService::Button;
-using Kind = Tfrm_baseabcAddtion::FieldKind;
+using FieldKind = Tfrm_baseabcAddtion::FieldKind;
 
 namespace {
 
 // A goods dialog as a table: every kind of editor, a required field with a
 // message of its own and an own editor in the middle of the form.
 constexpr Tfrm_baseabcAddtion::Field kGoodsFields[] = {
-    {u"货品编号", u"CODE", Kind::Text, true, nullptr, 32},
-    {u"货品名称", u"NAME", Kind::Text, true, u"请输入货品名称！"},
-    {u"单位", u"UNITID", Kind::Lookup, false, nullptr, 0, false, u"select UNITID, NAME from BAS_UNIT order by UNITID"},
-    {u"规格", u"SPECS", Kind::Own},
-    {u"每箱数量", u"PERNUM", Kind::Number},
-    {u"销售价", u"SPRICE", Kind::Money},
-    {u"停用", u"STATUS", Kind::Flag},
-    {u"备注", u"REMARK", Kind::Memo},
-    {u"图片", u"IMAGE1", Kind::Picture},
-    {u"重量编码", u"WEIGHTCODE", Kind::Text, false, nullptr, 0, true},
+    {u"货品编号", u"CODE", FieldKind::Text, true, nullptr, 32},
+    {u"货品名称", u"NAME", FieldKind::Text, true, u"请输入货品名称！"},
+    {u"单位", u"UNITID", FieldKind::Lookup, false, nullptr, 0, false, u"select UNITID, NAME from BAS_UNIT order by UNITID"},
+    {u"规格", u"SPECS", FieldKind::Own},
+    {u"每箱数量", u"PERNUM", FieldKind::Number},
+    {u"销售价", u"SPRICE", FieldKind::Money},
+    {u"停用", u"STATUS", FieldKind::Flag},
+    {u"备注", u"REMARK", FieldKind::Memo},
+    {u"图片", u"IMAGE1", FieldKind::Picture},
+    {u"重量编码", u"WEIGHTCODE", FieldKind::Text, false, nullptr, 0, true},
 };
 constexpr Tfrm_baseabcAddtion::Descriptor kGoods{u"BAS_WAREINF", u"GOODSID", kGoodsFields,
                                                  u"select * from BAS_WAREINF"};
@@ -58,7 +58,7 @@ public:
 TARVO_REGISTER_WINDOW(Tfrm_TestGoodsAddtion)
 
 // A date has no column in the goods table; its editor is checked alone.
-constexpr Tfrm_baseabcAddtion::Field kDateFields[] = {{u"日期", u"BILLDATE", Kind::Date}};
+constexpr Tfrm_baseabcAddtion::Field kDateFields[] = {{u"日期", u"BILLDATE", FieldKind::Date}};
 
 void type(QLineEdit *edit, const QString &text)
 {
@@ -93,7 +93,7 @@ TEST_F(DialogTableTest, TheFormFollowsTheTable)
         const QString label = QString::fromUtf16(f.label);
         QWidget *editor = d.editor(QString::fromUtf16(f.field));
         ASSERT_NE(editor, nullptr) << row;
-        if (f.kind == Kind::Flag) {
+        if (f.kind == FieldKind::Flag) {
             EXPECT_EQ(form->itemAt(row, QFormLayout::SpanningRole)->widget(), editor);
             EXPECT_EQ(static_cast<QCheckBox *>(editor)->text(), label);
         } else {

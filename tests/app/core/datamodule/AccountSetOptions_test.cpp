@@ -4,7 +4,7 @@
 
 #include "app/core/datamodule/AccountSetOptions.h"
 
-using Kind = AccountSetOptions::Kind;
+using OptionKind = AccountSetOptions::Kind;
 
 // Every option is described once and fully: a name of its own, a caption,
 // choices exactly for a choice, a default inside the range of a number.
@@ -16,10 +16,10 @@ TEST(AccountSetOptionsTest, EachOptionIsDescribedOnceAndCompletely)
         EXPECT_FALSE(names.contains(name.toLower())) << name.toStdString();
         names.insert(name.toLower());
         EXPECT_FALSE(o.captionText().isEmpty()) << name.toStdString();
-        EXPECT_EQ(o.kind == Kind::Choice, !o.choices.empty()) << name.toStdString();
-        if (o.kind == Kind::Choice && o.defaultValue)
+        EXPECT_EQ(o.kind == OptionKind::Choice, !o.choices.empty()) << name.toStdString();
+        if (o.kind == OptionKind::Choice && o.defaultValue)
             EXPECT_LT(o.defaultText().toInt(), o.choiceTexts().size()) << name.toStdString();
-        if (o.kind == Kind::Number) {
+        if (o.kind == OptionKind::Number) {
             EXPECT_LE(o.minimum, o.maximum) << name.toStdString();
             if (o.defaultValue) {
                 EXPECT_GE(o.defaultText().toInt(), o.minimum) << name.toStdString();
