@@ -9,6 +9,7 @@
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "platform/ui/FailedProgress.h"
 
 namespace {
 
@@ -71,7 +72,15 @@ void TFormPopMail::showCounter(const QString &text)
 
 void TFormPopMail::showProgress(bool total, qint64 value, qint64 maximum)
 {
+    // A message that begins shows plain again after one left on the server.
+    if (!total && value == 0)
+        ui::showFailedSteps(ProgressBarSingle, {});
     setBar(total ? ProgressBarTotal : ProgressBarSingle, value, maximum);
+}
+
+void TFormPopMail::showStepFailed(bool total)
+{
+    markStepFailed(total ? ProgressBarTotal : ProgressBarSingle);
 }
 
 void TFormPopMail::ReceiveError(int code)
@@ -99,7 +108,9 @@ void TFormPopMail::ReceiveDone(int result)
 {
     m_finished = true;
     m_result = result;
-    if (result < 0 && isVisible() && !m_stopRequested)
+    if (result < 0 && !m_stopRequested)
+        markRunFailed(ProgressBarTotal);
+    if ((result < 0 || m_stepFailed) && isVisible() && !m_stopRequested)
         TimerClose->start();
     else
         close();
