@@ -80,7 +80,10 @@ void TFormPopMail::showProgress(bool total, qint64 value, qint64 maximum)
 
 void TFormPopMail::showStepFailed(bool total)
 {
-    markStepFailed(total ? ProgressBarTotal : ProgressBarSingle);
+    // The run as a whole has then partly failed, whichever bar the step had.
+    if (!total)
+        markStepFailed(ProgressBarSingle);
+    markStepFailed(ProgressBarTotal);
 }
 
 void TFormPopMail::ReceiveError(int code)

@@ -158,6 +158,31 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     EXPECT_TRUE(testsupport::waitUntil([&] { return !window; }));
 }
 
+// A message too large is named and left; the others come in, and the window
+// stays as after a failure, its bar telling that part of the run failed.
+TEST_F(TransferManagerTest, AMessageLeftOnTheServerKeepsTheWindowAndMarksTheBar)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", message(1));
+    dovecot.deliver("m2", "From: a@example.com\nSubject: big\n\n" + QByteArray(5000, 'x') + "\n");
+    dovecot.deliver("m3", message(3));
+    ASSERT_TRUE(dovecot.start());
+    writeAccount(dovecot.port(), "s3cret");
+    MailModuleState &s = startModule();
+    s.Transfers->MaxMessageBytes = 2000;
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
+    ASSERT_TRUE(worker);
+    QPointer<TFormPopMail> window = worker->ProgressWindow;
+    ASSERT_TRUE(idle(s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window && window->isFinished(); }));
+    EXPECT_EQ(window->result(), 2);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\收件箱")->count(), 2);
+    EXPECT_TRUE(window->MemoErr->toPlainText().contains("已留在服务器上：a@example.com big"));
+    EXPECT_TRUE(window->TimerClose->isActive());
+    EXPECT_EQ(window->ProgressBarTotal->format(), "%p% 部分失败");
+    window->close();
+}
+
 // A refused password asks for it; the entered one, remembered, receives and
 // is stored enciphered.
 TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
