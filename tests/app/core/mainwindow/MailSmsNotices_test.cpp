@@ -395,6 +395,7 @@ namespace {
 
 const QString kUnicodeSubject = QStringLiteral("Emoji 😀 日本語 테스트 ✔");
 const QString kUnicodeFile = QStringLiteral("견적서 ✔.bin");
+const QByteArray kUnicodeFileBytes("\x00\x01" "binary", 8);
 
 } // namespace
 
@@ -408,7 +409,7 @@ protected:
         const QString path = files.filePath(kUnicodeFile);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\x00\x01binary");
+        f.write(kUnicodeFileBytes);
         f.close();
         mail::TPostMail post;
         post.fromAddress = QStringLiteral("buyer@huafeng.cn");
@@ -428,7 +429,7 @@ protected:
         EXPECT_EQ(got[0].traderId, 501);
         EXPECT_EQ(got[0].title, kUnicodeSubject);
         EXPECT_EQ(win::GbkPlus::toUnicode(got[0].context).trimmed(), QStringLiteral("본문 😀"));
-        const QList<std::pair<QString, QByteArray>> expected{{kUnicodeFile, QByteArray("\x00\x01binary", 8)}};
+        const QList<std::pair<QString, QByteArray>> expected{{kUnicodeFile, kUnicodeFileBytes}};
         EXPECT_EQ(got[0].attachments, expected);
     }
 };
