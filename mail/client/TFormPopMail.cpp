@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -97,7 +98,10 @@ void TFormPopMail::ReceiveError(int code)
     QObject *notify = m_worker->notifyWindow();
     mail::MailTransferSink *headerItems = m_worker->headerItems();
     QString user = s.user, password = s.password;
+    const QPointer<TFormPopMail> alive(this);
     const bool confirmed = AskServerPassword(user, password, s.account, QStringLiteral("Pop"), this);
+    if (!alive)
+        return; // stopped with the module while the prompt was open
     m_finished = true;
     m_manager.Release(m_worker.data());
     if (confirmed) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -85,7 +86,11 @@ void TFormSendProgress::SmtpAuthFailed()
 {
     mail::SmtpSnapshot s = m_worker->snapshot();
     QString user = s.user, password = s.password;
-    if (!AskServerPassword(user, password, s.account, QStringLiteral("Smtp"))) {
+    const QPointer<TFormSendProgress> alive(this);
+    const bool confirmed = AskServerPassword(user, password, s.account, QStringLiteral("Smtp"));
+    if (!alive)
+        return; // stopped with the module while the prompt was open
+    if (!confirmed) {
         m_finished = true;
         close();
         return;

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
@@ -207,6 +208,28 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
     // The mail folder is the owner's alone.
     EXPECT_EQ(QFileInfo(s.MailFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The module stopped while the password prompt of a receive is open (the
+// host unloading it): the progress window goes, and its prompt ends with it
+// instead of being freed from under its own event loop.
+TEST_F(TransferManagerTest, StoppingTheModuleDuringThePasswordPromptEndsItSafely)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", message(1));
+    ASSERT_TRUE(dovecot.start());
+    writeAccount(dovecot.port(), "wrong");
+    MailModuleState &s = startModule();
+    bool asked = false;
+    testsupport::onModal<TFormInputPwd>([&](TFormInputPwd *) {
+        asked = true;
+        MailModuleState::Stop();
+    });
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(MailModuleState::instance(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FormPopMail");
 }
 
 // A subject naming a local picture is shown as written: the progress label
