@@ -64,6 +64,14 @@ protected:
         writeAccount(dovecot.port(), "s3cret");
     }
 
+    // Dovecot with message 1, and the account on it with a password it refuses.
+    void serveOneWithAWrongPassword(DovecotTestPeer &dovecot)
+    {
+        dovecot.deliver("m1", message(1));
+        ASSERT_TRUE(dovecot.start());
+        writeAccount(dovecot.port(), "wrong");
+    }
+
     static bool idle(MailModuleState &s)
     {
         return testsupport::waitUntil([&] { return !s.Transfers->isReceiving(); }, 20000);
@@ -189,9 +197,7 @@ TEST_F(TransferManagerTest, AMessageLeftOnTheServerKeepsTheWindowAndMarksTheBar)
 TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
 {
     DovecotTestPeer dovecot;
-    dovecot.deliver("m1", message(1));
-    ASSERT_TRUE(dovecot.start());
-    writeAccount(dovecot.port(), "wrong");
+    serveOneWithAWrongPassword(dovecot);
     MailModuleState &s = startModule();
     testsupport::onModal<TFormInputPwd>([](TFormInputPwd *p) {
         EXPECT_EQ(p->EditUser->text(), "sales");
@@ -216,9 +222,7 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
 TEST_F(TransferManagerTest, StoppingTheModuleDuringThePasswordPromptEndsItSafely)
 {
     DovecotTestPeer dovecot;
-    dovecot.deliver("m1", message(1));
-    ASSERT_TRUE(dovecot.start());
-    writeAccount(dovecot.port(), "wrong");
+    serveOneWithAWrongPassword(dovecot);
     MailModuleState &s = startModule();
     bool asked = false;
     testsupport::onModal<TFormInputPwd>([&](TFormInputPwd *) {
