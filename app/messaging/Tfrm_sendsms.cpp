@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -24,6 +25,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <span>
 
 #include "app/core/kit/CommandBoundary.h"
@@ -41,7 +43,9 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sms/SmsSdk.h"
+#include "platform/ui/FailedProgress.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 TARVO_REGISTER_COMMAND(ShowSendSms, [](int mode) { ShowSendSms(nullptr, mode); })
 
@@ -533,7 +537,7 @@ void Tfrm_sendsms::writeContactRecord(const Recipient &recipient, const QString 
     dm().RunSQL(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, BILLDATE, TITLE, "
                                "LINKCONTEXT, EMPID, BODYTYPE, LINKMAN, MAILORTEL) values (?,?,21,11,?,?,?,?,0,?,?)"),
                 {key, traderId, QDateTime::currentDateTime(), fitColumn(text, kTitleColumn),
-                 win::Gbk::fromUnicode(text), opId(), textOrNull(fitColumn(recipient.name, kLinkManColumn)),
+                 win::GbkPlus::fromUnicode(text), opId(), textOrNull(fitColumn(recipient.name, kLinkManColumn)),
                  recipient.moveNo});
 }
 
@@ -577,24 +581,30 @@ void Tfrm_sendsms::act_sendExecute()
                                             .toLatin1()
                                       : QByteArray();
     const QString text = m_text;
-    const QByteArray gbkText = win::Gbk::fromUnicode(text);
+    // A character GBK lacks goes in GB18030's four-byte form, not as "?".
+    const QByteArray gbkText = win::GbkPlus::fromUnicode(text);
     const int total = int(m_recipients.size());
 
     // The calls go to the gateway on a worker; this window waits under a
     // progress window whose "取消" stops the run before the next recipient.
-    QProgressDialog progress(QString(), QStringLiteral("取消"), 0, total, this);
-    progress.setObjectName(QStringLiteral("frm_smsSendProgress"));
-    progress.setWindowTitle(QStringLiteral("发送短信"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(300); // a quick send shows no window
-    progress.setValue(0);
+    // It goes before anything is told: its show timer could bring it back
+    // over the box.
+    auto progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, total, this);
+    auto *bar = new QProgressBar(progress.get());
+    progress->setBar(bar);
+    progress->setRange(0, total);
+    progress->setObjectName(QStringLiteral("frm_smsSendProgress"));
+    progress->setWindowTitle(QStringLiteral("发送短信"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(300); // a quick send shows no window
+    progress->setValue(0);
 
     int lastMessageId = 0;
     QList<int> unsent;
     for (int row = 0; row < total; ++row) {
-        if (progress.wasCanceled()) {
+        if (progress->wasCanceled()) {
             unsent << row;
             continue;
         }
@@ -602,11 +612,11 @@ void Tfrm_sendsms::act_sendExecute()
         gridList->setCurrentCell(row, 1);
         const QString sending = QStringLiteral("正在给手机号:") + recipient.moveNo + QStringLiteral(" 发短信");
         setStatus(sending);
-        progress.setLabelText(QStringLiteral("%1\n(%2/%3)").arg(sending).arg(row + 1).arg(total));
+        progress->setLabelText(QStringLiteral("%1\n(%2/%3)").arg(sending).arg(row + 1).arg(total));
         const QByteArray mobile = win::Gbk::fromUnicode(recipient.moveNo);
-        const auto stopping = connect(&progress, &QProgressDialog::canceled, this, [&progress] {
-            progress.show(); // the run ends after the gateway answers for this number
-            progress.setLabelText(QStringLiteral("正在停止：等待短信服务器对当前号码的回答……"));
+        const auto stopping = connect(progress.get(), &QProgressDialog::canceled, this, [p = progress.get()] {
+            p->show(); // the run ends after the gateway answers for this number
+            p->setLabelText(QStringLiteral("正在停止：等待短信服务器对当前号码的回答……"));
         });
         const Submitted sent = GatewayCall(
             [&] {
@@ -626,13 +636,16 @@ void Tfrm_sendsms::act_sendExecute()
             writeContactRecord(recipient, text);
         } else {
             unsent << row;
+            // A refused number shows on the bar, which never reads as a
+            // plain success beside it.
+            ui::showFailedSteps(bar, QStringLiteral("%1个失败").arg(unsent.size()));
         }
         WriteSmsSendLog(QDateTime::currentDateTime(), text, recipient.moveNo, sent.messageId, sent.code);
         setRecipientStatus(row, sent.messageId, sent.code);
-        progress.setValue(row + 1);
+        progress->setValue(row + 1);
     }
-    const bool cancelled = progress.wasCanceled();
-    progress.hide();
+    const bool cancelled = progress->wasCanceled();
+    progress.reset();
 
     const int reached = total - int(unsent.size());
     if (reached == 0) {

@@ -143,8 +143,9 @@ CREATE TABLE BAS_LXMD (
 
 -- Contact records. LINKMAN and MAILORTEL are wide enough for the trader's
 -- contact name and e-mail address that the mail and SMS notices copy in;
--- TITLE holds a mail subject or a whole SMS text. LINKCONTEXT keeps the
--- bytes it is given (plain text or HTML as BODYTYPE says).
+-- TITLE holds a mail subject or a whole SMS text, in UTF8: they come from
+-- outside and may hold any character. LINKCONTEXT keeps the bytes it is
+-- given (plain text or HTML as BODYTYPE says).
 CREATE TABLE BAS_LINKREC (
   LINKRECID    INTEGER NOT NULL,
   TRADERID     INTEGER,
@@ -153,7 +154,7 @@ CREATE TABLE BAS_LINKREC (
   LINKFSID     INTEGER,
   LINKKINDID   INTEGER,
   BILLDATE     TIMESTAMP,
-  TITLE        VARCHAR(512),
+  TITLE        VARCHAR(512) CHARACTER SET UTF8,
   LINKCONTEXT  BLOB SUB_TYPE 0,
   BODYTYPE     SMALLINT,
   MAILORTEL    VARCHAR(64),
@@ -162,10 +163,11 @@ CREATE TABLE BAS_LINKREC (
 );
 CREATE INDEX IX_BAS_LINKREC_EMPID ON BAS_LINKREC (EMPID);
 
--- Attachments of contact records.
+-- Attachments of contact records. FJPATH, the file name a mail gave, in UTF8
+-- (in the key it counts 4 bytes a character, as GBK does).
 CREATE TABLE BAS_FJDTL (
   LINKRECID  INTEGER NOT NULL,
-  FJPATH     VARCHAR(200) NOT NULL,
+  FJPATH     VARCHAR(200) CHARACTER SET UTF8 NOT NULL,
   FJCONTENT  BLOB SUB_TYPE 0,
   CONSTRAINT PK_BAS_FJDTL PRIMARY KEY (LINKRECID, FJPATH)
 );

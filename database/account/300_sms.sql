@@ -10,11 +10,13 @@
 -- its send time. SMGID is the gateway's id of the last recipient's message.
 -- SENDNO: the sender's service number and extension (sent), the number the
 -- message was sent to (received).
+-- MESSAGETEXT (and MSG of the send log) in UTF8: a message may hold any
+-- character.
 CREATE SEQUENCE GEN_SMS_BOX;
 INSERT INTO SYS_KEYGEN VALUES ('SMS_BOX', 'GEN_SMS_BOX', 'ID');
 CREATE TABLE SMS_BOX (
   ID           INTEGER NOT NULL,
-  MESSAGETEXT  VARCHAR(255),
+  MESSAGETEXT  VARCHAR(255) CHARACTER SET UTF8,
   TIMER        TIMESTAMP,
   CREATETIME   TIMESTAMP,
   SENDTIME     TIMESTAMP,
@@ -54,7 +56,7 @@ CREATE TABLE SMS_SENDLOG (
   LOGIID    INTEGER NOT NULL,
   OPID      INTEGER,
   SENDTIME  TIMESTAMP,
-  MSG       VARCHAR(255),
+  MSG       VARCHAR(255) CHARACTER SET UTF8,
   RECNO     VARCHAR(32),
   SENDNO    VARCHAR(32),
   STATUS    VARCHAR(64),

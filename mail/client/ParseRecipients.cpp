@@ -1,16 +1,60 @@
 #include "mail/client/ParseRecipients.h"
 
-#include <QRegularExpression>
-
 #include "mail/engine/MailAddress.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TextFunctions.h"
 
+QStringList SplitRecipients(QStringView text)
+{
+    QStringList entries;
+    QString current;
+    bool quoted = false;
+    int angle = 0;
+    const auto flush = [&] {
+        if (const QString entry = current.trimmed(); !entry.isEmpty())
+            entries.append(entry);
+        current.clear();
+        quoted = false;
+        angle = 0;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A line break ends an entry wherever it stands.
+        if (c == u'\r' || c == u'\n') {
+            flush();
+            continue;
+        }
+        if (quoted) {
+            current += c;
+            if (c == u'\\' && i + 1 < text.size() && text[i + 1] != u'\r' && text[i + 1] != u'\n')
+                current += text[++i];
+            else if (c == u'"')
+                quoted = false;
+            continue;
+        }
+        if (angle == 0 && (c == u',' || c == u';' || c == u'\uFF0C')) {
+            flush();
+            continue;
+        }
+        if (angle == 0 && c == u':' && !current.contains(u'@')) {
+            current.clear(); // "group name:" names no mailbox
+            continue;
+        }
+        if (c == u'"')
+            quoted = true;
+        else if (c == u'<')
+            ++angle;
+        else if (c == u'>' && angle > 0)
+            --angle;
+        current += c;
+    }
+    flush();
+    return entries;
+}
+
 void ParseRecipients(const QString &text, QStringList &list, const mail::TAddrList &addressBook)
 {
     list.clear();
-    static const QRegularExpression separators(QStringLiteral("[;,\uFF0C\r\n]"));
-    const QStringList entries = text.trimmed().split(separators, Qt::SkipEmptyParts);
     QStringList seen; // the addresses of list's entries
     const auto add = [&](const mail::MailAddress &a) {
         if (!seen.contains(a.address, Qt::CaseInsensitive)) {
@@ -18,7 +62,7 @@ void ParseRecipients(const QString &text, QStringList &list, const mail::TAddrLi
             seen.append(a.address);
         }
     };
-    for (const QString &raw : entries) {
+    for (const QString &raw : SplitRecipients(text)) {
         const QString entry = mail::MailAddress::clean(raw);
         if (entry.isEmpty() || entry == QLatin1String("."))
             continue;

@@ -34,6 +34,11 @@ void QueuedTransferSink::errorLine(const QString &line)
     queue([line](MailTransferSink &t) { t.errorLine(line); });
 }
 
+void QueuedTransferSink::stepFailed(Bar bar)
+{
+    queue([bar](MailTransferSink &t) { t.stepFailed(bar); });
+}
+
 void QueuedTransferSink::clearHeaderRows()
 {
     queue([](MailTransferSink &t) { t.clearHeaderRows(); });

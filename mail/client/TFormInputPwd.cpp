@@ -4,8 +4,11 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "mail/client/MailModuleState.h"
 #include "mail/engine/PasswordCipher.h"
@@ -46,17 +49,41 @@ void TFormInputPwd::showEvent(QShowEvent *event)
     EditPwd->setFocus();
 }
 
+namespace {
+
+// Runs the prompt that make() sets up and hands its fields to read() on OK.
+// The prompt lives on the heap: its owner may go while it is open (the
+// module stopped meanwhile), taking the prompt with it, which then counts
+// as a cancel.
+bool runPrompt(QWidget *owner, const std::function<void(TFormInputPwd &)> &make,
+               const std::function<void(TFormInputPwd &)> &read)
+{
+    const QPointer<TFormInputPwd> prompt = new TFormInputPwd(owner);
+    make(*prompt);
+    const bool accepted = prompt->exec() == QDialog::Accepted;
+    if (!prompt)
+        return false;
+    if (accepted)
+        read(*prompt);
+    delete prompt.data();
+    return accepted;
+}
+
+} // namespace
+
 bool AskServerPassword(QString &user, QString &password, const QString &account, const QString &prefix,
                        QWidget *owner)
 {
-    TFormInputPwd prompt(owner);
-    prompt.EditUser->setText(user);
-    if (prompt.exec() != QDialog::Accepted)
+    bool remember = false;
+    if (!runPrompt(owner, [&](TFormInputPwd &prompt) { prompt.EditUser->setText(user); },
+                   [&](TFormInputPwd &prompt) {
+                       user = prompt.EditUser->text().trimmed();
+                       password = prompt.EditPwd->text().trimmed();
+                       remember = prompt.CheckBoxPwd->isChecked();
+                   }))
         return false;
-    user = prompt.EditUser->text().trimmed();
-    password = prompt.EditPwd->text().trimmed();
     MailModuleState *state = MailModuleState::instance();
-    if (prompt.CheckBoxPwd->isChecked() && state && state->UserIni) {
+    if (remember && state && state->UserIni) {
         state->UserIni->writeString(account, QString(prefix + QStringLiteral("User")), user);
         state->UserIni->writeString(account, QString(prefix + QStringLiteral("Pwd")), mail::EncryptText(password));
         state->SaveUserIni();
@@ -66,13 +93,12 @@ bool AskServerPassword(QString &user, QString &password, const QString &account,
 
 bool AskAccountPassword(const QString &text, QString &password, QWidget *owner)
 {
-    TFormInputPwd prompt(owner);
-    prompt.setWindowTitle(QStringLiteral("请输入帐户密码     ") + text);
-    prompt.LabelTilte->setText(QStringLiteral("帐户密码即是为了防止别人未经授权查看你的信箱"));
-    prompt.hideUserRow();
-    prompt.CheckBoxPwd->hide();
-    if (prompt.exec() != QDialog::Accepted)
-        return false;
-    password = prompt.EditPwd->text().trimmed();
-    return true;
+    return runPrompt(owner,
+                     [&](TFormInputPwd &prompt) {
+                         prompt.setWindowTitle(QStringLiteral("请输入帐户密码     ") + text);
+                         prompt.LabelTilte->setText(QStringLiteral("帐户密码即是为了防止别人未经授权查看你的信箱"));
+                         prompt.hideUserRow();
+                         prompt.CheckBoxPwd->hide();
+                     },
+                     [&](TFormInputPwd &prompt) { password = prompt.EditPwd->text().trimmed(); });
 }

@@ -378,6 +378,12 @@ QWidget *TFormMain::createLeftPanel()
     TreeViewUser->installEventFilter(this);
     connect(TreeViewUser, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { treeViewChange(node); });
+    // A click on the box already selected shows it again in place of the
+    // search results.
+    connect(TreeViewUser, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
+        if (m_showingSearch && node == TreeViewUser->currentItem())
+            treeViewChange(node);
+    });
     connect(TreeViewUser, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *node) {
         if (!m_building && !node->parent() && !TreeViewExpanding(node)) {
             const QSignalBlocker quiet(TreeViewUser);
@@ -576,6 +582,7 @@ bool TFormMain::TreeViewExpanding(QTreeWidgetItem *node)
 void TFormMain::ShowBox(const QString &path)
 {
     StopSearch(); // the list is the box's from now on
+    m_showingSearch = false;
     CurrentBox = path.isEmpty() ? nullptr : m_state.Boxes->GetBox(path);
     Mails->FillMailList(CurrentBox);
 }
@@ -700,6 +707,7 @@ void TFormMain::OnSearchMail()
         return;
     StopSearch();
     CurrentBox = nullptr; // the list holds matches of many boxes: no box command applies to it
+    m_showingSearch = true;
     Mails->FillMailList(nullptr);
     const QString scope = SearchForm->scopePath();
     QList<mail::TMailBox *> boxes;
@@ -1132,6 +1140,9 @@ void TFormMain::OnBoxesChanged(const QString &first, const QString &second)
 void TFormMain::OnReceiveError(int code, const QString &text)
 {
     switch (code) {
+    case -5:
+        showNotice(QStringLiteral("邮件过大，已留在服务器上:\r\n") + text);
+        break;
     case -4:
         showNotice(QStringLiteral("收到病毒邮件，已删除:\r\n") + text);
         break;

@@ -196,4 +196,5 @@ private:
     std::unique_ptr<win::SingleInstance> m_composeChannel;
     bool m_building = false;
     MailSearch *m_search = nullptr;
+    bool m_showingSearch = false; // the list holds search results
 };

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -9,6 +10,7 @@
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TPopThread.h"
 #include "mail/client/TransferManager.h"
+#include "platform/ui/FailedProgress.h"
 
 namespace {
 
@@ -71,7 +73,18 @@ void TFormPopMail::showCounter(const QString &text)
 
 void TFormPopMail::showProgress(bool total, qint64 value, qint64 maximum)
 {
+    // A message that begins shows plain again after one left on the server.
+    if (!total && value == 0)
+        ui::showFailedSteps(ProgressBarSingle, {});
     setBar(total ? ProgressBarTotal : ProgressBarSingle, value, maximum);
+}
+
+void TFormPopMail::showStepFailed(bool total)
+{
+    // The run as a whole has then partly failed, whichever bar the step had.
+    if (!total)
+        markStepFailed(ProgressBarSingle);
+    markStepFailed(ProgressBarTotal);
 }
 
 void TFormPopMail::ReceiveError(int code)
@@ -85,7 +98,10 @@ void TFormPopMail::ReceiveError(int code)
     QObject *notify = m_worker->notifyWindow();
     mail::MailTransferSink *headerItems = m_worker->headerItems();
     QString user = s.user, password = s.password;
+    const QPointer<TFormPopMail> alive(this);
     const bool confirmed = AskServerPassword(user, password, s.account, QStringLiteral("Pop"), this);
+    if (!alive)
+        return; // stopped with the module while the prompt was open
     m_finished = true;
     m_manager.Release(m_worker.data());
     if (confirmed) {
@@ -99,7 +115,9 @@ void TFormPopMail::ReceiveDone(int result)
 {
     m_finished = true;
     m_result = result;
-    if (result < 0 && isVisible() && !m_stopRequested)
+    if (result < 0 && !m_stopRequested)
+        markRunFailed(ProgressBarTotal);
+    if ((result < 0 || m_stepFailed) && isVisible() && !m_stopRequested)
         TimerClose->start();
     else
         close();

@@ -782,7 +782,7 @@ void TFormSendMail::ButtonSelectAddressClick()
 
 void TFormSendMail::ComboBoxToAddressExit()
 {
-    const QString first = mail::MailAddress::typed(ComboBoxToAddress->currentText().section(u',', 0, 0)).address;
+    const QString first = mail::MailAddress::typed(SplitRecipients(ComboBoxToAddress->currentText()).value(0)).address;
     const QString name = m_state.AddressBook && !first.isEmpty() ? m_state.AddressBook->NameOfAddress(first) : QString();
     if (name.isEmpty() || !RichEdit2Body->isVisibleTo(this))
         return;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "mail/client/TFormInputPwd.h"
 #include "mail/client/TSmtpThread.h"
 #include "mail/engine/MailMessageBox.h"
+#include "platform/ui/FailedProgress.h"
 #include "platform/win/IniFile.h"
 
 TFormSendProgress::TFormSendProgress(MailModuleState &state, std::unique_ptr<TSmtpThread> worker, QWidget *owner)
@@ -40,6 +42,8 @@ void TFormSendProgress::startWorker()
 {
     const mail::SmtpSnapshot &s = m_worker->snapshot();
     showServer(s.host, s.user);
+    ui::showFailedSteps(ProgressBar, {});
+    m_stepFailed = false;
     m_finished = false;
     m_worker->ProgressWindow = this;
     m_worker->Completion = [this](TSmtpThread *) { completed(); };
@@ -53,9 +57,13 @@ void TFormSendProgress::completed()
 {
     const int result = m_worker->result();
     if (result == -2 && !m_stopRequested) {
-        SmtpAuthFailed();
+        // Asked once the worker's call has returned: the prompt turns an
+        // event loop, and the retry replaces the worker.
+        QMetaObject::invokeMethod(this, &TFormSendProgress::SmtpAuthFailed, Qt::QueuedConnection);
         return;
     }
+    if (result < 0 && !m_stopRequested)
+        markRunFailed(ProgressBar);
     if (result >= 0 && parentWidget())
         QMetaObject::invokeMethod(parentWidget(), "OnSendDone", Qt::QueuedConnection);
     m_result = result;
@@ -69,11 +77,20 @@ void TFormSendProgress::showProgress(qint64 value, qint64 maximum)
     setBar(ProgressBar, value, maximum);
 }
 
+void TFormSendProgress::showStepFailed()
+{
+    markStepFailed(ProgressBar);
+}
+
 void TFormSendProgress::SmtpAuthFailed()
 {
     mail::SmtpSnapshot s = m_worker->snapshot();
     QString user = s.user, password = s.password;
-    if (!AskServerPassword(user, password, s.account, QStringLiteral("Smtp"))) {
+    const QPointer<TFormSendProgress> alive(this);
+    const bool confirmed = AskServerPassword(user, password, s.account, QStringLiteral("Smtp"));
+    if (!alive)
+        return; // stopped with the module while the prompt was open
+    if (!confirmed) {
         m_finished = true;
         close();
         return;

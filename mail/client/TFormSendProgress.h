@@ -22,6 +22,8 @@ public:
     ~TFormSendProgress() override;
 
     void showProgress(qint64 value, qint64 maximum);
+    // A recipient was refused while the send went on.
+    void showStepFailed();
     // WM_SMTPAUTHFAILED.
     void SmtpAuthFailed();
     void ButtonCloseClick();

@@ -55,10 +55,13 @@ void TPopThread::run()
     QMetaObject::invokeMethod(
         this,
         [this, result] {
-            wait();
-            m_result = result;
-            if (Finished)
-                Finished(this);
+            whenHostIsDone([this, result] {
+                wait();
+                m_result = result;
+                if (Finished)
+                    Finished(this);
+                tellHostRunEnded();
+            });
         },
         Qt::QueuedConnection);
     m_running.store(false);
@@ -102,6 +105,12 @@ void TPopThread::errorLine(const QString &line)
 {
     if (ProgressWindow)
         ProgressWindow->addErrorLine(line);
+}
+
+void TPopThread::stepFailed(Bar bar)
+{
+    if (ProgressWindow)
+        ProgressWindow->showStepFailed(bar == Bar::Total);
 }
 
 void TPopThread::clearHeaderRows()

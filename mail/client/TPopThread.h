@@ -69,6 +69,7 @@ public:
     void counter(const QString &text) override;
     void progress(Bar bar, qint64 value, qint64 maximum) override;
     void errorLine(const QString &line) override;
+    void stepFailed(Bar bar) override;
     void clearHeaderRows() override;
     void headerRow(const mail::MailHeaderRow &row) override;
     void receiveError(int code, const QString &text) override;

@@ -62,11 +62,14 @@ void TSmtpThread::run()
     QMetaObject::invokeMethod(
         this,
         [this, result, authenticated] {
-            wait();
-            m_result = result;
-            m_authenticated = authenticated;
-            if (Completion)
-                Completion(this);
+            whenHostIsDone([this, result, authenticated] {
+                wait();
+                m_result = result;
+                m_authenticated = authenticated;
+                if (Completion)
+                    Completion(this);
+                tellHostRunEnded();
+            });
         },
         Qt::QueuedConnection);
     m_running.store(false);
@@ -101,6 +104,12 @@ void TSmtpThread::errorLine(const QString &line)
 {
     if (ProgressWindow)
         ProgressWindow->addErrorLine(line);
+}
+
+void TSmtpThread::stepFailed(Bar)
+{
+    if (ProgressWindow)
+        ProgressWindow->showStepFailed();
 }
 
 void TSmtpThread::boxesChanged(const QString &sentBoxPath, const QString &outboxPath)

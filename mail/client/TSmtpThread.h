@@ -56,6 +56,7 @@ public:
     void status(const QString &text) override;
     void progress(Bar bar, qint64 value, qint64 maximum) override;
     void errorLine(const QString &line) override;
+    void stepFailed(Bar bar) override;
     void boxesChanged(const QString &sentBoxPath, const QString &outboxPath) override;
 
 private:

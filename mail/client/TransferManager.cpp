@@ -70,6 +70,7 @@ mail::Pop3Snapshot TransferManager::ReceiveSnapshot(const QString &account, bool
     s.cacheFolder = m_state.CacheFolder;
     s.connectTimeout = ConnectTimeout;
     s.replyTimeout = ReplyTimeout;
+    s.maxMessageBytes = MaxMessageBytes;
     return s;
 }
 

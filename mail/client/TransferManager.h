@@ -93,10 +93,12 @@ public:
     // background run without a server): the notice window; when unset the
     // text is dropped.
     std::function<void(const QString &text)> ShowNotice;
-    // Tests shorten the connection limits.
+    // Tests shorten the connection limits and the message size.
     std::chrono::milliseconds ConnectTimeout{20000};
     std::chrono::milliseconds ReplyTimeout{180000};
     std::chrono::milliseconds SmtpReplyTimeout{60000};
+    // A message larger than this stays on the server.
+    qint64 MaxMessageBytes = mail::Pop3Snapshot().maxMessageBytes;
 
 private:
     void finished(TPopThread *worker);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/FailedProgress.h"
+
 TransferWindow::TransferWindow(QWidget *owner, const char *objectName, const QString &caption)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       LabelUser(new QLabel(this)), LabelStep(new QLabel(QStringLiteral("正在连接服务器..."), this)),
@@ -57,6 +59,17 @@ void TransferWindow::layOut(std::initializer_list<QWidget *> rows)
 void TransferWindow::setBar(QProgressBar *bar, qint64 value, qint64 maximum)
 {
     bar->setValue(maximum > 0 ? int(std::clamp<qint64>(value * 100 / maximum, 0, 100)) : 0);
+}
+
+void TransferWindow::markStepFailed(QProgressBar *bar)
+{
+    m_stepFailed = true;
+    ui::showFailedSteps(bar, QStringLiteral("部分失败"));
+}
+
+void TransferWindow::markRunFailed(QProgressBar *bar)
+{
+    ui::showFailedSteps(bar, QStringLiteral("失败"));
 }
 
 void TransferWindow::showServer(const QString &host, const QString &user)

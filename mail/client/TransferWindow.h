@@ -35,6 +35,10 @@ protected:
     // Adds the rows (labels, bars) above the error list and the button.
     void layOut(std::initializer_list<QWidget *> rows);
     static void setBar(QProgressBar *bar, qint64 value, qint64 maximum);
+    // The bar shows that a step failed while the run went on ("部分失败"),
+    // or that the run failed ("失败"); either stays where it stopped.
+    void markStepFailed(QProgressBar *bar);
+    static void markRunFailed(QProgressBar *bar);
     void showServer(const QString &host, const QString &user);
 
     // Cancels the run (any thread may see it at its next step).
@@ -44,5 +48,6 @@ protected:
 
     bool m_finished = false;
     bool m_stopRequested = false;
+    bool m_stepFailed = false;
     int m_result = 0;
 };

@@ -4,6 +4,8 @@
 
 #include "platform/win/Gbk.h"
 
+#include <algorithm>
+
 namespace mail {
 namespace {
 
@@ -257,8 +259,12 @@ MailAddress MailAddress::typed(QStringView entry)
     }
     out.address = clean(text.sliced(open + 1, text.size() - open - 2));
     QString name = text.first(open).trimmed().toString();
-    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"'))
-        name = name.sliced(1, name.size() - 2).replace(QLatin1String("\\\""), QLatin1String("\""));
+    if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+        QString unquoted;
+        for (qsizetype i = 1; i + 1 < name.size(); ++i)
+            unquoted += name[i] == u'\\' && i + 2 < name.size() ? name[++i] : name[i];
+        name = unquoted;
+    }
     for (QChar &c : name)
         if (isControl(c.unicode()))
             c = u' ';
@@ -268,7 +274,14 @@ MailAddress MailAddress::typed(QStringView entry)
 
 QString MailAddress::entry() const
 {
-    return name.isEmpty() ? address : name + QStringLiteral(" <") + address + u'>';
+    if (name.isEmpty())
+        return address;
+    // A name that would split a recipient list or end early is quoted.
+    if (!std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"\"\\,;:<>()[]@\uFF0C").contains(c); }))
+        return name + QStringLiteral(" <") + address + u'>';
+    QString quoted = name;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + quoted + QStringLiteral("\" <") + address + u'>';
 }
 
 QByteArray MailAddress::format(const QString &name, const QString &address)

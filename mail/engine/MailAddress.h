@@ -39,8 +39,9 @@ struct MailAddress
     // quoted) or a bare address. The address is cleaned, the name loses its
     // quotes and control characters; nothing is decoded.
     [[nodiscard]] static MailAddress typed(QStringView entry);
-    // The entry form of a mailbox: "name <address>", or the bare address
-    // without a name; typed() reads it back.
+    // The entry form of a mailbox: "name <address>", the name quoted (with
+    // "\" escapes) when it holds a character that would split a recipient
+    // list, or the bare address without a name; typed() reads it back.
     [[nodiscard]] QString entry() const;
 
     // The mailbox as written into an outgoing header: the display name, as it

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace mail {
 namespace {
 
@@ -57,8 +59,28 @@ void MailBoxApplier::outboxMessageSent(const QString &outboxPath, const QString 
 
 void MailBoxApplier::hostNotice(std::shared_ptr<const MailNotice> notice)
 {
-    if (notice && m_host)
-        win::sendMessage(m_host, notice->message(), quintptr(notice->record()), 0);
+    if (!notice || !m_host)
+        return;
+    m_notified = true;
+    ++m_notifying;
+    win::sendMessage(m_host, notice->message(), quintptr(notice->record()), 0);
+    if (--m_notifying == 0 && m_afterNotice)
+        std::exchange(m_afterNotice, {})();
+}
+
+void MailBoxApplier::whenHostIsDone(std::function<void()> end)
+{
+    if (m_notifying > 0)
+        m_afterNotice = std::move(end);
+    else
+        end();
+}
+
+void MailBoxApplier::tellHostRunEnded()
+{
+    if (m_notified && m_host)
+        win::postMessage(m_host, win::WM_MAILNOTICESDONE);
+    m_notified = false;
 }
 
 } // namespace mail

@@ -10,7 +10,8 @@
 // form (win::GbkPlus::fromUnicode), never null except word 3 of a received
 // notice. The record and everything it points to belong to the library and
 // stay valid until the host's handler returns; the host copies what it keeps
-// and frees nothing.
+// and frees nothing. When a transfer run that sent notices has ended, the
+// library posts the host WM_MAILNOTICESDONE (0x40A, no parameters).
 
 #include <cstddef>
 #include <cstdint>

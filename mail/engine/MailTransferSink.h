@@ -51,13 +51,17 @@ public:
     virtual void progress(Bar bar, qint64 value, qint64 maximum) { Q_UNUSED(bar) Q_UNUSED(value) Q_UNUSED(maximum) }
     // A line for the progress window's error list (interactive runs).
     virtual void errorLine(const QString &line) { Q_UNUSED(line) }
+    // A step of the run failed while the run goes on (a message left on the
+    // server, a recipient refused): the bar shows it.
+    virtual void stepFailed(Bar bar) { Q_UNUSED(bar) }
     virtual void clearHeaderRows() {}
     virtual void headerRow(const MailHeaderRow &row) { Q_UNUSED(row) }
     // A notice for the host window.
     virtual void hostNotice(std::shared_ptr<const MailNotice> notice) { Q_UNUSED(notice) }
     // An error of a background receive for the mail centre: -2 refused
-    // password, -3 time-out, -4 deleted virus mail; text the account name or
-    // account + "\" + subject.
+    // password, -3 time-out, -4 deleted virus mail, -5 a message too large
+    // left on the server; text the account name or account + "\" + subject
+    // (-5: account + "\" + sender and subject).
     virtual void receiveError(int code, const QString &text) { Q_UNUSED(code) Q_UNUSED(text) }
     // A message file was written; the message joins its box.
     virtual void messageStored(const StoredMessage &message) { Q_UNUSED(message) }

@@ -31,6 +31,8 @@ struct Pop3Snapshot
     QSet<QString> knownUids;   // held by the account's boxes (AccountUids)
     QString mailRoot;
     QString cacheFolder; // where the host notice's parts are written
+    // A message larger than this (by its LIST size) stays on the server.
+    qint64 maxMessageBytes = qint64(256) << 20;
     std::chrono::milliseconds connectTimeout{20000};
     std::chrono::milliseconds replyTimeout{180000};
 

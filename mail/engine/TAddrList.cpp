@@ -46,10 +46,9 @@ QString storable(const QString &field)
 }
 
 // Lines of a file split at CR LF, CR or LF, as a text list reads them.
-QList<QByteArrayView> fileLines(const QByteArray &bytes)
+QList<QByteArrayView> fileLines(QByteArrayView all)
 {
     QList<QByteArrayView> lines;
-    const QByteArrayView all(bytes);
     qsizetype start = 0;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i] != '\r' && all[i] != '\n')
@@ -64,10 +63,17 @@ QList<QByteArrayView> fileLines(const QByteArray &bytes)
     return lines;
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
+// Writes the text as GbkOrUtf8 gives it; ownerOnly: readable by the owner
+// only, from the first byte on.
+bool writeFile(const QString &path, const QString &text, bool ownerOnly = false)
 {
+    const QByteArray bytes = GbkOrUtf8(text);
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 int usageCount(const AddrRecord &record)
@@ -248,10 +254,13 @@ bool TAddrList::LoadFromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    for (QByteArrayView line : fileLines(bytes)) {
+    QByteArrayView body;
+    const bool utf8 = StartsWithUtf8Mark(bytes, &body);
+    for (QByteArrayView line : fileLines(body)) {
         if (line.isEmpty())
             continue;
-        auto record = std::make_unique<AddrRecord>(win::Gbk::toUnicode(line).split(u'\t'));
+        const QString text = utf8 ? QString::fromUtf8(line) : win::Gbk::toUnicode(line);
+        auto record = std::make_unique<AddrRecord>(text.split(u'\t'));
         if (record->last().isEmpty())
             record->removeLast();
         pad(*record);
@@ -264,23 +273,29 @@ bool TAddrList::LoadFromFile(const QString &path)
 
 bool TAddrList::SaveToFile(const QString &path) const
 {
+    return writeFile(path, bookText());
+}
+
+QString TAddrList::bookText() const
+{
     compact();
-    QByteArray bytes;
+    QString text;
     for (const auto &record : m_records) {
         for (const QString &field : *record) {
-            bytes += win::Gbk::fromUnicode(storable(field));
-            bytes += '\t';
+            text += storable(field);
+            text += u'\t';
         }
-        bytes += "\r\n";
+        text += QLatin1String("\r\n");
     }
-    return writeFile(path, bytes);
+    return text;
 }
 
 bool TAddrList::Save()
 {
     if (!m_dirty)
         return true;
-    if (!SaveToFile(m_fileName))
+    // The book holds other people's addresses and numbers.
+    if (!writeFile(m_fileName, bookText(), true))
         return false;
     m_dirty = false;
     return true;
@@ -289,7 +304,8 @@ bool TAddrList::Save()
 bool TAddrList::ExportCsv(const QString &path) const
 {
     compact();
-    QList<QByteArray> lines;
+    // Lines in the order of their GBK bytes, as the system's sorted lists.
+    QList<std::pair<QByteArray, QString>> lines;
     lines.reserve(qsizetype(m_records.size()));
     for (const auto &record : m_records) {
         AddrRecord fields = *record;
@@ -299,13 +315,13 @@ bool TAddrList::ExportCsv(const QString &path) const
         QString line = Trimmed(fields.join(u',')).toString();
         if (line.endsWith(u','))
             line.chop(1);
-        lines.append(win::Gbk::fromUnicode(line));
+        lines.append({win::Gbk::fromUnicode(line), line});
     }
-    std::stable_sort(lines.begin(), lines.end(), gbkLess);
-    QByteArray bytes = win::Gbk::fromUnicode(FieldTitles().join(u',')) + "\r\n";
-    for (const QByteArray &line : lines)
-        bytes += line + "\r\n";
-    return writeFile(path, bytes);
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return gbkLess(a.first, b.first); });
+    QString text = FieldTitles().join(u',') + QLatin1String("\r\n");
+    for (const auto &line : std::as_const(lines))
+        text += line.second + QLatin1String("\r\n");
+    return writeFile(path, text);
 }
 
 AddrRecord *TAddrList::AddRecord(AddrRecord record)

@@ -26,7 +26,9 @@ using AddrRecord = QStringList;
 [[nodiscard]] bool IsInGroup(QStringView groupField, QStringView groupPath, bool exact = false);
 
 // The personal address book: "Address.txt" in the program folder, GBK with
-// CR LF, one contact a line, every field followed by one TAB. The list owns its
+// CR LF, one contact a line, every field followed by one TAB; a book holding a
+// character GBK lacks is written in UTF-8 after a byte-order mark, and both
+// are read. Save() writes the file readable by its owner only. The list owns its
 // records; a record's address stays valid until the record is deleted. Every
 // change sets the dirty flag; only Save() clears it. Main thread only.
 class TAddrList
@@ -60,7 +62,8 @@ public:
     // and vanish respectively, as the format cannot hold them). false when the
     // file cannot be written; the old file then stays.
     bool SaveToFile(const QString &path) const;
-    // When dirty, SaveToFile() to the remembered path and clears the flag.
+    // When dirty, writes as SaveToFile() to the remembered path (mode 0600)
+    // and clears the flag.
     bool Save();
     // The comma-separated export: the header line, then one line per contact
     // (fields joined by ",", trimmed, one trailing "," removed) sorted.
@@ -118,6 +121,8 @@ private:
     // read. The index is rebuilt whenever a record may have been changed
     // through a pointer handed out.
     void compact() const;
+    // The file's text: every contact, its fields each followed by a TAB.
+    [[nodiscard]] QString bookText() const;
     void ensureIndex() const;
     void dropIndex() const { m_indexValid = false; }
     // The last position of a hash, null when none; with add, a new hash gets

@@ -144,9 +144,7 @@ Index readIndex(const QString &path)
         return index;
     index.bytes = file.readAll();
     QByteArrayView rest(index.bytes);
-    index.utf8 = rest.startsWith("\xEF\xBB\xBF");
-    if (index.utf8)
-        rest = rest.sliced(3);
+    index.utf8 = StartsWithUtf8Mark(rest, &rest);
     auto number = [](QByteArrayView value) {
         bool ok = false;
         const int n = value.toInt(&ok);
@@ -355,7 +353,7 @@ bool TMailBox::SaveIndex()
         line(QLatin1String("Date"), m->date());
         line(QLatin1String("Size"), QString::number(m->size()));
     }
-    const QByteArray bytes = win::Gbk::canEncode(out) ? win::Gbk::fromUnicode(out) : "\xEF\xBB\xBF" + out.toUtf8();
+    const QByteArray bytes = GbkOrUtf8(out);
     if (!MessageFile::replace(dir + u'/' + kIndexName, bytes)) {
         m_dirty = true;
         return false;

@@ -546,7 +546,8 @@ TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
     m_sink.progress(Bar::Message, 0, entry.size);
     // Bytes on the wire: the message, its stuffed dots and the status line; a
     // server's size may count bare line ends.
-    const qint64 limit = entry.size > 0 ? std::min(kMaxMessageBytes, 2 * entry.size + kSizeSlack) : kMaxMessageBytes;
+    const qint64 most = m_snapshot.maxMessageBytes;
+    const qint64 limit = entry.size > 0 ? std::min(most, 2 * entry.size + kSizeSlack) : most;
     if (!readMultiline(std::max<qint64>(entry.size, 1), limit) || m_reply.isEmpty())
         return Fetched::Failed;
 
@@ -615,7 +616,8 @@ int TPOP3::Receive(const QString &receiveUidText, bool onlyListed, const QString
                     entry.size = 0;
             m_total = 0;
             for (const Entry &entry : std::as_const(entries))
-                m_total += entry.size;
+                if (!isTooLarge(entry))
+                    m_total += entry.size;
             m_totalDone = 0;
             m_sink.status(QStringLiteral("开始收邮件"));
             m_sink.progress(Bar::Total, 0, m_total);
@@ -623,7 +625,8 @@ int TPOP3::Receive(const QString &receiveUidText, bool onlyListed, const QString
                 + SizeNumberText(double(m_total / 1024), false) + QStringLiteral("K),还剩 ");
             for (qsizetype i = 0; i < entries.size(); ++i) {
                 m_sink.counter(head + QString::number(entries.size() - i) + QStringLiteral(" 件"));
-                const Fetched fetched = receiveMessage(entries[i], deleteList);
+                const Fetched fetched =
+                    isTooLarge(entries[i]) ? leaveOnServer(entries[i]) : receiveMessage(entries[i], deleteList);
                 if (fetched == Fetched::Failed) {
                     failed = true;
                     if (!isCancelled())
@@ -655,8 +658,36 @@ int TPOP3::Receive(const QString &receiveUidText, bool onlyListed, const QString
         }
     }
     Quit();
-    m_sink.progress(Bar::Total, 1, 1);
+    // A run that failed stays where it stopped.
+    if (result >= 0 && !isCancelled())
+        m_sink.progress(Bar::Total, 1, 1);
     return result;
+}
+
+bool TPOP3::isTooLarge(const Entry &entry) const
+{
+    return entry.size > m_snapshot.maxMessageBytes;
+}
+
+TPOP3::Fetched TPOP3::leaveOnServer(const Entry &entry)
+{
+    // The message is named by its sender and subject where the server tells
+    // them, else by its number and id.
+    MailHeaderRow header;
+    QString name = QStringLiteral("第 ") + QString::number(entry.number) + QStringLiteral(" 件(") + entry.uid + u')';
+    if (fetchHeader(entry, header))
+        name = header.from + u' ' + header.subject;
+    else if (!m_socket.isConnected())
+        return Fetched::Failed;
+    const QString text = QStringLiteral("邮件过大(") + SizeInKilobytes(entry.size) + QStringLiteral("，超出 ")
+        + SizeInKilobytes(m_snapshot.maxMessageBytes) + QStringLiteral(")，已留在服务器上：") + name;
+    qInfo("POP3 %s: %s", qPrintable(m_snapshot.account), qPrintable(text));
+    if (m_snapshot.background)
+        m_sink.receiveError(-5, m_snapshot.account + u'\\' + name);
+    else
+        m_sink.errorLine(text);
+    m_sink.stepFailed(Bar::Message);
+    return Fetched::Dropped;
 }
 
 bool TPOP3::fetchHeader(const Entry &entry, MailHeaderRow &row)
@@ -716,7 +747,8 @@ int TPOP3::ListHeaders(bool newOnly)
             m_sink.headerRow(row);
         }
     }
-    m_sink.progress(Bar::Total, 1, 1);
+    if (result >= 0 && !isCancelled())
+        m_sink.progress(Bar::Total, 1, 1);
     Quit();
     return result;
 }

@@ -22,20 +22,23 @@ struct MailHeaderRow;
 // it needs of the account is its snapshot.
 //
 // An interactive run reports errors as lines of the progress window's list;
-// a background run reports a refused password (-2), a time-out (-3) and
-// deleted virus mail (-4) as receive errors, and a server it cannot trust or
-// whose replies pass the bounds below as -1. Deleted virus mail is reported
-// as a receive error in both.
+// a background run reports a refused password (-2), a time-out (-3),
+// deleted virus mail (-4) and a message too large left on the server (-5) as
+// receive errors, and a server it cannot trust or whose replies pass the
+// bounds below as -1. Deleted virus mail is reported as a receive error in
+// both.
 //
 // On POP3S (port 995) the connection is TLS from the start; elsewhere the client
 // asks for the server's capabilities after the greeting and, when STLS is
 // among them, makes the connection TLS before the user name is sent.
 //
 // What a server sends is bounded: a reply of lines (UIDL, LIST, CAPA) at
-// kMaxReplyLines lines or kMaxReplyBytes, a message at kMaxMessageBytes or
-// twice the size its LIST gave plus kSizeSlack, a header (TOP) at
-// kMaxHeaderBytes. A run that meets more says so and closes the connection;
-// the message is not stored.
+// kMaxReplyLines lines or kMaxReplyBytes, a message at the snapshot's
+// maxMessageBytes or twice the size its LIST gave plus kSizeSlack, a header
+// (TOP) at kMaxHeaderBytes. A run that meets more says so and closes the
+// connection; the message is not stored. A message whose LIST size passes
+// maxMessageBytes is not fetched at all: it is named, left on the server
+// (also by a delete after reading) and the run goes on with the next.
 class TPOP3 : public MailProtocolClient
 {
 public:
@@ -76,7 +79,6 @@ public:
     static constexpr int kBufferSize = 8192;
     static constexpr qsizetype kMaxReplyLines = 1'000'000;
     static constexpr qint64 kMaxReplyBytes = 64 << 20;
-    static constexpr qint64 kMaxMessageBytes = 256 << 20;
     static constexpr qint64 kMaxHeaderBytes = 4 << 20;
     static constexpr qint64 kSizeSlack = 64 << 10;
 
@@ -97,8 +99,13 @@ private:
     bool listSizes(QList<Entry> &entries);
     void filterUids(QList<Entry> &entries, const QStringList &receiveUids, bool onlyListed,
                     const QStringList &deleteUids, QList<int> *deleteList);
-    enum class Fetched { Failed, Stored, Dropped }; // dropped: junk or virus mail
+    enum class Fetched { Failed, Stored, Dropped }; // dropped: junk, virus mail, or left on the server
     Fetched receiveMessage(const Entry &entry, QList<int> &deleteList);
+    // Whether the size LIST gave passes the snapshot's maxMessageBytes.
+    [[nodiscard]] bool isTooLarge(const Entry &entry) const;
+    // Names a message too large to fetch (in the error list, or as receive
+    // error -5 in the background) and leaves it on the server.
+    Fetched leaveOnServer(const Entry &entry);
     bool fetchHeader(const Entry &entry, MailHeaderRow &row);
     void deleteMessages(const QList<int> &numbers);
     void timedOut(const QString &interactiveText);

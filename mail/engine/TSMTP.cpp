@@ -249,16 +249,19 @@ int TSMTP::Send(TPostMail &post)
             const QString errorText = QStringLiteral("不能发送到 ") + address;
             if (isUnsafeAddress(address)) {
                 m_sink.errorLine(errorText);
+                m_sink.stepFailed(Bar::Total);
                 post.refused.append(address);
                 continue;
             }
             m_sink.status(QStringLiteral("RCPT TO:<") + address + u'>');
-            if (command("RCPT TO:<" + win::Gbk::fromUnicode(address) + ">\r\n", 250, errorText))
+            if (command("RCPT TO:<" + win::Gbk::fromUnicode(address) + ">\r\n", 250, errorText)) {
                 ++accepted;
-            else if (!m_socket.isConnected() || isCancelled())
+                continue;
+            }
+            if (!m_socket.isConnected() || isCancelled())
                 return -1;
-            else
-                post.refused.append(address);
+            m_sink.stepFailed(Bar::Total);
+            post.refused.append(address);
         }
     }
     step();

@@ -1,5 +1,7 @@
 #include "mail/engine/TextFunctions.h"
 
+#include "platform/win/Gbk.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -124,6 +126,19 @@ QString StripTrailingComma(QStringView text)
     if (t.endsWith(u','))
         t.chop(1);
     return t.toString();
+}
+
+QByteArray GbkOrUtf8(QStringView text)
+{
+    return win::Gbk::canEncode(text) ? win::Gbk::fromUnicode(text) : "\xEF\xBB\xBF" + text.toUtf8();
+}
+
+bool StartsWithUtf8Mark(QByteArrayView bytes, QByteArrayView *body)
+{
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    if (body)
+        *body = marked ? bytes.sliced(3) : bytes;
+    return marked;
 }
 
 bool IsEmailAddress(QStringView text)

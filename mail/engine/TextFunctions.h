@@ -37,6 +37,13 @@ bool SplitNameValue(QStringView text, QString &name, QString &value);
 // The trimmed text without one trailing ",".
 [[nodiscard]] QString StripTrailingComma(QStringView text);
 
+// A stored text file's bytes: GBK while GBK holds every character, else UTF-8
+// after a byte-order mark, so that no character becomes "?".
+[[nodiscard]] QByteArray GbkOrUtf8(QStringView text);
+// Whether bytes begin with the UTF-8 byte-order mark; *body is then what
+// follows it, else all of bytes.
+bool StartsWithUtf8Mark(QByteArrayView bytes, QByteArrayView *body = nullptr);
+
 // true when the first "@" stands after the first character and before the last.
 [[nodiscard]] bool IsEmailAddress(QStringView text);
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "platform/sms/SmppSession.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 
 namespace sms {
@@ -74,12 +74,14 @@ qint16 codeOf(smpp::MessageState state)
 }
 
 // The received text as GBK. The signs of the GSM alphabet that GBK lacks but
-// holds in full width go as those, so that "£5" reads as "￡5", not "?5".
+// holds in full width go as those, so that "£5" reads as "￡5"; any other
+// character GBK lacks goes in GB18030's four-byte form (GbkPlus), never as
+// "?".
 QByteArray receivedGbk(QString text)
 {
     text.replace(QChar(u'£'), QChar(u'￡'));
     text.replace(QChar(u'¥'), QChar(u'￥'));
-    return win::Gbk::fromUnicode(text);
+    return win::GbkPlus::fromUnicode(text);
 }
 
 bool isAnswerTo(const SmppPdu &answer, quint32 commandId)
@@ -208,7 +210,7 @@ int SmsGateway::send(const QByteArray &extension, const QByteArray &mobile, cons
 {
     std::lock_guard call(m_callMutex);
     Sent sent{SubmitOutcome::NotConnected, 0, {}, extension};
-    SubmitRequest request{extension, mobile.trimmed(), win::Gbk::toUnicode(text), {}};
+    SubmitRequest request{extension, mobile.trimmed(), win::GbkPlus::toUnicode(text), {}};
     if (schedule) {
         const QDateTime at = QDateTime::fromString(QString::fromLatin1(schedule->trimmed()),
                                                    QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -34,7 +34,7 @@ public:
     {
         QByteArray mobile;    // the sender, GBK
         QByteArray extension; // the number it was sent to
-        QByteArray text;      // GBK
+        QByteArray text;      // GBK, with GB18030's four-byte form for what GBK lacks
         QByteArray time;      // "YYYY-MM-DD HH:MM:SS", when it arrived here
     };
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/sms/SmsGateway.h"
-#include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 
 using sms::SmsGateway;
 
@@ -14,13 +14,32 @@ QByteArray text(const char *s)
     return s ? QByteArray(s) : QByteArray();
 }
 
+// The longest prefix of at most max bytes that cuts no character (of two or,
+// for one GBK lacks, four bytes).
+QByteArray leftCharacters(const QByteArray &value, qsizetype max)
+{
+    if (value.size() <= max)
+        return value;
+    const QString text = win::GbkPlus::toUnicode(value);
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QByteArray next = win::GbkPlus::fromUnicode(QStringView(text).sliced(i, n));
+        if (out.size() + next.size() > max)
+            break;
+        out += next;
+        i += n;
+    }
+    return out;
+}
+
 // Copies value into a buffer of size bytes, cut at a character boundary so
 // that the terminating zero fits.
 void fill(char *buffer, int size, const QByteArray &value)
 {
     if (!buffer)
         return;
-    const QByteArray cut = win::Gbk::leftBytes(value, size - 1);
+    const QByteArray cut = leftCharacters(value, size - 1);
     std::memcpy(buffer, cut.constData(), size_t(cut.size()));
     buffer[cut.size()] = '\0';
 }

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 // The SMS gateway library: nine functions over one SMPP 3.4 connection,
-// bound as a transceiver. Texts are zero-terminated GBK; a null pointer is an
+// bound as a transceiver. Texts are zero-terminated GBK, a character GBK
+// lacks in GB18030's four-byte form (win::GbkPlus); a null pointer is an
 // empty text. The functions block until the gateway answers or the wait
 // given at connect runs out. Nothing throws.
 extern "C" {

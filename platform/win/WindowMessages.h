@@ -12,6 +12,10 @@ inline constexpr quint32 WM_USER = 0x400;
 // address of a mail notice record in wParam.
 inline constexpr quint32 WM_MAILSENT = WM_USER + 1;
 inline constexpr quint32 WM_MAILRECEIVED = WM_USER + 2;
+// From the mail library to the host window, posted when a transfer run that
+// sent it notices has ended, after the run's progress window has heard of
+// the end: what the host could not file may be told now.
+inline constexpr quint32 WM_MAILNOTICESDONE = WM_USER + 10;
 // To the mail centre window: a compose request waits in shared memory.
 inline constexpr quint32 WM_SHAREDCOMPOSE = WM_USER + 1;
 // From the SMS gateway library to the window given at connect: messages wait.

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMutexLocker>
 
+#include "app/core/datamodule/AccountSetUpgrade.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
@@ -118,6 +119,7 @@ void Tfrm_Base0003::connectAccountSet(const db::ConnectionString &database)
     closeAccountSet();
     m_dbDemo->open(database, credentials());
     m_lostReported = false;
+    AccountSetUpgrade::Run(*m_dbDemo);
     QMutexLocker lock(&m_ownConnectionMutex);
     m_ownConnection = database;
 }

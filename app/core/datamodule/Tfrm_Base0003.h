@@ -68,7 +68,9 @@ public:
     // layer; never shown).
     [[nodiscard]] db::Credentials credentials() const;
 
-    // Opens the account-set database (closing the one open); throws DbError.
+    // Opens the account-set database (closing the one open) and brings a set
+    // made by an earlier version up to date (AccountSetUpgrade); throws
+    // DbError when it cannot be opened.
     void connectAccountSet(const db::ConnectionString &database);
     // Rolls back what is active and disconnects; windows are closed first.
     void closeAccountSet();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QDir>
+#include <QApplication>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +21,8 @@
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/AppError.h"
+#include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/MailNoticeReader.h"
@@ -28,10 +31,12 @@
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "mail/engine/MailNoticeRecord.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sms/SmsSdk.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 
 namespace {
@@ -60,6 +65,13 @@ Tfrm_Base0003 *openAccountSet()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     return dm && dm->isAccountSetOpen() ? dm : nullptr;
+}
+
+// An SMS belongs to the operator logged in: until somebody has logged in to
+// the open account set, arrivals are kept in the spool.
+bool readyForSms()
+{
+    return openAccountSet() && appContext().logInfo().OpId != 0;
 }
 
 // The text cut to a column of n characters, never inside a character.
@@ -108,20 +120,16 @@ struct ContactRecord
     QString mailOrTel;
 };
 
-// Writes the record under a new key of its own; the key, or 0 when the
-// database refused it (the error has been told).
+// Writes the record under a new key of its own and returns the key; throws
+// what the database throws.
 int storeContactRecord(Tfrm_Base0003 &dm, const ContactRecord &r)
 {
-    int key = 0;
-    CommandBoundary::run([&] {
-        const int newKey = dm.GetNewKey(QString(), QStringLiteral("BAS_LINKREC"));
-        dm.RunSQL(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, BILLDATE, TITLE, "
-                                 "LINKCONTEXT, EMPID, BODYTYPE, LINKMAN, MAILORTEL) values (?,?,?,11,?,?,?,?,?,?,?)"),
-                  {newKey, r.trader.id, r.method, QDateTime::currentDateTime(), fitColumn(r.title, kTitleColumn),
-                   r.context, appContext().logInfo().OpId, r.bodyType, fitColumn(r.trader.contact, kLinkManColumn),
-                   fitColumn(r.mailOrTel, kMailOrTelColumn)});
-        key = newKey;
-    });
+    const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_LINKREC"));
+    dm.RunSQL(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, BILLDATE, TITLE, "
+                             "LINKCONTEXT, EMPID, BODYTYPE, LINKMAN, MAILORTEL) values (?,?,?,11,?,?,?,?,?,?,?)"),
+              {key, r.trader.id, r.method, QDateTime::currentDateTime(), fitColumn(r.title, kTitleColumn), r.context,
+               appContext().logInfo().OpId, r.bodyType, fitColumn(r.trader.contact, kLinkManColumn),
+               fitColumn(r.mailOrTel, kMailOrTelColumn)});
     return key;
 }
 
@@ -167,21 +175,25 @@ QString distinctName(const QString &name, const QStringList &used)
     }
 }
 
-void storeAttachment(Tfrm_Base0003 &dm, int key, const QString &name, const QByteArray &bytes, QStringList &used)
+void storeAttachment(Tfrm_Base0003 &dm, int key, const QString &stored, const QByteArray &bytes)
 {
-    const QString stored = distinctName(name, used);
-    used.append(stored);
-    CommandBoundary::run([&] {
-        dm.RunSQL(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH, FJCONTENT) values (?,?,?)"),
-                  {key, stored, bytes});
-    });
+    dm.RunSQL(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH, FJCONTENT) values (?,?,?)"),
+              {key, stored, bytes});
 }
 
 // A text the gateway wrote into a buffer: up to its end or its first zero
-// byte, trimmed.
+// byte, trimmed. A character GBK lacks comes in GB18030's four-byte form.
 QString bufferText(const char *buffer, size_t size)
 {
-    return win::Gbk::toUnicode(QByteArrayView(buffer, qsizetype(strnlen(buffer, size)))).trimmed();
+    return win::GbkPlus::toUnicode(QByteArrayView(buffer, qsizetype(strnlen(buffer, size)))).trimmed();
+}
+
+// The folder of the SMS spool, made readable by the owner only: the spool
+// holds message texts and numbers.
+bool makePrivateFolder(const QString &folder)
+{
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    return QDir().mkpath(folder) && QFile::setPermissions(folder, ownerOnly);
 }
 
 } // namespace
@@ -206,6 +218,10 @@ MailSmsNotices::MailSmsNotices(Tfrm_XD0001 &main) : QObject(&main), m_main(main)
     main.setMessageHandler(win::WM_MAILRECEIVED, [this](quintptr record, qintptr) -> qintptr {
         if (record)
             fileMail([&] { WMMailReceived(*reinterpret_cast<const MailNoticeRecord *>(record)); });
+        return 0;
+    });
+    main.setMessageHandler(win::WM_MAILNOTICESDONE, [this](quintptr, qintptr) -> qintptr {
+        WMMailNoticesDone();
         return 0;
     });
     main.setMessageHandler(win::WM_SMSARRIVED, [this](quintptr, qintptr) -> qintptr {
@@ -250,9 +266,10 @@ bool MailSmsNotices::writeSpool(const QList<ArrivedSms> &kept)
                                 {QStringLiteral("sendNo"), k.sendNo},
                                 {QStringLiteral("text"), k.text},
                                 {QStringLiteral("sendTime"), k.sendTime}});
-    QDir().mkpath(QFileInfo(SpoolPath()).absolutePath());
     QSaveFile file(SpoolPath());
-    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(list).toJson()) >= 0 && file.commit())
+    if (makePrivateFolder(QFileInfo(SpoolPath()).absolutePath()) && file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(QJsonDocument(list).toJson()) >= 0 && file.commit())
         return true;
     AppMessageBox(QStringLiteral("收到的短信无法保存到“%1”：%2").arg(SpoolPath(), file.errorString()));
     return false;
@@ -276,7 +293,9 @@ void MailSmsNotices::watchSpool()
         m_spoolWatch = new QTimer(this);
         m_spoolWatch->setInterval(2000);
         connect(m_spoolWatch, &QTimer::timeout, this, [this] {
-            if (!openAccountSet())
+            // Stored under the operator who logs in, once no login or other
+            // dialog waits for him.
+            if (!readyForSms() || QApplication::activeModalWidget())
                 return;
             m_spoolWatch->stop();
             win::postMessage(m_main.messageHandle(), win::WM_SMSARRIVED);
@@ -300,19 +319,65 @@ void MailSmsNotices::fileMail(Handler handler)
     }
 }
 
+bool MailSmsNotices::fileQuietly(const QString &mail, const std::function<void()> &work)
+{
+    QString why;
+    try {
+        work();
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.isLostConnection())
+            return false; // told by the data module, which ends the program
+        why = DbErrorPresenter::text(e).value_or(e.message());
+    } catch (const AppError &e) {
+        why = e.text();
+    }
+    noteFailure(mail, why);
+    return false;
+}
+
+void MailSmsNotices::noteFailure(const QString &mail, const QString &why)
+{
+    qWarning("Mail notice not filed: %s: %s", qPrintable(mail), qPrintable(why));
+    m_failures.append(mail + QStringLiteral("：") + why);
+}
+
+void MailSmsNotices::WMMailNoticesDone()
+{
+    // Told from the event loop itself: nothing of the run is on the stack.
+    if (!m_failures.isEmpty())
+        QTimer::singleShot(0, this, [this] { tellFailures(); });
+}
+
+void MailSmsNotices::tellFailures()
+{
+    if (m_failures.isEmpty() || appContext().isEnding())
+        return;
+    constexpr qsizetype kShown = 10;
+    QStringList failures = std::exchange(m_failures, {});
+    failures.removeDuplicates();
+    QString text = QStringLiteral("以下邮件没有存入联系记录：\n") + failures.first(qMin(failures.size(), kShown)).join(u'\n');
+    if (failures.size() > kShown)
+        text += QStringLiteral("\n……共%1项").arg(failures.size());
+    AppMessageBox(text);
+}
+
 void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
 {
-    Tfrm_Base0003 *dm = openAccountSet();
-    if (!dm)
-        return;
     const MailNoticeReader notice(record);
+    const QString subject = notice.subject();
+    const QString mail = QStringLiteral("发出的邮件“") + subject + QStringLiteral("”");
+    Tfrm_Base0003 *dm = openAccountSet();
+    if (!dm) {
+        noteFailure(mail, QStringLiteral("没有打开的账套"));
+        return;
+    }
     QStringList recipients;
     SplitText(notice.recipients(), QLatin1Char(','), recipients);
     QStringList paths;
     for (const QString &line : notice.attachmentLines())
         if (!line.trimmed().isEmpty())
             paths.append(line.trimmed());
-    const QString subject = notice.subject();
     const QByteArray body = notice.body();
     // Each file is read once and stored with every recipient's record.
     QHash<QString, QByteArray> contents;
@@ -321,10 +386,11 @@ void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
         if (address.isEmpty())
             continue;
         ContactRecord r{{}, kMailSent, subject, body, notice.bodyKind(), address};
-        if (!CommandBoundary::run([&] { r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, address); }))
-            continue;
-        const int key = storeContactRecord(*dm, r);
-        if (key == 0)
+        int key = 0;
+        if (!fileQuietly(mail, [&] {
+                r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, address);
+                key = storeContactRecord(*dm, r);
+            }))
             continue;
         QStringList used;
         for (const QString &path : std::as_const(paths)) {
@@ -332,38 +398,47 @@ void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
             if (content == contents.end()) {
                 QFile file(path);
                 if (!file.open(QIODevice::ReadOnly)) {
-                    AppMessageBox(QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
+                    noteFailure(mail, QStringLiteral("无法打开文件“%1”：%2").arg(path, file.errorString()));
                     return;
                 }
                 content = contents.insert(path, file.readAll());
             }
-            storeAttachment(*dm, key, baseName(path), *content, used);
+            const QString stored = distinctName(baseName(path), used);
+            used.append(stored);
+            fileQuietly(mail, [&] { storeAttachment(*dm, key, stored, *content); });
         }
     }
 }
 
 void MailSmsNotices::WMMailReceived(const MailNoticeRecord &record)
 {
-    Tfrm_Base0003 *dm = openAccountSet();
-    if (!dm)
-        return;
     const MailNoticeReader notice(record);
     if (notice.recipients().isEmpty())
         return;
+    const QString mail = QStringLiteral("收到的邮件“") + notice.subject() + QStringLiteral("”");
+    Tfrm_Base0003 *dm = openAccountSet();
+    if (!dm) {
+        noteFailure(mail, QStringLiteral("没有打开的账套"));
+        return;
+    }
     const QString sender = notice.fromAddress().trimmed();
     ContactRecord r{{}, kMailReceived, notice.subject(), notice.body(), notice.bodyKind(), sender};
-    if (!CommandBoundary::run([&] { r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, sender); }))
-        return;
-    const int key = storeContactRecord(*dm, r);
-    if (key == 0)
+    int key = 0;
+    if (!fileQuietly(mail, [&] {
+            r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, sender);
+            key = storeContactRecord(*dm, r);
+        }))
         return;
     // Line i names attachment i; the bytes go straight into the row.
     const QStringList names = notice.attachmentLines();
     QStringList used;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QByteArrayView data = notice.attachmentData(i);
-        storeAttachment(*dm, key, usableName(baseName(names[i].trimmed())),
-                        QByteArray::fromRawData(data.data(), data.size()), used);
+        const QString stored = distinctName(usableName(baseName(names[i].trimmed())), used);
+        used.append(stored);
+        fileQuietly(mail, [&] {
+            storeAttachment(*dm, key, stored, QByteArray::fromRawData(data.data(), data.size()));
+        });
     }
 }
 
@@ -375,8 +450,9 @@ void MailSmsNotices::WMSmsArrived()
         m_smsWaiting = true;
         return;
     }
-    if (!openAccountSet()) {
-        // Nowhere to store them yet: kept on disk until an account set opens.
+    if (!readyForSms()) {
+        // Nowhere to store them yet: kept on disk until an operator has
+        // logged in to an open account set.
         if (!appContext().isEnding())
             spoolWaitingSms();
         return;
@@ -387,7 +463,7 @@ void MailSmsNotices::WMSmsArrived()
     // holds what is not stored yet.
     QList<ArrivedSms> kept = readSpool();
     ArrivedSms sms;
-    while (openAccountSet() && !appContext().isEnding()) {
+    while (readyForSms() && !appContext().isEnding()) {
         const bool fromSpool = !kept.isEmpty();
         if (fromSpool)
             sms = kept.takeFirst();
@@ -440,8 +516,10 @@ void MailSmsNotices::storeSms(ArrivedSms &sms)
         tr.commit();
         sms.smsId = id;
     });
-    storeContactRecord(dm, ContactRecord{sms.trader, kSmsReceived, sms.text, win::Gbk::fromUnicode(sms.text), 0,
-                                         sms.phone});
+    CommandBoundary::run([&] {
+        storeContactRecord(dm, ContactRecord{sms.trader, kSmsReceived, sms.text, win::GbkPlus::fromUnicode(sms.text),
+                                             0, sms.phone});
+    });
 }
 
 void MailSmsNotices::showPopup(const ArrivedSms &sms)

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QTimer;
 class Tfrm_XD0001;
@@ -15,12 +18,18 @@ struct MailNoticeRecord;
 // every SMS waiting at the gateway is stored in the SMS inbox with a contact
 // record and announced by a popup while the tray icon blinks.
 //
-// The mail handlers write nothing while no account set is open. SMS that
-// arrive then are kept in a file of the user's (SpoolPath) and stored, oldest
-// first, once an account set is open, also after the program was closed
-// meanwhile. A database error is told and the handler goes on with the
-// next item. Texts are cut to their columns, so a long subject, address or
-// message is stored cut, never lost.
+// The mail handlers run inside the mail library's transfer run and never
+// turn an event loop: what they cannot file (a database error, no account
+// set open, a file gone) is logged, and told once in one box when the run
+// has ended (WM_MAILNOTICESDONE); each goes on with the next item.
+//
+// SMS that arrive while no operator is logged in to an open account set are
+// kept in a file of the user's (SpoolPath, readable by the owner only) and
+// stored, oldest first, under the operator who logs in, once the login has
+// closed, also after the program was closed meanwhile. A database error of an
+// SMS is told and the handler goes on with the next item. Texts are cut to
+// their columns, so a long subject, address or message is stored cut, never
+// lost.
 class MailSmsNotices : public QObject
 {
     Q_OBJECT
@@ -32,6 +41,9 @@ public:
     void WMMailSent(const MailNoticeRecord &record);
     // One record for the mail with its decoded attachments.
     void WMMailReceived(const MailNoticeRecord &record);
+    // WM_MAILNOTICESDONE: a transfer run that sent notices has ended; what
+    // could not be filed is told now, from the event loop.
+    void WMMailNoticesDone();
     // Takes every waiting SMS in turn: stores it and shows its popup, the
     // next one after the popup closes. An arrival announced meanwhile is
     // left to this loop; one announced while a mail notice is being filed
@@ -43,6 +55,12 @@ public:
     [[nodiscard]] static QString SpoolPath();
 
 private:
+    // Runs the database work of a mail notice; a failure is noted for the
+    // box after the run; false then.
+    bool fileQuietly(const QString &mail, const std::function<void()> &work);
+    void noteFailure(const QString &mail, const QString &why);
+    void tellFailures();
+
     struct ArrivedSms;
     bool takeSms(ArrivedSms &sms);
     void storeSms(ArrivedSms &sms);
@@ -63,4 +81,5 @@ private:
     bool m_filingMail = false;
     bool m_smsWaiting = false;
     QTimer *m_spoolWatch = nullptr;
+    QStringList m_failures; // mail not filed since the last box
 };

@@ -19,6 +19,7 @@
 #include "app/messaging/Tfrm_loginsms.h"
 #include "app/messaging/Tfrm_sendsms.h"
 #include "platform/sms/SmsSdk.h"
+#include "platform/ui/DialogService.h"
 #include "support/ModalDriver.h"
 #include "support/SmppTestGateway.h"
 #include "support/WaitUntil.h"
@@ -175,6 +176,69 @@ TEST_F(SendSmsTest, SendingLogsEveryRecipientAndRecordsContactsForTheAcceptedOne
                               {draft, kTwo2})
                   .toString(),
               QStringLiteral("号码不支持"));
+}
+
+namespace {
+
+// Passes every box to the script, noting first whether the send's progress
+// window still exists: one that does can come back over the box.
+class ProgressWatch : public ui::DialogService
+{
+public:
+    ProgressWatch(ui::DialogService &script, QWidget &window) : m_script(script), m_window(window)
+    {
+        m_previous = ui::setDialogService(this);
+    }
+    ~ProgressWatch() override { ui::setDialogService(m_previous); }
+
+    Button messageBox(QWidget *parent, const QString &caption, const QString &text, Buttons buttons, Icon icon,
+                      Button defaultButton) override
+    {
+        progressAtBox = m_window.findChild<QProgressDialog *>(QStringLiteral("frm_smsSendProgress")) != nullptr;
+        return m_script.messageBox(parent, caption, text, buttons, icon, defaultButton);
+    }
+    std::optional<QString> prompt(QWidget *p, const QString &c, const QString &l, const QString &i, bool w) override
+    {
+        return m_script.prompt(p, c, l, i, w);
+    }
+    QString openFileName(QWidget *p, const QString &c, const QString &f, const QString &i) override
+    {
+        return m_script.openFileName(p, c, f, i);
+    }
+    QStringList openFileNames(QWidget *p, const QString &c, const QString &f, const QString &i) override
+    {
+        return m_script.openFileNames(p, c, f, i);
+    }
+    QString saveFileName(QWidget *p, const QString &c, const QString &f, const QString &i, const QString &d,
+                         int *n) override
+    {
+        return m_script.saveFileName(p, c, f, i, d, n);
+    }
+    QString folderName(QWidget *p, const QString &c, const QString &i) override { return m_script.folderName(p, c, i); }
+
+    bool progressAtBox = true;
+
+private:
+    ui::DialogService &m_script;
+    QWidget &m_window;
+    ui::DialogService *m_previous = nullptr;
+};
+
+} // namespace
+
+// After a partly refused send the progress window is gone before the result
+// is told, so that nothing brings it back over the box.
+TEST_F(SendSmsTest, TheProgressWindowOfAFinishedRunIsGoneBeforeTheResultIsTold)
+{
+    SmppTestGateway gateway({QStringLiteral("--refuse=") + kTwo2});
+    ASSERT_EQ(connectGateway(gateway.server()), 0);
+    Tfrm_sendsms window;
+    fill(window);
+    dialogs.expectMessage(ui::DialogService::Ok);
+    ProgressWatch watch(dialogs, window);
+    window.act_sendExecute();
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_FALSE(watch.progressAtBox);
 }
 
 TEST_F(SendSmsTest, ALinkLostMidwayKeepsTheUnsentInADraftThatASecondSendReachesAlone)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/TAddrList.h"
+#include "mail/engine/TPostMail.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnce)
         {u"., ;;，", {}},
         {u".local", {".local"}},
         {u"王五 <wang@example.com>, 李四<li@example.com>;\"赵 \\\"六\\\"\" <z@x.com>",
-         {"王五 <wang@example.com>", "李四 <li@example.com>", "赵 \"六\" <z@x.com>"}},
+         {"王五 <wang@example.com>", "李四 <li@example.com>", "\"赵 \\\"六\\\"\" <z@x.com>"}},
         {u"王五 <wang@example.com>; wang@example.com; 张三; \"张三\" <z@x.com>", {"王五 <wang@example.com>", "z@x.com"}},
         {u"王五 <not an address>", {}},
         {u"无名", {}},
@@ -45,4 +47,61 @@ TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnce)
         ParseRecipients(QString::fromUtf16(c.text), list, book);
         EXPECT_EQ(list, c.expected) << QString::fromUtf16(c.text).toStdString();
     }
+}
+
+// Lists split at commas and semicolons outside quotes and angle brackets: a
+// quoted name keeps its comma, and the entry the header gets from it reads
+// back as the one mailbox it was.
+TEST(ParseRecipientsTest, QuotedNamesAngleBracketsAndGroupsSplitWhereTheyShould)
+{
+    mail::TAddrList book;
+    addContact(book, "m1", "m1@x.com", "客户组");
+    struct Case
+    {
+        const char16_t *text;
+        QStringList entries;  // SplitRecipients
+        QStringList expected; // ParseRecipients
+    } cases[] = {
+        {u"\"Müller, Hans\" <mueller@example.de>",
+         {"\"Müller, Hans\" <mueller@example.de>"},
+         {"\"Müller, Hans\" <mueller@example.de>"}},
+        {u"\"Doe; John\" <j@x.com>; a@b.com , \"x\\\"y, z\" <xyz@x.com>",
+         {"\"Doe; John\" <j@x.com>", "a@b.com", "\"x\\\"y, z\" <xyz@x.com>"},
+         {"\"Doe; John\" <j@x.com>", "a@b.com", "\"x\\\"y, z\" <xyz@x.com>"}},
+        {u"Hans <h,ans@x.com>, b@x.com", {"Hans <h,ans@x.com>", "b@x.com"}, {"Hans <h,ans@x.com>", "b@x.com"}},
+        {u"Team: a@x.com, b@x.com; c@x.com", {"a@x.com", "b@x.com", "c@x.com"}, {"a@x.com", "b@x.com", "c@x.com"}},
+        {u"undisclosed-recipients:;", {}, {}},
+        {u"a@x.com\r\n\"b, c\" <bc@x.com>", {"a@x.com", "\"b, c\" <bc@x.com>"}, {"a@x.com", "\"b, c\" <bc@x.com>"}},
+        {u"客户组, Müller <m@x.de>", {"客户组", "Müller <m@x.de>"}, {"m1@x.com", "Müller <m@x.de>"}},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(SplitRecipients(text), c.entries);
+        QStringList list;
+        ParseRecipients(text, list, book);
+        EXPECT_EQ(list, c.expected);
+    }
+
+    // The header: one mailbox, its name whole.
+    mail::TPostMail post;
+    post.fromAddress = "sales@tarvo.cn";
+    ParseRecipients(u"\"Müller, Hans\" <mueller@example.de>, b@x.com"_qs, post.to, book);
+    post.subject = "s";
+    post.textBody = "b";
+    ASSERT_TRUE(post.Build());
+    const QByteArray source = post.source();
+    const qsizetype to = source.indexOf("\r\nTo: ") + 6;
+    QByteArray value;
+    for (qsizetype at = to; at < source.size(); ++at) {
+        if (source.mid(at, 2) == "\r\n" && source.mid(at + 2, 1) != " " && source.mid(at + 2, 1) != "\t")
+            break;
+        if (source[at] != '\r' && source[at] != '\n')
+            value += source[at];
+    }
+    const QList<mail::MailAddress> mailboxes = mail::MailAddress::parseList(value);
+    ASSERT_EQ(mailboxes.size(), 2);
+    EXPECT_EQ(mailboxes[0].name, QStringLiteral("Müller, Hans"));
+    EXPECT_EQ(mailboxes[0].address, QStringLiteral("mueller@example.de"));
+    EXPECT_EQ(mailboxes[1].address, QStringLiteral("b@x.com"));
 }

@@ -346,6 +346,19 @@ TEST_F(TFormMainTest, TheSearchFillsTheListWithMatchesOfTheBoxesInScope)
     EXPECT_EQ(main.CurrentBox, nullptr); // no box command reaches a list of matches
     EXPECT_TRUE(main.SpeedButtonHtml->isHidden()); // the preview's header is empty
 
+    // A click on the box still selected shows that box again.
+    {
+        const QPoint at = main.TreeViewUser->visualItemRect(inboxNode).center();
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, main.TreeViewUser->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(main.TreeViewUser->viewport(), &click);
+        }
+        EXPECT_EQ(main.CurrentBox, s.Boxes->GetBox("alpha\\收件箱"));
+        EXPECT_EQ(main.Mails->Model->rowCount(), 1);
+        found({}); // the matches again, for what follows
+    }
+
     // A match read or marked counts in its own box.
     int row = 0;
     while (main.Mails->Model->messageAt(row)->subject() != "xAbCy")

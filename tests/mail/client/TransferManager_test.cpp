@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -31,6 +33,8 @@
 #include "mail/engine/TPostMail.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
+#include "platform/win/WindowMessages.h"
+#include "platform/win/WindowRegistration.h"
 #include "support/ModalDriver.h"
 #include "support/WaitUntil.h"
 
@@ -49,6 +53,23 @@ protected:
     static QByteArray message(int n)
     {
         return "From: a@example.com\nSubject: m" + QByteArray::number(n) + "\n\nbody " + QByteArray::number(n) + "\n";
+    }
+
+    // Dovecot with messages 1 and 2, and the account on it.
+    void serveTwoMessages(DovecotTestPeer &dovecot)
+    {
+        dovecot.deliver("m1", message(1));
+        dovecot.deliver("m2", message(2));
+        ASSERT_TRUE(dovecot.start());
+        writeAccount(dovecot.port(), "s3cret");
+    }
+
+    // Dovecot with message 1, and the account on it with a password it refuses.
+    void serveOneWithAWrongPassword(DovecotTestPeer &dovecot)
+    {
+        dovecot.deliver("m1", message(1));
+        ASSERT_TRUE(dovecot.start());
+        writeAccount(dovecot.port(), "wrong");
     }
 
     static bool idle(MailModuleState &s)
@@ -134,6 +155,9 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     EXPECT_EQ(window->result(), -1);
     EXPECT_TRUE(window->TimerClose->isActive());
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("go away"));
+    // The bar says so, where it stopped.
+    EXPECT_TRUE(window->ProgressBarTotal->format().endsWith("失败")) << window->ProgressBarTotal->format().toStdString();
+    EXPECT_LT(window->ProgressBarTotal->value(), 100);
     window->TimerClose->stop();
     for (int tick = 1; tick < 20; ++tick) {
         window->TimerCloseTick();
@@ -144,14 +168,37 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     EXPECT_TRUE(testsupport::waitUntil([&] { return !window; }));
 }
 
+// A message too large is named and left; the others come in, and the window
+// stays as after a failure, its bar telling that part of the run failed.
+TEST_F(TransferManagerTest, AMessageLeftOnTheServerKeepsTheWindowAndMarksTheBar)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m1", message(1));
+    dovecot.deliver("m2", "From: a@example.com\nSubject: big\n\n" + QByteArray(5000, 'x') + "\n");
+    dovecot.deliver("m3", message(3));
+    ASSERT_TRUE(dovecot.start());
+    writeAccount(dovecot.port(), "s3cret");
+    MailModuleState &s = startModule();
+    s.Transfers->MaxMessageBytes = 2000;
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
+    ASSERT_TRUE(worker);
+    QPointer<TFormPopMail> window = worker->ProgressWindow;
+    ASSERT_TRUE(idle(s));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window && window->isFinished(); }));
+    EXPECT_EQ(window->result(), 2);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\收件箱")->count(), 2);
+    EXPECT_TRUE(window->MemoErr->toPlainText().contains("已留在服务器上：a@example.com big"));
+    EXPECT_TRUE(window->TimerClose->isActive());
+    EXPECT_EQ(window->ProgressBarTotal->format(), "%p% 部分失败");
+    window->close();
+}
+
 // A refused password asks for it; the entered one, remembered, receives and
 // is stored enciphered.
 TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
 {
     DovecotTestPeer dovecot;
-    dovecot.deliver("m1", message(1));
-    ASSERT_TRUE(dovecot.start());
-    writeAccount(dovecot.port(), "wrong");
+    serveOneWithAWrongPassword(dovecot);
     MailModuleState &s = startModule();
     testsupport::onModal<TFormInputPwd>([](TFormInputPwd *p) {
         EXPECT_EQ(p->EditUser->text(), "sales");
@@ -168,6 +215,26 @@ TEST_F(TransferManagerTest, AWrongPasswordPromptsAndTheEnteredOneReceives)
     // The mail folder is the owner's alone.
     EXPECT_EQ(QFileInfo(s.MailFolder).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The module stopped while the password prompt of a receive is open (the
+// host unloading it): the progress window goes, and its prompt ends with it
+// instead of being freed from under its own event loop.
+TEST_F(TransferManagerTest, StoppingTheModuleDuringThePasswordPromptEndsItSafely)
+{
+    DovecotTestPeer dovecot;
+    serveOneWithAWrongPassword(dovecot);
+    MailModuleState &s = startModule();
+    bool asked = false;
+    testsupport::onModal<TFormInputPwd>([&](TFormInputPwd *) {
+        asked = true;
+        MailModuleState::Stop();
+    });
+    ASSERT_TRUE(s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked && !QApplication::activeModalWidget(); }, 20000));
+    EXPECT_EQ(MailModuleState::instance(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_NE(w->objectName(), "FormPopMail");
 }
 
 // A subject naming a local picture is shown as written: the progress label
@@ -214,10 +281,7 @@ TEST_F(TransferManagerTest, ASubjectOfMarkupShowsAsWrittenInTheProgressWindow)
 TEST_F(TransferManagerTest, EmptyingTheRecycleBinDeletesItsMailOnTheServer)
 {
     DovecotTestPeer dovecot;
-    dovecot.deliver("m1", message(1));
-    dovecot.deliver("m2", message(2));
-    ASSERT_TRUE(dovecot.start());
-    writeAccount(dovecot.port(), "s3cret");
+    serveTwoMessages(dovecot);
     MailModuleState &s = startModule();
     auto *main = new TFormMain(s);
     s.MailCentre = main;
@@ -296,4 +360,72 @@ TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
     EXPECT_EQ(window->result(), 1); // sent, one recipient refused
     EXPECT_EQ(deliveries(smtp), 1);
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
+    EXPECT_EQ(window->ProgressBar->format(), "%p% 部分失败");
+}
+
+namespace {
+
+// A host whose handler of the first notice turns an event loop, as a message
+// box would, until the run's thread has ended and its last reports are due.
+class NestingHost : public QObject, public win::MessageTarget
+{
+public:
+    qintptr windowMessage(quint32 msg, quintptr, qintptr) override
+    {
+        if (msg == win::WM_MAILNOTICESDONE) {
+            runsEnded.append(!window || window->isFinished() ? "finished" : "running");
+        } else if (msg == win::WM_MAILRECEIVED && ++notices == 1 && worker) {
+            const QPointer<TPopThread> w = worker;
+            testsupport::waitUntil([&] { return !w || !w->isRunning(); }, 20000);
+            // The run's end was queued before its thread ended, and what it
+            // queues for the window comes before a call queued after it.
+            passQueue(w);
+            passQueue(window);
+            aliveInside = w && window && !window->isFinished();
+        }
+        return 0;
+    }
+
+    // Turns the event loop until a call queued to target now has run.
+    static void passQueue(QObject *target)
+    {
+        if (!target)
+            return;
+        bool passed = false;
+        QMetaObject::invokeMethod(target, [&passed] { passed = true; }, Qt::QueuedConnection);
+        testsupport::waitUntil([&] { return passed; }, 20000);
+    }
+
+    QPointer<TPopThread> worker;
+    QPointer<TFormPopMail> window;
+    int notices = 0;
+    bool aliveInside = false;
+    QStringList runsEnded;
+    win::WindowRegistration registration{this, this};
+};
+
+} // namespace
+
+// Nothing of a run goes while the host handles its notice: the worker and
+// its window outlive a handler that turns an event loop, the window closes
+// normally afterwards, and the host hears once, after the window, that the
+// run has ended.
+TEST_F(TransferManagerTest, AHostTurningAnEventLoopInItsNoticeHandlerFreesNothingOfTheRun)
+{
+    DovecotTestPeer dovecot;
+    serveTwoMessages(dovecot);
+    MailModuleState &s = startModule();
+    NestingHost host;
+    s.HostWindow = host.registration.handle();
+    TPopThread *worker = s.Transfers->StartReceive(nullptr, "acct", ReceiveMode::ReceiveNew, nullptr, {}, {}, true);
+    ASSERT_TRUE(worker);
+    host.worker = worker;
+    host.window = worker->ProgressWindow;
+
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !host.runsEnded.isEmpty() && !host.window; }, 20000));
+    EXPECT_TRUE(host.aliveInside);
+    EXPECT_EQ(host.notices, 2);
+    EXPECT_EQ(host.runsEnded, QStringList{"finished"});
+    EXPECT_EQ(s.Boxes->GetBox("acct\\收件箱")->count(), 2);
+    EXPECT_FALSE(s.Transfers->isReceiving());
 }

@@ -12,6 +12,8 @@ void RecordingSink::counter(const QString &text)
 
 void RecordingSink::progress(Bar bar, qint64 value, qint64 maximum)
 {
+    if (bar == Bar::Total)
+        lastTotal = {value, maximum};
     if (onProgress)
         onProgress(bar, value, maximum);
 }
@@ -19,6 +21,11 @@ void RecordingSink::progress(Bar bar, qint64 value, qint64 maximum)
 void RecordingSink::errorLine(const QString &line)
 {
     errors.append(line);
+}
+
+void RecordingSink::stepFailed(Bar bar)
+{
+    failedSteps.append(bar);
 }
 
 void RecordingSink::headerRow(const mail::MailHeaderRow &row)

@@ -21,6 +21,7 @@ public:
     void counter(const QString &text) override;
     void progress(Bar bar, qint64 value, qint64 maximum) override;
     void errorLine(const QString &line) override;
+    void stepFailed(Bar bar) override;
     void headerRow(const mail::MailHeaderRow &row) override;
     void hostNotice(std::shared_ptr<const mail::MailNotice> notice) override;
     void receiveError(int code, const QString &text) override;
@@ -32,6 +33,8 @@ public:
     QStringList statuses;
     QStringList counters;
     QStringList errors;
+    QList<Bar> failedSteps;
+    std::pair<qint64, qint64> lastTotal{-1, -1}; // the total bar's last value and maximum
     QList<mail::MailHeaderRow> rows;
     std::vector<std::shared_ptr<const mail::MailNotice>> notices;
     QList<std::pair<int, QString>> receiveErrors;

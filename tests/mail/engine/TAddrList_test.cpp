@@ -125,6 +125,36 @@ TEST_F(TAddrListTest, MissingFileGivesAnEmptyBookAndSavingCreatesIt)
     win::ProgramFolder::setPath(previous);
 }
 
+// A name GBK lacks is written so that it reads back whole (UTF-8 after a
+// byte-order mark); a book that GBK holds stays GBK byte for byte. Saved,
+// the book is readable by its owner only.
+TEST_F(TAddrListTest, ANameOutsideGbkSurvivesSavingAndTheFileIsTheOwnersAlone)
+{
+    TAddrList korean;
+    ASSERT_TRUE(korean.LoadFromFile(file("Address.txt")));
+    korean.AddRecord(contact(u"김철수"_qs, u"kim@example.kr"_qs, u"客户"_qs));
+    korean.AddRecord(contact(u"张三"_qs, u"z@x.cn"_qs, u"朋友 😀"_qs));
+    ASSERT_TRUE(korean.Save());
+    const QByteArray bytes = readAll(file("Address.txt"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_FALSE(bytes.contains('?'));
+    EXPECT_EQ(QFile::permissions(file("Address.txt")) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    TAddrList read;
+    ASSERT_TRUE(read.LoadFromFile(file("Address.txt")));
+    ASSERT_EQ(read.count(), 2);
+    EXPECT_EQ(*read.record(0), *korean.record(0));
+    EXPECT_EQ(*read.record(1), *korean.record(1));
+
+    // Back to what GBK holds: GBK again, as the file always was.
+    read.DeleteRecord(read.record(0));
+    read.record(0)->replace(TAddrList::Group, u"朋友"_qs);
+    read.setDirty();
+    ASSERT_TRUE(read.Save());
+    EXPECT_EQ(readAll(file("Address.txt")), line(contact(u"张三"_qs, u"z@x.cn"_qs, u"朋友"_qs)) + "\r\n");
+}
+
 TEST_F(TAddrListTest, IsInGroup)
 {
     struct Case { const char16_t *field, *path; bool exact, in; };

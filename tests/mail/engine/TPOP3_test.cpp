@@ -138,6 +138,46 @@ TEST_F(TPOP3Test, DelAfterReadEmptiesTheMaildir)
     EXPECT_EQ(peer.messageCount(), 0);
 }
 
+// The second of three messages is larger than the limit: it is named and
+// stays on the server, also when read mail is deleted; the first and third
+// are received, this run and the next.
+TEST_F(TPOP3Test, AMessageTooLargeStaysOnTheServerAndTheReceiveGoesOn)
+{
+    const QByteArray large = "From: Big <big@example.com>\nTo: sales@example.com\nSubject: =?utf-8?B?"
+                             + QByteArray("大附件").toBase64() + "?=\n\n" + QByteArray(4000, 'x') + "\n";
+    DovecotTestPeer peer;
+    ASSERT_TRUE(startDovecot(peer, {kM1, large, kM3}));
+    Pop3Snapshot s = snapshot(peer.port());
+    s.junkRules.clear();
+    s.delAfterRead = true;
+    s.maxMessageBytes = 2000;
+
+    RecordingSink sink;
+    EXPECT_EQ(receive(s, &sink), 2) << sink.errors.join(u'\n').toStdString();
+    EXPECT_EQ(m_boxes->GetBox(QStringLiteral("acct\\收件箱"))->count(), 1);
+    EXPECT_EQ(m_boxes->GetBox(QStringLiteral("acct\\收件箱\\老板"))->count(), 1);
+    ASSERT_EQ(sink.errors.size(), 2) << sink.errors.join(u'\n').toStdString(); // the count, then the message
+    EXPECT_TRUE(sink.errors[1].startsWith(QStringLiteral("邮件过大"))) << sink.errors[1].toStdString();
+    EXPECT_TRUE(sink.errors[1].endsWith(QStringLiteral("已留在服务器上：Big<big@example.com> 大附件")))
+        << sink.errors[1].toStdString();
+    EXPECT_EQ(sink.failedSteps, QList<MailTransferSink::Bar>{MailTransferSink::Bar::Message});
+    peer.logouts(1);
+    EXPECT_EQ(peer.messageCount(), 1);
+
+    // In the background the mail centre hears of it; the next run fetches
+    // nothing else and leaves it where it is.
+    s = snapshot(peer.port());
+    s.background = true;
+    s.maxMessageBytes = 2000;
+    RecordingSink background;
+    EXPECT_EQ(receive(s, &background), 0);
+    ASSERT_EQ(background.receiveErrors.size(), 1);
+    EXPECT_EQ(background.receiveErrors[0].first, -5);
+    EXPECT_EQ(background.receiveErrors[0].second, QStringLiteral("acct\\Big<big@example.com> 大附件"));
+    peer.logouts(2);
+    EXPECT_EQ(peer.messageCount(), 1);
+}
+
 TEST_F(TPOP3Test, WrongPasswordGivesMinusTwo)
 {
     DovecotTestPeer peer;
@@ -397,7 +437,7 @@ TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
     } cases[] = {
         {"endless RETR", Kind::EndlessRetr, -1, "邮件过大"},
         {"endless UIDL", Kind::EndlessUidl, -1, "服务器的应答过长"},
-        {"STAT 2147483647", Kind::HugeStat, 3, nullptr},
+        {"STAT 2147483647", Kind::HugeStat, 2, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,6 +471,8 @@ TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
                     return;
                 } else if (verb == "RETR") {
                     conn.send(QByteArray("+OK\r\n" + message + "X-N: " + QByteArray::number(n) + "\r\n.\r\n"));
+                } else if (verb == "TOP") {
+                    conn.send(QByteArray("+OK\r\n" + message.left(message.indexOf("\r\n\r\n") + 2) + ".\r\n"));
                 } else {
                     conn.send("+OK\r\n");
                 }
@@ -449,7 +491,11 @@ TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
             EXPECT_TRUE(sink.errors.last().contains(QString::fromUtf8(c.error))) << sink.errors.last().toStdString();
             EXPECT_TRUE(sink.stored.isEmpty());
         } else {
-            EXPECT_EQ(m_boxes->GetBox(account + QStringLiteral("\\收件箱"))->count(), 3);
+            // The third, listed at the largest size there is, stays on the
+            // server by name.
+            EXPECT_EQ(m_boxes->GetBox(account + QStringLiteral("\\收件箱"))->count(), 2);
+            ASSERT_FALSE(sink.errors.isEmpty());
+            EXPECT_TRUE(sink.errors.last().contains(QStringLiteral("已留在服务器上"))) << sink.errors.last().toStdString();
         }
         peer.join();
     }

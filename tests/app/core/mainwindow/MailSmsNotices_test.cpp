@@ -2,6 +2,7 @@
 // records, attachments and SMS rows they store, and the arrival popups.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -15,21 +16,27 @@
 
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
+#include "app/core/datamodule/AccountSetUpgrade.h"
 #include "app/core/mainwindow/MailSmsNotices.h"
+#include "app/core/startup/AppStartup.h"
+#include "app/messaging/SmsBoxSql.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/support/AppFixture.h"
 #include "mail/engine/DovecotTestPeer.h"
 #include "mail/engine/MailBoxApplier.h"
+#include "mail/engine/MailNotice.h"
 #include "mail/engine/MailNoticeRecord.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TPOP3.h"
 #include "mail/engine/TPostMail.h"
 #include "platform/db/Attachment.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/sms/SmsSdk.h"
 #include "platform/win/Gbk.h"
+#include "platform/win/GbkPlus.h"
 #include "platform/win/WindowMessages.h"
 #include "support/SmppTestGateway.h"
 #include "support/WaitUntil.h"
@@ -175,6 +182,37 @@ protected:
 
     int count(const QString &sql) { return queryAccountSet(sql).toInt(); }
 
+    // Receives the mail from dovecot through the engine, the notice going to
+    // the main window as the library sends it.
+    void receive(const mail::TPostMail &post)
+    {
+        DovecotTestPeer peer;
+        peer.deliver(QStringLiteral("1.m1"), post.source());
+        ASSERT_TRUE(peer.start());
+        QTemporaryDir root;
+        mail::TAllBoxList boxes(root.path());
+        mail::Pop3Snapshot s;
+        s.account = QStringLiteral("acct");
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = peer.port();
+        s.user = QStringLiteral("sales");
+        s.password = QStringLiteral("s3cret");
+        s.mailRoot = root.path();
+        s.cacheFolder = files.path();
+        mail::MailBoxApplier applier(boxes, mainWindow->messageHandle());
+        mail::TPOP3 pop(s, applier);
+        ASSERT_EQ(pop.Receive(), 1);
+    }
+
+    // The mail library's word that the run has ended; true when exactly one
+    // box told what could not be filed.
+    bool runEndsAndTells()
+    {
+        dialogs.expectMessage(ui::DialogService::Ok);
+        win::postMessage(mainWindow->messageHandle(), win::WM_MAILNOTICESDONE);
+        return waitUntil([&] { return dialogs.messageTexts().size() == 1; });
+    }
+
     QTemporaryDir files;
 };
 
@@ -217,19 +255,19 @@ TEST_F(MailSmsNoticesTest, SentMailFilesOneRecordPerRecipientEachWithEveryFile)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
-TEST_F(MailSmsNoticesTest, SentMailWithAMissingFileStopsAfterTheFirstRecordAndSaysWhy)
+TEST_F(MailSmsNoticesTest, SentMailWithAMissingFileStopsAfterTheFirstRecordAndSaysWhyAfterTheRun)
 {
     TestNotice n;
     n.from = "sales@tarvo.cn";
     n.recipients = "a@example.com,b@example.com";
     n.subject = "s";
     n.attachments = gbk(files.filePath(QStringLiteral("gone.pdf")) + QStringLiteral("\r\n"));
-    dialogs.expectMessage(ui::DialogService::Ok);
 
     send(win::WM_MAILSENT, n.sent());
 
     ASSERT_EQ(records(1).size(), 1);
-    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.shown().isEmpty()); // nothing is told inside the run
+    ASSERT_TRUE(runEndsAndTells());
     EXPECT_TRUE(dialogs.messageTexts()[0].contains(QStringLiteral("gone.pdf")));
 }
 
@@ -295,6 +333,8 @@ TEST_F(MailSmsNoticesTest, LongSenderAndSubjectAreStoredCutToTheirColumns)
     EXPECT_TRUE(dialogs.shown().isEmpty());
 }
 
+// Notices that find no account set open store nothing; the run's end tells
+// of them once, in one box.
 TEST_F(MailSmsNoticesTest, ReceivedMailWithoutRecipientsAndNoticesWithoutAnAccountSetStoreNothing)
 {
     TestNotice none;
@@ -306,11 +346,20 @@ TEST_F(MailSmsNoticesTest, ReceivedMailWithoutRecipientsAndNoticesWithoutAnAccou
     TestNotice closed;
     closed.from = "buyer@huafeng.cn";
     closed.recipients = "sales@tarvo.cn";
+    closed.subject = gbk(QStringLiteral("关门后"));
     send(win::WM_MAILRECEIVED, closed.received());
     send(win::WM_MAILSENT, closed.sent());
 
     EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_LINKREC")), 0);
     EXPECT_EQ(count(QStringLiteral("select count(*) from BAS_FJDTL")), 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+    ASSERT_TRUE(runEndsAndTells());
+    EXPECT_EQ(dialogs.messageTexts()[0], QStringLiteral("以下邮件没有存入联系记录：\n收到的邮件“关门后”：没有打开的账套\n"
+                                                        "发出的邮件“关门后”：没有打开的账套"));
+    // Told once: a further end of a run has nothing to tell.
+    win::postMessage(mainWindow->messageHandle(), win::WM_MAILNOTICESDONE);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
 }
 
 TEST_F(MailSmsNoticesTest, MailReceivedFromDovecotThroughTheEngineLeavesItsRecord)
@@ -328,24 +377,8 @@ TEST_F(MailSmsNoticesTest, MailReceivedFromDovecotThroughTheEngineLeavesItsRecor
     post.textBody = QStringLiteral("见附件");
     post.attachments = QStringList{path};
     ASSERT_TRUE(post.Build());
-    DovecotTestPeer peer;
-    peer.deliver(QStringLiteral("1.m1"), post.source());
-    ASSERT_TRUE(peer.start());
-    QTemporaryDir root;
-    QTemporaryDir cache;
-    mail::TAllBoxList boxes(root.path());
-    mail::Pop3Snapshot s;
-    s.account = QStringLiteral("acct");
-    s.host = QStringLiteral("127.0.0.1");
-    s.port = peer.port();
-    s.user = QStringLiteral("sales");
-    s.password = QStringLiteral("s3cret");
-    s.mailRoot = root.path();
-    s.cacheFolder = cache.path();
-    mail::MailBoxApplier applier(boxes, mainWindow->messageHandle());
-    mail::TPOP3 pop(s, applier);
 
-    ASSERT_EQ(pop.Receive(), 1);
+    receive(post);
 
     const QList<LinkRec> got = records(11);
     ASSERT_EQ(got.size(), 1);
@@ -354,6 +387,141 @@ TEST_F(MailSmsNoticesTest, MailReceivedFromDovecotThroughTheEngineLeavesItsRecor
     EXPECT_EQ(win::Gbk::toUnicode(got[0].context).trimmed(), QStringLiteral("见附件"));
     const QList<std::pair<QString, QByteArray>> expected{{QStringLiteral("price.txt"), QByteArray("12.50")}};
     EXPECT_EQ(got[0].attachments, expected);
+}
+
+// ---- Texts GBK lacks
+
+namespace {
+
+const QString kUnicodeSubject = QStringLiteral("Emoji 😀 日本語 테스트 ✔");
+const QString kUnicodeFile = QStringLiteral("견적서 ✔.bin");
+const QByteArray kUnicodeFileBytes("\x00\x01" "binary", 8);
+
+} // namespace
+
+class UnicodeMailTest : public MailSmsNoticesTest
+{
+protected:
+    // A mail from the trader's address under a name and with a subject and
+    // an attachment name GBK lacks.
+    mail::TPostMail unicodeMail()
+    {
+        const QString path = files.filePath(kUnicodeFile);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kUnicodeFileBytes);
+        f.close();
+        mail::TPostMail post;
+        post.fromAddress = QStringLiteral("buyer@huafeng.cn");
+        post.senderName = QStringLiteral("김철수 ✔");
+        post.to = QStringList{QStringLiteral("sales@tarvo.cn")};
+        post.subject = kUnicodeSubject;
+        post.textBody = QStringLiteral("본문 😀");
+        post.attachments = QStringList{path};
+        EXPECT_TRUE(post.Build());
+        return post;
+    }
+
+    void expectWhole(int method)
+    {
+        const QList<LinkRec> got = records(method);
+        ASSERT_EQ(got.size(), 1);
+        EXPECT_EQ(got[0].traderId, 501);
+        EXPECT_EQ(got[0].title, kUnicodeSubject);
+        EXPECT_EQ(win::GbkPlus::toUnicode(got[0].context).trimmed(), QStringLiteral("본문 😀"));
+        const QList<std::pair<QString, QByteArray>> expected{{kUnicodeFile, kUnicodeFileBytes}};
+        EXPECT_EQ(got[0].attachments, expected);
+    }
+};
+
+// Received and sent, the subject, the sender's name and the attachment's
+// name are filed whole, and nothing is told.
+TEST_F(UnicodeMailTest, MailOutsideGbkIsFiledWholeReceivedAndSent)
+{
+    const mail::TPostMail post = unicodeMail();
+    receive(post);
+    expectWhole(11);
+
+    mail::TPostMail sent = unicodeMail();
+    sent.to = QStringList{QStringLiteral("buyer@huafeng.cn")};
+    ASSERT_TRUE(sent.Build());
+    QTemporaryDir root;
+    mail::TAllBoxList boxes(root.path());
+    mail::MailBoxApplier(boxes, mainWindow->messageHandle()).hostNotice(mail::MailNotice::Sent(sent, files.path()));
+    expectWhole(1);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// An account set made before the change holds these texts in GBK columns;
+// opened, it is brought up to UTF8 with what it held, its keys intact, and
+// the same mail is then filed whole.
+TEST_F(UnicodeMailTest, AnAccountSetMadeBeforeIsUpgradedOnOpeningAndThenFilesTheMailWhole)
+{
+    const struct
+    {
+        const char *table, *column;
+        int length;
+        const char *key; // the primary key the column is part of
+    } columns[] = {
+        {"BAS_LINKREC", "TITLE", 512, nullptr},
+        {"BAS_FJDTL", "FJPATH", 200, "PK_BAS_FJDTL (LINKRECID, FJPATH)"},
+        {"SMS_BOX", "MESSAGETEXT", 255, nullptr},
+        {"SMS_SENDLOG", "MSG", 255, nullptr},
+    };
+    dataModule->closeAccountSet();
+    // Back to the GBK columns an older template made, in their places.
+    for (const auto &c : columns) {
+        const QString t = QString::fromLatin1(c.table), col = QString::fromLatin1(c.column);
+        const int position = queryAccountSet(QStringLiteral("select RDB$FIELD_POSITION from RDB$RELATION_FIELDS where "
+                                                            "RDB$RELATION_NAME=? and RDB$FIELD_NAME=?"),
+                                             {t, col})
+                                 .toInt();
+        execAccountSet(QStringLiteral("alter table %1 add OLD_%2 varchar(%3) character set GBK").arg(t, col).arg(c.length));
+        if (c.key)
+            execAccountSet(QStringLiteral("alter table %1 drop constraint %2").arg(t, QString::fromLatin1(c.key).section(u' ', 0, 0)));
+        execAccountSet(QStringLiteral("alter table %1 drop %2").arg(t, col));
+        execAccountSet(QStringLiteral("alter table %1 alter OLD_%2 to %2").arg(t, col));
+        execAccountSet(QStringLiteral("alter table %1 alter %2 position %3").arg(t, col).arg(position + 1));
+        if (c.key) {
+            execAccountSet(QStringLiteral("alter table %1 alter %2 set not null").arg(t, col));
+            execAccountSet(QStringLiteral("alter table %1 add constraint %2 primary key %3")
+                               .arg(t, QString::fromLatin1(c.key).section(u' ', 0, 0), QString::fromLatin1(c.key).section(u' ', 1)));
+        }
+    }
+    execAccountSet(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, TITLE) "
+                                  "values (9001, 501, 11, 11, '旧的联系记录')"));
+    execAccountSet(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH, FJCONTENT) values (9001, '旧附件.txt', 'a')"));
+    db::Attachment before;
+    before.open(db::ConnectionString::parse(accountSetFile()));
+    for (const auto &c : columns)
+        ASSERT_FALSE(AccountSetUpgrade::IsUtf8Column(before, QString::fromLatin1(c.table), QString::fromLatin1(c.column)));
+    before.close();
+
+    dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+
+    for (const auto &c : columns)
+        EXPECT_TRUE(AccountSetUpgrade::IsUtf8Column(dataModule->dbDemo(), QString::fromLatin1(c.table),
+                                                    QString::fromLatin1(c.column)))
+            << c.table << '.' << c.column;
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select TITLE from BAS_LINKREC where LINKRECID=9001")).toString(),
+              QStringLiteral("旧的联系记录"));
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select RDB$FIELD_POSITION from RDB$RELATION_FIELDS where "
+                                             "RDB$RELATION_NAME='BAS_FJDTL' and RDB$FIELD_NAME='FJPATH'"))
+                  .toInt(),
+              1);
+    EXPECT_THROW(execAccountSet(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH) values (9001, '旧附件.txt')")),
+                 db::DbError);
+    EXPECT_THROW(execAccountSet(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH) values (9001, null)")),
+                 db::DbError);
+    execAccountSet(QStringLiteral("delete from BAS_LINKREC where LINKRECID=9001"));
+
+    receive(unicodeMail());
+    expectWhole(11);
+    EXPECT_TRUE(dialogs.shown().isEmpty());
+
+    // Opened again, it is left as it is.
+    dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+    expectWhole(11);
 }
 
 // ---- SMS
@@ -488,6 +656,48 @@ TEST_F(SmsArrivalTest, AMessageArrivingWithNoAccountSetOpenIsStoredOnceOneOpens)
                                              "where b.MOVENO='13800000001' and a.KIND=7"))
                   .toString(),
               QStringLiteral("关门后的短信"));
+    EXPECT_FALSE(QFile::exists(MailSmsNotices::SpoolPath()));
+}
+
+// Kept while the program waits at the account-set choice and the login, an
+// SMS is stored under the operator who logs in, once the login has closed,
+// and is listed among his unread messages; the spool is the owner's alone.
+TEST_F(SmsArrivalTest, AMessageKeptBeforeTheLoginIsStoredUnderTheOperatorWhoLogsIn)
+{
+    QFile::remove(MailSmsNotices::SpoolPath());
+    SmppTestGateway gateway;
+    connectGateway(gateway);
+    dataModule->closeAccountSet();
+    appContext().resetLogInfo();
+    gateway.deliver(QStringLiteral("13800000001"), QStringLiteral("10657"), QStringLiteral("登录前的短信 😀"));
+    ASSERT_TRUE(waitUntil([] { return QFile::exists(MailSmsNotices::SpoolPath()); }));
+    Sms_DisConnect();
+    EXPECT_EQ(QFile::permissions(MailSmsNotices::SpoolPath()) & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFileInfo(QFileInfo(MailSmsNotices::SpoolPath()).path()).permissions()
+                  & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    PopupCloser closer;
+    int storedAtLogin = -1;
+    int popupsAtLogin = -1;
+    driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())
+        .on(QStringLiteral("frm_Base0011"), [&](QDialog *login) {
+            storedAtLogin = count(QStringLiteral("select count(*) from SMS_BOX"));
+            popupsAtLogin = int(closer.lines.size());
+            logIn(QStringLiteral("系统管理员"), QString())(login);
+        });
+    ASSERT_TRUE(AppStartup::DataModuleCreate(QString()));
+    ASSERT_TRUE(waitUntil([&] { return closer.lines.size() == 1 && settled(1); }, 15000));
+
+    EXPECT_EQ(storedAtLogin, 0);
+    EXPECT_EQ(popupsAtLogin, 0);
+    EXPECT_EQ(closer.lines, QStringList{QStringLiteral("13800000001|王经理 发来短信，请查看")});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from (") + kSmsBoxSelect + QStringLiteral("(kind=7) and opid=1)")),
+              1);
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select MESSAGETEXT from SMS_BOX")).toString(),
+              QStringLiteral("登录前的短信 😀"));
+    EXPECT_EQ(records(31).value(0).context, win::GbkPlus::fromUnicode(QStringLiteral("登录前的短信 😀")));
     EXPECT_FALSE(QFile::exists(MailSmsNotices::SpoolPath()));
 }
 
