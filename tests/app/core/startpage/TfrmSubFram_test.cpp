@@ -234,6 +234,15 @@ TEST_F(StartPageTest, OpensAfterLoginWhenTheAccountSetIsInUse)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->findChild<QToolButton *>(QStringLiteral("label:采购计划单"))->text(), QStringLiteral("采购订购单"));
 
+    // The due-orders warning has no menu item of its own; after the log-in
+    // its link is the way in.
+    auto *warning = page->findChild<QToolButton *>(QStringLiteral("link:销售订单到期预警"));
+    ASSERT_NE(warning, nullptr);
+    EXPECT_FALSE(menuEntry(QStringLiteral("销售订单预警"))->isVisible());
+    ASSERT_TRUE(warning->isEnabled());
+    warning->click();
+    EXPECT_NE(child(QStringLiteral("销售订单预警")), nullptr);
+
     // "操作导航" brings the open page forward instead of making another.
     menuEntry(QStringLiteral("操作导航"))->trigger();
     int count = 0;
