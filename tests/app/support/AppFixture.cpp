@@ -1,6 +1,10 @@
 #include "AppFixture.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QPair>
+
+#include <sys/stat.h>
 #include <QDialog>
 #include <QLineEdit>
 
@@ -16,31 +20,57 @@
 
 namespace apptest {
 
+// A connection and the identity of the file it opened: a file the program
+// replaced since is another database, opened afresh.
+struct AppFixture::OwnConnection
+{
+    db::Attachment attachment;
+    QPair<dev_t, ino_t> file;
+};
+
 namespace {
 
-db::Value runOn(const QString &file, const QString &sql, const QList<db::Value> &values)
+QPair<dev_t, ino_t> fileIdentity(const QString &file)
 {
-    db::Attachment att;
-    att.open(db::ConnectionString::parse(file));
-    db::Value result;
-    {
-        db::Transaction tr(att);
-        db::Statement st(tr, sql);
-        for (int i = 0; i < values.size(); ++i)
-            st.bind(i, values[i]);
-        st.execute();
-        if (st.kind() == db::Statement::Kind::Select) {
-            if (st.fetch())
-                result = st.value(0);
-            st.close();
-        }
-        tr.commit();
-    }
-    att.close();
-    return result;
+    struct stat st{};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino};
 }
 
 } // namespace
+
+db::Value AppFixture::runOn(const QString &file, const QString &sql, const QList<db::Value> &values)
+{
+    std::shared_ptr<OwnConnection> &own = m_own[file];
+    const QPair<dev_t, ino_t> identity = fileIdentity(file);
+    if (own && own->file != identity)
+        own.reset();
+    if (!own) {
+        auto fresh = std::make_shared<OwnConnection>();
+        fresh->attachment.open(db::ConnectionString::parse(file));
+        fresh->file = identity;
+        own = std::move(fresh);
+    }
+    db::Value result;
+    db::Transaction tr(own->attachment);
+    db::Statement st(tr, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.bind(i, values[i]);
+    st.execute();
+    if (st.kind() == db::Statement::Kind::Select) {
+        if (st.fetch())
+            result = st.value(0);
+        st.close();
+    }
+    tr.commit();
+    return result;
+}
+
+void AppFixture::releaseOwnConnections()
+{
+    m_own.clear();
+}
 
 void AppFixture::SetUp()
 {
@@ -57,6 +87,7 @@ void AppFixture::SetUp()
 
 void AppFixture::TearDown()
 {
+    releaseOwnConnections();
     mainWindow.reset();
     appContext().setDataModule(nullptr);
     dataModule.reset();
@@ -96,6 +127,8 @@ ModalScript::Action AppFixture::cancel()
 
 bool AppFixture::startAndLogIn()
 {
+    // The program's connection keeps the account set open from here on.
+    releaseOwnConnections();
     driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())
         .on(QStringLiteral("frm_Base0011"), logIn(QStringLiteral("系统管理员"), QString()));
     return AppStartup::DataModuleCreate(QString()) && dataModule->isAccountSetOpen();

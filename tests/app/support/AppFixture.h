@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -11,6 +12,10 @@
 #include "support/ProgramFolderFixture.h"
 
 class QDialog;
+
+namespace db {
+class Attachment;
+}
 
 namespace apptest {
 
@@ -42,11 +47,21 @@ protected:
     db::Value queryList(const QString &sql, const QList<db::Value> &values = {});
     [[nodiscard]] QString accountSetFile() const;
     [[nodiscard]] QString listFile() const;
+    // Closes the test's own connections (they stay open from one statement
+    // to the next until the program opens the account set, so that the
+    // database is not started and shut down for every statement). A test
+    // that has the program replace a database file calls it first.
+    void releaseOwnConnections();
 
     std::unique_ptr<ModalScript> driver;
     std::unique_ptr<Tfrm_XD0001> mainWindow;
     std::unique_ptr<Tfrm_Base0003> dataModule;
     bool programEnded = false;
+
+private:
+    struct OwnConnection;
+    db::Value runOn(const QString &file, const QString &sql, const QList<db::Value> &values);
+    QHash<QString, std::shared_ptr<OwnConnection>> m_own;
 };
 
 } // namespace apptest

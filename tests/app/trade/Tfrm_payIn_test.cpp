@@ -211,19 +211,24 @@ TEST_F(PayInTest, ThePickerOpenedAgainStartsAfreshForTheNewCustomer)
     ASSERT_TRUE(first);
 
     w->qryMaster->setValue(u"TRADERID", 7);
-    testsupport::onModal<Tfrm_payinselect>([first](Tfrm_payinselect *picker) {
+    QString firstShown;
+    testsupport::onModal<Tfrm_payinselect>([first, &firstShown](Tfrm_payinselect *picker) {
         EXPECT_EQ(picker, first);
         EXPECT_TRUE(picker->edtCode->text().isEmpty());
         QStringList shown;
         for (int row = 0; row < picker->DBGridEh1->model()->rowCount(); ++row)
             shown << picker->DBGridEh1->model()->index(row, picker->DBGridEh1->findColumn(QStringLiteral("BILLCODE"))).data().toString();
+        // In the database's order, which the statement leaves open.
+        EXPECT_EQ(picker->DBGridEh1->proxy()->sortColumn(), -1);
+        firstShown = shown.value(0);
+        shown.sort();
         EXPECT_EQ(shown, (QStringList{QStringLiteral("XS2"), QStringLiteral("XS3")}));
         picker->btnAdd->click();
         picker->btnExit->click();
     });
     w->act_addDetail->trigger();
     ASSERT_EQ(w->qryDetail->rowCount(), 1);
-    EXPECT_EQ(w->qryDetail->value(u"BILLCODE").toString(), QStringLiteral("XS2"));
+    EXPECT_EQ(w->qryDetail->value(u"BILLCODE").toString(), firstShown);
 }
 
 TEST_F(PayInTest, ASaveWithoutKindAndAPickWithoutCustomerAreRefused)

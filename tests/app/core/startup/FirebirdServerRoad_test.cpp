@@ -20,6 +20,9 @@ TEST_F(FirebirdServerRoadTest, TheParameterSReachesTheServerOnThisComputer)
     if (const std::string why = testsupport::whyNoTestServerOnTheProgramsPort(); !why.empty())
         GTEST_SKIP() << why;
     execList(QStringLiteral("update TBL_ZD set SERVERNAME=?, DATAPATH=?"), {QStringLiteral("127.0.0.1"), accountSetFile()});
+    // The server opens the files itself; an embedded connection of this
+    // process would keep them locked.
+    releaseOwnConnections();
 
     driver->on(QStringLiteral("frm_ZDManager"), chooseAccountSet())
         .on(QStringLiteral("frm_Base0011"), logIn(QStringLiteral("系统管理员"), QString()));
