@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLineEdit>
 #include <QPair>
 
 #include <sys/stat.h>
-#include <QDialog>
-#include <QLineEdit>
 
 #include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -42,12 +42,12 @@ QPair<dev_t, ino_t> fileIdentity(const QString &file)
 
 db::Value AppFixture::runOn(const QString &file, const QString &sql, const QList<db::Value> &values)
 {
-    std::shared_ptr<OwnConnection> &own = m_own[file];
+    std::unique_ptr<OwnConnection> &own = m_own[file];
     const QPair<dev_t, ino_t> identity = fileIdentity(file);
     if (own && own->file != identity)
         own.reset();
     if (!own) {
-        auto fresh = std::make_shared<OwnConnection>();
+        auto fresh = std::make_unique<OwnConnection>();
         fresh->attachment.open(db::ConnectionString::parse(file));
         fresh->file = identity;
         own = std::move(fresh);
@@ -71,6 +71,9 @@ void AppFixture::releaseOwnConnections()
 {
     m_own.clear();
 }
+
+AppFixture::AppFixture() = default;
+AppFixture::~AppFixture() = default;
 
 void AppFixture::SetUp()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 #include "ModalScript.h"
@@ -13,10 +13,6 @@
 
 class QDialog;
 
-namespace db {
-class Attachment;
-}
-
 namespace apptest {
 
 // A fresh program folder with the ready account set, the main window and the
@@ -26,6 +22,8 @@ namespace apptest {
 class AppFixture : public testsupport::ProgramFolderFixture
 {
 protected:
+    AppFixture();
+    ~AppFixture() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -50,7 +48,8 @@ protected:
     // Closes the test's own connections (they stay open from one statement
     // to the next until the program opens the account set, so that the
     // database is not started and shut down for every statement). A test
-    // that has the program replace a database file calls it first.
+    // whose files another process (the Firebird server) must open calls it
+    // first: an embedded connection keeps them locked.
     void releaseOwnConnections();
 
     std::unique_ptr<ModalScript> driver;
@@ -61,7 +60,7 @@ protected:
 private:
     struct OwnConnection;
     db::Value runOn(const QString &file, const QString &sql, const QList<db::Value> &values);
-    QHash<QString, std::shared_ptr<OwnConnection>> m_own;
+    std::map<QString, std::unique_ptr<OwnConnection>> m_own;
 };
 
 } // namespace apptest
