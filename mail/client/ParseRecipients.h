@@ -10,8 +10,9 @@ class TAddrList;
 
 // The entries of a recipient text as typed: split at ",", ";", the full-width
 // "，" and "；" and line breaks, except inside a quoted name
-// ("Müller, Hans" <m@x.de>) or angle brackets. A group's display name ("Team: a@x.com, b@x.com;") is left out,
-// its members stay. Entries are trimmed; empty ones are dropped.
+// ("Müller, Hans" <m@x.de>) or angle brackets. A group's display name
+// ("Team: a@x.com, b@x.com;") is left out, its members stay. Entries are
+// trimmed; empty ones are dropped.
 [[nodiscard]] QStringList SplitRecipients(QStringView text);
 
 // The addresses of a recipient text: the entries of SplitRecipients, each a

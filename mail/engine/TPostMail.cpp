@@ -238,10 +238,12 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
 {
     if (!PrepareRecipients())
         return false;
+    // An address outside the addr-spec form could neither be encoded nor
+    // agree with the envelope: nothing is built from it.
     const QString from = MailAddress::clean(fromAddress);
     const MailAddress reply = MailAddress::typed(replyAddress);
-    if ((!from.isEmpty() && !MailAddress::isValid(from)) || (!reply.address.isEmpty() && !MailAddress::isValid(reply.address))
-        || !allValid(to) || !allValid(cc) || !allValid(bcc))
+    const auto validOrEmpty = [](const QString &address) { return address.isEmpty() || MailAddress::isValid(address); };
+    if (!validOrEmpty(from) || !validOrEmpty(reply.address) || !allValid(to) || !allValid(cc) || !allValid(bcc))
         return false;
     m_lines.clear();
     QList<QByteArray> &out = m_lines;
