@@ -2,7 +2,6 @@
 
 #include "mail/engine/MailAddress.h"
 #include "mail/engine/TAddrList.h"
-#include "mail/engine/TextFunctions.h"
 
 QStringList SplitRecipients(QStringView text)
 {
@@ -32,7 +31,7 @@ QStringList SplitRecipients(QStringView text)
                 quoted = false;
             continue;
         }
-        if (angle == 0 && (c == u',' || c == u';' || c == u'\uFF0C')) {
+        if (angle == 0 && (c == u',' || c == u';' || c == u'\uFF0C' || c == u'\uFF1B')) {
             flush();
             continue;
         }
@@ -52,9 +51,10 @@ QStringList SplitRecipients(QStringView text)
     return entries;
 }
 
-void ParseRecipients(const QString &text, QStringList &list, const mail::TAddrList &addressBook)
+QStringList ParseRecipients(const QString &text, QStringList &list, const mail::TAddrList &addressBook)
 {
     list.clear();
+    QStringList invalid;
     QStringList seen; // the addresses of list's entries
     const auto add = [&](const mail::MailAddress &a) {
         if (!seen.contains(a.address, Qt::CaseInsensitive)) {
@@ -68,13 +68,21 @@ void ParseRecipients(const QString &text, QStringList &list, const mail::TAddrLi
             continue;
         // "name <address>" keeps its name for the header.
         const mail::MailAddress typed = mail::MailAddress::typed(entry);
-        if (mail::IsEmailAddress(typed.address) || entry.startsWith(u'.')) {
+        if (mail::MailAddress::isValid(typed.address)) {
             add(typed);
             continue;
         }
         QStringList members;
-        addressBook.GroupAddresses(entry, members);
-        for (const QString &member : std::as_const(members))
-            add(mail::MailAddress{{}, member});
+        if (!addressBook.GroupAddresses(entry, members)) {
+            invalid.append(entry);
+            continue;
+        }
+        for (const QString &member : std::as_const(members)) {
+            if (mail::MailAddress::isValid(member))
+                add(mail::MailAddress{{}, member});
+            else
+                invalid.append(entry + QStringLiteral(" <") + member + u'>');
+        }
     }
+    return invalid;
 }

@@ -554,8 +554,24 @@ bool TFormSendMail::BuildPostMail()
     if (const QString account = fromAccount(); !account.isEmpty())
         Account = account;
     post.fromAddress = ComboBoxFromAddress->currentText();
-    post.replyAddress = LabelReply->isVisibleTo(this) ? EditReplyAddress->text() : QString();
+    post.replyAddress = LabelReply->isVisibleTo(this) ? EditReplyAddress->text().trimmed() : QString();
     post.senderName = m_state.UserIni ? MailAccountSettings::Read(*m_state.UserIni, Account, u"Name") : QString();
+    // Addresses go into the header and the envelope as they are: one that
+    // is not a valid address is named before anything is sent or saved.
+    if (const QString from = mail::MailAddress::clean(post.fromAddress);
+        !from.isEmpty() && !mail::MailAddress::isValid(from)) {
+        tell(QStringLiteral("发件人地址不正确：") + post.fromAddress);
+        return false;
+    }
+    if (!post.replyAddress.isEmpty()) {
+        const QStringList entries = SplitRecipients(post.replyAddress);
+        const mail::MailAddress reply = mail::MailAddress::typed(entries.value(0));
+        if (entries.size() != 1 || !mail::MailAddress::isValid(reply.address)) {
+            tell(QStringLiteral("回复地址不正确：") + post.replyAddress);
+            return false;
+        }
+        post.replyAddress = reply.entry();
+    }
 
     const mail::TAddrList emptyBook;
     const mail::TAddrList &book = m_state.AddressBook ? *m_state.AddressBook : emptyBook;
@@ -574,7 +590,11 @@ bool TFormSendMail::BuildPostMail()
         row.list->clear();
         if (!row.parsed)
             continue;
-        ParseRecipients(row.box->currentText(), *row.list, book);
+        const QStringList invalid = ParseRecipients(row.box->currentText(), *row.list, book);
+        if (!invalid.isEmpty()) {
+            tell(QString::fromUtf16(row.error) + QStringLiteral("：") + invalid.join(QStringLiteral("，")));
+            return false;
+        }
         if (!row.box->currentText().trimmed().isEmpty() && row.list->isEmpty()) {
             tell(QString::fromUtf16(row.error));
             return false;

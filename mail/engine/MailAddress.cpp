@@ -248,6 +248,27 @@ QString MailAddress::clean(QStringView address)
     return out.trimmed();
 }
 
+bool MailAddress::isValid(QStringView address)
+{
+    const qsizetype at = address.indexOf(u'@');
+    if (at <= 0 || at == address.size() - 1)
+        return false;
+    const auto isAlnum = [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    };
+    for (QChar c : address.first(at))
+        if (!isAlnum(c) && !QStringView(u".!#$%&'*+/=?^_`{|}~-").contains(c))
+            return false;
+    for (QStringView label : address.sliced(at + 1).split(u'.')) {
+        if (label.isEmpty() || label.size() > 63 || label.startsWith(u'-') || label.endsWith(u'-'))
+            return false;
+        for (QChar c : label)
+            if (!isAlnum(c) && c != u'-')
+                return false;
+    }
+    return true;
+}
+
 MailAddress MailAddress::typed(QStringView entry)
 {
     const QStringView text = entry.trimmed();

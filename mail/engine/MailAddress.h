@@ -34,6 +34,13 @@ struct MailAddress
     // blanks at its ends and without any control character (CR, LF, TAB,
     // DEL, U+2028, U+2029, ...), whatever the text held.
     [[nodiscard]] static QString clean(QStringView address);
+    // Whether an address can stand in the envelope and in a header as it is:
+    // one addr-spec in the form of HTML's "valid e-mail address", a local
+    // part of ASCII letters, digits and ".!#$%&'*+/=?^_`{|}~-", one "@" and a
+    // domain of "."-separated labels of letters, digits and inner "-" (at
+    // most 63 each). Blanks, separators, quotes and characters outside ASCII
+    // are no address: no encoding may touch an addr-spec (RFC 2047).
+    [[nodiscard]] static bool isValid(QStringView address);
 
     // A recipient as the operator typed it: "name <address>" (the name may be
     // quoted) or a bare address. The address is cleaned, the name loses its

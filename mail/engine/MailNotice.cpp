@@ -1,6 +1,5 @@
 #include "mail/engine/MailNotice.h"
 
-#include "mail/engine/MailAddress.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TMimeMessage.h"
 #include "mail/engine/TPostMail.h"
@@ -116,14 +115,12 @@ std::shared_ptr<const MailNotice> MailNotice::Sent(const TPostMail &post, const 
     notice->m_message = win::WM_MAILSENT;
     notice->setText(FromAddress, post.fromAddress);
     notice->setText(FromName, post.senderName);
-    // Recipients may be "name <address>": the host is told the addresses.
-    const auto addresses = [](const QStringList &entries) {
-        QStringList out;
-        for (const QString &entry : entries)
-            out.append(MailAddress::typed(entry).address);
-        return out;
-    };
-    const QStringList to = addresses(post.to), cc = addresses(post.cc), bcc = addresses(post.bcc);
+    // The host files a contact record for each address of word 2: the
+    // addresses the envelope held, less those the server refused.
+    TPostMail::Envelope sent = post.envelope();
+    for (QStringList *list : {&sent.to, &sent.cc, &sent.bcc})
+        list->removeIf([&](const QString &a) { return post.refused.contains(a, Qt::CaseInsensitive); });
+    const QStringList &to = sent.to, &cc = sent.cc, &bcc = sent.bcc;
     notice->setText(Recipients, joinLists({to, cc, bcc}));
     QString names;
     for (const QStringList *list : {&to, &cc, &bcc})

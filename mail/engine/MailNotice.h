@@ -30,7 +30,9 @@ public:
     // into cacheFolder) and every attachment is decoded into the notice.
     [[nodiscard]] static std::shared_ptr<const MailNotice> Received(TMailMessage &message, const QString &cacheFolder);
     // A sent message (built, or loaded from the outbox); forwarded parts
-    // without a copy in cacheFolder are saved there first.
+    // without a copy in cacheFolder are saved there first. Its recipients
+    // are the envelope's addresses (TPostMail::envelope) less post.refused:
+    // those the mail went to.
     [[nodiscard]] static std::shared_ptr<const MailNotice> Sent(const TPostMail &post, const QString &cacheFolder);
 
     // WM_MAILRECEIVED or WM_MAILSENT.

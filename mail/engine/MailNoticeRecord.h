@@ -35,7 +35,11 @@ struct MailNoticeRecord
 {
     const char *fromAddress;     // 0: the sender's address
     const char *fromName;        // 1: the sender's display name
-    // 2: received: To "," CC; sent: To "," CC "," BCC; one trailing "," removed
+    // 2: received: To "," CC; sent: To "," CC "," BCC, the addresses the
+    // server took (a refused one is left out); one trailing "," removed. A
+    // reader splits at commas outside double quotes and angle brackets and
+    // takes the address in angle brackets, so that an item in comma-text
+    // quotes or a quoted display name ("Li, Ming" <lm@example.com>) stays one.
     const char *recipients;
     // 3: sent: the address book's name of each recipient of word 2 followed by
     // ",", one trailing "," removed; received: null

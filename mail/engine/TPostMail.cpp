@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -86,17 +87,31 @@ QByteArray parameter(QByteArrayView attribute, const QString &name, QByteArrayVi
     return out;
 }
 
-// The recipients of a header field: "name <address>" with the name in
-// encoded words where it is not plain ASCII, a bare address as it is.
-QByteArray joinAddresses(const QStringList &entries)
+// A mailbox as a header field holds it: "name <address>" with the name
+// quoted or in encoded words as MailAddress::format writes it, a bare address
+// without a name. The address is a valid one, so plain ASCII.
+QByteArray mailbox(const MailAddress &a)
 {
-    QByteArray out;
-    for (const QString &entry : entries) {
-        const MailAddress a = MailAddress::typed(entry);
-        out += (a.name.isEmpty() ? win::Gbk::fromUnicode(a.address) : MailAddress::format(a.name, a.address)) + ',';
+    return a.name.isEmpty() ? a.address.toLatin1() : MailAddress::format(a.name, a.address);
+}
+
+// An address field: the field name, the mailboxes joined by ",", folded
+// after a comma where the line would grow past 76 characters.
+QByteArray addressField(QByteArrayView field, const QStringList &entries)
+{
+    QByteArray out = field.toByteArray();
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QByteArray one = mailbox(MailAddress::typed(entries[i]));
+        if (i > 0) {
+            out += ',';
+            if (out.size() - lineStart + one.size() > 76) {
+                out += "\r\n ";
+                lineStart = out.size() - 1;
+            }
+        }
+        out += one;
     }
-    if (out.endsWith(','))
-        out.chop(1);
     return out;
 }
 
@@ -179,6 +194,12 @@ bool anyAddress(const QStringList &list)
     return std::any_of(list.begin(), list.end(), [](const QString &a) { return !a.trimmed().isEmpty(); });
 }
 
+bool allValid(const QStringList &entries)
+{
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const QString &entry) { return MailAddress::isValid(addressOf(entry)); });
+}
+
 } // namespace
 
 bool TPostMail::PrepareRecipients()
@@ -196,9 +217,33 @@ bool TPostMail::PrepareRecipients()
     return anyAddress(to) || anyAddress(cc) || anyAddress(bcc);
 }
 
+TPostMail::Envelope TPostMail::envelope() const
+{
+    Envelope out;
+    QSet<QString> seen;
+    const std::pair<const QStringList *, QStringList *> lists[] = {{&to, &out.to}, {&cc, &out.cc}, {&bcc, &out.bcc}};
+    for (const auto &[from, into] : lists) {
+        for (const QString &entry : *from) {
+            const QString address = addressOf(entry);
+            if (!address.isEmpty() && !seen.contains(address.toCaseFolded())) {
+                seen.insert(address.toCaseFolded());
+                into->append(address);
+            }
+        }
+    }
+    return out;
+}
+
 bool TPostMail::Build(const QByteArray &transferEncoding)
 {
     if (!PrepareRecipients())
+        return false;
+    // An address outside the addr-spec form could neither be encoded nor
+    // agree with the envelope: nothing is built from it.
+    const QString from = MailAddress::clean(fromAddress);
+    const MailAddress reply = MailAddress::typed(replyAddress);
+    const auto validOrEmpty = [](const QString &address) { return address.isEmpty() || MailAddress::isValid(address); };
+    if (!validOrEmpty(from) || !validOrEmpty(reply.address) || !allValid(to) || !allValid(cc) || !allValid(bcc))
         return false;
     m_lines.clear();
     QList<QByteArray> &out = m_lines;
@@ -210,22 +255,20 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
             out.append(text.bytes);
     };
 
-    const QString from = MailAddress::clean(fromAddress);
-    const QString reply = MailAddress::clean(replyAddress);
     out.append("From: " + MailAddress::format(senderName, from));
-    if (!reply.isEmpty())
-        out.append("Reply-To: " + win::Gbk::fromUnicode(reply));
+    if (!reply.address.isEmpty())
+        out.append("Reply-To: " + mailbox(reply));
     if (!to.isEmpty())
-        out.append("To: " + joinAddresses(to));
+        out.append(addressField("To: ", to));
     if (!cc.isEmpty())
-        out.append("CC: " + joinAddresses(cc));
+        out.append(addressField("CC: ", cc));
     out.append("Subject: " + headerText(subject));
     const QDateTime now = QDateTime::currentDateTime();
     date = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     out.append("Date: " + rfcDate(now));
     out.append("X-mailer: Velloq 2.0");
     if (receiptRequested)
-        out.append("Disposition-Notification-To: " + win::Gbk::fromUnicode(reply.isEmpty() ? from : reply));
+        out.append("Disposition-Notification-To: " + (reply.address.isEmpty() ? from.toLatin1() : mailbox(reply)));
     if (priority != 0)
         out.append("X-Priority: " + QByteArray::number(priority));
     out.append("Mime-Version: 1.0");

@@ -34,7 +34,7 @@ public:
     QList<TMimeMessage *> forwardedParts; // parts of received messages, not owned
     QStringList inlineImages;            // full paths, in content-id order
     QString subject;
-    QString replyAddress; // "Reply-To:" when not empty
+    QString replyAddress; // "Reply-To:" when not empty: an address or "name <address>"
     QString textBody;
     QString htmlBody;
     int priority = 0;         // "X-Priority:" when not 0 (1 high, 5 low)
@@ -56,10 +56,20 @@ public:
     // and BCC the addresses that are in To, and from BCC those in CC (without
     // case); true when any address is left.
     bool PrepareRecipients();
+    // The recipients as the SMTP envelope takes them: the addresses of To,
+    // CC and BCC, each once across the three (compared without case), in
+    // list order, empty ones left out.
+    struct Envelope
+    {
+        QStringList to, cc, bcc;
+    };
+    [[nodiscard]] Envelope envelope() const;
     // Builds the source with the given transfer encoding for the texts
-    // ("base64"). false without a recipient or when a picture, attachment,
-    // forwarded part or face file cannot be read (told to the operator); the
-    // source is then incomplete and must not be sent.
+    // ("base64"). false without a recipient, with an address (sender, reply,
+    // recipient) that is not valid (MailAddress::isValid; the compose window
+    // names it first), or when a picture, attachment, forwarded part or face
+    // file cannot be read (told to the operator); the source is then
+    // incomplete and must not be sent. Every header line is 7-bit ASCII.
     bool Build(const QByteArray &transferEncoding = QByteArrayLiteral("base64"));
     // Writes the source to savedPath, or, when that is "", to a new numbered
     // file of folder that becomes savedPath. false when it cannot be written.

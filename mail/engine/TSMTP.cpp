@@ -10,7 +10,6 @@
 #include "platform/win/Gbk.h"
 
 #include <QFile>
-#include <QSet>
 
 namespace mail {
 namespace {
@@ -54,15 +53,6 @@ bool offersStartTls(const QByteArray &reply)
         if (codeOf(line) == 250 && (keyword == "STARTTLS" || keyword.startsWith("STARTTLS ")))
             return true;
     }
-    return false;
-}
-
-// An address that could change the command it stands in.
-bool isUnsafeAddress(const QString &address)
-{
-    for (QChar c : address)
-        if (c == u'\r' || c == u'\n' || c == u'\0' || c == u'<' || c == u'>')
-            return true;
     return false;
 }
 
@@ -228,7 +218,7 @@ int TSMTP::Send(TPostMail &post)
         return -1;
     step();
     const QString from = post.fromAddress.trimmed();
-    if (isUnsafeAddress(from)) {
+    if (!MailAddress::isValid(from)) {
         m_sink.errorLine(QStringLiteral("发件人地址无效: ") + from.toHtmlEscaped().simplified());
         return -1;
     }
@@ -239,15 +229,11 @@ int TSMTP::Send(TPostMail &post)
 
     int accepted = 0;
     post.refused.clear();
-    QSet<QString> seen;
-    for (const QStringList *list : {&post.to, &post.cc, &post.bcc}) {
-        for (const QString &entry : *list) {
-            const QString address = MailAddress::typed(entry).address;
-            if (address.isEmpty() || seen.contains(address.toCaseFolded()))
-                continue;
-            seen.insert(address.toCaseFolded());
+    const TPostMail::Envelope envelope = post.envelope();
+    for (const QStringList *list : {&envelope.to, &envelope.cc, &envelope.bcc}) {
+        for (const QString &address : *list) {
             const QString errorText = QStringLiteral("不能发送到 ") + address;
-            if (isUnsafeAddress(address)) {
+            if (!MailAddress::isValid(address)) {
                 m_sink.errorLine(errorText);
                 m_sink.stepFailed(Bar::Total);
                 post.refused.append(address);

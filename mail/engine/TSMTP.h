@@ -22,8 +22,10 @@ class TPostMail;
 //
 // Replies are read whole (a multi-line reply ends at its line with a blank
 // after the code) and accepted only when they begin with the expected code.
-// An address holding CR, LF, NUL, "<" or ">" is never put into MAIL FROM or
-// RCPT TO: it counts as refused.
+// The envelope's recipients are TPostMail::envelope(), the addresses of the
+// header's To and CC and of BCC. An address that is not valid
+// (MailAddress::isValid: no blank, bracket, line break or character outside
+// ASCII) is never put into MAIL FROM or RCPT TO: it counts as refused.
 class TSMTP : public MailProtocolClient
 {
 public:

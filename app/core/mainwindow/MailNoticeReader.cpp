@@ -1,5 +1,6 @@
 #include "app/core/mainwindow/MailNoticeReader.h"
 
+#include "app/core/mainwindow/SplitText.h"
 #include "mail/engine/MailNoticeRecord.h"
 #include "platform/win/GbkPlus.h"
 
@@ -20,6 +21,26 @@ QString MailNoticeReader::fromAddress() const
 QString MailNoticeReader::recipients() const
 {
     return text(m_record.recipients);
+}
+
+QStringList MailNoticeReader::recipientAddresses() const
+{
+    QStringList items;
+    SplitText(recipients(), QLatin1Char(','), items);
+    QStringList out;
+    for (const QString &raw : std::as_const(items)) {
+        QString item = raw.trimmed();
+        if (item.size() >= 2 && item.startsWith(u'"') && item.endsWith(u'"'))
+            item = item.sliced(1, item.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")).trimmed();
+        if (item.endsWith(u'>')) {
+            const qsizetype open = item.lastIndexOf(u'<');
+            if (open >= 0)
+                item = item.sliced(open + 1, item.size() - open - 2).trimmed();
+        }
+        if (!item.isEmpty())
+            out.append(item);
+    }
+    return out;
 }
 
 QString MailNoticeReader::subject() const

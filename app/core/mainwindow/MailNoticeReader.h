@@ -19,6 +19,11 @@ public:
 
     [[nodiscard]] QString fromAddress() const;
     [[nodiscard]] QString recipients() const;
+    // The addresses of the recipients text, in order: split at commas
+    // outside double quotes and angle brackets, an item in comma-text quotes
+    // unquoted, the address in angle brackets taken from "name <address>",
+    // trimmed; empty items left out.
+    [[nodiscard]] QStringList recipientAddresses() const;
     [[nodiscard]] QString subject() const;
     // The body as the library wrote it (GBK bytes).
     [[nodiscard]] QByteArray body() const;

@@ -26,7 +26,6 @@
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/MailNoticeReader.h"
-#include "app/core/mainwindow/SplitText.h"
 #include "app/core/mainwindow/TaskbarEdge.h"
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
@@ -372,8 +371,7 @@ void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
         noteFailure(mail, QStringLiteral("没有打开的账套"));
         return;
     }
-    QStringList recipients;
-    SplitText(notice.recipients(), QLatin1Char(','), recipients);
+    const QStringList recipients = notice.recipientAddresses();
     QStringList paths;
     for (const QString &line : notice.attachmentLines())
         if (!line.trimmed().isEmpty())
@@ -381,10 +379,7 @@ void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
     const QByteArray body = notice.body();
     // Each file is read once and stored with every recipient's record.
     QHash<QString, QByteArray> contents;
-    for (const QString &entry : std::as_const(recipients)) {
-        const QString address = entry.trimmed();
-        if (address.isEmpty())
-            continue;
+    for (const QString &address : recipients) {
         ContactRecord r{{}, kMailSent, subject, body, notice.bodyKind(), address};
         int key = 0;
         if (!fileQuietly(mail, [&] {

@@ -19,33 +19,45 @@ void addContact(mail::TAddrList &book, const QString &name, const QString &email
 
 } // namespace
 
-TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnce)
+TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnceAndTheRestIsNamed)
 {
     mail::TAddrList book;
     addContact(book, "张三", "z@x.com");
     addContact(book, "m1", "m1@x.com", "客户组");
     addContact(book, "m2", "m2@x.com", "客户组");
+    addContact(book, "坏", "bad address", "旧组");
+    addContact(book, "好", "ok@x.com", "旧组");
     struct Case
     {
         const char16_t *text;
         QStringList expected;
+        QStringList invalid; // the entries named to the operator
     } cases[] = {
-        {u"张三;a@b.com，客户组", {"z@x.com", "a@b.com", "m1@x.com", "m2@x.com"}},
-        {u" a@b.com, A@B.com ,z@x.com;张三 ", {"a@b.com", "z@x.com"}},
-        {u"a@b.com\r\nc@d.com\u0007", {"a@b.com", "c@d.com"}},
-        {u"., ;;，", {}},
-        {u".local", {".local"}},
+        {u"张三;a@b.com，客户组", {"z@x.com", "a@b.com", "m1@x.com", "m2@x.com"}, {}},
+        {u" a@b.com, A@B.com ,z@x.com;张三 ", {"a@b.com", "z@x.com"}, {}},
+        {u"a@b.com\r\nc@d.com\u0007", {"a@b.com", "c@d.com"}, {}},
+        {u"., ;;，；", {}, {}},
+        // The full-width semicolon separates as the full-width comma does.
+        {u"p@q.r；s@t.u, \"Li; Ming\" <lm@example.com>, <angle@example.com>",
+         {"p@q.r", "s@t.u", "\"Li; Ming\" <lm@example.com>", "angle@example.com"}, {}},
         {u"王五 <wang@example.com>, 李四<li@example.com>;\"赵 \\\"六\\\"\" <z@x.com>",
-         {"王五 <wang@example.com>", "李四 <li@example.com>", "\"赵 \\\"六\\\"\" <z@x.com>"}},
-        {u"王五 <wang@example.com>; wang@example.com; 张三; \"张三\" <z@x.com>", {"王五 <wang@example.com>", "z@x.com"}},
-        {u"王五 <not an address>", {}},
-        {u"无名", {}},
-        {u"", {}},
+         {"王五 <wang@example.com>", "李四 <li@example.com>", "\"赵 \\\"六\\\"\" <z@x.com>"}, {}},
+        {u"王五 <wang@example.com>; wang@example.com; 张三; \"张三\" <z@x.com>", {"王五 <wang@example.com>", "z@x.com"}, {}},
+        // What is not one address and not known to the address book is named
+        // as typed, while the rest is still read.
+        {u"a@b.com, 王五 <not an address>, 无名", {"a@b.com"}, {"王五 <not an address>", "无名"}},
+        {u"p@q.r、s@t.u; 张@公司.cn; a@b@c.com; a b@c.com; a@-c.com; a@c..com; \"a\"@c.com",
+         {},
+         {"p@q.r、s@t.u", "张@公司.cn", "a@b@c.com", "a b@c.com", "a@-c.com", "a@c..com", "\"a\"@c.com"}},
+        {u".local, .客户组", {"m1@x.com", "m2@x.com"}, {".local"}},
+        {u"旧组", {"ok@x.com"}, {"旧组 <bad address>"}},
+        {u"", {}, {}},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
         QStringList list{"stale@x.com"};
-        ParseRecipients(QString::fromUtf16(c.text), list, book);
-        EXPECT_EQ(list, c.expected) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(ParseRecipients(QString::fromUtf16(c.text), list, book), c.invalid);
+        EXPECT_EQ(list, c.expected);
     }
 }
 
@@ -68,7 +80,7 @@ TEST(ParseRecipientsTest, QuotedNamesAngleBracketsAndGroupsSplitWhereTheyShould)
         {u"\"Doe; John\" <j@x.com>; a@b.com , \"x\\\"y, z\" <xyz@x.com>",
          {"\"Doe; John\" <j@x.com>", "a@b.com", "\"x\\\"y, z\" <xyz@x.com>"},
          {"\"Doe; John\" <j@x.com>", "a@b.com", "\"x\\\"y, z\" <xyz@x.com>"}},
-        {u"Hans <h,ans@x.com>, b@x.com", {"Hans <h,ans@x.com>", "b@x.com"}, {"Hans <h,ans@x.com>", "b@x.com"}},
+        {u"Hans <h,ans@x.com>, b@x.com", {"Hans <h,ans@x.com>", "b@x.com"}, {"b@x.com"}},
         {u"Team: a@x.com, b@x.com; c@x.com", {"a@x.com", "b@x.com", "c@x.com"}, {"a@x.com", "b@x.com", "c@x.com"}},
         {u"undisclosed-recipients:;", {}, {}},
         {u"a@x.com\r\n\"b, c\" <bc@x.com>", {"a@x.com", "\"b, c\" <bc@x.com>"}, {"a@x.com", "\"b, c\" <bc@x.com>"}},

@@ -24,6 +24,7 @@
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TransferManager.h"
 #include "mail/engine/AttachmentList.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/MailNoticeRecord.h"
 #include "mail/engine/PasswordCipher.h"
 #include "mail/engine/SmtpTestPeer.h"
@@ -131,14 +132,22 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
         const char *subject;
         bool missingFile;
         QString told;
+        const char *reply = "";
     } cases[] = {
         {"a@b.com", "", "", false, "", false, "请输入主题"},
         {"", "", "", false, "Hi", false, "请输入收件人地址"},
-        {"无名", "", "", false, "Hi", false, "收件人地址不正确"},
-        {"a@b.com", "无名", "", false, "Hi", false, "抄送地址不正确"},
-        {"a@b.com", "", "无名", true, "Hi", false, "暗送地址不正确"},
+        {";，；", "", "", false, "Hi", false, "收件人地址不正确"},
+        // An entry that is neither one address nor known to the address book
+        // is named, however good the others are.
+        {"无名", "", "", false, "Hi", false, "收件人地址不正确：无名"},
+        {"a@b.com；王五 <not an address>, 客户组, p@q.r、s@t.u", "", "", false, "Hi", false,
+         "收件人地址不正确：王五 <not an address>，p@q.r、s@t.u"},
+        {"a@b.com", "无名", "", false, "Hi", false, "抄送地址不正确：无名"},
+        {"a@b.com", "", "无名", true, "Hi", false, "暗送地址不正确：无名"},
         {"a@b.com", "", "无名", false, "", false, "请输入主题"}, // a hidden Bcc row is not read
         {"a@b.com", "", "", false, "Hi", true, "找不到附件" + missing},
+        {"a@b.com", "", "", false, "Hi", false, "回复地址不正确：张@公司.cn", "张@公司.cn"},
+        {"a@b.com", "", "", false, "Hi", false, "回复地址不正确：r@x.com, s@x.com", "r@x.com, s@x.com"},
     };
     for (const Case &c : cases) {
         TFormSendMail *window = open(ComposeNew);
@@ -146,6 +155,8 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
         box(window, "ComboBoxCc")->setEditText(c.cc);
         box(window, "ComboBoxBcc")->setEditText(c.bcc);
         window->ShowBccRow(c.bccRow);
+        child<QLineEdit>(window, "EditReplyAddress")->setText(c.reply);
+        window->ShowReplyRow(*c.reply != 0);
         child<QLineEdit>(window, "EditSubject")->setText(c.subject);
         if (c.missingFile)
             mail::ShowAttachmentList(child<QListWidget>(window, "ListViewAttach"), {missing});
@@ -158,6 +169,16 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
         discard(window);
         writeFile(missing, "x");
     }
+
+    // Nor is anything saved to the outbox until the entry is corrected.
+    TFormSendMail *window = open(ComposeNew, nullptr, "a@b.com；bad address");
+    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    dialogs.expectMessage(Button::Ok, "收件人地址不正确：bad address", "提示");
+    EXPECT_FALSE(window->SaveToOutbox());
+    EXPECT_TRUE(QDir(boxFolder("发件箱")).entryList(QDir::Files).isEmpty());
+    box(window, "ComboBoxToAddress")->setEditText("a@b.com；b@c.com");
+    EXPECT_TRUE(window->SaveToOutbox());
+    discard(window);
     dialogs.verifyAllConsumed();
 }
 
@@ -281,30 +302,54 @@ TEST_F(TFormSendMailSendTest, ASentMessageIsFiledInTheSentBoxAndTheHostIsTold)
     EXPECT_TRUE(host.recipients[0].startsWith("a@b.com")) << host.recipients[0].toStdString();
 }
 
-// Named recipients reach the server by address and the header by name; one
-// the server refuses is named, and the mail still counts as sent: filed once
-// in the sent box, the window closed.
-TEST_F(TFormSendMailSendTest, NamedRecipientsAndOneRefusedByTheServer)
+// What is typed reaches the envelope and the header alike: the full-width
+// semicolon separates, a quoted name keeps its semicolon, the header carries
+// each name in encoded words and never a raw byte. One recipient the server
+// refuses is named, the mail still counts as sent (filed once in the sent
+// box, the window closed), and the host hears of the others only.
+TEST_F(TFormSendMailSendTest, TypedRecipientsReachTheEnvelopeTheHeaderAndTheHostAlike)
 {
     ASSERT_TRUE(smtp.isRunning());
     MailModuleState &s = start(smtp.port());
     Host host;
     s.HostWindow = host.registration.handle();
-    TFormSendMail *window = open(ComposeNew, nullptr, "王五 <wang@example.com>, 李四 <li@example.com>, bad@example.com");
-    child<QLineEdit>(window, "EditSubject")->setText("Hi");
+    TFormSendMail *window = open(ComposeNew, nullptr,
+                                 "p@q.r；s@t.u, \"Li; Ming\" <lm@example.com>, <angle@example.com>, "
+                                 "王五 <wang@example.com>, bad@example.com");
+    box(window, "ComboBoxCc")->setEditText("\"张, 三\" <z@example.cn>");
+    child<QLineEdit>(window, "EditSubject")->setText("报价；二");
     body(window)->setPlainText("报价 ¥800 😀 – 完");
     dialogs.expectMessage(Button::Ok, "邮件已发出，但服务器拒收了以下收件人：\r\nbad@example.com", "提示");
     const QList<QByteArray> data = send(window);
     ASSERT_EQ(data.size(), 1);
     const QJsonObject delivered = smtp.records().last();
-    EXPECT_EQ(delivered.value("rcpt").toArray(), QJsonArray({"wang@example.com", "li@example.com"}));
-    auto back = parsed(data[0]);
-    EXPECT_EQ(back->to(), QStringList({"wang@example.com", "li@example.com", "bad@example.com"}));
+    EXPECT_EQ(delivered.value("rcpt").toArray(), QJsonArray({"p@q.r", "s@t.u", "lm@example.com", "angle@example.com",
+                                                            "wang@example.com", "z@example.cn"}));
+
+    const QByteArray &source = data[0];
+    EXPECT_TRUE(std::all_of(source.begin(), source.end(), [](char c) { return uchar(c) < 0x80; }));
+    QByteArray to; // the To field unfolded
+    const qsizetype at = source.indexOf("\r\nTo: ") + 6;
+    for (qsizetype i = at; i < source.size() && !(source.mid(i, 2) == "\r\n" && source[i + 2] != ' '); ++i)
+        if (source[i] != '\r' && source[i] != '\n')
+            to += source[i];
+    QStringList names, addresses;
+    for (const mail::MailAddress &a : mail::MailAddress::parseList(to)) {
+        names.append(a.name);
+        addresses.append(a.address);
+    }
+    EXPECT_EQ(addresses, QStringList({"p@q.r", "s@t.u", "lm@example.com", "angle@example.com", "wang@example.com",
+                                      "bad@example.com"}))
+        << to.constData();
+    EXPECT_EQ(names, QStringList({"", "", "Li; Ming", "", "王五", ""}));
+    auto back = parsed(source);
+    EXPECT_EQ(back->subject(), "报价；二");
+    EXPECT_EQ(back->cc(), QStringList{"z@example.cn"});
     EXPECT_EQ(back->text(), "报价 ¥800 😀 – 完");
-    EXPECT_TRUE(data[0].contains("To: =?GBK?B?")) << data[0].left(600).constData();
     EXPECT_EQ(s.Boxes->GetBox("acct\\已发邮件")->count(), 1);
     ASSERT_TRUE(testsupport::waitUntil([&] { return !host.recipients.isEmpty(); }));
-    EXPECT_EQ(host.recipients[0], "wang@example.com,li@example.com,bad@example.com,"); // To, (empty) CC
+    // To, CC and the empty BCC, by address.
+    EXPECT_EQ(host.recipients[0], "p@q.r,s@t.u,lm@example.com,angle@example.com,wang@example.com,z@example.cn");
 }
 
 TEST_F(TFormSendMailSendTest, ASavedThenSentMessageLeavesTheOutboxAsItWas)

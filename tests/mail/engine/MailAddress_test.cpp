@@ -94,3 +94,34 @@ TEST(MailAddress, CleanDropsEveryControlCharacter)
     EXPECT_EQ(MailAddress::clean(QStringLiteral("a@b\r\nBcc: v@x")), QStringLiteral("a@bBcc: v@x"));
     EXPECT_EQ(MailAddress::clean(QStringLiteral("a\tb\u2028c\u0085d@x")), QStringLiteral("abcd@x"));
 }
+
+TEST(MailAddress, IsValidTakesOneAsciiAddrSpecOnly)
+{
+    const QString label63(63, u'a');
+    const struct
+    {
+        QString address;
+        bool valid;
+    } cases[] = {
+        {QStringLiteral("a@b"), true},
+        {QStringLiteral("first.last+tag@mail.example.co"), true},
+        {QStringLiteral("o'brien_{x}~!#$%&*=?^`|/@x-y.example"), true},
+        {QStringLiteral("a@") + label63 + QStringLiteral(".com"), true},
+        {QStringLiteral("a@") + label63 + QStringLiteral("a.com"), false},
+        {QStringLiteral("@b.com"), false},
+        {QStringLiteral("a@"), false},
+        {QStringLiteral("a@b@c.com"), false},
+        {QStringLiteral("p@q.r；s@t.u"), false},
+        {QStringLiteral("张@公司.cn"), false},
+        {QStringLiteral("a b@c.com"), false},
+        {QStringLiteral("\"a\"@c.com"), false},
+        {QStringLiteral("a@c..com"), false},
+        {QStringLiteral("a@-c.com"), false},
+        {QStringLiteral("a@c-.com"), false},
+        {QStringLiteral("a@[127.0.0.1]"), false},
+        {QStringLiteral("a@b.com\r\nRCPT TO:<x@y>"), false},
+        {QStringLiteral("a<b>@c.com"), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MailAddress::isValid(c.address), c.valid) << c.address.toStdString();
+}

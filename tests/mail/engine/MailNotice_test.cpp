@@ -127,17 +127,22 @@ TEST_F(MailNoticeTest, SentToOneAddressKeepsOneTrailingCommaAndNoAttachmentList)
 }
 
 // The host reads back what was sent, characters outside GBK included, and
-// each named recipient by address.
-TEST_F(MailNoticeTest, SentTextsKeepEveryCharacterAndRecipientsGoByAddress)
+// each named recipient by address, those the server refused left out.
+TEST_F(MailNoticeTest, SentTextsKeepEveryCharacterAndRecipientsGoByAddressLessTheRefused)
 {
     TPostMail p = post();
-    p.to = QStringList{QStringLiteral("王五 <wang@example.com>"), QStringLiteral("li@example.com")};
+    p.to = QStringList{QStringLiteral("\"王, 五\" <wang@example.com>"), QStringLiteral("li@example.com"),
+                       QStringLiteral("LI@example.com")};
+    p.cc = QStringList{QStringLiteral("李四 <bad@example.com>")};
+    p.bcc = QStringList{QStringLiteral("d@example.com")};
     p.subject = QStringLiteral("Hello 😀");
     p.textBody = QStringLiteral("报价 ¥800 😀 – 39.90");
     ASSERT_TRUE(p.Build());
+    p.refused = QStringList{QStringLiteral("BAD@example.com")}; // as the SMTP client leaves it
 
     auto notice = MailNotice::Sent(p, m_cache.path());
-    EXPECT_EQ(text(*notice, 2), QStringLiteral("wang@example.com,li@example.com,"));
+    EXPECT_EQ(text(*notice, 2), QStringLiteral("wang@example.com,li@example.com,,d@example.com"));
+    EXPECT_EQ(text(*notice, 3), QStringLiteral(",,")); // a name, unknown here, for each of the three
     EXPECT_EQ(text(*notice, 4), p.subject);
     const auto *body = reinterpret_cast<const char *>(word(*notice, 7));
     EXPECT_EQ(win::GbkPlus::toUnicode(QByteArrayView(body, qsizetype(word(*notice, 8)))), p.textBody);

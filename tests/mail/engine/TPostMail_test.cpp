@@ -1,6 +1,7 @@
 #include "mail/engine/TPostMail.h"
 
 #include "mail/engine/HeaderFunctions.h"
+#include "mail/engine/MailAddress.h"
 #include "mail/engine/TMailMessage.h"
 #include "mail/engine/TMimeMessage.h"
 
@@ -136,18 +137,16 @@ TEST_F(TPostMailTest, RecipientsAreWrittenOnce)
 TEST_F(TPostMailTest, NoAddressCanAddAHeaderLine)
 {
     // A reply to a message whose Reply-To hides a line break and a Bcc in its
-    // encoded display name, with hostile texts typed into every address.
+    // encoded display name, with hostile texts typed into the names.
     TMailMessage received;
     received.setSource(crlf("From: " + word("a\r\nBcc: victim@example.com", "utf-8") + " <a@example.com>\n"
                             "Reply-To: " + word("x\r\nBcc: victim@example.com", "utf-8") + " <reply@evil.example>\n"
                             "Subject: hello\n\nbody\n"));
     received.Parse(false);
     TPostMail post = basic();
-    post.to = {received.replyAddress(), QStringLiteral("b@example.com\r\nBcc: v1@example.com")};
-    post.cc = {QStringLiteral("c@example.com\nX-Injected: 1")};
+    post.to = {received.replyAddress(), QStringLiteral("b@example.com")};
     post.bcc = {QStringLiteral("\r\n"), QStringLiteral("d@example.com\r")};
-    post.fromAddress = QStringLiteral("sales@example.cn\r\nBcc: v2@example.com");
-    post.replyAddress = QStringLiteral("r@example.cn\nBcc: v3@example.com");
+    post.replyAddress = QStringLiteral("回复\r\nBcc: v3@example.com <r@example.cn>");
     post.senderName = QStringLiteral("销售\r\nBcc: v4@example.com");
     post.subject = QStringLiteral("Re: hello\r\nBcc: v5@example.com");
     post.receiptRequested = 1;
@@ -169,17 +168,112 @@ TEST_F(TPostMailTest, NoAddressCanAddAHeaderLine)
                     || l.startsWith("Mime-Version: ") || l.startsWith("Content-"))
             << l.constData();
     }
-    EXPECT_TRUE(post.lines().contains("To: reply@evil.example,b@example.comBcc: v1@example.com"));
+    EXPECT_TRUE(post.lines().contains("To: reply@evil.example,b@example.com"));
     EXPECT_EQ(post.bcc, QStringList({"d@example.com"}));
-
     EXPECT_FALSE(source.left(headerEnd).contains("\nBcc:"));
 
     TMailMessage back;
     back.setSource(source);
     back.Parse(false);
-    EXPECT_EQ(back.to().first(), QStringLiteral("reply@evil.example"));
-    EXPECT_EQ(back.fromAddress(), QStringLiteral("sales@example.cnBcc:v2@example.com"));
     EXPECT_EQ(back.subject(), post.subject); // encoded: its line break never reached the header
+    EXPECT_EQ(back.replyAddress(), QStringLiteral("r@example.cn"));
+
+    // An address that a line break would have turned into a header line of
+    // its own is no valid address: nothing is built from it.
+    const struct
+    {
+        const char *field;
+        void (*set)(TPostMail &);
+    } hostile[] = {
+        {"To", [](TPostMail &p) { p.to.append(QStringLiteral("b@example.com\r\nBcc: v1@example.com")); }},
+        {"CC", [](TPostMail &p) { p.cc = {QStringLiteral("c@example.com\nX-Injected: 1")}; }},
+        {"BCC", [](TPostMail &p) { p.bcc = {QStringLiteral("d@example.com\r\nX: 1")}; }},
+        {"From", [](TPostMail &p) { p.fromAddress = QStringLiteral("sales@example.cn\r\nBcc: v2@example.com"); }},
+        {"Reply-To", [](TPostMail &p) { p.replyAddress = QStringLiteral("r@example.cn\nBcc: v3@example.com"); }},
+        {"To outside ASCII", [](TPostMail &p) { p.to = {QStringLiteral("p@q.r；s@t.u")}; }},
+    };
+    for (const auto &h : hostile) {
+        TPostMail p = basic();
+        p.textBody = QStringLiteral("x");
+        h.set(p);
+        EXPECT_FALSE(p.Build()) << h.field;
+    }
+}
+
+// Whatever the names, subject and file names hold, the message is 7-bit
+// ASCII from its first line to its last, and its headers read back as typed:
+// address lists by display name, the addr-specs as they are.
+TEST_F(TPostMailTest, EveryHeaderIsSevenBitAndReadsBackAsTyped)
+{
+    TPostMail post = basic();
+    post.senderName = QStringLiteral("销售部；华东");
+    post.to = {QStringLiteral("\"Li; Ming\" <lm@example.com>"), QStringLiteral("王五 <wang@example.com>"),
+               QStringLiteral("angle@example.com"), QStringLiteral("\"Émilie 😀, Sales\" <e@example.fr>")};
+    for (int i = 0; i < 8; ++i) // enough to fold the field
+        post.to.append(QStringLiteral("客户%1 <c%1@example.com>").arg(i));
+    post.cc = {QStringLiteral("\"张, 三\" <z@example.cn>")};
+    post.bcc = {QStringLiteral("秘密 <hidden@example.cn>")};
+    post.replyAddress = QStringLiteral("回复 人 <reply@example.cn>");
+    post.receiptRequested = 1;
+    post.subject = QStringLiteral("报价单；第二版 😀");
+    post.textBody = QStringLiteral("正文");
+    const QString fileName = QStringLiteral("报价单；二.xls");
+    post.attachments = {file(fileName, "1")};
+    ASSERT_TRUE(post.Build());
+    ASSERT_TRUE(post.SaveToBox(m_dir.filePath(QStringLiteral("box"))));
+    const QByteArray source = post.source();
+
+    for (const QByteArray &line : source.split('\n')) {
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x80; })) << line.constData();
+        EXPECT_LE(line.size(), 998);
+    }
+    EXPECT_FALSE(source.contains("hidden@example.cn"));
+
+    // The fields by display name, as the header holds them.
+    QList<QByteArray> lines = source.split('\n');
+    for (QByteArray &line : lines)
+        line.chop(1); // its CR
+    const qsizetype headerEnd = lines.indexOf(QByteArray());
+    const auto field = [&](const char *name) {
+        return MailAddress::parseList(FindHeaderValue(lines, 0, headerEnd, name, true).trimmed());
+    };
+    QStringList typedTo;
+    for (const MailAddress &a : field("To:"))
+        typedTo.append(a.entry());
+    EXPECT_EQ(typedTo, post.to);
+    const QList<MailAddress> cc = field("CC:");
+    ASSERT_EQ(cc.size(), 1);
+    EXPECT_EQ(cc[0].name, QStringLiteral("张, 三"));
+    for (const char *name : {"Reply-To:", "Disposition-Notification-To:"}) {
+        const QList<MailAddress> reply = field(name);
+        ASSERT_EQ(reply.size(), 1) << name;
+        EXPECT_EQ(reply[0].name, QStringLiteral("回复 人")) << name;
+        EXPECT_EQ(reply[0].address, QStringLiteral("reply@example.cn")) << name;
+    }
+
+    TMailMessage back;
+    back.setFile(post.savedPath);
+    back.Parse(true);
+    EXPECT_EQ(back.fromName(), post.senderName);
+    EXPECT_EQ(back.subject(), post.subject);
+    EXPECT_EQ(back.cc(), QStringList({"z@example.cn"}));
+    ASSERT_EQ(back.attachments().size(), 1u);
+    EXPECT_EQ(back.attachments()[0]->fileName(), fileName);
+
+    bool python = false;
+    const QList<Reading> readings = pythonReadings({post.savedPath}, &python);
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed: Python's reading was not checked";
+    const Reading &r = readings.value(0);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    QStringList expectedTo{QStringLiteral("Li; Ming <lm@example.com>"), QStringLiteral("王五 <wang@example.com>"),
+                           QStringLiteral(" <angle@example.com>"), QStringLiteral("Émilie 😀, Sales <e@example.fr>")};
+    for (int i = 0; i < 8; ++i)
+        expectedTo.append(QStringLiteral("客户%1 <c%1@example.com>").arg(i));
+    EXPECT_EQ(r.to, expectedTo);
+    EXPECT_EQ(r.fromName, post.senderName);
+    EXPECT_EQ(r.subject, post.subject);
+    EXPECT_EQ(r.attachments, QStringList{fileName});
 }
 
 TEST_F(TPostMailTest, NamesReadBackTheSameInEveryReader)

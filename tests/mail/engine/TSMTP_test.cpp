@@ -108,7 +108,8 @@ TEST_F(TSMTPTest, RefusedRecipientIsToldWhileTheOthersGetTheMailWithoutBccHeader
     ASSERT_EQ(sink.errors.size(), 1);
     EXPECT_TRUE(sink.errors[0].startsWith(QStringLiteral("不能发送到 bad@example.com 550"))) << sink.errors[0].toStdString();
     ASSERT_EQ(sink.notices.size(), 1u);
-    EXPECT_EQ(word(*sink.notices[0], 2), QStringLiteral("a@x.com,bad@example.com,c@x.com,d@x.com"));
+    // The host hears of the three the mail went to.
+    EXPECT_EQ(word(*sink.notices[0], 2), QStringLiteral("a@x.com,c@x.com,d@x.com"));
     EXPECT_TRUE(sink.statuses.contains(QStringLiteral("发送完毕")));
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -27,6 +28,8 @@
 #include "mail/engine/MailBoxApplier.h"
 #include "mail/engine/MailNotice.h"
 #include "mail/engine/MailNoticeRecord.h"
+#include "mail/engine/SmtpTestPeer.h"
+#include "mail/engine/TSMTP.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TPOP3.h"
 #include "mail/engine/TPostMail.h"
@@ -253,6 +256,55 @@ TEST_F(MailSmsNoticesTest, SentMailFilesOneRecordPerRecipientEachWithEveryFile)
         EXPECT_EQ(r.attachments, expected);
     }
     EXPECT_TRUE(dialogs.shown().isEmpty());
+}
+
+// A sent mail is filed for the addresses it went to and no other: each item
+// of the list whole, whatever its quoted name holds, and through the engine
+// exactly the envelope the server took, a refused recipient left out.
+TEST_F(MailSmsNoticesTest, SentMailIsFiledForExactlyTheAddressesItWentTo)
+{
+    const auto filed = [this] {
+        QStringList out;
+        for (const LinkRec &r : records(1))
+            out.append(r.mailOrTel);
+        return out;
+    };
+    TestNotice n;
+    n.from = "sales@tarvo.cn";
+    // Comma-text quotes around a whole item, a quoted display name.
+    n.recipients = gbk(QStringLiteral("\"Li, Ming\" <lm@example.com>,\"\"\"Wu; Fang\"\" <wf@example.com>\",,"
+                                      "buyer@huafeng.cn,\"王, 五 <w@x.cn>\""));
+    n.subject = "s";
+    send(win::WM_MAILSENT, n.sent());
+    EXPECT_EQ(filed(), QStringList({"lm@example.com", "wf@example.com", "buyer@huafeng.cn", "w@x.cn"}));
+
+    SmtpTestPeer peer;
+    ASSERT_TRUE(peer.isRunning());
+    mail::TPostMail post;
+    post.fromAddress = QStringLiteral("sales@example.com");
+    post.to = {QStringLiteral("\"Li, Ming\" <lm2@example.com>"), QStringLiteral("bad@example.com")};
+    post.cc = {QStringLiteral("买家 <buyer@huafeng.cn>")};
+    post.subject = QStringLiteral("报价");
+    post.textBody = QStringLiteral("x");
+    ASSERT_TRUE(post.Build());
+    mail::SmtpSnapshot smtp;
+    smtp.account = QStringLiteral("acct");
+    smtp.host = QStringLiteral("127.0.0.1");
+    smtp.port = peer.port();
+    smtp.user = QStringLiteral("sales@example.com");
+    smtp.password = QStringLiteral("s3cret");
+    smtp.cacheFolder = files.path();
+    QTemporaryDir root;
+    mail::TAllBoxList boxes(root.path());
+    mail::MailBoxApplier applier(boxes, mainWindow->messageHandle());
+    EXPECT_EQ(mail::TSMTP(smtp, applier).Send(post), 1);
+
+    QStringList envelope;
+    for (const QJsonValue &v : peer.records().last().value(QStringLiteral("rcpt")).toArray())
+        envelope.append(v.toString());
+    EXPECT_EQ(envelope, QStringList({"lm2@example.com", "buyer@huafeng.cn"}));
+    EXPECT_EQ(filed().mid(4), envelope);
+    EXPECT_EQ(records(1).last().traderId, 501);
 }
 
 TEST_F(MailSmsNoticesTest, SentMailWithAMissingFileStopsAfterTheFirstRecordAndSaysWhyAfterTheRun)
