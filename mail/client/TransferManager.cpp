@@ -1,5 +1,6 @@
 #include "mail/client/TransferManager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QScreen>
@@ -44,8 +45,36 @@ TransferManager::TransferManager(MailModuleState &state)
 {
 }
 
+// The module stops: every run ends as its own cancel ends it, and what it
+// reported before it ended still reaches the boxes (the index learns the mail
+// it stored, mail it sent leaves the outbox). The host, which is ending,
+// hears of nothing more.
 TransferManager::~TransferManager()
 {
+    QList<TSmtpThread *> senders;
+    for (const QPointer<TFormSendProgress> &window : std::as_const(m_senders))
+        if (window && window->worker())
+            senders.append(window->worker());
+    for (TPopThread *worker : std::as_const(m_receivers)) {
+        worker->forgetHost();
+        worker->Cancel();
+    }
+    for (TSmtpThread *worker : std::as_const(senders)) {
+        worker->forgetHost();
+        worker->Cancel();
+    }
+    const QList<TPopThread *> receivers = m_receivers;
+    for (TPopThread *worker : receivers) {
+        worker->wait();
+        const QPointer<TFormPopMail> window = worker->ProgressWindow;
+        QCoreApplication::sendPostedEvents(worker, QEvent::MetaCall);
+        delete window.data();
+        Release(worker);
+    }
+    for (TSmtpThread *worker : std::as_const(senders)) {
+        worker->wait();
+        QCoreApplication::sendPostedEvents(worker, QEvent::MetaCall);
+    }
     StopAll();
 }
 

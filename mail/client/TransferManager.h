@@ -36,6 +36,9 @@ class TransferManager : public QObject
 
 public:
     explicit TransferManager(MailModuleState &state);
+    // Cancels every run and waits for it; what a run reported before it
+    // ended is applied to the boxes, its notices to the host are dropped.
+    // Then the workers and their windows go.
     ~TransferManager() override;
 
     // A receive run of account. With one of that account and mode running,

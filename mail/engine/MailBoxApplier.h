@@ -27,6 +27,8 @@ public:
     void saveIndex(const QString &boxPath) override;
     void outboxMessageSent(const QString &outboxPath, const QString &file, const QString &sentBoxPath) override;
     void hostNotice(std::shared_ptr<const MailNotice> notice) override;
+    // From now on the host hears of nothing more (it is ending).
+    void forgetHost() { m_host = 0; }
 
 protected:
     // Runs the end of the run now, or, while a host notice is being handled,

@@ -323,6 +323,8 @@ qintptr Tfrm_XD0001::windowMessage(quint32 msg, quintptr wParam, qintptr lParam)
         WMActivateRunning();
         return 0;
     }
+    if ((msg == win::WM_MAILSENT || msg == win::WM_MAILRECEIVED) && (m_leaving || appContext().isEnding()))
+        return 0;
     const auto it = m_messageHandlers.constFind(msg);
     return it == m_messageHandlers.cend() ? 0 : it.value()(wParam, lParam);
 }
@@ -418,8 +420,14 @@ const OwnCommand OwnCommands[] = {
      }},
     {"MinimizeAll", nullptr, true,
      [](Tfrm_XD0001 &main, int) {
-         for (QMdiSubWindow *sub : main.mdiArea()->subWindowList())
+         // Minimising a window activates another, which QMdiArea maximises
+         // when the window before it was maximised.
+         QMdiArea *area = main.mdiArea();
+         const bool kept = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+         area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+         for (QMdiSubWindow *sub : area->subWindowList())
              sub->showMinimized();
+         area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, kept);
      }},
     {"TileHorizontal", nullptr, true,
      [](Tfrm_XD0001 &main, int) {
@@ -625,6 +633,10 @@ void Tfrm_XD0001::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // The program ends with its main window, whatever windows of the mail
+    // library are still open (or minimised).
+    if (!appContext().isEnding())
+        appContext().endProgram();
 }
 
 bool Tfrm_XD0001::FormCloseQuery()
@@ -651,6 +663,9 @@ bool Tfrm_XD0001::FormCloseQuery()
     // A window that keeps an edit it could not save keeps the program open.
     if (!m_opener->closeAllChildren())
         return false;
+    // The operator has left: mail that moves from here on files nothing
+    // under his name.
+    m_leaving = true;
     if (backupMode.startsWith(QLatin1Char('0')) && askYesNo(QStringLiteral("是否备份系统数据？"), QStringLiteral("备份确认")))
         runCommand(QStringLiteral("Backup"), 0);
     return true;

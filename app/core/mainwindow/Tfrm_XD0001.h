@@ -29,8 +29,9 @@ class WindowOpener;
 // notification-area icon and the account-set commands of the File menu.
 //
 // Closing it with an account set open clears old rows of the operation log,
-// asks "确定退出本系统吗？" and offers a backup; destroying it ends the e-mail
-// library.
+// asks "确定退出本系统吗？" and offers a backup; once it has closed the program
+// ends (the event loop returns, whatever other windows are open). Destroying
+// it ends the e-mail library.
 class Tfrm_XD0001 : public QMainWindow, public win::MessageTarget, public WindowHost
 {
     Q_OBJECT
@@ -124,5 +125,7 @@ private:
     int m_blinkIndex = 0;
     MailSmsNotices *m_notices = nullptr;
     bool m_wideScreen = false;
+    // The exit is decided: mail notices are no longer filed.
+    bool m_leaving = false;
     QHash<quint32, MessageHandler> m_messageHandlers;
 };

@@ -1,5 +1,6 @@
 #include "app/core/startup/AppStartup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +10,7 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AccountSetOptions.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/ApplicationSetup.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
@@ -20,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/win/MachineInfo.h"
 #include "platform/win/ProgramFolder.h"
+#include "platform/win/SingleInstance.h"
 
 namespace {
 
@@ -82,6 +85,27 @@ void openStartPage(Tfrm_XD0001 *main)
 const bool accountSetOpenerSet = (Tfrm_XD0001::setAccountSetOpener(&AppStartup::OpenAccountSet), true);
 
 } // namespace
+
+int AppStartup::RunProgram(QApplication &app, const QString &parameter)
+{
+    win::SingleInstance instance;
+    if (!instance.tryBecomePrimary())
+        return 0;
+    ApplicationSetup::apply(app);
+
+    auto mainWindow = std::make_unique<Tfrm_XD0001>();
+    mainWindow->showMaximized();
+    auto dataModule = std::make_unique<Tfrm_Base0003>();
+    appContext().setDataModule(dataModule.get());
+
+    int result = 0;
+    if (DataModuleCreate(parameter) && !appContext().isEnding())
+        result = QApplication::exec();
+
+    mainWindow.reset();
+    appContext().setDataModule(nullptr);
+    return result;
+}
 
 db::ConnectionString AppStartup::ConnectAccountList()
 {

@@ -5,11 +5,20 @@
 
 #include "platform/db/ConnectionString.h"
 
+class QApplication;
+
 // The road from the start of the program to an open account set with a
 // logged-in operator. Works on appContext(): the main window is made first,
 // then the data module, then DataModuleCreate() runs.
 struct AppStartup
 {
+    // The program's run in app: one running program per user (a later start
+    // hands over to the running one and returns 0), the main window, the data
+    // module, the account set, then the event loop until the main window
+    // closes. The mail library ends with the main window, before the data
+    // module closes both connections. The exit code.
+    static int RunProgram(QApplication &app, const QString &parameter);
+
     // Connects the list of account sets and opens an account set (mode "1").
     // parameter is the program's first command-line parameter: "S" (any
     // case) takes "Data/zdset.fdb" of the program folder on the database

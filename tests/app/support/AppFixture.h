@@ -21,17 +21,18 @@ namespace apptest {
 // programEnded instead of leaving the event loop.
 class AppFixture : public testsupport::ProgramFolderFixture
 {
-protected:
-    AppFixture();
-    ~AppFixture() override;
-    void SetUp() override;
-    void TearDown() override;
-
+public:
     // Steps for the driver: pick a row of the account-set choice and press
     // OK; log in as the operator named (OpName) with the password.
     static ModalScript::Action chooseAccountSet(int row = 0);
     static ModalScript::Action logIn(const QString &opName, const QString &password);
     static ModalScript::Action cancel();
+
+protected:
+    AppFixture();
+    ~AppFixture() override;
+    void SetUp() override;
+    void TearDown() override;
 
     // The whole road with the ready account set and the administrator's
     // empty password; true when the account set is open.

@@ -1,10 +1,12 @@
 #include "mail/client/TransferManager.h"
 
 #include <chrono>
+#include <future>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonObject>
@@ -361,6 +363,72 @@ TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
     EXPECT_EQ(deliveries(smtp), 1);
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
     EXPECT_EQ(window->ProgressBar->format(), "%p% 部分失败");
+}
+
+namespace {
+
+// A host that counts the mail notices it is sent.
+class CountingHost : public QObject, public win::MessageTarget
+{
+public:
+    qintptr windowMessage(quint32 msg, quintptr, qintptr) override
+    {
+        notices += msg == win::WM_MAILSENT || msg == win::WM_MAILRECEIVED;
+        return 0;
+    }
+    int notices = 0;
+    win::WindowRegistration registration{this, this};
+};
+
+} // namespace
+
+// The module stops while an outbox send runs: the mail the server took
+// leaves the outbox (it is not sent again), the rest stays, and the host,
+// which is ending, hears of nothing.
+TEST_F(TransferManagerTest, StoppingTheModuleDuringAnOutboxSendKeepsWhatWasSentOutOfTheOutbox)
+{
+    std::promise<void> firstTaken;
+    // Takes one message; a second connection is never answered.
+    ScriptedPeer smtp([&](ScriptedPeer::Connection &c) {
+        c.send("220 ready\r\n");
+        bool data = false;
+        for (QByteArray line = c.readLine(); !line.isEmpty(); line = c.readLine()) {
+            if (data) {
+                if (line == ".\r\n") {
+                    data = false;
+                    c.send("250 queued\r\n");
+                }
+            } else if (line.startsWith("DATA")) {
+                data = true;
+                c.send("354 go on\r\n");
+            } else if (line.startsWith("QUIT")) {
+                c.send("221 bye\r\n");
+                firstTaken.set_value();
+                return;
+            } else {
+                c.send("250 ok\r\n");
+            }
+        }
+    });
+    writeFile(ini(), "[acct]\r\nSmtpHost=127.0.0.1\r\nSmtpPort=" + QByteArray::number(smtp.port())
+                         + "\r\nSmtpAuth=0\r\nSmtpUser=sales@example.com\r\n");
+    const QString outbox = programFile("Mail/acct/发件箱");
+    for (const char *n : {"1", "2"})
+        writeFile(outbox + "/" + n + ".eml", QByteArray("From: sales@example.com\r\nTo: a@x.com\r\nSubject: m") + n
+                                                 + "\r\n\r\nbody\r\n");
+    MailModuleState &s = startModule();
+    CountingHost host;
+    s.HostWindow = host.registration.handle();
+    ASSERT_TRUE(s.Transfers->StartSend("acct", nullptr, "发送发件箱里的所有邮件", nullptr));
+
+    // No event is handled from here on: the run's reports are still queued
+    // when the module stops.
+    ASSERT_EQ(firstTaken.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    MailModuleState::Stop();
+
+    EXPECT_EQ(QDir(outbox).entryList({"*.eml"}, QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(programFile("Mail/acct/已发邮件")).entryList({"*.eml"}, QDir::Files).size(), 1);
+    EXPECT_EQ(host.notices, 0);
 }
 
 namespace {

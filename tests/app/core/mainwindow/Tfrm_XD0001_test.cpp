@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
@@ -22,6 +23,10 @@
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
 #include "app/support/WindowStandIns.h"
+#include "mail/engine/MailBoxApplier.h"
+#include "mail/engine/MailNotice.h"
+#include "mail/engine/TAllBoxList.h"
+#include "mail/engine/TPostMail.h"
 #include "platform/win/WindowMessages.h"
 
 using apptest::AppFixture;
@@ -179,9 +184,37 @@ TEST_F(MainWindowTest, ClosingAsksToQuitThenOffersABackupAndEndsTheMailLibrary)
     dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"))
         .expectMessage(Button::No, QStringLiteral("是否备份系统数据？"), QStringLiteral("备份确认"));
     EXPECT_TRUE(mainWindow->close());
+    EXPECT_TRUE(programEnded);
     EXPECT_EQ(g_destroyCalls, 0);
     mainWindow.reset();
     EXPECT_EQ(g_destroyCalls, 1);
+}
+
+// Once the operator has left, mail that moves files no contact record
+// under his name.
+TEST_F(MainWindowTest, MailNoticesAfterTheExitFileNothing)
+{
+    ASSERT_TRUE(startAndLogIn());
+    QTemporaryDir boxes;
+    mail::TAllBoxList boxList(boxes.path());
+    const auto mailSent = [&] {
+        mail::TPostMail post;
+        post.fromAddress = QStringLiteral("sales@example.com");
+        post.to = {QStringLiteral("buyer@example.com")};
+        post.subject = QStringLiteral("报价");
+        post.textBody = QStringLiteral("正文");
+        mail::MailBoxApplier(boxList, mainWindow->messageHandle()).hostNotice(mail::MailNotice::Sent(post, boxes.path()));
+    };
+    const QString count = QStringLiteral("select count(*) from BAS_LINKREC");
+    mailSent();
+    const int filed = queryAccountSet(count).toInt();
+    ASSERT_GT(filed, 0);
+
+    dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"))
+        .expectMessage(Button::No, QStringLiteral("是否备份系统数据？"));
+    ASSERT_TRUE(mainWindow->close());
+    mailSent();
+    EXPECT_EQ(queryAccountSet(count).toInt(), filed);
 }
 
 namespace {
@@ -235,6 +268,7 @@ TEST_F(MainWindowTest, ClosingWithoutAnAccountSetAsksNothing)
     mainWindow->runMenuEntry(QStringLiteral("cmd:CloseAccountSet"));
     EXPECT_TRUE(mainWindow->close());
     EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_TRUE(programEnded);
 }
 
 TEST_F(MainWindowTest, LogRowsOlderThanMaxLogCountDaysGoAtExitEvenWhenTheOperatorStays)
@@ -334,6 +368,23 @@ TEST_F(MainWindowTest, WindowCommandsWithoutChildWindowsDoNothing)
     for (const char *command : {"TileHorizontal", "TileVertical", "ArrangeIcons", "MinimizeAll", "CloseChild"})
         mainWindow->runMenuEntry(QStringLiteral("cmd:") + QLatin1String(command));
     EXPECT_TRUE(mainWindow->mdiArea()->subWindowList().isEmpty());
+}
+
+// Minimising a maximised child activates the next, which QMdiArea would
+// maximise in its place.
+TEST_F(MainWindowTest, MinimiseAllLeavesEveryMaximisedChildMinimised)
+{
+    ASSERT_TRUE(startAndLogIn());
+    standIns.replace(QStringLiteral("Tfrm_Plain"), [](QWidget *owner, int) -> QWidget * { return new QWidget(owner); });
+    for (const QString &caption : {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")})
+        mainWindow->OpenMDIChild(QStringLiteral("Tfrm_Plain"), mainWindow.get(), 0, caption)->parentWidget()->showMaximized();
+    const QList<QMdiSubWindow *> children = mainWindow->mdiArea()->subWindowList();
+    ASSERT_EQ(children.size(), 3);
+
+    mainWindow->runMenuEntry(QStringLiteral("cmd:MinimizeAll"));
+    QCoreApplication::processEvents();
+    for (QMdiSubWindow *child : children)
+        EXPECT_TRUE(child->isMinimized()) << child->windowTitle().toStdString();
 }
 
 TEST_F(MainWindowTest, TheClockShowsDateTimeAndWeekday)
