@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTreeWidget>
 
 #include <functional>
 
+#include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/TreeNodeModel.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
@@ -23,6 +25,7 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedSql.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
 #include "platform/ui/DateBox.h"
@@ -228,6 +231,36 @@ QList<db::Value> RecordValues(const db::DataSet &dataSet)
         if (dataSet.field(f).kind == db::Field::Kind::Data)
             values << dataSet.value(dataSet.field(f).name);
     return values;
+}
+
+void RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys)
+{
+    if (!dataSet.isActive() || keyFields.isEmpty() || keys.isEmpty())
+        return;
+    ReopenLookups(dataSet);
+    // The select as a derived table narrowed to one key: whatever it joins,
+    // computes or filters holds for the row read.
+    QStringList where;
+    for (const QString &key : keyFields) {
+        const QString name = dataSet.field(dataSet.fieldIndex(key)).name;
+        where << QStringLiteral("LISTROW.") + db::NamedSql::quoteIdentifier(name) + QStringLiteral(" = :OLD_") + name;
+    }
+    const QString ownRefresh = dataSet.refreshSql();
+    const auto restore = qScopeGuard([&] { dataSet.setRefreshSql(ownRefresh); });
+    dataSet.setRefreshSql(QStringLiteral("select * from (\n") + dataSet.selectSql() + QStringLiteral("\n) LISTROW where ")
+                          + where.join(QStringLiteral(" and ")));
+    const auto reread = [&] {
+        for (const QList<db::Value> &key : keys)
+            if (dataSet.locate(keyFields, key) && dataSet.updateStatus() == db::DataSet::UpdateStatus::Unmodified)
+                dataSet.refresh();
+    };
+    // A transaction of the data set's that is idle is started for the reading
+    // alone.
+    db::Transaction &tr = dataSet.transaction();
+    if (tr.isActive())
+        reread();
+    else
+        tr.run(reread);
 }
 
 std::optional<QByteArray> ChooseFileBytes(int mode)

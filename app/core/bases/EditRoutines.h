@@ -82,6 +82,13 @@ RecordResult CancelWithConfirm(db::DataSet &dataSet);
 // with changes: Save the caller saves, Dropped the changes were dropped,
 // NotDone nothing to ask (an edit that changed nothing is ended).
 RecordResult AskSaveRecord(db::DataSet &dataSet);
+// Reads the rows with these keys (values of keyFields, in order) again
+// through the data set's own select, as a refresh of the list would show
+// them: joined and computed columns and looked-up names fill in (the lookups'
+// lists are read again first), and a row the select no longer gives (gone,
+// or outside its condition) leaves the data set. A row with changes still
+// pending is left alone. The data set stands on the last row read.
+void RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys);
 // Lets the operator choose a file (mode 1: pictures) and saves its bytes
 // into the field. NotDone when nothing was chosen or saved.
 RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);

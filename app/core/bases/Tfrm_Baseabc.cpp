@@ -60,6 +60,8 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
     setAttribute(Qt::WA_DeleteOnClose);
     LogKeyField = text(descriptor.logKeyField);
     ModuleCode = text(descriptor.moduleCode);
+    if (descriptor.keyFields)
+        m_keyFields = text(descriptor.keyFields).split(u';', Qt::SkipEmptyParts);
     viewFDB = new db::DataSet(appContext().dataModule()->dbDemo(), this);
     viewFDB->setObjectName(QStringLiteral("viewFDB"));
     viewFDB->setCachedUpdates(true);
@@ -87,7 +89,14 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
         return true;
     });
     viewFDB->setAfterCancel([this](db::DataSet &) { logEdit(QStringLiteral("取消"), std::exchange(m_editKey, {})); });
-    viewFDB->setAfterPost([this](db::DataSet &) { logEdit(QStringLiteral("保存"), logKey()); });
+    viewFDB->setAfterPost([this](db::DataSet &ds) {
+        logEdit(QStringLiteral("保存"), logKey());
+        QList<db::Value> key;
+        for (const QString &field : std::as_const(m_keyFields))
+            key << ds.value(field);
+        if (!key.isEmpty())
+            m_savedKeys << key;
+    });
     viewFDB->setBeforeDelete([this](db::DataSet &) {
         logEdit(QStringLiteral("删除"), logKey());
         return true;
@@ -284,14 +293,21 @@ void Tfrm_Baseabc::act_addExecute()
 {
     openList();
     if (m_descriptor.dialogClass)
-        ShowAddDialog(text(m_descriptor.dialogClass), 1, {}, viewFDB);
+        editInDialog(text(m_descriptor.dialogClass), 1);
 }
 
 void Tfrm_Baseabc::act_EditExecute()
 {
     openList();
     if (m_descriptor.dialogClass && !viewFDB->isEmpty())
-        ShowAddDialog(text(m_descriptor.dialogClass), 2, {}, viewFDB);
+        editInDialog(text(m_descriptor.dialogClass), 2);
+}
+
+void Tfrm_Baseabc::editInDialog(const QString &dialogClass, int mode)
+{
+    m_savedKeys.clear();
+    ShowAddDialog(dialogClass, mode, {}, viewFDB);
+    RereadRows(*viewFDB, m_keyFields, std::exchange(m_savedKeys, {}));
 }
 
 void Tfrm_Baseabc::act_deleteExecute()

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <span>
@@ -48,9 +49,11 @@ class DataGrid;
 // Actions are connected with onCommand(), so that a database error or an
 // AppError of a handler is told at the one command boundary; handlers do not
 // catch them. "新增" and "编辑" (and a double click) open the descriptor's dialog with
-// ShowAddDialog in mode 1 or 2 on the list's data set; a list without a
-// dialog class, or with rules of its own, overrides act_addExecute() /
-// act_EditExecute().
+// ShowAddDialog in mode 1 or 2 on the list's data set; the rows the dialog
+// saved are then read again through the list's select, so they show as a
+// refreshed list shows them (names filled in; a row the list's condition no
+// longer takes leaves it). A list without a dialog class, or with rules of
+// its own, overrides act_addExecute() / act_EditExecute().
 class Tfrm_Baseabc : public QWidget
 {
     Q_OBJECT
@@ -145,6 +148,9 @@ protected:
     // stays closed and unsorted until the window opens it.
     void setUpGrid(bool open = true);
     void loadTemplates();
+    // The dialog class in the mode on the list's data set; the rows it saved
+    // are read again as the list reads them.
+    void editInDialog(const QString &dialogClass, int mode);
 
 private:
     void buildActions();
@@ -159,4 +165,6 @@ private:
     db::DataSetModel *m_model;
     bool m_closed = false;
     QString m_editKey; // the key of the record being edited, for "取消"
+    QStringList m_keyFields;              // the descriptor's key fields
+    QList<QList<db::Value>> m_savedKeys; // the rows posted since a dialog opened
 };

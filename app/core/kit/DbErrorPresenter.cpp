@@ -61,6 +61,15 @@ QString fieldText(const db::DbError &error)
     return QStringLiteral("“") + label.trimmed() + QStringLiteral("”");
 }
 
+// The refusal of the database's in-use check: a delete of a basic-file row
+// that a bill or another column still names, told as an insert into
+// SYS_ROWINUSE that its constraint FK_ROW_IN_USE always refuses.
+bool isInUseCheck(const db::DbError &error)
+{
+    const QString &engine = error.engineMessage().isEmpty() ? error.message() : error.engineMessage();
+    return engine.contains(QLatin1String("\"FK_ROW_IN_USE\""), Qt::CaseInsensitive);
+}
+
 const DbErrorAction *innermostAction = nullptr;
 
 } // namespace
@@ -120,8 +129,10 @@ std::optional<QString> DbErrorPresenter::text(const db::DbError &error)
     case -530:
         if (!error.hasEngineCode(db::DbError::ForeignKey))
             return std::nullopt;
-        // A save naming a row that is gone meanwhile is not a delete.
-        if (error.hasEngineCode(db::DbError::ForeignKeyTargetMissing))
+        // A save naming a row that is gone meanwhile is not a delete. The
+        // in-use check of the basic files refuses a delete with a missing
+        // target of its own making, which is a row in use all the same.
+        if (error.hasEngineCode(db::DbError::ForeignKeyTargetMissing) && !isInUseCheck(error))
             return refused + QStringLiteral("所选的资料已经不存在（可能已被另一个工作站删除），请重新选择！");
         return QStringLiteral("该记录已经被使用不能删除!");
     case -104:

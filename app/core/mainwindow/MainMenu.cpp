@@ -114,7 +114,11 @@ bool MainMenu::isAllowed(const QString &key) const
     for (const QAction *menu = m_parents.value(a); menu; menu = m_parents.value(menu))
         if (!menu->isVisible())
             return false;
-    if (m_rows.value(const_cast<QAction *>(a))->hidden)
+    const MenuRow *row = m_rows.value(const_cast<QAction *>(a));
+    // An entry with nothing behind it (no window, no command) does nothing.
+    if (!row->target && !a->menu())
+        return false;
+    if (row->hidden)
         return m_hiddenAllowed.value(a, true);
     return a->isVisible() && a->isEnabled();
 }

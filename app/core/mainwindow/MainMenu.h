@@ -36,7 +36,8 @@ public:
     // Whether the entry may run in the present state: its menus show and it
     // is enabled. An entry hidden in the design (which other places run,
     // such as the start page) counts as enabled when canRun allowed it,
-    // though Qt reports every hidden action as disabled.
+    // though Qt reports every hidden action as disabled. An entry without a
+    // target never may.
     [[nodiscard]] bool isAllowed(const QString &key) const;
 
 Q_SIGNALS:

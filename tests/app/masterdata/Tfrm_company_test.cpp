@@ -1,11 +1,16 @@
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "TraderFixture.h"
+#include "app/masterdata/Tfrm_Areaaddtion.h"
 #include "app/masterdata/Tfrm_company.h"
+#include "app/masterdata/Tfrm_companyaddtion.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Decimal.h"
+#include "platform/ui/LookupComboBox.h"
 #include "support/ModalDriver.h"
 
 using Button = ui::DialogService::Button;
@@ -184,4 +189,80 @@ TEST_F(TraderListTest, AnAreaAddedMeanwhileShowsAfterARefresh)
     list.act_refExecute();
     ASSERT_TRUE(list.viewFDB->locate(QStringLiteral("TRADERID"), 910));
     EXPECT_EQ(list.viewFDB->value(u"AREANAME").toString(), QStringLiteral("新区"));
+}
+
+// A trader saved from the dialog shows in the list as the list reads it: a
+// new one with its area's name (also an area added from the dialog), and a
+// trader that is no longer of the list's kind leaves it (customers only: a
+// supplier is not listed).
+TEST_F(TraderListTest, ASavedTraderShowsAsTheListReadsIt)
+{
+    Tfrm_company list(nullptr, 1);
+    const auto tick = [](Tfrm_companyaddtion *d, const char16_t *field, bool on) {
+        auto *box = d->editor<QCheckBox>(field);
+        if (box->isChecked() != on)
+            box->click();
+    };
+    const auto addArea = [&](Tfrm_companyaddtion *d) {
+        onModal<Tfrm_Areaaddtion>([&](Tfrm_Areaaddtion *area) {
+            admintest::type(area->editor<QLineEdit>(u"NAME"), QStringLiteral("华北"));
+            admintest::type(area->editor<QLineEdit>(u"CODE"), QStringLiteral("02"));
+            area->saveCloseClick();
+        });
+        Q_EMIT d->editor<ui::LookupComboBox>(u"AREAID")->addRequested();
+    };
+    const struct
+    {
+        const char *code;
+        bool client, vendor;
+        bool newArea; // else 上海
+        bool listed;
+    } added[] = {{"N1", true, false, false, true},
+                 {"N2", false, true, false, false},
+                 {"N3", true, true, true, true}};
+    for (const auto &c : added) {
+        SCOPED_TRACE(c.code);
+        onModal<Tfrm_companyaddtion>([&](Tfrm_companyaddtion *d) {
+            admintest::type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("新单位"));
+            admintest::type(d->editor<QLineEdit>(u"CODE"), QString::fromUtf8(c.code));
+            tick(d, u"ISCLIENT", c.client);
+            tick(d, u"ISVENDOR", c.vendor);
+            if (c.newArea)
+                addArea(d);
+            else
+                Q_EMIT d->editor<ui::LookupComboBox>(u"AREAID")->keyChosen(QVariant(901));
+            d->btnSaveClose->click();
+        });
+        list.act_addExecute();
+        EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from BAS_COMPANY where CODE=?"),
+                                  {QString::fromUtf8(c.code)}).toInt(), 1);
+        EXPECT_EQ(list.viewFDB->locate(QStringLiteral("CODE"), QString::fromUtf8(c.code)), c.listed);
+        if (c.listed)
+            EXPECT_EQ(list.viewFDB->value(u"AREANAME").toString(), c.newArea ? QStringLiteral("华北") : QStringLiteral("上海"));
+    }
+    EXPECT_EQ(codes(list), (QStringList{"C1", "C2", "C3", "N1", "N3"}));
+
+    // A customer made a supplier only leaves the customers.
+    ASSERT_TRUE(list.viewFDB->locate(QStringLiteral("CODE"), QStringLiteral("C2")));
+    onModal<Tfrm_companyaddtion>([&](Tfrm_companyaddtion *d) {
+        tick(d, u"ISVENDOR", true);
+        tick(d, u"ISCLIENT", false);
+        d->btnSaveClose->click();
+    });
+    list.act_EditExecute();
+    EXPECT_EQ(codes(list), (QStringList{"C1", "C3", "N1", "N3"}));
+
+    // The list of an area, with its bound values and its order: a trader
+    // moved to another area leaves it.
+    list.fillAreaTree();
+    clickArea(list, QStringLiteral("01|华东"));
+    ASSERT_EQ(codes(list), (QStringList{"C1", "N1"}));
+    ASSERT_TRUE(list.viewFDB->locate(QStringLiteral("CODE"), QStringLiteral("N1")));
+    onModal<Tfrm_companyaddtion>([&](Tfrm_companyaddtion *d) {
+        Q_EMIT d->editor<ui::LookupComboBox>(u"AREAID")->keyChosen(QVariant(902));
+        d->btnSaveClose->click();
+    });
+    list.act_EditExecute();
+    EXPECT_EQ(codes(list), (QStringList{"C1"}));
+    dialogs.verifyAllConsumed();
 }

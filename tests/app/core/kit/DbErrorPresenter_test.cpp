@@ -1,7 +1,11 @@
 #include <optional>
 
+#include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/DbErrorLabels.h"
 #include "app/core/kit/DbErrorPresenter.h"
+#include "app/support/AppFixture.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "support/DialogsFixture.h"
 
@@ -143,4 +147,103 @@ TEST_F(DbErrorPresenterTest, ADuplicateKeyIsNamedByTheLabelsOfTheSavingWindow)
         EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("仓库代号“01”已经存在，不能重复！"));
     }
     EXPECT_EQ(DbErrorPresenter::text(duplicate), QStringLiteral("代码“01”已经存在，不能重复！"));
+}
+
+// The account set's own refusals, as the operator reads them: a basic-file
+// row that bills or other rows still name, and a save naming what another
+// workstation deleted meanwhile.
+class DbRefusalTest : public apptest::AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        const char *const rows[] = {
+            "insert into BAS_UNIT (UNITID, NAME) values (801, '个')",
+            "insert into BAS_DATALIB (ID, KIND, CODE, NAME) values (801, 100, 'K1', '快递')",
+            "insert into BAS_DATALIB (ID, KIND, CODE, NAME) values (802, 106, 'K2', '移动平均')",
+            "insert into BAS_AREAINF (AREAID, CODE, NAME) values (801, 'A1', '华东')",
+            "insert into BAS_AREAINF (AREAID, CODE, NAME) values (802, 'A2', '华南')",
+            "insert into BAS_COMPANY (TRADERID, CODE, NAME, ISVENDOR, AREAID, SHIPTYPE) values (801, 'V1', '厂商', 1, 801, 801)",
+            "insert into BAS_DEPOT (STOREID, CODE, NAME) values (801, 'W1', '一号仓')",
+            "insert into BAS_DEPT (DEPARTMENTID, CODE, NAME) values (801, 'D1', '采购部')",
+            "insert into BAS_EMP (EMPID, CODE, NAME) values (801, 'E1', '张三')",
+            "insert into CAS_ACCOUNT (ACCOUNTID, NAME) values (801, '基本户')",
+            "insert into BAS_PAYMODE (PAYMETHODID, CODE, NAME) values (801, 'P1', '转账')",
+            "insert into BAS_IOTYPE (IOTYPEID, CODE, NAME) values (801, 'T1', '赠品入库')",
+            "insert into BAS_WAREINF (GOODSID, CODE, NAME, UNITID, COSTTYPE) values (801, 'G1', '螺丝', 801, 802)",
+            // Goods received from the maker into the warehouse, approved: the
+            // posting names the goods and the warehouse in the stock rows.
+            "insert into PUR_BUY (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, SHOPID, OPID, TRADERID, STOREID,"
+            " DEPARTMENTID, EMPID, PAYMETHODID, ACCOUNTID, AMOUNT) values (801, 'JH801', '2026-12-01', 1, 0, 1, 1, 801,"
+            " 801, 801, 801, 801, 801, 50)",
+            "insert into PUR_BUYDETAIL (BILLID, ITEMNO, GOODSID, QUANTITY, PRICE, AMOUNT) values (801, 1, 801, 10, 5, 50)",
+            "update PUR_BUY set BILLSTATE = 1, CHECKORID = 1 where BILLID = 801",
+            "insert into DEPOT_OTHERIN (BILLID, BILLCODE, BILLDATE, BILLKIND, BILLSTATE, SHOPID, OPID, IOTYPEID)"
+            " values (802, 'QR802', '2026-12-01', 1, 0, 1, 1, 801)",
+        };
+        for (const char *sql : rows)
+            execAccountSet(QString::fromUtf8(sql));
+        dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+    }
+
+    // The row of the table with that condition, as a list's data set that
+    // writes it back through its key.
+    std::unique_ptr<db::DataSet> rowOf(const QString &table, const QString &keys, const QString &condition)
+    {
+        auto ds = std::make_unique<db::DataSet>(dataModule->dbDemo());
+        ds->setSelectSql(QStringLiteral("select * from %1 where %2").arg(table, condition));
+        ds->setCachedUpdates(true);
+        dataModule->PrepareUpdateSQL(keys, table, *ds);
+        return ds;
+    }
+};
+
+TEST_F(DbRefusalTest, DeletingABasicFileRowInUseSaysItIsInUse)
+{
+    const struct
+    {
+        const char *kind, *table, *keys, *condition;
+    } cases[] = {
+        {"trader named by the goods received", "BAS_COMPANY", "TRADERID", "TRADERID = 801"},
+        {"warehouse of the goods received and their stock", "BAS_DEPOT", "STOREID", "STOREID = 801"},
+        {"department", "BAS_DEPT", "DEPARTMENTID", "DEPARTMENTID = 801"},
+        {"employee", "BAS_EMP", "EMPID", "EMPID = 801"},
+        {"payment mode", "BAS_PAYMODE", "PAYMETHODID", "PAYMETHODID = 801"},
+        {"account", "CAS_ACCOUNT", "ACCOUNTID", "ACCOUNTID = 801"},
+        {"in/out type of an other receipt", "BAS_IOTYPE", "IOTYPEID", "IOTYPEID = 801"},
+        {"goods posted in stock", "BAS_WAREINF", "GOODSID", "GOODSID = 801"},
+        {"shipping way of a trader", "BAS_DATALIB", "ID;KIND", "ID = 801 and KIND = 100"},
+        {"costing method of a goods", "BAS_DATALIB", "ID;KIND", "ID = 802 and KIND = 106"},
+        {"unit of a goods (a declared key)", "BAS_UNIT", "UNITID", "UNITID = 801"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        dialogs.reset();
+        const QString table = QLatin1String(c.table), condition = QLatin1String(c.condition);
+        auto ds = rowOf(table, QLatin1String(c.keys), condition);
+        ASSERT_EQ(ds->rowCount(), 1);
+        dialogs.expectMessage(ui::DialogService::Yes, QStringLiteral("您确认要删除此条记录？"))
+            .expectMessage(ui::DialogService::Ok, QStringLiteral("该记录已经被使用不能删除!"), QStringLiteral("操作提示"));
+        EXPECT_EQ(DeleteWithConfirm(*ds), RecordResult::NotDone);
+        dialogs.verifyAllConsumed();
+        EXPECT_EQ(ds->rowCount(), 1);
+        EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from %1 where %2").arg(table, condition)).toInt(), 1);
+    }
+}
+
+// The area the save names was deleted by another workstation after it was
+// chosen: the save is refused as naming what is gone.
+TEST_F(DbRefusalTest, ASaveNamingARowDeletedMeanwhileSaysItIsGone)
+{
+    auto trader = rowOf(QStringLiteral("BAS_COMPANY"), QStringLiteral("TRADERID"), QStringLiteral("TRADERID = 801"));
+    trader->edit();
+    trader->setValue(u"AREAID", 802);
+    execAccountSet(QStringLiteral("delete from BAS_AREAINF where AREAID = 802"));
+    dialogs.expectMessage(ui::DialogService::Ok,
+                          QStringLiteral("所选的资料已经不存在（可能已被另一个工作站删除），请重新选择！"),
+                          QStringLiteral("操作提示"));
+    EXPECT_EQ(dataModule->PostAndCommit(*trader), RecordResult::NotDone);
+    dialogs.verifyAllConsumed();
+    EXPECT_EQ(queryAccountSet(QStringLiteral("select AREAID from BAS_COMPANY where TRADERID = 801")).toInt(), 801);
 }

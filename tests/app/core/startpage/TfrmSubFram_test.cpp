@@ -309,3 +309,23 @@ TEST_F(StartPageTest, TheLinkOfAHiddenEntryOpensItsWindowWhileTheMenuAllowsIt)
     mainWindow->ApplyMenuState(MenuState::InUse);
     EXPECT_FALSE(link->isEnabled());
 }
+
+// The purchase-order reports by maker are hidden entries with no window
+// behind them: their links stay greyed while the reports show.
+TEST_F(StartPageTest, TheLinkOfAHiddenEntryWithoutAWindowIsGreyed)
+{
+    TfrmSubFram page(nullptr, 0);
+    page.show();
+    for (MenuState state : {MenuState::Design, MenuState::InUse}) {
+        mainWindow->ApplyMenuState(state);
+        for (const char16_t *caption : {u"采购订单汇总表--按厂商", u"采购订单明细表--按厂商"}) {
+            SCOPED_TRACE(text(caption).toStdString());
+            auto *link = find<QToolButton>(page, QStringLiteral("link:") + text(caption));
+            ASSERT_NE(link, nullptr);
+            EXPECT_FALSE(link->isEnabled());
+            EXPECT_FALSE(mainWindow->mainMenu()->isAllowed(text(caption)));
+        }
+        // Its neighbours with a window stay usable.
+        EXPECT_TRUE(find<QToolButton>(page, QStringLiteral("link:采购订单到期预警"))->isEnabled());
+    }
+}
