@@ -9,9 +9,11 @@
 #       account set that the database tests copy
 #   build-databases.sh list <work dir> <zdset template.fdb>
 #       list/*.sql and ready/zdset.sql -> the account-set list database
-#   build-databases.sh install <program dir> <sample.fbk> <zdset template.fdb>
-#       lays Data/tarvo.Fdb (restored from the template, then ready/account.sql)
-#       and Data/zdset.fdb (a copy of the list template) into the program folder.
+#   build-databases.sh install <program dir> <sample.fbk> <zdset template.fdb> <ready dir>
+#       makes tarvo.Fdb (restored from the template, then ready/account.sql)
+#       and zdset.fdb (a copy of the list template) in <ready dir>, always as
+#       the sources now make them (the tests start from these), and lays
+#       copies of them into Data/ of the program folder.
 #
 # Install never destroys work: beside each file it keeps a stamp with the
 # sources it was made from and the file's checksum as made. A file is
@@ -125,19 +127,30 @@ make_list() {
   cp -f "$ZDSET" "$1"
 }
 
+copy_ready_account_set() { cp -f "$READY/tarvo.Fdb" "$1"; }
+copy_ready_list() { cp -f "$READY/zdset.fdb" "$1"; }
+
+# The ready copies are never opened, so they are remade whenever their
+# sources change; the program folder's files may hold the user's work and
+# are remade only while still as made.
 install_data() {
   local program_dir="$1"
   FBK="$2"
   ZDSET="$3"
-  mkdir -p "$program_dir/Data"
-  install_file "$program_dir/Data/tarvo.Fdb" \
-    "$(cat "$FBK" "$HERE/ready/account.sql" | sha256sum | cut -d' ' -f1)" make_account_set
-  install_file "$program_dir/Data/zdset.fdb" "$(checksum "$ZDSET")" make_list
+  READY="$4"
+  mkdir -p "$program_dir/Data" "$READY"
+  local account_id list_id
+  account_id="$(cat "$FBK" "$HERE/ready/account.sql" | sha256sum | cut -d' ' -f1)"
+  list_id="$(checksum "$ZDSET")"
+  install_file "$READY/tarvo.Fdb" "$account_id" make_account_set
+  install_file "$READY/zdset.fdb" "$list_id" make_list
+  install_file "$program_dir/Data/tarvo.Fdb" "$account_id" copy_ready_account_set
+  install_file "$program_dir/Data/zdset.fdb" "$list_id" copy_ready_list
 }
 
 case "${1:-}" in
   template) build_template "$2" "$3" "$4" ;;
   list)     build_list "$2" "$3" ;;
-  install)  install_data "$2" "$3" "$4" ;;
+  install)  install_data "$2" "$3" "$4" "$5" ;;
   *) die "usage: $0 template|list|install ..." ;;
 esac

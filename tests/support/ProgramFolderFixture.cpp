@@ -52,10 +52,12 @@ void ProgramFolderFixture::SetUp()
     const QString built = QStringLiteral(TARVO_PROGRAM_DIR);
     if (QFileInfo::exists(built + QStringLiteral("/sample/sample.fbk")))
         copyFile(built + QStringLiteral("/sample/sample.fbk"), programFile(QStringLiteral("sample/sample.fbk")));
-    const QDir data(built + QStringLiteral("/Data"));
-    for (const QFileInfo &file : data.entryInfoList(QDir::Files | QDir::Hidden))
-        if (file.fileName() != QLatin1String(".keep"))
-            copyFile(file.filePath(), programFile(QStringLiteral("Data/") + file.fileName()));
+    // The databases as the build makes them, never the build folder's Data/,
+    // which holds whatever a user did there with "make run".
+    const QDir data(built + QStringLiteral("/database/ready"));
+    for (const QString &name : {QStringLiteral("tarvo.Fdb"), QStringLiteral("zdset.fdb")})
+        if (data.exists(name))
+            copyFile(data.filePath(name), programFile(QStringLiteral("Data/") + name));
 
     m_previousPath = win::ProgramFolder::path();
     win::ProgramFolder::setPath(m_folder.path());

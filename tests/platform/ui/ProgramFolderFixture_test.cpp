@@ -50,9 +50,11 @@ TEST(ProgramFolderFixture, MakesAFreshProgramFolderAndPutsEverythingBackAfterwar
             EXPECT_NE(name, QStringLiteral(".keep"));
         }
         // The template and list database of the build come along when the build made them.
-        for (const char *built : {"sample/sample.fbk", "Data/zdset.fdb"})
+        for (const auto &[built, laid] : {std::pair{"sample/sample.fbk", "sample/sample.fbk"},
+                                          std::pair{"database/ready/zdset.fdb", "Data/zdset.fdb"},
+                                          std::pair{"database/ready/tarvo.Fdb", "Data/tarvo.Fdb"}})
             if (QFileInfo::exists(QStringLiteral(TARVO_PROGRAM_DIR "/") + QLatin1String(built))) {
-                EXPECT_TRUE(QFileInfo::exists(probe.programFile(QLatin1String(built)))) << built;
+                EXPECT_TRUE(QFileInfo::exists(probe.programFile(QLatin1String(laid)))) << built;
             }
 
         probe.TearDown();
