@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -51,6 +52,28 @@ namespace {
 
 // Names of the kinds of edit that an undo or redo takes back.
 const char16_t *const UndoNames[] = {u"", u"键入", u"删除", u"移动", u"剪切", u"粘贴"};
+
+// What a paste or drop can insert, each format read from the source once:
+// the clipboard's data comes from another program, which may stop answering
+// or answer differently from one question to the next, so the source's
+// formats are asked for once and nothing is read from it twice. The copy
+// holds HTML (when the control takes rich text and the HTML gives any
+// content) and the plain text, when not empty; nothing else is inserted.
+std::unique_ptr<QMimeData> readableCopy(const QMimeData &source, bool richText)
+{
+    auto copy = std::make_unique<QMimeData>();
+    const QStringList formats = source.formats();
+    if (formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))) {
+        if (const QString text = source.text(); !text.isEmpty())
+            copy->setText(text);
+    }
+    if (richText && formats.contains(QLatin1String("text/html"))) {
+        const QString html = source.html();
+        if (!html.isEmpty() && !QTextDocumentFragment::fromHtml(html).isEmpty())
+            copy->setHtml(html);
+    }
+    return copy;
+}
 
 } // namespace
 
@@ -440,8 +463,9 @@ void TRichEdit2::keyPressEvent(QKeyEvent *event)
     if (event->matches(QKeySequence::Cut)) {
         kind = EditKind::Cut;
     } else if (event->matches(QKeySequence::Paste)) {
+        // The paste reads the clipboard once, in insertFromMimeData, which
+        // also keeps the length limit.
         kind = EditKind::Paste;
-        inserted = int(QApplication::clipboard()->text().size());
     } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete
                || event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord)) {
         kind = EditKind::Delete;
@@ -472,16 +496,23 @@ void TRichEdit2::keyPressEvent(QKeyEvent *event)
 
 void TRichEdit2::insertFromMimeData(const QMimeData *source)
 {
+    if (!source)
+        return;
+    const std::unique_ptr<QMimeData> readable = readableCopy(*source, acceptRichText());
+    // Nothing readable: nothing is inserted and the selection stays.
+    if (readable->formats().isEmpty())
+        return;
     const QTextCursor cursor = textCursor();
     if (!allowEdit(cursor.selectionStart(), cursor.selectionEnd()))
         return;
-    if (m_maxLength > 0 && source->hasText()
-        && document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) + source->text().size()
+    if (m_maxLength > 0
+        && document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart())
+                + readable->text().size()
                > m_maxLength)
         return;
     if (m_pendingKind == EditKind::Other)
         m_pendingKind = EditKind::Paste;
-    QTextEdit::insertFromMimeData(source);
+    QTextEdit::insertFromMimeData(readable.get());
     syncUndoKinds();
     if (m_pendingKind == EditKind::Paste)
         m_pendingKind = EditKind::Other;

@@ -70,22 +70,25 @@ void TransferWindow::markStepFailed(QProgressBar *bar)
 void TransferWindow::markRunFailed(QProgressBar *bar)
 {
     ui::showFailedSteps(bar, QStringLiteral("失败"));
+    showStatus(m_stepError.isEmpty() ? QStringLiteral("失败") : m_stepError);
 }
 
 void TransferWindow::showServer(const QString &host, const QString &user)
 {
     LabelUser->setText(QStringLiteral("邮件服务器：") + host + QStringLiteral("，用户：") + user);
-    LabelStep->setText(QStringLiteral("正在连接服务器..."));
+    showStatus(QStringLiteral("正在连接服务器..."));
 }
 
 void TransferWindow::showStatus(const QString &text)
 {
     LabelStep->setText(text);
+    m_stepError.clear();
 }
 
 void TransferWindow::addErrorLine(const QString &line)
 {
     MemoErr->appendPlainText(line);
+    m_stepError = line;
 }
 
 void TransferWindow::closeEvent(QCloseEvent *event)

@@ -36,9 +36,11 @@ protected:
     void layOut(std::initializer_list<QWidget *> rows);
     static void setBar(QProgressBar *bar, qint64 value, qint64 maximum);
     // The bar shows that a step failed while the run went on ("部分失败"),
-    // or that the run failed ("失败"); either stays where it stopped.
+    // or that the run failed ("失败"); either stays where it stopped. A
+    // failed run's step tells the failure: the error its last step reported,
+    // else "失败".
     void markStepFailed(QProgressBar *bar);
-    static void markRunFailed(QProgressBar *bar);
+    void markRunFailed(QProgressBar *bar);
     void showServer(const QString &host, const QString &user);
 
     // Cancels the run (any thread may see it at its next step).
@@ -50,4 +52,8 @@ protected:
     bool m_stopRequested = false;
     bool m_stepFailed = false;
     int m_result = 0;
+
+private:
+    // The last error line since the step label last changed.
+    QString m_stepError;
 };

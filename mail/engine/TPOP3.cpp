@@ -22,6 +22,8 @@ namespace {
 
 using Bar = MailTransferSink::Bar;
 
+constexpr qsizetype kRoom = 256 * 1024; // bytes one read of a message may bring
+
 bool startsWithOk(QByteArrayView bytes)
 {
     return bytes.size() >= 3 && bytes[0] == '+' && (bytes[1] == 'O' || bytes[1] == 'o')
@@ -36,6 +38,25 @@ bool mayBecomeOk(QByteArrayView bytes)
         if (QChar::fromLatin1(bytes[i]).toUpper() != QLatin1Char(kOk[i]))
             return false;
     return true;
+}
+
+// One byte of a multi-line reply looked at for its "." line: state 0 is
+// within a line, 1 at a line's start, 2 after a "." there, 3 after ".\r".
+// True when the byte ends the "." line (a line end after "." or ".\r").
+bool advanceToDotLine(int &state, char c)
+{
+    if (c == '\n') {
+        if (state >= 2)
+            return true;
+        state = 1;
+    } else if (state == 1 && c == '.') {
+        state = 2;
+    } else if (state == 2 && c == '\r') {
+        state = 3;
+    } else {
+        state = 0;
+    }
+    return false;
 }
 
 bool isDotPending(const char *buffer, int pending)
@@ -454,10 +475,10 @@ void TPOP3::nameMessage(qsizetype kept, qint64 size)
 // socket: the status line is checked and left out, byte-stuffing is undone
 // in place as lines arrive, and the reply ends before its "." line. With a
 // size (the message's, from LIST) each read moves both progress bars and the
-// status names the message.
-bool TPOP3::readMultiline(qint64 size, qint64 limit)
+// status names the message, and a message found longer than limit is read
+// to its end and dropped; a reply without a size that passes limit fails.
+TPOP3::Reply TPOP3::readMultiline(qint64 size, qint64 limit)
 {
-    constexpr qsizetype kRoom = 256 * 1024;      // bytes one read may bring
     constexpr qint64 kMostPresized = 64 << 20;   // a server's LIST size is not trusted further
     const qsizetype wanted = qsizetype(std::clamp<qint64>(std::min(size, limit), 0, kMostPresized)) + kRoom;
     if (m_reply.size() < wanted)
@@ -468,6 +489,12 @@ bool TPOP3::readMultiline(qint64 size, qint64 limit)
     bool statusRead = false;
     bool lineStart = true;
     qint64 done = 0;
+    const auto tooLong = [&] {
+        m_reply.clear();
+        m_reply.squeeze();
+        fail(QStringLiteral("服务器的应答过长(超出 ") + SizeInKilobytes(limit) + QStringLiteral(")，已断开连接"));
+        return Reply::Failed;
+    };
     for (;;) {
         if (m_reply.size() - received < kRoom / 4)
             m_reply.resize(qsizetype(std::min<qint64>(qint64(m_reply.size()) * 2, limit + kRoom)));
@@ -477,27 +504,19 @@ bool TPOP3::readMultiline(qint64 size, qint64 limit)
         const qsizetype room = statusRead ? m_reply.size() - received : std::min<qsizetype>(kBufferSize, m_reply.size() - received);
         const qint64 n = receiveSome(buffer + received, room, received > 0);
         if (n <= 0 || isCancelled())
-            return false;
+            return Reply::Failed;
         received += n;
-        if (received > limit) {
-            m_reply.clear();
-            m_reply.squeeze();
-            const QString text = size > 1
-                ? QString(QStringLiteral("邮件过大(服务器报告 ") + SizeInKilobytes(size) + QStringLiteral(")，已超出 ")
-                          + SizeInKilobytes(limit) + QStringLiteral("，已停止收取并断开连接"))
-                : QString(QStringLiteral("服务器的应答过长(超出 ") + SizeInKilobytes(limit) + QStringLiteral(")，已断开连接"));
-            fail(text);
-            return false;
-        }
         qsizetype at = kept;
         if (!statusRead) {
+            if (received > limit)
+                return tooLong();
             const void *nl = std::memchr(buffer, '\n', size_t(received));
             const QByteArrayView sofar(buffer, nl ? static_cast<const char *>(nl) - buffer : received);
             if (!nl && sofar.size() < 3 && mayBecomeOk(sofar))
                 continue;
             if (!startsWithOk(sofar)) {
                 error(QStringLiteral("错误: ") + win::Gbk::toUnicode(sofar.trimmed()));
-                return false;
+                return Reply::Failed;
             }
             if (!nl)
                 continue;
@@ -513,13 +532,14 @@ bool TPOP3::readMultiline(qint64 size, qint64 limit)
         }
         // Lines from at to received are moved down to kept (nothing moves
         // until a stuffed dot or the status line has been left out).
+        bool ended = false;
         while (at < received) {
             if (lineStart && buffer[at] == '.') {
                 if (received - at < 2 || (buffer[at + 1] == '\r' && received - at < 3))
                     break; // whether this is the end shows with the next bytes
                 if (buffer[at + 1] == '\n' || (buffer[at + 1] == '\r' && buffer[at + 2] == '\n')) {
-                    m_reply.truncate(kept);
-                    return true;
+                    ended = true;
+                    break;
                 }
                 ++at; // a stuffed dot
             }
@@ -531,6 +551,22 @@ bool TPOP3::readMultiline(qint64 size, qint64 limit)
             at = stop;
             lineStart = nl != nullptr;
         }
+        if (kept > limit) {
+            if (size <= 0)
+                return tooLong();
+            // The bytes not looked at yet begin the rest that is dropped.
+            int state = lineStart ? 1 : 0;
+            for (qsizetype i = at; i < received && !ended; ++i)
+                ended = advanceToDotLine(state, buffer[i]);
+            const bool drained = ended || drainReply(state, size, limit);
+            m_reply.clear();
+            m_reply.squeeze();
+            return drained ? Reply::PastLimit : Reply::Failed;
+        }
+        if (ended) {
+            m_reply.truncate(kept);
+            return Reply::Read;
+        }
         if (at < received)
             std::memmove(buffer + kept, buffer + at, size_t(received - at));
         received = kept + (received - at);
@@ -539,16 +575,48 @@ bool TPOP3::readMultiline(qint64 size, qint64 limit)
     }
 }
 
+// Reads the rest of a message that has passed limit up to the reply's "."
+// line and drops it, so that the next command's reply is not taken from it;
+// state is where the bytes before it left off (see advanceToDotLine). A
+// message still running at twice the limit is taken as one without end: the
+// run stops there and the connection is closed.
+bool TPOP3::drainReply(int state, qint64 size, qint64 limit)
+{
+    if (m_reply.size() < kRoom)
+        m_reply.resize(kRoom);
+    char *const buffer = m_reply.data();
+    for (qint64 drained = 0;;) {
+        const qint64 n = receiveSome(buffer, kRoom, true);
+        if (n <= 0 || isCancelled())
+            return false;
+        for (qint64 i = 0; i < n; ++i)
+            if (advanceToDotLine(state, buffer[i]))
+                return true;
+        drained += n;
+        if (drained > limit) {
+            fail(QStringLiteral("邮件过大(服务器报告 ") + SizeInKilobytes(size) + QStringLiteral(")，已超出 ")
+                 + SizeInKilobytes(limit) + QStringLiteral("，已停止收取并断开连接"));
+            return false;
+        }
+    }
+}
+
 TPOP3::Fetched TPOP3::receiveMessage(const Entry &entry, QList<int> &deleteList)
 {
     if (!sendCommand("RETR " + QByteArray::number(entry.number) + "\r\n"))
         return Fetched::Failed;
     m_sink.progress(Bar::Message, 0, entry.size);
-    // Bytes on the wire: the message, its stuffed dots and the status line; a
-    // server's size may count bare line ends.
-    const qint64 most = m_snapshot.maxMessageBytes;
-    const qint64 limit = entry.size > 0 ? std::min(most, 2 * entry.size + kSizeSlack) : most;
-    if (!readMultiline(std::max<qint64>(entry.size, 1), limit) || m_reply.isEmpty())
+    // The message is read whatever size LIST gave: a server's size may be
+    // wrong; the program's own limit holds.
+    switch (readMultiline(std::max<qint64>(entry.size, 1), m_snapshot.maxMessageBytes)) {
+    case Reply::Failed:
+        return Fetched::Failed;
+    case Reply::PastLimit:
+        return leaveOnServer(entry, true);
+    case Reply::Read:
+        break;
+    }
+    if (m_reply.isEmpty())
         return Fetched::Failed;
 
     // The message shares the reply buffer; it is gone before the next read
@@ -669,7 +737,7 @@ bool TPOP3::isTooLarge(const Entry &entry) const
     return entry.size > m_snapshot.maxMessageBytes;
 }
 
-TPOP3::Fetched TPOP3::leaveOnServer(const Entry &entry)
+TPOP3::Fetched TPOP3::leaveOnServer(const Entry &entry, bool understated)
 {
     // The message is named by its sender and subject where the server tells
     // them, else by its number and id.
@@ -679,7 +747,10 @@ TPOP3::Fetched TPOP3::leaveOnServer(const Entry &entry)
         name = header.from + u' ' + header.subject;
     else if (!m_socket.isConnected())
         return Fetched::Failed;
-    const QString text = QStringLiteral("邮件过大(") + SizeInKilobytes(entry.size) + QStringLiteral("，超出 ")
+    const QString size = understated
+        ? QString(QStringLiteral("服务器报告 ") + SizeInKilobytes(entry.size) + QStringLiteral("，实际"))
+        : QString(SizeInKilobytes(entry.size) + u'，');
+    const QString text = QStringLiteral("邮件过大(") + size + QStringLiteral("超出 ")
         + SizeInKilobytes(m_snapshot.maxMessageBytes) + QStringLiteral(")，已留在服务器上：") + name;
     qInfo("POP3 %s: %s", qPrintable(m_snapshot.account), qPrintable(text));
     if (m_snapshot.background)
@@ -694,7 +765,7 @@ bool TPOP3::fetchHeader(const Entry &entry, MailHeaderRow &row)
 {
     if (!sendCommand("TOP " + QByteArray::number(entry.number) + " 0\r\n"))
         return false;
-    if (!readMultiline(0, kMaxHeaderBytes))
+    if (readMultiline(0, kMaxHeaderBytes) != Reply::Read)
         return false;
     if (m_reply.isEmpty())
         return true;

@@ -34,11 +34,15 @@ struct MailHeaderRow;
 //
 // What a server sends is bounded: a reply of lines (UIDL, LIST, CAPA) at
 // kMaxReplyLines lines or kMaxReplyBytes, a message at the snapshot's
-// maxMessageBytes or twice the size its LIST gave plus kSizeSlack, a header
-// (TOP) at kMaxHeaderBytes. A run that meets more says so and closes the
-// connection; the message is not stored. A message whose LIST size passes
-// maxMessageBytes is not fetched at all: it is named, left on the server
-// (also by a delete after reading) and the run goes on with the next.
+// maxMessageBytes, a header (TOP) at kMaxHeaderBytes. A message whose LIST
+// size passes maxMessageBytes is not fetched at all: it is named, left on
+// the server (also by a delete after reading) and the run goes on with the
+// next. A message that passes maxMessageBytes only while it is read (its
+// LIST size was too small) is read on to its end and dropped, so that the
+// connection stays in step, and is then named and left in the same way. A
+// run that meets more (a reply of lines or a header past its bound, a
+// message still running at twice maxMessageBytes) says so and closes the
+// connection; the message is not stored.
 class TPOP3 : public MailProtocolClient
 {
 public:
@@ -80,7 +84,6 @@ public:
     static constexpr qsizetype kMaxReplyLines = 1'000'000;
     static constexpr qint64 kMaxReplyBytes = 64 << 20;
     static constexpr qint64 kMaxHeaderBytes = 4 << 20;
-    static constexpr qint64 kSizeSlack = 64 << 10;
 
 private:
     qint64 receiveSome(char *into, qsizetype room, bool midLine);
@@ -88,7 +91,12 @@ private:
     // One reply: its status line, or with multiLine every line up to the
     // "." line.
     bool readReply(bool multiLine, QList<QByteArray> *lines = nullptr);
-    bool readMultiline(qint64 size, qint64 limit);
+    // How a multi-line reply ended: read whole into m_reply; failed (the
+    // failure reported, or cancelled); or, for a message, past the limit:
+    // read to its end and dropped.
+    enum class Reply { Read, Failed, PastLimit };
+    Reply readMultiline(qint64 size, qint64 limit);
+    bool drainReply(int state, qint64 size, qint64 limit);
     bool startTlsWhenOffered();
     bool secure();
     // A failure the user must hear of in either kind of run; closes.
@@ -104,8 +112,9 @@ private:
     // Whether the size LIST gave passes the snapshot's maxMessageBytes.
     [[nodiscard]] bool isTooLarge(const Entry &entry) const;
     // Names a message too large to fetch (in the error list, or as receive
-    // error -5 in the background) and leaves it on the server.
-    Fetched leaveOnServer(const Entry &entry);
+    // error -5 in the background) and leaves it on the server. understated:
+    // its LIST size was within the limit, the message was not.
+    Fetched leaveOnServer(const Entry &entry, bool understated = false);
     bool fetchHeader(const Entry &entry, MailHeaderRow &row);
     void deleteMessages(const QList<int> &numbers);
     void timedOut(const QString &interactiveText);

@@ -1,7 +1,9 @@
 #include "mail/client/TRichEdit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -31,6 +33,31 @@ void type(QWidget *widget, const QString &text)
     for (QChar c : text)
         press(widget, c.unicode() < 0x80 ? c.toUpper().unicode() : 0, Qt::NoModifier, QString(c));
 }
+
+// Clipboard data whose owner advertises formats and then fails to deliver
+// them: formats() answers the first `answers` questions and then advertises
+// nothing, as the clipboard does once its owner has gone; a format's data is
+// what data holds for it, else nothing.
+class UnreliableMimeData : public QMimeData
+{
+public:
+    UnreliableMimeData(QStringList formats, QHash<QString, QByteArray> data, int answers)
+        : m_formats(std::move(formats)), m_data(std::move(data)), m_answers(answers)
+    {
+    }
+    QStringList formats() const override { return m_answers-- > 0 ? m_formats : QStringList(); }
+
+protected:
+    QVariant retrieveData(const QString &format, QMetaType) const override
+    {
+        return m_data.contains(format) ? QVariant(m_data.value(format)) : QVariant();
+    }
+
+private:
+    QStringList m_formats;
+    QHash<QString, QByteArray> m_data;
+    mutable int m_answers;
+};
 
 } // namespace
 
@@ -224,4 +251,44 @@ TEST(TRichEdit2Test, ZoomScalesTheTextAndOneToOneRestoresIt)
     edit.SetZoom(100, 1); // out of range: unchanged
     edit.SetZoom(0, 0);
     EXPECT_DOUBLE_EQ(edit.font().pointSizeF(), size);
+}
+
+// Ctrl+A, Ctrl+V with clipboard data that fails to deliver what it
+// advertises: the paste inserts what can be read, or nothing, and the text
+// stays otherwise as it was.
+TEST(TRichEdit2Test, APasteInsertsWhatTheClipboardDeliversOrNothing)
+{
+    const int always = 1000;
+    const struct
+    {
+        const char *name;
+        QStringList formats;
+        QHash<QString, QByteArray> data;
+        int answers;
+        bool rich;
+        const char *result;
+    } cases[] = {
+        {"the owner gone before the paste", {"text/plain"}, {{"text/plain", "abc"}}, 0, false, "keep me"},
+        {"the owner gone after the first question", {"text/plain"}, {{"text/plain", "abc"}}, 1, false, "abc"},
+        {"formats without data", {"text/plain", "text/html"}, {}, always, true, "keep me"},
+        {"an empty text", {"text/plain"}, {{"text/plain", ""}}, always, false, "keep me"},
+        {"an image that does not decode", {"image/png"}, {{"image/png", "not a png"}}, always, true, "keep me"},
+        {"a file that does not exist", {"text/uri-list"}, {{"text/uri-list", "file:///no/such/file.txt\r\n"}}, always,
+         false, "keep me"},
+        {"HTML without text beside text", {"text/html", "text/plain"},
+         {{"text/html", "<html><body></body></html>"}, {"text/plain", "abc"}}, always, true, "abc"},
+        {"HTML with text", {"text/html", "text/plain"}, {{"text/html", "<b>bold</b>"}, {"text/plain", "plain"}}, always,
+         true, "bold"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichEdit2 edit;
+        edit.setAcceptRichText(c.rich);
+        edit.setPlainText("keep me");
+        QApplication::clipboard()->setMimeData(new UnreliableMimeData(c.formats, c.data, c.answers));
+        press(&edit, Qt::Key_A, Qt::ControlModifier);
+        press(&edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit.toPlainText(), c.result);
+    }
+    QApplication::clipboard()->clear();
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTcpServer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -157,6 +158,7 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     EXPECT_EQ(window->result(), -1);
     EXPECT_TRUE(window->TimerClose->isActive());
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("go away"));
+    EXPECT_EQ(window->LabelStep->text(), "错误: -ERR go away");
     // The bar says so, where it stopped.
     EXPECT_TRUE(window->ProgressBarTotal->format().endsWith("失败")) << window->ProgressBarTotal->format().toStdString();
     EXPECT_LT(window->ProgressBarTotal->value(), 100);
@@ -168,6 +170,43 @@ TEST_F(TransferManagerTest, AFailedRunClosesItsWindowAfterTwentyTicks)
     }
     window->TimerCloseTick();
     EXPECT_TRUE(testsupport::waitUntil([&] { return !window; }));
+}
+
+// The step of a failed run tells the failure: the error of its last step,
+// else "失败"; an error line of an earlier step, or none at all, leaves no
+// step caption standing above the failed bar.
+TEST_F(TransferManagerTest, AFailedRunsStepTellsTheFailure)
+{
+    MailModuleState &s = startModule();
+    const struct
+    {
+        const char *name;
+        QList<std::pair<bool, QString>> reports; // (an error line, else a status), in order
+        const char *step;
+    } cases[] = {
+        {"nothing reported", {}, "失败"},
+        {"an error at once", {{true, "连接服务器h失败，可能是网络故障或服务器域名错"}},
+         "连接服务器h失败，可能是网络故障或服务器域名错"},
+        {"an error of the last step", {{false, "认证成功"}, {false, "正在收取：a(1K)"}, {true, "连接终断"}}, "连接终断"},
+        {"an error of an earlier step", {{false, "LIST..."}, {true, "服务器上共有 2 个邮件备份 0.1M"}, {false, "开始收邮件"}},
+         "失败"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TFormPopMail> window = new TFormPopMail(*s.Transfers, nullptr, nullptr);
+        window->show();
+        EXPECT_EQ(window->LabelStep->text(), "正在连接服务器...");
+        for (const auto &[isError, text] : c.reports) {
+            if (isError)
+                window->addErrorLine(text);
+            else
+                window->showStatus(text);
+        }
+        window->ReceiveDone(-1);
+        EXPECT_EQ(window->LabelStep->text(), c.step);
+        window->close();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return !window; }));
+    }
 }
 
 // A message too large is named and left; the others come in, and the window
@@ -363,6 +402,25 @@ TEST_F(TransferManagerTest, ARefusedRecipientAfterDeliveryIsNotSentAgain)
     EXPECT_EQ(deliveries(smtp), 1);
     EXPECT_TRUE(window->MemoErr->toPlainText().contains("不能发送到 bad@example.com"));
     EXPECT_EQ(window->ProgressBar->format(), "%p% 部分失败");
+}
+
+// A send to a server that cannot be reached tells so on its step.
+TEST_F(TransferManagerTest, AFailedSendsStepTellsTheFailure)
+{
+    QTcpServer gone;
+    ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+    const quint16 port = gone.serverPort();
+    gone.close();
+    writeFile(ini(), "[acct]\r\nSmtpHost=127.0.0.1\r\nSmtpPort=" + QByteArray::number(port)
+                         + "\r\nSmtpUser=sales@example.com\r\nSmtpPwd=" + mail::EncryptText(u"s3cret").toUtf8() + "\r\n");
+    MailModuleState &s = startModule();
+    QPointer<TFormSendProgress> window = s.Transfers->StartSend("acct", post({"a@x.com"}), "发邮件", nullptr);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return window->isFinished(); }, 20000));
+    EXPECT_EQ(window->result(), -1);
+    EXPECT_EQ(window->LabelStep->text(), "连接服务器127.0.0.1失败，可能是网络故障或服务器域名错");
+    EXPECT_TRUE(window->ProgressBar->format().endsWith("失败"));
+    window->ButtonCloseClick();
 }
 
 namespace {

@@ -256,9 +256,11 @@ TEST_F(TPOP3Test, AutoDelVirusDeletesScrButKeepsExe)
 // A POP3 server over numbered messages whose UIDs are "1", "2", ...; each
 // reply goes out in one piece, or a byte at a time.
 // With stallAt, RETR of that message sends its first line and nothing more,
-// and then sets *stalled when given.
+// and then sets *stalled when given. With understatedAt, LIST gives 100
+// bytes for that message whatever its size.
 void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, bool byteByByte = false,
-               const QByteArray &ok = "+OK", int stallAt = 0, std::atomic<bool> *stalled = nullptr)
+               const QByteArray &ok = "+OK", int stallAt = 0, std::atomic<bool> *stalled = nullptr,
+               int understatedAt = 0)
 {
     auto send = [&](const QByteArray &bytes) {
         if (!byteByByte)
@@ -283,7 +285,10 @@ void servePop3(ScriptedPeer::Connection &c, const QList<QByteArray> &messages, b
             QByteArray reply = ok + "\r\n";
             for (int i = 0; i < messages.size(); ++i)
                 reply += QByteArray::number(i + 1) + ' '
-                    + (verb == "UIDL" ? QByteArray::number(i + 1) : QByteArray::number(messages[i].size())) + "\r\n";
+                    + (verb == "UIDL"            ? QByteArray::number(i + 1)
+                           : i + 1 == understatedAt ? QByteArray("100")
+                                                    : QByteArray::number(messages[i].size()))
+                    + "\r\n";
             send(reply + ".\r\n");
         } else if (verb == "RETR" && n == stallAt) {
             send(ok + "\r\n" + messages[n - 1].left(messages[n - 1].indexOf('\n') + 1));
@@ -420,6 +425,60 @@ TEST_F(TPOP3Test, TlsKeepsThePasswordOffTheWireAndACertificateOfAnotherHostIsRef
     EXPECT_EQ(sink.receiveErrors[0].first, -1);
 }
 
+// A server whose LIST gives 100 bytes for the second of three messages of
+// 300K: the message is read whole and stored when it is within the limit;
+// past the limit (and within twice the limit) it is read to its end, left on
+// the server and named. Either way the third comes in after it.
+TEST_F(TPOP3Test, ScriptedUnderstatedSizeNeitherCutsTheMessageNorBlocksTheBox)
+{
+    QByteArray big = "From: Big <big@example.com>\r\nSubject: big\r\n\r\n";
+    for (int i = 0; big.size() < 300 << 10; ++i)
+        big += QByteArray::number(i) + ' ' + QByteArray(70, 'x') + "\r\n";
+    const QList<QByteArray> messages{"From: a@example.com\r\nSubject: one\r\n\r\n1\r\n", big,
+                                     "From: a@example.com\r\nSubject: three\r\n\r\n3\r\n"};
+    const struct
+    {
+        const char *name;
+        qint64 limit;
+        bool background;
+    } cases[] = {
+        {"within the limit", 1 << 20, false},
+        {"past the limit", 200 << 10, false},
+        {"past the limit, in the background", 200 << 10, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool stored = c.limit > big.size();
+        ScriptedPeer peer([&](ScriptedPeer::Connection &conn) {
+            servePop3(conn, messages, false, "+OK", 0, nullptr, 2);
+        });
+        Pop3Snapshot s = snapshot(peer.port(), QString::fromLatin1(c.name).remove(u' ').remove(u','));
+        s.maxMessageBytes = c.limit;
+        s.background = c.background;
+        RecordingSink sink;
+        EXPECT_EQ(receive(s, &sink), stored ? 3 : 2) << sink.errors.join(u'\n').toStdString();
+        QStringList uids;
+        for (const StoredMessage &m : sink.stored)
+            uids << m.uid;
+        EXPECT_EQ(uids, stored ? QStringList({"1", "2", "3"}) : QStringList({"1", "3"}));
+        if (stored) {
+            ASSERT_EQ(sink.stored.size(), 3);
+            EXPECT_EQ(fileBytes(sink.stored[1].file), big);
+        } else if (c.background) {
+            ASSERT_EQ(sink.receiveErrors.size(), 1);
+            EXPECT_EQ(sink.receiveErrors[0].first, -5);
+            EXPECT_EQ(sink.receiveErrors[0].second, s.account + QStringLiteral("\\Big<big@example.com> big"));
+        } else {
+            ASSERT_FALSE(sink.errors.isEmpty());
+            EXPECT_TRUE(sink.errors.last().startsWith(QStringLiteral("邮件过大"))) << sink.errors.last().toStdString();
+            EXPECT_TRUE(sink.errors.last().endsWith(QStringLiteral("已留在服务器上：Big<big@example.com> big")))
+                << sink.errors.last().toStdString();
+            EXPECT_EQ(sink.failedSteps, QList<MailTransferSink::Bar>{MailTransferSink::Bar::Message});
+        }
+        peer.join();
+    }
+}
+
 // Servers that send without end: a message past its size, a list of ids.
 // Each run stops with a message and a closed connection, nothing stored,
 // the memory it took bounded. A STAT count at the integer limit hides no
@@ -482,7 +541,9 @@ TEST_F(TPOP3Test, ScriptedEndlessRepliesAreCutAndAHugeStatCountHidesNoMail)
         ::getrusage(RUSAGE_SELF, &before);
         RecordingSink sink;
         const QString account = QString::fromLatin1(c.name).remove(u' ');
-        EXPECT_EQ(receive(snapshot(peer.port(), account), &sink), c.result) << sink.errors.join(u'\n').toStdString();
+        Pop3Snapshot s = snapshot(peer.port(), account);
+        s.maxMessageBytes = 8 << 20;
+        EXPECT_EQ(receive(s, &sink), c.result) << sink.errors.join(u'\n').toStdString();
         rusage after{};
         ::getrusage(RUSAGE_SELF, &after);
         EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 200 * 1024) << "kilobytes";
