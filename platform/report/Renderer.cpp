@@ -19,8 +19,9 @@ namespace report {
 
 namespace {
 
-// Texts are measured (for bands that grow) at this resolution; 1 mm = 28.35 px.
-constexpr double kMeasureDpi = 720;
+// Texts are measured (for bands that grow) at the resolution they are laid
+// out at on every device; 1 mm = 28.35 px.
+constexpr double kMeasureDpi = kLayoutDpi;
 constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
 // A picture read from a field is kept at no more than this resolution for its
 // box, so a report of many large pictures stays small.

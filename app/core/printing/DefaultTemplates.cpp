@@ -27,7 +27,7 @@ constexpr double kWrappedWidth = 50;
 // The rows a default layout reads to fit its columns to their texts.
 constexpr int kMeasuredRows = 500;
 
-// Texts measured as the report lays them out (at 720 dots per inch), in
+// Texts measured as the report lays them out (at report::kLayoutDpi), in
 // millimetres.
 class TextMeasure
 {
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    static constexpr double kDpi = 720;
+    static constexpr double kDpi = report::kLayoutDpi;
     static constexpr double kPxPerMm = kDpi / 25.4;
     QImage m_device;
     std::optional<QFontMetricsF> m_metrics;
