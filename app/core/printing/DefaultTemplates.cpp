@@ -656,6 +656,16 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &al
         header.items.append(caption);
     }
     header.height = captionsTop + kRowHeight;
+    // Each bill's document opens with the title, as its own print does: the
+    // bills of one print each start a new page, where a title band (once a
+    // report) would stand over the first bill alone.
+    if (t.title) {
+        for (report::Item &it : header.items)
+            it.y += t.title->height;
+        header.items = t.title->items + header.items;
+        header.height += t.title->height;
+        t.title.reset();
+    }
     t.groups.first().header = header;
     return t;
 }
