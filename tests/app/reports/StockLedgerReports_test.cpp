@@ -348,9 +348,7 @@ TEST_F(StockLedgerReportsTest, PreviewsExcelHoldsThePrintNotTheQuery)
     const QJsonArray sheet = testsupport::XlrdCells(path);
     ASSERT_GT(sheet.size(), 2);
 
-    QStringList titles;
-    for (const QJsonValue &c : sheet[0].toArray())
-        titles << c.toArray()[1].toString();
+    const QStringList titles = testsupport::XlrdTexts(sheet[0].toArray());
     EXPECT_EQ(titles, (QStringList{QStringLiteral("品名"), QStringLiteral("颜色"), QStringLiteral("规格"),
                                    QStringLiteral("单位"), QStringLiteral("期初数量"), QStringLiteral("期初单价"),
                                    QStringLiteral("期初金额"), QStringLiteral("发生日期"), QStringLiteral("单据类型"),

@@ -201,10 +201,7 @@ TEST_F(OperTest, PrintsTheVisibleColumnsUnderTheirTitlesAndNoPasswordHash)
 
     const QJsonArray sheet = testsupport::XlrdCells(sheetFile);
     ASSERT_GT(sheet.size(), 1);
-    QStringList titles;
-    for (const QJsonValue &c : sheet[0].toArray())
-        titles << c.toArray()[1].toString();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("代码"), QStringLiteral("姓名"), QStringLiteral("停用标志"),
+    EXPECT_EQ(testsupport::XlrdTexts(sheet[0].toArray()), (QStringList{QStringLiteral("代码"), QStringLiteral("姓名"), QStringLiteral("停用标志"),
                                    QStringLiteral("资料查看范围"), QStringLiteral("资料编辑范围"),
                                    QStringLiteral("指定单价认证密码")}));
     EXPECT_FALSE(QJsonDocument(sheet).toJson().contains("pbkdf2$"));
