@@ -662,13 +662,15 @@ void Layout::addTableRow(const std::optional<CompiledBand> &band)
         return -1;
     };
     if (const int g = indexIn(m_groupHeaders); g >= 0) {
-        // One text in reading order; a label ending in a colon runs into its value.
+        // One text in reading order; a label (ending in a colon) runs into
+        // its value, and stands apart from the next label when it has none.
         std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
             return a.first->y + 1e-6 < b.first->y || (std::abs(a.first->y - b.first->y) <= 1e-6 && a.first->x < b.first->x);
         });
+        const auto isLabel = [](const QString &text) { return text.endsWith(u'：') || text.endsWith(u':'); };
         QString row;
         for (const auto &[item, text] : texts) {
-            if (!row.isEmpty() && !row.endsWith(u'：') && !row.endsWith(u':'))
+            if (!row.isEmpty() && (!isLabel(row) || isLabel(text)))
                 row += u' ';
             row += text;
         }

@@ -230,8 +230,11 @@ TEST(RendererTest, TableHoldsThePrintedColumnsGroupsAndTotals)
     bill.pageHeader.reset();
     Item label = textItem(Item::Kind::Text, QStringLiteral("客户："), 0, 20);
     Item customer = textItem(Item::Kind::Field, QStringLiteral("客户"), 20, 40);
-    Item number = textItem(Item::Kind::Field, QStringLiteral("单号"), 60, 40);
-    bill.groups[0].header = report::Band{14, {label, customer, number}};
+    Item emptyLabel = textItem(Item::Kind::Text, QStringLiteral("地址："), 60, 20);
+    Item empty = textItem(Item::Kind::Field, QStringLiteral("地址"), 80, 20);
+    Item numberLabel = textItem(Item::Kind::Text, QStringLiteral("单号:"), 100, 20);
+    Item number = textItem(Item::Kind::Field, QStringLiteral("单号"), 120, 40);
+    bill.groups[0].header = report::Band{14, {label, customer, emptyLabel, empty, numberLabel, number}};
     for (const auto &[title, x, width] : {std::tuple{"品名", 0, 60}, std::tuple{"金额", 60, 30}}) {
         Item caption = textItem(Item::Kind::Text, QString::fromUtf8(title), x, width);
         caption.y = 8;
@@ -245,7 +248,7 @@ TEST(RendererTest, TableHoldsThePrintedColumnsGroupsAndTotals)
     EXPECT_EQ(bills.columns[1].title, QStringLiteral("金额"));
     EXPECT_EQ(bills.columns[2].title, QStringLiteral("日期"));
     ASSERT_EQ(bills.rowKind(0), Kind::Group);
-    EXPECT_EQ(bills.cell(0, 0).toString(), QStringLiteral("客户：宏达 XS1"));
+    EXPECT_EQ(bills.cell(0, 0).toString(), QStringLiteral("客户：宏达 地址： 单号:XS1"));
 }
 
 TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)
