@@ -61,7 +61,15 @@ void record(QByteArray &out, quint16 id, const QByteArray &body)
 }
 void record(QByteArray &out, quint16 id, const Bytes &body) { record(out, id, body.data()); }
 
-// "-1234.5", "1,234.50": a number as Excel should hold it.
+// A double holds every decimal of up to 15 significant digits faithfully
+// (it reads back as the same decimal), and Excel shows no more.
+constexpr int kFaithfulDigits = 15;
+
+// "-1234.5", "1,234.50", "1000.000000000000": a number as Excel should hold
+// it. What counts is the significant digits, from the first digit that is
+// not 0 to the last: leading zeros and a fraction's trailing zeros only
+// write the same value longer. A number with more (a long code of digits)
+// stays text, which keeps every digit.
 std::optional<double> plainNumber(QStringView text)
 {
     QString s = text.trimmed().toString();
@@ -70,16 +78,29 @@ std::optional<double> plainNumber(QStringView text)
         return std::nullopt;
     int i = s.startsWith(u'-') ? 1 : 0;
     int digits = 0, points = 0;
+    qsizetype firstSignificant = -1, lastSignificant = -1, point = -1;
     for (; i < s.size(); ++i) {
-        if (s.at(i).isDigit() && s.at(i).unicode() < 0x80)
+        const QChar c = s.at(i);
+        if (c.isDigit() && c.unicode() < 0x80) {
             ++digits;
-        else if (s.at(i) == u'.' && ++points == 1)
-            continue;
-        else
+            if (c != u'0') {
+                if (firstSignificant < 0)
+                    firstSignificant = i;
+                lastSignificant = i;
+            }
+        } else if (c == u'.' && ++points == 1) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (firstSignificant >= 0) {
+        const bool pointBetween = point > firstSignificant && point < lastSignificant;
+        if (lastSignificant - firstSignificant + 1 - (pointBetween ? 1 : 0) > kFaithfulDigits)
             return std::nullopt;
     }
-    if (digits == 0 || digits > 15)
-        return std::nullopt;
     bool ok = false;
     const double v = s.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;

@@ -83,6 +83,15 @@ void RenderedReport::paintPage(QPainter &painter, int index, double k, double fo
         }
         return *slot;
     };
+    // A wrapped text is laid out in units of kLayoutDpi with the font as
+    // large as it is there, and scaled to the device. Laid out in the
+    // device's own pixels, a small font's hinted glyphs are wider and its
+    // lines taller than in proportion: on a screen a title that breaks into
+    // two lines on paper would break into more, and its cell would cut them.
+    const double layoutPxPerMm = kLayoutDpi / 25.4;
+    const QTransform base = painter.transform();
+    const double layoutFontScale = kLayoutDpi / std::max(1, painter.device()->logicalDpiY());
+    std::vector<std::optional<QFont>> layoutFonts(m_fonts.size());
     float penWidth = -1;
     auto usePen = [&](float widthMm) {
         if (widthMm != penWidth) {
@@ -106,7 +115,18 @@ void RenderedReport::paintPage(QPainter &painter, int index, double k, double fo
                 int flags = Qt::TextWordWrap;
                 flags |= op.align == HAlign::Left ? Qt::AlignLeft : op.align == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
                 flags |= op.valign == VAlign::Top ? Qt::AlignTop : op.valign == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
-                painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, op.text);
+                auto &font = layoutFonts[size_t(op.font)];
+                if (!font)
+                    font = toQFont(m_fonts.at(op.font), layoutFontScale);
+                const double toDevice = k / layoutPxPerMm;
+                painter.setTransform(QTransform::fromScale(toDevice, toDevice) * QTransform::fromTranslate(r.left(), r.top())
+                                     * base);
+                painter.setFont(*font);
+                current = -1;
+                painter.drawText(QRectF(0.5 * layoutPxPerMm, 0, std::max(0.0, op.rect.width() - 1.0) * layoutPxPerMm,
+                                        op.rect.height() * layoutPxPerMm),
+                                 flags, op.text);
+                painter.setTransform(base);
                 break;
             }
             // One line: placed by hand, which is much quicker than laying the

@@ -15,6 +15,11 @@ class QPainter;
 
 namespace report {
 
+// Texts are measured, and wrapped texts laid out, at this resolution on every
+// device: a wrapped text breaks into the same lines on a screen at any zoom
+// as on paper, and fits the height its band was given.
+inline constexpr double kLayoutDpi = 720;
+
 // One drawing step of a laid-out page, in millimetres from the page's top
 // left corner.
 struct PageOp
@@ -62,7 +67,8 @@ public:
     // Draws a page with its top left corner at the painter's origin.
     // pxPerMm: device pixels per millimetre; fontScale: how much larger than
     // their point size texts appear on this device (the zoom on a screen, 1 on
-    // a printer).
+    // a printer). Wrapped texts are laid out at kLayoutDpi and scaled to the
+    // device.
     void paintPage(QPainter &painter, int index, double pxPerMm, double fontScale = 1.0) const;
     // The texts of a page in drawing order, one per line (searching, tests).
     [[nodiscard]] QString pageText(int index) const;

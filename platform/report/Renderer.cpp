@@ -3,6 +3,7 @@
 #include "platform/report/DataSource.h"
 #include "platform/report/Expression.h"
 #include "platform/report/Formatting.h"
+#include "platform/grid/GridSnapshot.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QDateTime>
@@ -10,6 +11,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -17,8 +19,9 @@ namespace report {
 
 namespace {
 
-// Texts are measured (for bands that grow) at this resolution; 1 mm = 28.35 px.
-constexpr double kMeasureDpi = 720;
+// Texts are measured (for bands that grow) at the resolution they are laid
+// out at on every device; 1 mm = 28.35 px.
+constexpr double kMeasureDpi = kLayoutDpi;
 constexpr double kMeasurePxPerMm = kMeasureDpi / 25.4;
 // A picture read from a field is kept at no more than this resolution for its
 // box, so a report of many large pictures stays small.
@@ -87,6 +90,7 @@ public:
     }
 
     RenderedReport run();
+    grid::GridSnapshot table();
 
     // ExpressionScope
     int resolve(const QString &qualifier, const QString &name) override;
@@ -107,6 +111,8 @@ private:
         QString variable;
     };
 
+    bool compileAll();
+    void placeRows();
     std::optional<CompiledBand> compile(const std::optional<Band> &band);
     FontSpec fontOf(const Item &item) const;
     QString textOf(const CompiledItem &ci);
@@ -118,6 +124,9 @@ private:
     void startPage(int nextRow);
     void finishPage();
     bool fits(double height) const { return m_y + height <= m_bodyBottom + 1e-6; }
+    QList<const Item *> captionRow() const;
+    int tableColumnOf(const Item &item) const;
+    void addTableRow(const std::optional<CompiledBand> &band);
     int addSlot(Slot s)
     {
         m_slots.append(std::move(s));
@@ -154,6 +163,12 @@ private:
     int m_lastRow = -1;
     bool m_stopped = false;
     QList<Deferred> m_deferred;
+
+    // Set while the rows are taken as a table instead of laid out on pages.
+    grid::GridSnapshot *m_table = nullptr;
+    QList<int> m_tableItems;          // the detail item of each column
+    QList<const Item *> m_captions;   // the column titles, left out of group rows
+    QList<bool> m_seen, m_numeric, m_date;
 };
 
 FontSpec Layout::fontOf(const Item &item) const
@@ -393,6 +408,10 @@ void Layout::place(const std::optional<CompiledBand> &band, const Context &ctx, 
     if (!band || m_stopped)
         return;
     m_ctx = ctx;
+    if (m_table) {
+        addTableRow(band);
+        return;
+    }
     QList<QString> texts;
     texts.reserve(band->items.size());
     for (const CompiledItem &ci : band->items)
@@ -459,19 +478,15 @@ void Layout::finishPage()
         m_stopped = true;
 }
 
-RenderedReport Layout::run()
+bool Layout::compileAll()
 {
-    const PageSetup &p = m_t.page;
-    m_out.setPage(QSizeF(p.pageWidth(), p.pageHeight()), p.landscape, p.paperName);
     if (m_t.isEmpty())
-        return std::move(m_out);
-
+        return false;
     m_title = compile(m_t.title);
     m_pageHeader = compile(m_t.pageHeader);
     m_detailBand = compile(m_t.detail);
     m_summary = compile(m_t.summary);
     m_pageFooter = compile(m_t.pageFooter);
-    const int groupCount = int(m_t.groups.size());
     for (const Group &g : m_t.groups) {
         m_groupHeaders.append(compile(g.header));
         m_groupFooters.append(compile(g.footer));
@@ -480,7 +495,14 @@ RenderedReport Layout::run()
         if (!m_groupKeys.last())
             m_out.addWarning(error);
     }
+    return true;
+}
 
+// The rows with the group headers and footers around them and the summary
+// after the last, each placed in turn.
+void Layout::placeRows()
+{
+    const int groupCount = int(m_t.groups.size());
     // Where groups break: the outermost group whose key changes at each row.
     std::vector<int> breakLevel(size_t(m_rows), groupCount);
     if (groupCount > 0 && m_rows > 0) {
@@ -505,7 +527,6 @@ RenderedReport Layout::run()
         return r;
     };
 
-    startPage(0);
     std::vector<int> groupStart(size_t(groupCount), 0);
     std::vector<int> groupStop(size_t(groupCount), m_rows);
     for (int r = 0; r < m_rows && !m_stopped; ++r) {
@@ -533,6 +554,16 @@ RenderedReport Layout::run()
         for (int g = groupCount - 1; g >= 0; --g)
             place(m_groupFooters[g], Context{m_rows - 1, groupStart[size_t(g)], m_rows, 0});
     place(m_summary, Context{m_rows - 1, 0, m_rows, 0});
+}
+
+RenderedReport Layout::run()
+{
+    const PageSetup &p = m_t.page;
+    m_out.setPage(QSizeF(p.pageWidth(), p.pageHeight()), p.landscape, p.paperName);
+    if (!compileAll())
+        return std::move(m_out);
+    startPage(0);
+    placeRows();
     if (!m_stopped)
         finishPage();
 
@@ -543,6 +574,160 @@ RenderedReport Layout::run()
         m_out.pageRef(d.page)[d.op].text = displayText(d.item->expression->evaluate(*this), d.item->item->format);
     }
     return std::move(m_out);
+}
+
+// The column titles: the lowest row of texts of the first band, among the
+// page header, the group headers from the innermost out and the title,
+// whose texts stand over any column.
+QList<const Item *> Layout::captionRow() const
+{
+    QList<const std::optional<CompiledBand> *> bands{&m_pageHeader};
+    for (qsizetype g = m_groupHeaders.size() - 1; g >= 0; --g)
+        bands.append(&m_groupHeaders[g]);
+    bands.append(&m_title);
+    for (const std::optional<CompiledBand> *band : bands) {
+        if (!*band)
+            continue;
+        double lowest = -1;
+        for (const Item &it : (*band)->band->items)
+            if (it.kind == Item::Kind::Text && !it.text.trimmed().isEmpty())
+                lowest = std::max(lowest, it.y);
+        QList<const Item *> row;
+        bool over = false;
+        for (const Item &it : (*band)->band->items) {
+            if (lowest < 0 || it.kind != Item::Kind::Text || it.text.trimmed().isEmpty() || it.y > lowest + 1e-6
+                || it.y + it.height <= lowest + 1e-6)
+                continue;
+            row.append(&it);
+            over = over || tableColumnOf(it) >= 0;
+        }
+        if (over)
+            return row;
+    }
+    return {};
+}
+
+// The column an item stands over most; one it touches nowhere goes to the
+// nearest. -1 when there are no columns.
+int Layout::tableColumnOf(const Item &item) const
+{
+    int best = -1;
+    double bestOverlap = 0, bestDistance = 0;
+    for (qsizetype c = 0; c < m_tableItems.size(); ++c) {
+        const Item &col = *m_detailBand->items[m_tableItems[c]].item;
+        const double overlap = std::min(item.x + item.width, col.x + col.width) - std::max(item.x, col.x);
+        const double distance = std::abs((item.x + item.width / 2) - (col.x + col.width / 2));
+        if (best < 0 || (overlap > 0 ? overlap > bestOverlap : bestOverlap <= 0 && distance < bestDistance)) {
+            best = int(c);
+            bestOverlap = std::max(0.0, overlap);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void Layout::addTableRow(const std::optional<CompiledBand> &band)
+{
+    grid::GridSnapshot &s = *m_table;
+    if (&band == &m_detailBand) {
+        QStringList cells;
+        for (qsizetype c = 0; c < m_tableItems.size(); ++c) {
+            const CompiledItem &ci = band->items[m_tableItems[c]];
+            if (!ci.expression || ci.deferred) {
+                cells.append(QString());
+                continue;
+            }
+            const db::Value v = ci.expression->evaluate(*this);
+            if (!v.isNull()) {
+                const db::Value::Type t = v.type();
+                const bool number = t == db::Value::Type::Int || t == db::Value::Type::Decimal || t == db::Value::Type::Double;
+                const bool date = t == db::Value::Type::Date || t == db::Value::Type::DateTime;
+                m_numeric[c] = m_numeric[c] && number;
+                m_date[c] = m_date[c] && date;
+                m_seen[c] = true;
+            }
+            cells.append(displayText(v, ci.item->format));
+        }
+        s.appendRow(cells);
+        return;
+    }
+    QList<QPair<const Item *, QString>> texts;
+    for (const CompiledItem &ci : band->items)
+        if (const QString text = textOf(ci); !text.isEmpty() && !m_captions.contains(ci.item))
+            texts.append({ci.item, text});
+    const auto indexIn = [&band](const QList<std::optional<CompiledBand>> &bands) {
+        for (qsizetype i = 0; i < bands.size(); ++i)
+            if (&bands[i] == &band)
+                return int(i);
+        return -1;
+    };
+    if (const int g = indexIn(m_groupHeaders); g >= 0) {
+        // One text in reading order; a label (ending in a colon) runs into
+        // its value, and stands apart from the next label when it has none.
+        std::stable_sort(texts.begin(), texts.end(), [](const auto &a, const auto &b) {
+            return a.first->y + 1e-6 < b.first->y || (std::abs(a.first->y - b.first->y) <= 1e-6 && a.first->x < b.first->x);
+        });
+        const auto isLabel = [](const QString &text) { return text.endsWith(u'：') || text.endsWith(u':'); };
+        QString row;
+        for (const auto &[item, text] : texts) {
+            if (!row.isEmpty() && (!isLabel(row) || isLabel(text)))
+                row += u' ';
+            row += text;
+        }
+        s.appendRow({row}, grid::GridSnapshot::RowKind::Group, g);
+        return;
+    }
+    QStringList cells(m_tableItems.size());
+    for (const auto &[item, text] : texts)
+        if (const int c = tableColumnOf(*item); c >= 0)
+            cells[c] = cells[c].isEmpty() ? text : cells[c] + u' ' + text;
+    if (&band == &m_summary)
+        s.footer = cells;
+    else
+        s.appendRow(cells, grid::GridSnapshot::RowKind::GroupFooter, std::max(0, indexIn(m_groupFooters)));
+}
+
+grid::GridSnapshot Layout::table()
+{
+    grid::GridSnapshot s;
+    s.title = m_t.name;
+    if (!compileAll() || !m_detailBand)
+        return s;
+    const QList<CompiledItem> &items = m_detailBand->items;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if ((items[i].item->kind == Item::Kind::Field || items[i].item->kind == Item::Kind::Expression)
+            && items[i].expression)
+            m_tableItems.append(int(i));
+    std::stable_sort(m_tableItems.begin(), m_tableItems.end(),
+                     [&items](int a, int b) { return items[a].item->x < items[b].item->x; });
+    m_captions = captionRow();
+    for (const int i : std::as_const(m_tableItems)) {
+        const Item &it = *items[i].item;
+        grid::GridSnapshot::Column column;
+        column.title = it.kind == Item::Kind::Field ? it.field : it.expression;
+        double overlap = 0;
+        for (const Item *caption : std::as_const(m_captions)) {
+            const double o = std::min(it.x + it.width, caption->x + caption->width) - std::max(it.x, caption->x);
+            if (o > overlap) {
+                overlap = o;
+                column.title = caption->text;
+            }
+        }
+        column.width = std::max(1, int(it.width * 96 / 25.4 + 0.5));
+        column.alignRight = it.align == HAlign::Right;
+        s.columns.append(column);
+    }
+    m_seen = m_numeric = m_date = QList<bool>(m_tableItems.size(), true);
+    m_seen.fill(false);
+    m_table = &s;
+    m_page = 0;
+    placeRows();
+    m_table = nullptr;
+    for (qsizetype c = 0; c < s.columns.size(); ++c) {
+        s.columns[c].numeric = m_seen[c] && m_numeric[c];
+        s.columns[c].date = m_seen[c] && m_date[c];
+    }
+    return s;
 }
 
 } // namespace
@@ -577,6 +762,13 @@ RenderedReport Renderer::render()
 {
     Layout layout(m_template, m_sources, m_variables, m_progress);
     return layout.run();
+}
+
+grid::GridSnapshot Renderer::table()
+{
+    const std::function<bool(int)> noProgress;
+    Layout layout(m_template, m_sources, m_variables, noProgress);
+    return layout.table();
 }
 
 } // namespace report

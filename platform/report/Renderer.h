@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace grid {
+class GridSnapshot;
+}
+
 namespace report {
 
 class DataSource;
@@ -51,6 +55,20 @@ public:
 
     // The template must have passed TemplateFormat's validation.
     [[nodiscard]] RenderedReport render();
+
+    // The report as a table, for the grid exports: what the pages print,
+    // without the pages. One column per value of the detail band (its fields
+    // and expressions, left to right), titled by the text that stands over
+    // it in the lowest row of texts of the page header (else of the
+    // innermost group header that has texts, else of the title), else by its
+    // field's name; one row per detail row with its values as printed (the
+    // item's format), every value written even where the print shows a run
+    // once. A group header is a group row holding its texts in reading
+    // order (its column titles left out), a group footer a row of its texts
+    // under the columns they stand over, the summary the footer. Titles,
+    // page headers and page footers are not in it. A column is numeric
+    // (date) when every value it prints is a number (a date).
+    [[nodiscard]] grid::GridSnapshot table();
 
 private:
     Template m_template;

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -27,6 +28,15 @@ inline QJsonArray XlrdCells(const QString &path)
     EXPECT_TRUE(python.waitForFinished(60000));
     EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
+// The values of a row of XlrdCells as texts (the titles of a sheet).
+inline QStringList XlrdTexts(const QJsonArray &row)
+{
+    QStringList texts;
+    for (const QJsonValue &cell : row)
+        texts << cell.toArray()[1].toString();
+    return texts;
 }
 
 } // namespace testsupport

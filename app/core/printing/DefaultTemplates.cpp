@@ -27,7 +27,7 @@ constexpr double kWrappedWidth = 50;
 // The rows a default layout reads to fit its columns to their texts.
 constexpr int kMeasuredRows = 500;
 
-// Texts measured as the report lays them out (at 720 dots per inch), in
+// Texts measured as the report lays them out (at report::kLayoutDpi), in
 // millimetres.
 class TextMeasure
 {
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    static constexpr double kDpi = 720;
+    static constexpr double kDpi = report::kLayoutDpi;
     static constexpr double kPxPerMm = kDpi / 25.4;
     QImage m_device;
     std::optional<QFontMetricsF> m_metrics;
@@ -656,6 +656,16 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &al
         header.items.append(caption);
     }
     header.height = captionsTop + kRowHeight;
+    // Each bill's document opens with the title, as its own print does: the
+    // bills of one print each start a new page, where a title band (once a
+    // report) would stand over the first bill alone.
+    if (t.title) {
+        for (report::Item &it : header.items)
+            it.y += t.title->height;
+        header.items = t.title->items + header.items;
+        header.height += t.title->height;
+        t.title.reset();
+    }
     t.groups.first().header = header;
     return t;
 }

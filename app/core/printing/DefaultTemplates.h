@@ -49,11 +49,11 @@ struct ReportDecimals
                                                      const ReportDecimals &decimals = {});
 
 // The layout of bills' print rows (a print view: one row per line, the
-// bill's own fields repeated on each): the header fields once above the
-// lines of each bill, the other fields as line columns as the report
-// default has them (never the bill's type "单据类型", which the title names),
-// totals of line columns only, so a header amount is never added up over the
-// lines; hidden fields nowhere.
+// bill's own fields repeated on each): each bill on its own page under the
+// company and the title, its header fields once above its lines, the other
+// fields as line columns as the report default has them (never the bill's
+// type "单据类型", which the title names), totals of line columns only, so a
+// header amount is never added up over the lines; hidden fields nowhere.
 [[nodiscard]] report::Template defaultBillTemplate(const QString &title, const QStringList &headerFields,
                                                    const report::DataSource &data, const ReportDecimals &decimals = {},
                                                    const QStringList &hiddenFields = {});

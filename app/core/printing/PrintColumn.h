@@ -7,8 +7,7 @@
 #include "platform/grid/GridProxyModel.h"
 
 // One column of a printout as the window's grid shows it: what the default
-// layout of a list, a bill or a report is made from (DefaultTemplates), and
-// the captions of the preview's "Excel".
+// layout of a list, a bill or a report is made from (DefaultTemplates).
 struct PrintColumn
 {
     QString title;             // the column's title as shown

@@ -7,12 +7,12 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/SaveGridToFile.h"
-#include "app/core/printing/ReportRowSnapshot.h"
 #include "app/core/printing/RoundTo2.h"
 #include "app/core/printing/TPreviewForm.h"
 #include "app/core/printing/Tfrm_ReportCust.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridSnapshot.h"
+#include "platform/report/Renderer.h"
 #include "platform/report/ReportPrinter.h"
 
 namespace {
@@ -144,9 +144,9 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
         again.page = page;
         return manager.render(again);
     };
-    // "Excel" writes the rows of the print as a workbook, named after the template.
-    previewOptions.exportRows = [&dataSet, &options, title = tmpl->name](QWidget *parent) {
-        SaveRowsAsExcel(parent, ReportRowSnapshot(dataSet, title, options.columns), title);
+    // "Excel" writes what the print shows as a workbook, named after the template.
+    previewOptions.exportRows = [&manager, &tmpl](QWidget *parent) {
+        SaveRowsAsExcel(parent, manager.table(*tmpl), tmpl->name);
     };
     TPreviewForm preview(std::move(rendered), previewOptions, options.parent);
     preview.exec();

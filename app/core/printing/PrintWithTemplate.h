@@ -25,7 +25,7 @@ struct PrintOptions
     // types take their edit-page title.
     QString caption;
     // The columns of the caller's grid as shown: the default layout prints
-    // these (DefaultTemplates) and the preview's "Excel" takes their titles.
+    // these (DefaultTemplates), and so the preview's "Excel" writes them.
     // Empty: one column per field of the data set.
     QList<PrintColumn> columns;
     // The groups of the caller's grid, printed by the default layout as the

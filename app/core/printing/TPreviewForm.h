@@ -22,7 +22,7 @@ struct PageSetup;
 
 // The program's print preview: the laid-out pages with navigation, zoom from
 // 25 to 200 %, printing a page range with copies, page setup, opening and
-// saving prepared reports and exporting the rows, captioned with the
+// saving prepared reports and exporting what they print, captioned with the
 // application's title and "------报表打印预览".
 class TPreviewForm : public QDialog
 {
@@ -35,8 +35,8 @@ public:
         // Lays the report out again on other paper ("设置"); unset: no page setup.
         std::function<std::optional<report::RenderedReport>(const report::PageSetup &)> relayout;
         report::PageSetup *pageSetup = nullptr; // the paper the report was laid out on
-        // Writes the rows to a file in one of the grid's export formats
-        // ("Excel"); unset: the button is off.
+        // Writes what the report prints to a workbook ("Excel"); unset: the
+        // button is off.
         std::function<void(QWidget *parent)> exportRows;
         // Prints here without the print dialog (tests, a printer chosen before).
         QPrinter *printer = nullptr;

@@ -16,6 +16,7 @@
 #include "app/core/printing/DefaultTemplates.h"
 #include "app/core/printing/Tfrm_RepotCustAdditon.h"
 #include "platform/db/DbError.h"
+#include "platform/grid/GridSnapshot.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/Renderer.h"
 #include "platform/report/ReportDesigner.h"
@@ -144,13 +145,25 @@ std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplate
     return t;
 }
 
-report::RenderedReport Tfrm_ReportCust::render(const report::Template &tmpl) const
+void Tfrm_ReportCust::feed(report::Renderer &renderer) const
 {
-    report::Renderer renderer(tmpl);
     if (m_data)
         renderer.addDataSource(m_alias, m_data);
     renderer.setVariables(m_variables);
+}
+
+report::RenderedReport Tfrm_ReportCust::render(const report::Template &tmpl) const
+{
+    report::Renderer renderer(tmpl);
+    feed(renderer);
     return renderer.render();
+}
+
+grid::GridSnapshot Tfrm_ReportCust::table(const report::Template &tmpl) const
+{
+    report::Renderer renderer(tmpl);
+    feed(renderer);
+    return renderer.table();
 }
 
 bool Tfrm_ReportCust::design(const ReportTemplateRow &row)

@@ -15,8 +15,12 @@
 class QTableWidget;
 class QPushButton;
 
+namespace grid {
+class GridSnapshot;
+}
 namespace report {
 class DataSource;
+class Renderer;
 }
 
 // The template manager "样式设计" of one window and report type: the list of
@@ -46,6 +50,8 @@ public:
     // nullopt after telling the user why it cannot be used.
     [[nodiscard]] std::optional<report::Template> templateOf(const ReportTemplateRow &row) const;
     [[nodiscard]] report::RenderedReport render(const report::Template &tmpl) const;
+    // What the template prints as a table (the preview's "Excel").
+    [[nodiscard]] grid::GridSnapshot table(const report::Template &tmpl) const;
     // Opens the designer on a row's template; true when it saved.
     bool design(const ReportTemplateRow &row);
 
@@ -59,6 +65,8 @@ public Q_SLOTS:
     void renameCurrent();
 
 private:
+    // Gives a renderer the call's data set and the report variables.
+    void feed(report::Renderer &renderer) const;
     QString proposeName() const;
     bool checkNewName(const QString &name, const QString &except = {}) const;
 

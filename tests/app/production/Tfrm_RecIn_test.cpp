@@ -218,6 +218,36 @@ TEST_F(RecInTest, TheMultiCustomerPrintTotalsEachReceiptOnceAndAllAtTheEnd)
     EXPECT_EQ(lines.count(QStringLiteral("√")), 1) << all;
 }
 
+// "多客户打印" of two customers' receipts: each receipt on its own page
+// opens as its own print does, with the company and the title over its
+// header and its column titles.
+TEST_F(RecInTest, TheMultiCustomerPrintTitlesEveryCustomersReceipt)
+{
+    execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE='宏达五金' where NAME='CompanyName'"));
+    auto w = open("Tfrm_RecIn");
+    enter(*w, {{"0", "0", "10", "1.5"}});
+    w->act_Save->trigger();
+    enter(*w, {{"0", "0", "4", "5"}}, 1, 1, nullptr, 2);
+    w->act_Save->trigger();
+    w->act_find->trigger();
+    ASSERT_EQ(w->qryMaster->rowCount(), 2);
+    for (int row : {0, 1})
+        w->DBGridEh2->selectionModel()->select(w->DBGridEh2->model()->index(row, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const report::RenderedReport printed = apptest::PreviewReportOf(receipt(*w).act_dynamic);
+    ASSERT_EQ(printed.pageCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        const QStringList lines = printed.pageText(p).split(u'\n');
+        EXPECT_EQ(lines.mid(0, 3), (QStringList{QStringLiteral("宏达五金"), QStringLiteral("产品接外加工收货单"),
+                                                QStringLiteral("单号：")}))
+            << p << ": " << lines.join(u'|').toStdString();
+        EXPECT_EQ(lines.count(QStringLiteral("客户：")), 1) << p;
+        EXPECT_EQ(lines.count(QStringLiteral("料号")), 1) << p;
+    }
+    EXPECT_TRUE(printed.pageText(0).contains(QStringLiteral("O'Neil")));
+    EXPECT_TRUE(printed.pageText(1).contains(QStringLiteral("客户甲")));
+}
+
 // The customers' drop-down shows the number, then the name, under those
 // titles.
 TEST_F(RecInTest, TheCustomerDropDownShowsNumberThenName)
@@ -230,3 +260,4 @@ TEST_F(RecInTest, TheCustomerDropDownShowsNumberThenName)
         titles << customer->columnTitle(c);
     EXPECT_EQ(titles, (QStringList{QStringLiteral("编号"), QStringLiteral("名称")}));
 }
+

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -12,9 +13,12 @@
 #include "app/core/bases/ReportResult.h"
 #include "app/core/bases/Tfrm_baseQry2.h"
 #include "app/reports/StockLedgerReports.h"
+#include "app/core/printing/TPreviewForm.h"
 #include "app/support/AppFixture.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/TableComboBox.h"
+#include "support/ModalDriver.h"
+#include "support/XlrdCells.h"
 
 using Kind = grid::GridProxyModel::RowKind;
 
@@ -82,29 +86,33 @@ protected:
                                           "GDTYPEID) values (?, ?, ?, '10mm', '黑', ?, 1, ?)"),
                            {QString::fromLatin1(g[0]).toInt(), QString::fromLatin1(g[1]), QString::fromUtf8(g[2]),
                             QString::fromLatin1(g[3]), QString::fromLatin1(g[4]).toInt()});
-        // Written as the posting writes them: balances as given, stock rows
-        // of their own.
         for (const LedgerRow &r : kLedger)
-            execAccountSet(QStringLiteral(
-                               "execute block as begin rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', '1'); "
-                               "insert into BAS_FULLBILL (ID, BILLID, ITEMNO, BILLTYPE, BILLCODE, BILLDATE, GOODSID, "
-                               "STOREID, IOFLAG, QUANTITY, PRICE, AMOUNT, EQTY, EPRICE, EAMOUNT) values (%1, %2, 1, %3, "
-                               "'B%1', '%4', %5, %6, %7, %8, %9, %8*%9, %10, %11, %12); end")
-                               .arg(r.id)
-                               .arg(r.type < 0 ? r.type : 100 + r.id)
-                               .arg(r.type)
-                               .arg(r.date.toString(Qt::ISODate))
-                               .arg(r.goods)
-                               .arg(r.store)
-                               .arg(r.io)
-                               .arg(QLatin1String(r.qty), QLatin1String(r.price), QLatin1String(r.eqty),
-                                    QLatin1String(r.eprice), QLatin1String(r.eamount)));
+            post(r);
         for (auto [goods, store] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{1, 2}})
             execAccountSet(QStringLiteral("execute block as begin rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', "
                                           "'1'); update or insert into BAS_ONDEPOT (GOODSID, STOREID, QUANTITY) values (%1, %2, "
                                           "1) matching (GOODSID, STOREID); end")
                                .arg(goods)
                                .arg(store));
+    }
+
+    // A ledger row written as the posting writes it: balances as given, the
+    // stock rows apart.
+    void post(const LedgerRow &r)
+    {
+        execAccountSet(QStringLiteral("execute block as begin rdb$set_context('USER_TRANSACTION', 'TARVO_POSTING', '1'); "
+                                      "insert into BAS_FULLBILL (ID, BILLID, ITEMNO, BILLTYPE, BILLCODE, BILLDATE, GOODSID, "
+                                      "STOREID, IOFLAG, QUANTITY, PRICE, AMOUNT, EQTY, EPRICE, EAMOUNT) values (%1, %2, 1, "
+                                      "%3, 'B%1', '%4', %5, %6, %7, %8, %9, %8*%9, %10, %11, %12); end")
+                           .arg(r.id)
+                           .arg(r.type < 0 ? r.type : 100 + r.id)
+                           .arg(r.type)
+                           .arg(r.date.toString(Qt::ISODate))
+                           .arg(r.goods)
+                           .arg(r.store)
+                           .arg(r.io)
+                           .arg(QLatin1String(r.qty), QLatin1String(r.price), QLatin1String(r.eqty),
+                                QLatin1String(r.eprice), QLatin1String(r.eamount)));
     }
 
     std::unique_ptr<Tfrm_baseQry2> open(const char *className)
@@ -319,6 +327,66 @@ TEST_F(StockLedgerReportsTest, DetailPrintsItsGroupsAndOnlyTheGridsSums)
     EXPECT_EQ(text.count(QStringLiteral("扳手")), 1) << text.toStdString();
     const QStringList faults = apptest::TextClashes(r);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The preview's "Excel" writes what the print shows, not the query: the
+// printed columns under their titles (no key or work field), each goods
+// under its group row, figures as printed and held as numbers (an amount of
+// five places rounded as the print rounds it, a price of many zeros a
+// number), dates as dates, the grid's sums under the rows.
+TEST_F(StockLedgerReportsTest, PreviewsExcelHoldsThePrintNotTheQuery)
+{
+    post({11, 3, 1, {2024, 2, 15}, 4, 1, "3", "123.45678", "4", "94.842585", "379.37034"});
+    auto w = found("Tfrm_repDepotDetail", {2024, 2, 1}, {2024, 2, 29});
+    const QString path = programFile(QStringLiteral("明细.xls"));
+    dialogs.expectSaveFile(path);
+    testsupport::onModal<TPreviewForm>([](TPreviewForm *form) {
+        form->button(QStringLiteral("Excel"))->click();
+        form->reject();
+    });
+    w->act_priew->trigger();
+    const QJsonArray sheet = testsupport::XlrdCells(path);
+    ASSERT_GT(sheet.size(), 2);
+
+    const QStringList titles = testsupport::XlrdTexts(sheet[0].toArray());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("品名"), QStringLiteral("颜色"), QStringLiteral("规格"),
+                                   QStringLiteral("单位"), QStringLiteral("期初数量"), QStringLiteral("期初单价"),
+                                   QStringLiteral("期初金额"), QStringLiteral("发生日期"), QStringLiteral("单据类型"),
+                                   QStringLiteral("入库数量"), QStringLiteral("入库单价"), QStringLiteral("入库金额"),
+                                   QStringLiteral("出库数量"), QStringLiteral("出库单价"), QStringLiteral("出库金额"),
+                                   QStringLiteral("结存数量"), QStringLiteral("结存单价"), QStringLiteral("结存金额")}));
+    const auto at = [&titles](const char *title) { return int(titles.indexOf(QString::fromUtf8(title))); };
+    const auto cell = [&sheet](int row, int column) { return sheet[row].toArray()[column].toArray(); };
+
+    EXPECT_TRUE(cell(1, 0)[1].toString().contains(QStringLiteral("G01"))) << "the first goods' group row";
+    bool found370 = false;
+    int dates = 0;
+    for (int r = 1; r < sheet.size(); ++r) {
+        const bool ledgerRow = cell(r, at("发生日期"))[0].toInt() == 3;
+        dates += ledgerRow ? 1 : 0;
+        for (int c = 0; c < titles.size(); ++c) {
+            const QJsonArray x = cell(r, c);
+            EXPECT_FALSE(x[0].toInt() == 1 && x[1].toString().contains(QStringLiteral("370.37034"))) << r << "," << c;
+            EXPECT_FALSE(x[0].toInt() == 2 && qAbs(x[1].toDouble() - 370.37034) < 1e-9) << r << "," << c;
+        }
+        if (ledgerRow && cell(r, at("入库金额")) == QJsonArray{2, 370.37}) {
+            found370 = true;
+            EXPECT_EQ(cell(r, at("入库单价")), (QJsonArray{2, 123.45678}));
+            EXPECT_EQ(cell(r, at("发生日期"))[1], (QJsonArray{2024, 2, 15, 0, 0, 0}));
+            EXPECT_EQ(cell(r, at("单据类型")), (QJsonArray{1, QStringLiteral("采购进货单")}));
+        }
+    }
+    EXPECT_TRUE(found370);
+    grid::DataGrid &g = *w->cxComm;
+    int ledgerRows = 0;
+    for (int row = 0; row < g.proxy()->rowCount(); ++row)
+        ledgerRows += g.proxy()->rowKind(row) == Kind::Data ? 1 : 0;
+    EXPECT_EQ(dates, ledgerRows);
+    // The totals under the rows, as numbers.
+    const QJsonArray last = sheet.last().toArray();
+    EXPECT_EQ(last[at("入库金额")].toArray(),
+              (QJsonArray{2, g.footerText(g.findColumn(QStringLiteral("入库金额"))).toDouble()}));
+    EXPECT_EQ(last[at("单据类型")].toArray(), (QJsonArray{1, QStringLiteral("合计:")}));
 }
 
 // Both windows refuse to run without the dates or the warehouse, each with

@@ -186,6 +186,49 @@ TEST(GridExporterTest, XlsHoldsDatesAsDatesAndNumbersAsNumbers)
     EXPECT_EQ(cell(2, 1)[0].toInt(), 1);
 }
 
+// A numeric cell is a number when a double holds its decimal faithfully: up
+// to 15 significant digits, however many zeros write it longer; a number
+// with more digits stays text, every digit kept.
+TEST(GridExporterTest, XlsNumbersCountSignificantDigitsNotLength)
+{
+    struct Case
+    {
+        const char *text;
+        int type; // xlrd: 1 text, 2 number
+        double number;
+    };
+    const Case cases[] = {
+        {"1000.000000000000", 2, 1000},
+        {"-0.000000000000000025", 2, -2.5e-17},
+        {"000123.4500000000000000", 2, 123.45},
+        {"123456789012345", 2, 123456789012345},
+        {"1.23456789012345", 2, 1.23456789012345},
+        {"123456789012345000000", 2, 1.23456789012345e20},
+        {"0.000", 2, 0},
+        {"1234567890123456", 1, 0},
+        {"1234567890.123456", 1, 0},
+        {"-", 1, 0},
+    };
+    GridSnapshot s;
+    s.columns = {{QStringLiteral("数量"), 60, true, true}};
+    for (const Case &c : cases)
+        s.appendRow({QString::fromLatin1(c.text)});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xls"));
+    GridExporter exporter;
+    ASSERT_TRUE(exporter.writeFile(s, path, GridExporter::Format::Xls));
+    const QJsonArray sheet = testsupport::XlrdCells(path);
+    ASSERT_EQ(sheet.size(), int(std::size(cases)) + 1);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QJsonArray cell = sheet[i + 1].toArray()[0].toArray();
+        EXPECT_EQ(cell[0].toInt(), cases[i].type) << cases[i].text;
+        if (cases[i].type == 2)
+            EXPECT_DOUBLE_EQ(cell[1].toDouble(), cases[i].number) << cases[i].text;
+        else
+            EXPECT_EQ(cell[1].toString(), QString::fromLatin1(cases[i].text));
+    }
+}
+
 TEST(GridExporterTest, LargeXlsContinuesOnSheetsAndLongStringsCrossRecords)
 {
     GridSnapshot s;

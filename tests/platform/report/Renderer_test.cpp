@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/grid/GridSnapshot.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/Renderer.h"
@@ -162,6 +163,92 @@ TEST(RendererTest, HiddenRepeatsStandOncePerRunGroupAndPage)
     ASSERT_GT(pages.pageCount(), 2);
     for (int p = 0; p < pages.pageCount(); ++p)
         EXPECT_EQ(pages.pageText(p).split(u'\n').count(QStringLiteral("XS1")), 1) << p;
+}
+
+// The report as a table: one column per value of the detail band, left to
+// right, under the title that stands over it (else its field's name);
+// values as printed, numbers and dates told by their values; a group header
+// as a group row, group footers and the summary under the columns they
+// stand over; the title and the page bands left out. A bill's layout with
+// the column titles in the group header under its labelled fields takes
+// its titles from there and leaves them out of the group row.
+TEST(RendererTest, TableHoldsThePrintedColumnsGroupsAndTotals)
+{
+    report::MemoryDataSource rows({QStringLiteral("单据ID"), QStringLiteral("单号"), QStringLiteral("客户"),
+                                   QStringLiteral("货品名称"), QStringLiteral("金额"), QStringLiteral("日期")});
+    rows.addRow({1, QStringLiteral("XS1"), QStringLiteral("宏达"), QStringLiteral("螺丝"), Decimal::fromUnits(1255, 3),
+                 QDate(2024, 3, 1)});
+    rows.addRow({1, QStringLiteral("XS1"), QStringLiteral("宏达"), QStringLiteral("垫圈"), Decimal::fromUnits(370370340, 6),
+                 QDate(2024, 3, 2)});
+    rows.addRow({2, QStringLiteral("XS2"), QStringLiteral("立信"), QStringLiteral("弹簧"), db::Value(), db::Value()});
+
+    Template t = billTemplate();
+    t.pageHeader->items.append(textItem(Item::Kind::Text, QStringLiteral("金额"), 60, 30));
+    t.detail->items[1].align = report::HAlign::Right;
+    Item date = textItem(Item::Kind::Field, QStringLiteral("日期"), 90, 30);
+    date.format = QStringLiteral("yyyy-mm-dd");
+    t.detail->items.append(date);
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
+    const grid::GridSnapshot table = renderer.table();
+
+    ASSERT_EQ(table.columnCount(), 3);
+    QStringList titles;
+    for (const grid::GridSnapshot::Column &c : table.columns)
+        titles << c.title;
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("货品名称"), QStringLiteral("金额"), QStringLiteral("日期")}));
+    EXPECT_FALSE(table.columns[0].numeric);
+    EXPECT_TRUE(table.columns[1].numeric);
+    EXPECT_TRUE(table.columns[1].alignRight);
+    EXPECT_TRUE(table.columns[2].date);
+    EXPECT_FALSE(table.columns[2].numeric);
+    using Kind = grid::GridSnapshot::RowKind;
+    const struct
+    {
+        Kind kind;
+        QStringList cells;
+    } expected[] = {
+        {Kind::Group, {QStringLiteral("单号:XS1 共2行"), {}, {}}},
+        {Kind::Data, {QStringLiteral("1.螺丝"), QStringLiteral("1.26"), QStringLiteral("2024-03-01")}},
+        {Kind::Data, {QStringLiteral("2.垫圈"), QStringLiteral("370.37"), QStringLiteral("2024-03-02")}},
+        {Kind::GroupFooter, {QStringLiteral("合计:371.62534"), {}, {}}},
+        {Kind::Group, {QStringLiteral("单号:XS2 共1行"), {}, {}}},
+        {Kind::Data, {QStringLiteral("1.弹簧"), {}, {}}},
+        {Kind::GroupFooter, {QStringLiteral("合计:0"), {}, {}}},
+    };
+    ASSERT_EQ(table.rowCount(), int(std::size(expected)));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        EXPECT_EQ(table.rowKind(r), expected[r].kind) << r;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(table.cell(r, c).toString(), expected[r].cells[c]) << r << "," << c;
+    }
+    EXPECT_EQ(table.footer, (QStringList{QStringLiteral("总计:371.62534"), {}, {}}));
+
+    // The bill's layout: labelled fields and the column titles in the group header.
+    Template bill = t;
+    bill.pageHeader.reset();
+    Item label = textItem(Item::Kind::Text, QStringLiteral("客户："), 0, 20);
+    Item customer = textItem(Item::Kind::Field, QStringLiteral("客户"), 20, 40);
+    Item emptyLabel = textItem(Item::Kind::Text, QStringLiteral("地址："), 60, 20);
+    Item empty = textItem(Item::Kind::Field, QStringLiteral("地址"), 80, 20);
+    Item numberLabel = textItem(Item::Kind::Text, QStringLiteral("单号:"), 100, 20);
+    Item number = textItem(Item::Kind::Field, QStringLiteral("单号"), 120, 40);
+    bill.groups[0].header = report::Band{14, {label, customer, emptyLabel, empty, numberLabel, number}};
+    for (const auto &[title, x, width] : {std::tuple{"品名", 0, 60}, std::tuple{"金额", 60, 30}}) {
+        Item caption = textItem(Item::Kind::Text, QString::fromUtf8(title), x, width);
+        caption.y = 8;
+        bill.groups[0].header->items.append(caption);
+    }
+    report::Renderer billRenderer(bill);
+    billRenderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const grid::GridSnapshot bills = billRenderer.table();
+    ASSERT_EQ(bills.columnCount(), 3);
+    EXPECT_EQ(bills.columns[0].title, QStringLiteral("品名"));
+    EXPECT_EQ(bills.columns[1].title, QStringLiteral("金额"));
+    EXPECT_EQ(bills.columns[2].title, QStringLiteral("日期"));
+    ASSERT_EQ(bills.rowKind(0), Kind::Group);
+    EXPECT_EQ(bills.cell(0, 0).toString(), QStringLiteral("客户：宏达 地址： 单号:XS1"));
 }
 
 TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)

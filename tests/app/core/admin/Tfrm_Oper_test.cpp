@@ -9,7 +9,6 @@
 #include "app/core/admin/Tfrm_operAddtion.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/printing/GridPrintRows.h"
-#include "app/core/printing/ReportRowSnapshot.h"
 #include "app/core/printing/TPreviewForm.h"
 #include "app/core/datamodule/OperatorPassword.h"
 #include "platform/db/DataSet.h"
@@ -17,6 +16,7 @@
 #include "platform/grid/GridSnapshot.h"
 #include "platform/report/RenderedReport.h"
 #include "support/ModalDriver.h"
+#include "support/XlrdCells.h"
 
 using Button = ui::DialogService::Button;
 using admintest::locked;
@@ -189,22 +189,20 @@ TEST_F(OperTest, PrintsTheVisibleColumnsUnderTheirTitlesAndNoPasswordHash)
         // Nothing runs off the page.
         for (const report::PageOp &op : r.page(0))
             EXPECT_LE(op.rect.right(), r.pageSize().width() + 0.01) << op.text.toStdString();
+        // The preview's "Excel" takes the same columns and titles.
+        form->button(QStringLiteral("Excel"))->click();
         form->button(QStringLiteral("关闭"))->click();
     });
+    const QString sheetFile = programFile(QStringLiteral("opers.xls"));
+    dialogs.expectSaveFile(sheetFile);
     list->PrintList(1);
     EXPECT_TRUE(previewed);
     EXPECT_EQ(queryAccountSet(QStringLiteral("select count(*) from REPORT")).toInt(), 0);
 
-    // The preview's "Excel" takes the same columns and titles.
-    GridPrintRows rows(*list->DBGridEh1);
-    const grid::GridSnapshot sheet = ReportRowSnapshot(rows, list->windowTitle(), rows.columns());
-    QStringList titles;
-    for (const grid::GridSnapshot::Column &c : sheet.columns)
-        titles << c.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("代码"), QStringLiteral("姓名"), QStringLiteral("停用标志"),
+    const QJsonArray sheet = testsupport::XlrdCells(sheetFile);
+    ASSERT_GT(sheet.size(), 1);
+    EXPECT_EQ(testsupport::XlrdTexts(sheet[0].toArray()), (QStringList{QStringLiteral("代码"), QStringLiteral("姓名"), QStringLiteral("停用标志"),
                                    QStringLiteral("资料查看范围"), QStringLiteral("资料编辑范围"),
                                    QStringLiteral("指定单价认证密码")}));
-    for (int r = 0; r < sheet.rowCount(); ++r)
-        for (int c = 0; c < sheet.columnCount(); ++c)
-            EXPECT_FALSE(sheet.cell(r, c).contains(u"pbkdf2$"));
+    EXPECT_FALSE(QJsonDocument(sheet).toJson().contains("pbkdf2$"));
 }

@@ -14,7 +14,6 @@
 
 #include "app/core/printing/PrintWithTemplate.h"
 #include "app/core/printing/QueryDataSource.h"
-#include "app/core/printing/ReportRowSnapshot.h"
 #include "app/core/printing/TPreviewForm.h"
 #include "app/core/printing/Tfrm_ReportCust.h"
 #include "app/support/AppFixture.h"
@@ -331,27 +330,6 @@ TEST_F(PrintWithTemplateTest, PreviewPageBoxJumpsAndTheZoomListKeepsItsEntries)
     EXPECT_EQ(zoom->currentIndex(), 5);
     form.zoomOut(); // the last entry stays
     EXPECT_EQ(form.preview()->zoom(), 25);
-}
-
-TEST(ReportRowSnapshotTest, ShowsEachFieldAsAGridColumn)
-{
-    report::MemoryDataSource rows({QStringLiteral("单号"), QStringLiteral("金额"), QStringLiteral("日期"), QStringLiteral("备注")});
-    rows.addRow({QStringLiteral("XS1"), db::Decimal::fromString(QStringLiteral("12.50")), QDate(2024, 5, 1), db::Value()});
-    rows.addRow({QStringLiteral("XS2"), db::Value(), QDate(2024, 5, 2), QStringLiteral("急")});
-    const grid::GridSnapshot snapshot = ReportRowSnapshot(rows, QStringLiteral("出货单"));
-    ASSERT_EQ(snapshot.columnCount(), 4);
-    ASSERT_EQ(snapshot.rowCount(), 2);
-    EXPECT_EQ(snapshot.title, QStringLiteral("出货单"));
-    EXPECT_EQ(snapshot.columns[1].title, QStringLiteral("金额"));
-    // Only a column of numbers (nulls aside) is numeric.
-    EXPECT_FALSE(snapshot.columns[0].numeric);
-    EXPECT_TRUE(snapshot.columns[1].numeric);
-    EXPECT_TRUE(snapshot.columns[1].alignRight);
-    EXPECT_FALSE(snapshot.columns[3].numeric);
-    EXPECT_EQ(snapshot.cell(0, 1), u"12.50");
-    EXPECT_EQ(snapshot.cell(1, 1), u"");
-    EXPECT_EQ(snapshot.cell(0, 2), u"2024-05-01");
-    EXPECT_EQ(snapshot.cell(1, 3), u"急");
 }
 
 // A window without templates prints the default made in memory and writes
