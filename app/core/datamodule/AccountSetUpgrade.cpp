@@ -51,16 +51,13 @@ struct ColumnState
     bool exists = false;
     int charset = 0;
     int length = 0;
-    int position = 0; // from 0
-    bool notNull = false;
 };
 
 ColumnState columnState(db::Transaction &tr, const QString &table, const QString &column)
 {
-    db::Statement st(tr, QStringLiteral("select f.RDB$CHARACTER_SET_ID, f.RDB$CHARACTER_LENGTH, rf.RDB$FIELD_POSITION, "
-                                        "rf.RDB$NULL_FLAG from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
-                                        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = ? and "
-                                        "rf.RDB$FIELD_NAME = ?"));
+    db::Statement st(tr, QStringLiteral("select f.RDB$CHARACTER_SET_ID, f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS "
+                                        "rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where "
+                                        "rf.RDB$RELATION_NAME = ? and rf.RDB$FIELD_NAME = ?"));
     st.bind(0, table).bind(1, column);
     st.execute();
     ColumnState s;
@@ -68,13 +65,12 @@ ColumnState columnState(db::Transaction &tr, const QString &table, const QString
         s.exists = true;
         s.charset = st.value(0).toInt();
         s.length = st.value(1).toInt();
-        s.position = st.value(2).toInt();
-        s.notNull = st.value(3).toInt() == 1;
     }
     return s;
 }
 
-// A primary key or unique constraint, to be dropped and made again.
+// A primary key or unique constraint, dropped while its column changes and
+// made again.
 struct KeyConstraint
 {
     QString name;
