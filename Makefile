@@ -31,10 +31,15 @@ tsan: deps
 asan: deps
 	@JOBS=$(JOBS) bash scripts/run-asan-tests
 
+# Every benchmark runs, whatever an earlier one did; those that failed are
+# named at the end and the target fails.
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
-	@set -e; for b in $(BUILD)/bench/bench_*; do \
-	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
+	@failed=""; for b in $(BUILD)/bench/bench_*; do \
+	  [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; \
+	  "$$b" || { status=$$?; echo "== $$b FAILED (exit status $$status)"; failed="$$failed $${b##*/}"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "Benchmarks that failed:$$failed"; exit 1; fi
 
 clean:
 	rm -rf $(BUILD)

@@ -20,9 +20,11 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/bases/ReportQuery.h"
@@ -214,12 +216,18 @@ inline int run(int argc, char **argv, const std::function<void(const RatioReport
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    try {
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    } catch (const std::exception &e) {
+        // A fixture that cannot be built ends the runs; what ran is still
+        // reported.
+        reporter.failed.push_back(std::string("stopped: ") + e.what());
+    }
     benchmark::Shutdown();
     std::printf("\n");
     report(reporter);
     done();
-    return 0;
+    return reporter.exitStatus();
 }
 
 } // namespace windowbench

@@ -204,5 +204,5 @@ int main(int argc, char **argv)
         if (a > 0 && b > 0)
             std::printf("  %-32s / %-26s %6.2f\n", ours, theirs, a / b);
     }
-    return 0;
+    return reporter.exitStatus();
 }

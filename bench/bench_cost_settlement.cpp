@@ -27,7 +27,8 @@ constexpr int kRowsPerGoods = 100;
 // Per goods: the opening row on 31 January, then receipts of 10 at a price
 // that varies and issues of 4 in turn through February, with their running
 // balances; written as the posting writes them, so that the ledger trigger
-// leaves them alone.
+// leaves them alone. The opening row's check has already made the goods'
+// stock row (the lock of its balances): the stock on hand goes into it.
 QString load(db::Transaction &tr)
 {
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
@@ -53,7 +54,8 @@ QString load(db::Transaction &tr)
                    "'B' || :id, dateadd(mod(:r, 28) day to date '2024-02-01'), :g, 1, :io, :n, :p, :n * :p, :q, :a / :q, "
                    ":a, 1); "
                    "r = r + 1; end "
-                   "insert into bas_ondepot (goodsid, storeid, quantity) values (:g, 1, :q); "
+                   "update or insert into bas_ondepot (goodsid, storeid, quantity) values (:g, 1, :q) "
+                   "matching (goodsid, storeid); "
                    "g = g + 1; end end")
                    .arg(kGoods)
                    .arg(kRowsPerGoods));

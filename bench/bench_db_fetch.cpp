@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
 #include <QtSql/QSqlDatabase>
@@ -292,7 +294,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     fixture();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitStatus();
 }

@@ -156,5 +156,5 @@ int main(int argc, char **argv)
     }
     if (base > 0)
         std::printf("data grid / plain QTableView over 1,000,000 rows: %.2f\n", ours / base);
-    return 0;
+    return reporter.exitStatus();
 }

@@ -18,6 +18,7 @@
 #include "mail/engine/TMailMessage.h"
 
 #include "bench/PairedRatio.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -212,7 +213,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\nGrowth when the input doubles (median of time at 2n / time at n; at most 2 and a bit is the goal):\n");
@@ -220,5 +222,5 @@ int main(int argc, char **argv)
         if (const paired::Times *t = paired::find(path.name))
             std::printf("  %-52s %.2f  (%.3g -> %.3g ms, %zu pairs)\n", path.name, t->ratio(), t->baseMs(),
                         t->subjectMs(), t->ratios.size());
-    return 0;
+    return reporter.exitStatus();
 }

@@ -100,5 +100,5 @@ int main(int argc, char **argv)
     if (base > 0)
         std::printf("mail list / QStandardItemModel with a sort proxy, fill and sort 100,000 messages: %.2f\n",
                     ours / base);
-    return 0;
+    return reporter.exitStatus();
 }

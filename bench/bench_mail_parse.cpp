@@ -19,6 +19,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -272,27 +274,6 @@ void BM_LoadIndex100k_ListAndRead(benchmark::State &state)
 }
 BENCHMARK(BM_LoadIndex100k_ListAndRead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class TimeKeeper : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string &prefix) const
-    {
-        for (const auto &[name, t] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -306,7 +287,7 @@ int main(int argc, char **argv)
     std::printf("Making %d messages and a box of %d...\n", kMessages, kIndexedMessages);
     std::printf("corpus: %.1f MB\n", double(corpus().bytes) / 1048576.0);
     indexedBox();
-    TimeKeeper keeper;
+    RatioReporter keeper;
     benchmark::RunSpecifiedBenchmarks(&keeper);
     benchmark::Shutdown();
 
@@ -323,5 +304,5 @@ int main(int argc, char **argv)
 #ifdef HAVE_GMIME
     g_mime_shutdown();
 #endif
-    return 0;
+    return keeper.exitStatus();
 }

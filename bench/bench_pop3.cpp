@@ -119,5 +119,5 @@ int main(int argc, char **argv)
         std::printf("TPOP3 / libcurl POP3: %.2f (goal: at most 1.25)\n", ours / theirs);
     benchmark::Shutdown();
     curl_global_cleanup();
-    return 0;
+    return reporter.exitStatus();
 }

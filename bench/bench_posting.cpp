@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
 #include <QtCore/QDir>
@@ -231,7 +233,8 @@ int main(int argc, char **argv)
     std::fprintf(stderr, "ledger of %d rows built in %.1f s\n", kLedgerDays * kLinesPerDay,
                  seconds(Clock::now() - t0));
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.exitStatus();
 }

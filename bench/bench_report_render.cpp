@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/RatioReporter.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
@@ -137,7 +139,7 @@ void BM_BareQPainterPdf(benchmark::State &state)
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_BareQPainterPdf)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-class RateReporter : public benchmark::ConsoleReporter
+class RateReporter : public RatioReporter
 {
 public:
     std::map<std::string, double> rates;
@@ -147,7 +149,7 @@ public:
             if (run.run_type == Run::RT_Iteration)
                 if (auto it = run.counters.find("pages_per_s"); it != run.counters.end())
                     rates[run.benchmark_name()] = it->second.value;
-        ConsoleReporter::ReportRuns(runs);
+        RatioReporter::ReportRuns(runs);
     }
 };
 
@@ -174,5 +176,5 @@ int main(int argc, char **argv)
     if (ours > 0 && bare > 0)
         std::printf("\nreport pages/s over bare QPainter pages/s: %.2f (%d pages of %d lines)\n", ours / bare,
                     g_reportPages, kLines);
-    return 0;
+    return reporter.exitStatus();
 }

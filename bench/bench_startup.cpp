@@ -104,5 +104,5 @@ int main(int argc, char **argv)
         std::printf("Start to the account-set choice: %.1f ms, %.1f ms with the engine's load "
                     "(goal: well under 1000 ms); %.2f times the bare attach and list read\n",
                     road, road + firstAttach - base, road / base);
-    return 0;
+    return reporter.exitStatus();
 }

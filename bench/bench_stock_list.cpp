@@ -42,7 +42,9 @@ public:
 };
 
 // One opening row and its stock per goods, in one warehouse; written as the
-// posting writes them, so that the ledger trigger leaves them alone.
+// posting writes them, so that the ledger trigger leaves them alone. The
+// opening row's check has already made the goods' stock row (the lock of its
+// balances): the stock on hand goes into it.
 QString load(db::Transaction &tr)
 {
     tr.execute(QStringLiteral("insert into bas_unit (unitid, name) values (1, '个')"));
@@ -57,7 +59,8 @@ QString load(db::Transaction &tr)
                    "quantity, price, amount, eqty, eprice, eamount, pernum) values (:i, -3, -3, :i, '期初~~3', "
                    "'2023-12-31', :i, 1, 1, mod(:i, 90) + 1, 2, 2 * (mod(:i, 90) + 1), mod(:i, 90) + 1, 2, "
                    "2 * (mod(:i, 90) + 1), 1); "
-                   "insert into bas_ondepot (goodsid, storeid, quantity) values (:i, 1, mod(:i, 90) + 1); "
+                   "update or insert into bas_ondepot (goodsid, storeid, quantity) values (:i, 1, mod(:i, 90) + 1) "
+                   "matching (goodsid, storeid); "
                    "i = i + 1; end end")
                    .arg(kGoods));
     return QStringLiteral("%1 goods in stock").arg(kGoods);

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+#include "app/core/datamodule/AttachRunner.h"
+#include "app/core/kit/AppMessages.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -32,6 +34,13 @@ constexpr TextColumn kUnicodeColumns[] = {
     {u"SMS_SENDLOG", u"MSG", 255},
 };
 
+// The column an earlier version of the upgrade copied the text into before
+// it took the column's place.
+QString stagingName(const TextColumn &c)
+{
+    return QString::fromUtf16(c.column) + QStringLiteral("_U8");
+}
+
 QString quoted(const QString &name)
 {
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -42,16 +51,13 @@ struct ColumnState
     bool exists = false;
     int charset = 0;
     int length = 0;
-    int position = 0; // from 0
-    bool notNull = false;
 };
 
 ColumnState columnState(db::Transaction &tr, const QString &table, const QString &column)
 {
-    db::Statement st(tr, QStringLiteral("select f.RDB$CHARACTER_SET_ID, f.RDB$CHARACTER_LENGTH, rf.RDB$FIELD_POSITION, "
-                                        "rf.RDB$NULL_FLAG from RDB$RELATION_FIELDS rf join RDB$FIELDS f on "
-                                        "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where rf.RDB$RELATION_NAME = ? and "
-                                        "rf.RDB$FIELD_NAME = ?"));
+    db::Statement st(tr, QStringLiteral("select f.RDB$CHARACTER_SET_ID, f.RDB$CHARACTER_LENGTH from RDB$RELATION_FIELDS "
+                                        "rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE where "
+                                        "rf.RDB$RELATION_NAME = ? and rf.RDB$FIELD_NAME = ?"));
     st.bind(0, table).bind(1, column);
     st.execute();
     ColumnState s;
@@ -59,13 +65,12 @@ ColumnState columnState(db::Transaction &tr, const QString &table, const QString
         s.exists = true;
         s.charset = st.value(0).toInt();
         s.length = st.value(1).toInt();
-        s.position = st.value(2).toInt();
-        s.notNull = st.value(3).toInt() == 1;
     }
     return s;
 }
 
-// A primary key or unique constraint, to be dropped and made again.
+// A primary key or unique constraint, dropped while its column changes and
+// made again.
 struct KeyConstraint
 {
     QString name;
@@ -102,85 +107,155 @@ QList<KeyConstraint> keysOn(db::Transaction &tr, const QString &table, const QSt
     return keys;
 }
 
-// Moves the column's text into a UTF8 column of the same name, place, width
-// (at least its table's) and keys: a new column is added and filled, then in
-// one transaction the old one goes and the new one takes its name. Broken
-// off anywhere, the table keeps one whole form and the next run goes on.
+// What the column's step finds to do.
+enum class Work { None, Convert, DropStaging };
+
+// A column in another character set is converted; a UTF8 one still beside
+// the staging column that an earlier version's copy left behind only loses
+// that column.
+Work workFor(db::Transaction &tr, const TextColumn &c)
+{
+    const QString table = QString::fromUtf16(c.table);
+    const ColumnState now = columnState(tr, table, QString::fromUtf16(c.column));
+    if (!now.exists)
+        return Work::None;
+    if (now.charset != kUtf8)
+        return Work::Convert;
+    return columnState(tr, table, stagingName(c)).exists ? Work::DropStaging : Work::None;
+}
+
+// Turns the column into a UTF8 column of the same name, place, width (at
+// least its table's), nullability and keys, in one transaction. The engine
+// keeps a column's character set through ALTER ... TYPE with a data type but
+// takes a domain's, so the column goes through a domain of the new form and
+// then back to a type of its own, leaving no domain behind. Both only change
+// the table's form: the rows stay as they were stored and are converted as
+// they are read, so a table of any size changes at once; a key on the
+// column is dropped and made again, which reads its rows once.
 void toUtf8(db::Attachment &database, const TextColumn &c)
 {
     const QString table = QString::fromUtf16(c.table);
     const QString column = QString::fromUtf16(c.column);
-    const QString staging = column + QStringLiteral("_U8");
+    const QString t = quoted(table), col = quoted(column);
     db::Transaction tr(database);
-    ColumnState now, staged;
     tr.run([&] {
-        now = columnState(tr, table, column);
-        staged = columnState(tr, table, staging);
-    });
-    if (!now.exists)
-        return;
-    const QString t = quoted(table), col = quoted(column), stage = quoted(staging);
-    if (now.charset == kUtf8) {
-        if (staged.exists)
-            tr.run([&] { tr.execute(QStringLiteral("alter table %1 drop %2").arg(t, stage)); });
-        return;
-    }
-    if (!staged.exists) {
-        const int length = qMax(c.length, now.length);
-        tr.run([&] {
-            tr.execute(QStringLiteral("alter table %1 add %2 varchar(%3) character set UTF8").arg(t, stage).arg(length));
-        });
-    }
-    tr.run([&] { tr.execute(QStringLiteral("update %1 set %2 = %3").arg(t, stage, col)); });
-    tr.run([&] {
+        const Work work = workFor(tr, c);
+        if (work == Work::None)
+            return;
+        if (columnState(tr, table, stagingName(c)).exists)
+            tr.execute(QStringLiteral("alter table %1 drop %2").arg(t, quoted(stagingName(c))));
+        if (work == Work::DropStaging)
+            return;
+        const int length = qMax(c.length, columnState(tr, table, column).length);
+        const QString domain = QStringLiteral("TARVO_UTF8_STAGE");
         const QList<KeyConstraint> keys = keysOn(tr, table, column);
         for (const KeyConstraint &k : keys)
             tr.execute(QStringLiteral("alter table %1 drop constraint %2").arg(t, quoted(k.name)));
-        tr.execute(QStringLiteral("alter table %1 drop %2").arg(t, col));
-        tr.execute(QStringLiteral("alter table %1 alter %2 to %3").arg(t, stage, col));
-        tr.execute(QStringLiteral("alter table %1 alter %2 position %3").arg(t, col).arg(now.position + 1));
-        if (now.notNull)
-            tr.execute(QStringLiteral("alter table %1 alter %2 set not null").arg(t, col));
+        tr.execute(QStringLiteral("create domain %1 as varchar(%2) character set UTF8").arg(domain).arg(length));
+        tr.execute(QStringLiteral("alter table %1 alter %2 type %3").arg(t, col, domain));
+        tr.execute(QStringLiteral("alter table %1 alter %2 type varchar(%3)").arg(t, col).arg(length));
+        tr.execute(QStringLiteral("drop domain %1").arg(domain));
         for (const KeyConstraint &k : keys)
             tr.execute(QStringLiteral("alter table %1 add constraint %2 %3 (%4)")
                            .arg(t, quoted(k.name), k.type, k.fields.join(u',')));
     });
 }
 
-void unicodeTextColumns(db::Attachment &database)
+// One step of the upgrade: whether the database needs it, and the work.
+struct Step
 {
-    for (const TextColumn &c : kUnicodeColumns) {
-        try {
-            toUtf8(database, c);
-        } catch (const db::DbError &e) {
-            qWarning("Account set upgrade: %s.%s stays as it is: %s", qPrintable(QString::fromUtf16(c.table)),
-                     qPrintable(QString::fromUtf16(c.column)), qPrintable(e.message()));
-        }
-    }
-}
+    QString name;
+    std::function<bool(db::Transaction &tr)> due;
+    std::function<void(db::Attachment &database)> run;
+};
 
 // The steps in the order they run; a later version adds its own at the end.
-const struct
+QList<Step> steps()
 {
-    const char *name;
-    void (*run)(db::Attachment &database);
-} kSteps[] = {
-    {"UTF8 text columns", &unicodeTextColumns},
-};
+    QList<Step> all;
+    for (const TextColumn &c : kUnicodeColumns)
+        all.append({QStringLiteral("%1.%2 改存 UTF8").arg(QString::fromUtf16(c.table), QString::fromUtf16(c.column)),
+                    [&c](db::Transaction &tr) { return workFor(tr, c) != Work::None; },
+                    [&c](db::Attachment &database) { toUtf8(database, c); }});
+    return all;
+}
+
+QList<Step> dueSteps(db::Attachment &database)
+{
+    QList<Step> due;
+    db::Transaction tr(database, db::TransactionOptions::read());
+    tr.run([&] {
+        for (const Step &step : steps())
+            if (step.due(tr))
+                due.append(step);
+    });
+    return due;
+}
 
 } // namespace
 
-void AccountSetUpgrade::Run(db::Attachment &database)
+QStringList AccountSetUpgrade::DueSteps(db::Attachment &database)
 {
-    for (const auto &step : kSteps) {
+    QStringList names;
+    for (const Step &step : dueSteps(database))
+        names.append(step.name);
+    return names;
+}
+
+QList<AccountSetUpgrade::Failure> AccountSetUpgrade::Run(db::Attachment &database, const Progress &progress)
+{
+    QList<Failure> failures;
+    QList<Step> due;
+    try {
+        due = dueSteps(database);
+    } catch (const db::DbError &e) {
+        return {{QStringLiteral("检查账套"), e.message()}};
+    }
+    for (qsizetype i = 0; i < due.size(); ++i) {
+        if (progress)
+            progress(due[i].name, int(i), int(due.size()));
         try {
-            step.run(database);
+            due[i].run(database);
         } catch (const db::DbError &e) {
-            qWarning("Account set upgrade \"%s\" left for the next opening: %s", step.name, qPrintable(e.message()));
+            failures.append({due[i].name, e.message()});
         } catch (const std::exception &e) {
-            qWarning("Account set upgrade \"%s\" left for the next opening: %s", step.name, e.what());
+            failures.append({due[i].name, QString::fromLocal8Bit(e.what())});
         }
     }
+    return failures;
+}
+
+void AccountSetUpgrade::RunOnOpening(db::Attachment &opened)
+{
+    try {
+        if (DueSteps(opened).isEmpty())
+            return;
+    } catch (const db::DbError &) {
+        return; // the set cannot be read: what opens it next tells why
+    }
+    QList<Failure> failures;
+    AttachRunner::runWithProgress(QStringLiteral("升级账套"), QStringLiteral("正在升级账套，请稍候……"),
+                                  [&](const AttachRunner::Report &report) {
+        db::Attachment own;
+        try {
+            own.open(opened.connectionString(), opened.credentials());
+        } catch (const db::DbError &e) {
+            failures.append({QStringLiteral("连接账套"), e.message()});
+            return;
+        }
+        failures = Run(own, [&report](const QString &step, int done, int total) {
+            report(QStringLiteral("正在升级账套：%1（第 %2 步，共 %3 步）").arg(step).arg(done + 1).arg(total), done,
+                   total);
+        });
+    });
+    if (failures.isEmpty())
+        return;
+    QStringList lines;
+    for (const Failure &f : failures)
+        lines.append(QStringLiteral("%1：%2").arg(f.step, f.error));
+    AppMessageBox(QStringLiteral("账套升级有以下步骤没有完成，下次打开账套时将再试，其间程序按原有的表结构工作：\n\n")
+                      + lines.join(u'\n'),
+                  QStringLiteral("升级账套"), ui::DialogService::OkOnly, ui::DialogService::Icon::Warning);
 }
 
 bool AccountSetUpgrade::IsUtf8Column(db::Attachment &database, const QString &table, const QString &column)

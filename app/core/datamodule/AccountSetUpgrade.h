@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace db {
 class Attachment;
@@ -10,12 +14,33 @@ class Attachment;
 // tables of this one, each time it is opened. The steps are a table; each
 // looks first whether it has anything to do, so a set that is up to date is
 // only read. A step that fails (another workstation holds the table, say) is
-// logged and undone, and tried again at the next opening; the program works
-// with the older form meanwhile.
+// undone and tried again at the next opening; the program works with the
+// older form meanwhile.
 namespace AccountSetUpgrade {
 
-// Runs every step on the freshly opened database; throws nothing.
-void Run(db::Attachment &database);
+// A step that failed: its name and the database's reason.
+struct Failure
+{
+    QString step;
+    QString error;
+};
+
+// Told before each step runs: its name, how many steps ran before it and
+// how many are due in all.
+using Progress = std::function<void(const QString &step, int done, int total)>;
+
+// The names of the steps this database still needs, in order (read only).
+[[nodiscard]] QStringList DueSteps(db::Attachment &database);
+
+// Runs the steps the database needs, in order, each in a transaction of its
+// own; returns those that failed. Throws nothing.
+QList<Failure> Run(db::Attachment &database, const Progress &progress = {});
+
+// The upgrade as the program opens an account set: when a step is due, the
+// steps run on a connection of their own off the GUI thread under a busy box
+// that names the step running, and the steps that failed are told to the
+// operator in one message box. The account set stays open either way.
+void RunOnOpening(db::Attachment &opened);
 
 // Whether the column holds its text in UTF8 (false also when there is no
 // such column).

@@ -53,28 +53,49 @@ private:
 
 void AttachRunner::run(const std::function<void()> &call)
 {
+    runWithProgress(QStringLiteral("连接数据库"), QStringLiteral("正在连接数据库，请稍候……"),
+                    [&call](const Report &) { call(); });
+}
+
+void AttachRunner::runWithProgress(const QString &caption, const QString &text,
+                                  const std::function<void(const Report &report)> &work)
+{
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread()) {
-        call();
+        work([](const QString &, int, int) {});
         return;
     }
-    std::unique_ptr<QThread> worker(QThread::create(call));
-    bool ended = false;
-    QObject::connect(worker.get(), &QThread::finished, worker.get(), [&ended] { ended = true; }, Qt::QueuedConnection);
     const DeferredDeletions held;
     // The box belongs to the active window, which may still go while the
-    // attach runs (closed by a call served meanwhile): it lives on the heap
+    // work runs (closed by a call served meanwhile): it lives on the heap
     // and is deleted here only if it is still there.
     const QPointer<QProgressDialog> busy =
-        new QProgressDialog(QStringLiteral("正在连接数据库，请稍候……"), QString(), 0, 0, QApplication::activeWindow());
-    busy->setWindowTitle(QStringLiteral("连接数据库"));
+        new QProgressDialog(text, QString(), 0, 0, QApplication::activeWindow());
+    busy->setWindowTitle(caption);
     busy->setWindowModality(Qt::ApplicationModal);
     busy->setCancelButton(nullptr);
     busy->setMinimumDuration(500);
+    busy->setAutoClose(false);
+    busy->setAutoReset(false);
+    // The worker's reports reach the box on this thread, through an object
+    // that outlives the worker.
+    QObject relay;
+    const Report report = [&relay, busy](const QString &now, int done, int total) {
+        QMetaObject::invokeMethod(&relay, [busy, now, done, total] {
+            if (!busy)
+                return;
+            busy->setLabelText(now);
+            busy->setMaximum(total);
+            busy->setValue(done);
+        }, Qt::QueuedConnection);
+    };
+    std::unique_ptr<QThread> worker(QThread::create([&work, &report] { work(report); }));
+    bool ended = false;
+    QObject::connect(worker.get(), &QThread::finished, worker.get(), [&ended] { ended = true; }, Qt::QueuedConnection);
     worker->start();
-    // Events are served until the attach ends, but no input (no second
+    // Events are served until the work ends, but no input (no second
     // command starts meanwhile) and no deferred deletion (held above); the
-    // call's result is needed, so its end is waited for in any case.
+    // work's result is needed, so its end is waited for in any case.
     while (!ended)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     worker->wait();

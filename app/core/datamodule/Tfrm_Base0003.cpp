@@ -119,7 +119,7 @@ void Tfrm_Base0003::connectAccountSet(const db::ConnectionString &database)
     closeAccountSet();
     m_dbDemo->open(database, credentials());
     m_lostReported = false;
-    AccountSetUpgrade::Run(*m_dbDemo);
+    AccountSetUpgrade::RunOnOpening(*m_dbDemo);
     QMutexLocker lock(&m_ownConnectionMutex);
     m_ownConnection = database;
 }

@@ -24,6 +24,7 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/support/AppFixture.h"
+#include "app/support/OlderTextColumns.h"
 #include "mail/engine/DovecotTestPeer.h"
 #include "mail/engine/MailBoxApplier.h"
 #include "mail/engine/MailNotice.h"
@@ -509,37 +510,10 @@ TEST_F(UnicodeMailTest, MailOutsideGbkIsFiledWholeReceivedAndSent)
 // the same mail is then filed whole.
 TEST_F(UnicodeMailTest, AnAccountSetMadeBeforeIsUpgradedOnOpeningAndThenFilesTheMailWhole)
 {
-    const struct
-    {
-        const char *table, *column;
-        int length;
-        const char *key; // the primary key the column is part of
-    } columns[] = {
-        {"BAS_LINKREC", "TITLE", 512, nullptr},
-        {"BAS_FJDTL", "FJPATH", 200, "PK_BAS_FJDTL (LINKRECID, FJPATH)"},
-        {"SMS_BOX", "MESSAGETEXT", 255, nullptr},
-        {"SMS_SENDLOG", "MSG", 255, nullptr},
-    };
+    const auto &columns = apptest::kOlderTextColumns;
     dataModule->closeAccountSet();
-    // Back to the GBK columns an older template made, in their places.
-    for (const auto &c : columns) {
-        const QString t = QString::fromLatin1(c.table), col = QString::fromLatin1(c.column);
-        const int position = queryAccountSet(QStringLiteral("select RDB$FIELD_POSITION from RDB$RELATION_FIELDS where "
-                                                            "RDB$RELATION_NAME=? and RDB$FIELD_NAME=?"),
-                                             {t, col})
-                                 .toInt();
-        execAccountSet(QStringLiteral("alter table %1 add OLD_%2 varchar(%3) character set GBK").arg(t, col).arg(c.length));
-        if (c.key)
-            execAccountSet(QStringLiteral("alter table %1 drop constraint %2").arg(t, QString::fromLatin1(c.key).section(u' ', 0, 0)));
-        execAccountSet(QStringLiteral("alter table %1 drop %2").arg(t, col));
-        execAccountSet(QStringLiteral("alter table %1 alter OLD_%2 to %2").arg(t, col));
-        execAccountSet(QStringLiteral("alter table %1 alter %2 position %3").arg(t, col).arg(position + 1));
-        if (c.key) {
-            execAccountSet(QStringLiteral("alter table %1 alter %2 set not null").arg(t, col));
-            execAccountSet(QStringLiteral("alter table %1 add constraint %2 primary key %3")
-                               .arg(t, QString::fromLatin1(c.key).section(u' ', 0, 0), QString::fromLatin1(c.key).section(u' ', 1)));
-        }
-    }
+    apptest::makeTextColumnsGbk([this](const QString &sql) { execAccountSet(sql); },
+                                [this](const QString &sql) { return queryAccountSet(sql); });
     execAccountSet(QStringLiteral("insert into BAS_LINKREC (LINKRECID, TRADERID, LINKFSID, LINKKINDID, TITLE) "
                                   "values (9001, 501, 11, 11, '旧的联系记录')"));
     execAccountSet(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH, FJCONTENT) values (9001, '旧附件.txt', 'a')"));
