@@ -168,8 +168,26 @@ private:
     grid::GridSnapshot *m_table = nullptr;
     QList<int> m_tableItems;          // the detail item of each column
     QList<const Item *> m_captions;   // the column titles, left out of group rows
-    QList<bool> m_seen, m_numeric, m_date;
+    // Per column: whether a detail row had a value, and whether every such
+    // value was a number (a date); the same for the totals under a column
+    // whose detail rows were all empty.
+    struct ColumnKind
+    {
+        bool seen = false, numeric = true, date = true;
+        void note(const db::Value &v);
+    };
+    QList<ColumnKind> m_detailKinds, m_totalKinds;
 };
+
+void Layout::ColumnKind::note(const db::Value &v)
+{
+    if (v.isNull())
+        return;
+    const db::Value::Type t = v.type();
+    numeric = numeric && (t == db::Value::Type::Int || t == db::Value::Type::Decimal || t == db::Value::Type::Double);
+    date = date && (t == db::Value::Type::Date || t == db::Value::Type::DateTime);
+    seen = true;
+}
 
 FontSpec Layout::fontOf(const Item &item) const
 {
@@ -638,23 +656,30 @@ void Layout::addTableRow(const std::optional<CompiledBand> &band)
                 continue;
             }
             const db::Value v = ci.expression->evaluate(*this);
-            if (!v.isNull()) {
-                const db::Value::Type t = v.type();
-                const bool number = t == db::Value::Type::Int || t == db::Value::Type::Decimal || t == db::Value::Type::Double;
-                const bool date = t == db::Value::Type::Date || t == db::Value::Type::DateTime;
-                m_numeric[c] = m_numeric[c] && number;
-                m_date[c] = m_date[c] && date;
-                m_seen[c] = true;
-            }
+            m_detailKinds[c].note(v);
             cells.append(displayText(v, ci.item->format));
         }
         s.appendRow(cells);
         return;
     }
+    // Each item is read once: its text, and for a value its kind.
     QList<QPair<const Item *, QString>> texts;
-    for (const CompiledItem &ci : band->items)
-        if (const QString text = textOf(ci); !text.isEmpty() && !m_captions.contains(ci.item))
+    QList<QPair<const Item *, db::Value>> values;
+    for (const CompiledItem &ci : band->items) {
+        if (m_captions.contains(ci.item))
+            continue;
+        QString text;
+        if ((ci.item->kind == Item::Kind::Field || ci.item->kind == Item::Kind::Expression) && ci.expression
+            && !ci.deferred) {
+            const db::Value v = ci.expression->evaluate(*this);
+            values.append({ci.item, v});
+            text = displayText(v, ci.item->format);
+        } else {
+            text = textOf(ci);
+        }
+        if (!text.isEmpty())
             texts.append({ci.item, text});
+    }
     const auto indexIn = [&band](const QList<std::optional<CompiledBand>> &bands) {
         for (qsizetype i = 0; i < bands.size(); ++i)
             if (&bands[i] == &band)
@@ -681,6 +706,11 @@ void Layout::addTableRow(const std::optional<CompiledBand> &band)
     for (const auto &[item, text] : texts)
         if (const int c = tableColumnOf(*item); c >= 0)
             cells[c] = cells[c].isEmpty() ? text : cells[c] + u' ' + text;
+    // A total is typed by its value, so that a column whose rows were all
+    // empty still writes its totals as numbers.
+    for (const auto &[item, value] : values)
+        if (const int c = tableColumnOf(*item); c >= 0)
+            m_totalKinds[c].note(value);
     if (&band == &m_summary)
         s.footer = cells;
     else
@@ -717,15 +747,15 @@ grid::GridSnapshot Layout::table()
         column.alignRight = it.align == HAlign::Right;
         s.columns.append(column);
     }
-    m_seen = m_numeric = m_date = QList<bool>(m_tableItems.size(), true);
-    m_seen.fill(false);
+    m_detailKinds = m_totalKinds = QList<ColumnKind>(m_tableItems.size());
     m_table = &s;
     m_page = 0;
     placeRows();
     m_table = nullptr;
     for (qsizetype c = 0; c < s.columns.size(); ++c) {
-        s.columns[c].numeric = m_seen[c] && m_numeric[c];
-        s.columns[c].date = m_seen[c] && m_date[c];
+        const ColumnKind &kind = m_detailKinds[c].seen ? m_detailKinds[c] : m_totalKinds[c];
+        s.columns[c].numeric = kind.seen && kind.numeric;
+        s.columns[c].date = kind.seen && kind.date;
     }
     return s;
 }

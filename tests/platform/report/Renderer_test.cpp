@@ -251,6 +251,30 @@ TEST(RendererTest, TableHoldsThePrintedColumnsGroupsAndTotals)
     EXPECT_EQ(bills.cell(0, 0).toString(), QStringLiteral("客户：宏达 地址： 单号:XS1"));
 }
 
+// A column whose rows are all empty takes its kind from its totals: a sum
+// of nothing is still the number 0, never a text.
+TEST(RendererTest, TotalsOfAColumnWithEmptyRowsAreNumbers)
+{
+    report::MemoryDataSource rows({QStringLiteral("货品名称"), QStringLiteral("入库"), QStringLiteral("出库")});
+    rows.addRow({QStringLiteral("螺丝"), Decimal::fromUnits(1000, 0), db::Value()});
+    Template t;
+    t.dataSet = QStringLiteral("数据字段");
+    t.detail = report::Band{6, {textItem(Item::Kind::Field, QStringLiteral("货品名称"), 0, 40),
+                                textItem(Item::Kind::Field, QStringLiteral("入库"), 40, 30),
+                                textItem(Item::Kind::Field, QStringLiteral("出库"), 70, 30)}};
+    t.summary = report::Band{8, {textItem(Item::Kind::Text, QStringLiteral("合计:"), 0, 40),
+                                 textItem(Item::Kind::Expression, QStringLiteral("Sum(入库)"), 40, 30),
+                                 textItem(Item::Kind::Expression, QStringLiteral("Sum(出库)"), 70, 30)}};
+    report::Renderer renderer(t);
+    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+    const grid::GridSnapshot table = renderer.table();
+    ASSERT_EQ(table.columnCount(), 3);
+    EXPECT_FALSE(table.columns[0].numeric);
+    EXPECT_TRUE(table.columns[1].numeric);
+    EXPECT_TRUE(table.columns[2].numeric);
+    EXPECT_EQ(table.footer, (QStringList{QStringLiteral("合计:"), QStringLiteral("1000"), QStringLiteral("0")}));
+}
+
 TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)
 {
     report::MemoryDataSource empty({QStringLiteral("单据ID"), QStringLiteral("金额")});
