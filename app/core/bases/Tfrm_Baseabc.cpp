@@ -234,7 +234,7 @@ void Tfrm_Baseabc::InitWindow()
 void Tfrm_Baseabc::setUpGrid(bool open)
 {
     if (m_descriptor.updateTable && m_descriptor.keyFields)
-        viewFDB->generateStatements(text(m_descriptor.updateTable), text(m_descriptor.keyFields).split(u';'));
+        viewFDB->generateStatements(text(m_descriptor.updateTable), m_keyFields);
     if (open)
         openList();
     QList<grid::GridColumn> columns;
