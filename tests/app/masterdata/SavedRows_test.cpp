@@ -42,7 +42,7 @@ namespace {
 // The traders and contact records of ContactFixture, and: the warehouses W1
 // 主仓 and W3 三仓, the departments D1 and D3, the employees E1 and E3, the
 // unit 个, the goods types 01 五金 (10) and 02 工具 (12), the goods G1 and G3
-// (工具), a cash account 现金 and the account set started on 2024-01-01.
+// (工具), a cash account 备用金 and the account set started on 2024-01-01.
 class SavedRowsTest : public tradertest::ContactFixture
 {
 protected:
@@ -63,7 +63,7 @@ protected:
                  "values (801, 'G1', '扳手', 812, 801, 1, 3)",
                  "insert into BAS_WAREINF (GOODSID, CODE, NAME, GDTYPEID, UNITID, PERNUM, COSTTYPE) "
                  "values (803, 'G3', '钳子', 812, 801, 1, 3)",
-                 "insert into CAS_ACCOUNT (ACCOUNTID, NAME, ISCASH) values (801, '现金', 1)",
+                 "insert into CAS_ACCOUNT (ACCOUNTID, NAME, ISCASH) values (801, '备用金', 1)",
                  "update BASESYSTEMINFO set DATAVALUE='2024-01-01' where NAME='StartDate'",
                  "execute procedure SYS_KEYGEN_SYNC"})
             execAccountSet(QString::fromUtf8(sql));
@@ -91,6 +91,16 @@ protected:
         return out;
     }
     static void choose(ui::LookupComboBox *box, int key) { Q_EMIT box->keyChosen(QVariant(key)); }
+    // A tree node (an area, a goods type) entered in the node dialog that
+    // shows next, saved with "保存退出&S".
+    static void addNode(const char *code, const char *name)
+    {
+        onModal<Tfrm_Areaaddtion>([code, name](Tfrm_Areaaddtion *node) {
+            type(node->editor<QLineEdit>(u"NAME"), QString::fromUtf8(name));
+            type(node->editor<QLineEdit>(u"CODE"), QString::fromUtf8(code));
+            node->saveCloseClick();
+        });
+    }
     // "取消退出&C", confirmed.
     void cancel(Tfrm_baseabcAddtion *d)
     {
@@ -148,25 +158,29 @@ TEST_F(SavedRowsTest, SaveAndNewShowsTheSavedRowAtOnceAsTheListReadsIt)
              type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("月结"));
              choose(d->editor<ui::LookupComboBox>(u"ACCOUNTID"), 801);
          },
-         u"CODE", "P9", u"ACCOUNTNAME", "现金"},
+         u"CODE", "P9", u"ACCOUNTNAME", "备用金"},
+        // An area added from the dialog's lookup names the new trader's.
         {"客户资料", maker<Tfrm_company>(1),
          [](Dialog *d) {
              type(d->editor<QLineEdit>(u"NAME"), QStringLiteral("新客户"));
              type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("N1"));
              if (!d->editor<QCheckBox>(u"ISCLIENT")->isChecked())
                  d->editor<QCheckBox>(u"ISCLIENT")->click();
-             choose(d->editor<ui::LookupComboBox>(u"AREAID"), 901);
+             addNode("03", "华南");
+             Q_EMIT d->editor<ui::LookupComboBox>(u"AREAID")->addRequested();
          },
-         u"CODE", "N1", u"AREANAME", "上海"},
-        // The goods list opens on no goods: the new one shows among all.
+         u"CODE", "N1", u"AREANAME", "华南"},
+        // The goods list opens on no goods: the new one shows among all, with
+        // a type added from the dialog's lookup.
         {"货品资料", maker<Tfrm_WareInfo>(),
          [](Dialog *d) {
              type(d->editor<QLineEdit>(u"CODE"), QStringLiteral("G2"));
              type(d->editor<QComboBox>(u"NAME")->lineEdit(), QStringLiteral("锤子"));
-             choose(d->editor<ui::LookupComboBox>(u"GDTYPEID"), 812);
+             addNode("03", "刀具");
+             Q_EMIT d->editor<ui::LookupComboBox>(u"GDTYPEID")->addRequested();
              type(d->editor<QLineEdit>(u"PERNUM"), QStringLiteral("1"));
          },
-         u"CODE", "G2", u"TYPENAME", "工具"},
+         u"CODE", "G2", u"TYPENAME", "刀具"},
         // So does the opening stock, its goods and warehouse joined.
         {"初始化库存", maker<Tfrm_InitDepot>(),
          [](Dialog *d) {
@@ -366,13 +380,6 @@ TEST_F(SavedRowsTest, TheSortMarkerTellsTheOrderTheRowsHave)
 // the goods dialog in the option list, a goods type in the tree editor.
 TEST_F(SavedRowsTest, ARowSavedInANestedDialogShowsInTheTreesAndListsThatReadIt)
 {
-    const auto addNode = [](const char *code, const char *name) {
-        onModal<Tfrm_Areaaddtion>([code, name](Tfrm_Areaaddtion *node) {
-            type(node->editor<QLineEdit>(u"NAME"), QString::fromUtf8(name));
-            type(node->editor<QLineEdit>(u"CODE"), QString::fromUtf8(code));
-            node->saveCloseClick();
-        });
-    };
     const auto nodes = [](QTreeWidget *tree, const char *text) {
         return tree->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive).size();
     };
