@@ -18,6 +18,7 @@
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/TreeNodeModel.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/kit/AppContext.h"
@@ -190,6 +191,9 @@ void Tfrm_AreaInfo::SetupTree(const TreeWindowConfig &config)
             T1->open();
         treeModel->setDataSet(T1, KeyFieldName, QString::fromUtf16(config.parentField), m_listField);
     });
+    // A node saved here, or elsewhere (a goods type added from the goods
+    // dialog), shows at once as the table now has it.
+    SavedRows::followRows(this, *T1, {KeyFieldName});
     cxDBTreeList1->setFocus();
 }
 

@@ -17,6 +17,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/ReopenLookups.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
@@ -81,6 +82,9 @@ Tfrm_LinkRec::Tfrm_LinkRec(QWidget *owner, int) : Tfrm_baseDanJu(owner), m_binde
     m_binder->setDataSet(qryMaster);
     content->setDataSet(qryMaster, true);
     attachments->setRecords(qryMaster);
+    // Records saved in another window (the contact pane of the traders, a
+    // method or purpose added from a lookup) show here too.
+    SavedRows::followRows(this, *qryMaster, {QStringLiteral("LINKRECID")});
 }
 
 void Tfrm_LinkRec::hideBillActions()
@@ -281,6 +285,10 @@ void Tfrm_LinkRec::act_SaveExecute()
     const bool saved = dm.PostAndCommit(*qryMaster) == RecordResult::Done && attachments->applyPending();
     if (!saved && !editing() && !qryMaster->isEmpty() && !qryMaster->updateSql().isEmpty())
         qryMaster->edit();
+    // The record takes its place among the newest first (a record no longer
+    // the operator's leaves the list).
+    if (saved)
+        RereadRows(*qryMaster, {QStringLiteral("LINKRECID")}, {{qryMaster->value(u"LINKRECID")}});
 }
 
 void Tfrm_LinkRec::act_CancelExecute()

@@ -105,6 +105,8 @@ Tfrm_WareInfo::Tfrm_WareInfo(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     onCommand(act_addMany, &QAction::triggered, [this] { act_addManyExecute(); });
     PopupMenu1->insertAction(act_delete, act_addMany);
     buildPanels();
+    // A goods saved while the list shows none shows among all goods.
+    setEmptyList(QString::fromUtf16(kEmptyList), QString::fromUtf16(kHead) + QString::fromUtf16(kOrder));
     // Seen before the general Enter rule, which watches the application too.
     qApp->installEventFilter(this);
     InitWindow();
@@ -189,23 +191,9 @@ void Tfrm_WareInfo::act_EditExecute()
 void Tfrm_WareInfo::act_addManyExecute()
 {
     openEmpty();
-    // The list shows the new goods afterwards, also when the run failed.
-    struct Refresh
-    {
-        Tfrm_WareInfo *list;
-        ~Refresh()
-        {
-            CommandBoundary::run([this] {
-                // A list that showed no goods shows all of them after the
-                // run; one that showed a type or a filter shows it again,
-                // the new goods among them where they belong.
-                if (list->viewFDB->selectSql() == QStringView(kEmptyList))
-                    list->reopenList(QString::fromUtf16(kHead) + QString::fromUtf16(kOrder), {});
-                else
-                    list->act_refExecute();
-            });
-        }
-    } refresh{this};
+    // The goods of a run show as the goods dialog's do (SavedRows): all
+    // goods when the list showed none, else what it showed, the new goods
+    // among them where they belong.
     ShowAddDialog(QStringLiteral("Tfrm_WareinfoMany"), 1, {}, viewFDB);
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -186,6 +187,7 @@ void Tfrm_WareinfoMany::run(int digits)
     // One transaction for the whole run.
     db::Transaction &tr = ds.transaction();
     QString code = codes.first();
+    SavedRowsNotice saved{QStringLiteral("BAS_WAREINF"), {QStringLiteral("GOODSID")}, {{ds.value(u"GOODSID")}}, &ds};
     try {
         tr.run([&] {
             ds.post();
@@ -195,6 +197,7 @@ void Tfrm_WareinfoMany::run(int digits)
                 code = codes.at(i);
                 ++number;
                 const int key = dm.GetNewKey(QString(), QStringLiteral("BAS_WAREINF"));
+                saved.keys << QList<db::Value>{key};
                 db::Statement insert(tr, QStringLiteral("insert into bas_wareinf (goodsid,code,name,specs,pernum,COSTTYPE,"
                                                         "unitid,GDTYPEID,color) values (?,?,?,?,?,?,?,?,?)"));
                 const db::Value row[] = {key,       code,      values[0], values[1], values[2],
@@ -205,6 +208,8 @@ void Tfrm_WareinfoMany::run(int digits)
                 insert.execute();
             }
         });
+        // The list shows the goods of the run at once.
+        SavedRows::tell(saved);
     } catch (const db::DbError &e) {
         if (ds.state() == db::DataSet::State::Edit || ds.state() == db::DataSet::State::Insert)
             ds.cancel();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/kit/AppContext.h"
@@ -211,6 +212,8 @@ void Tfrm_company::buildLinkPane()
     connect(gridLinkRec, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &pos) { menu->popup(gridLinkRec->viewport()->mapToGlobal(pos)); });
     onCommand(gridLinkRec, &QAbstractItemView::doubleClicked, [this] { act_editLinkExecute(); });
+    // A contact record saved from the dialog shows at once with its names.
+    SavedRows::followRows(this, *qryLinkRec, {QStringLiteral("LINKRECID")});
     connect(viewFDB, &db::DataSet::currentRowChanged, this, [this] { CommandBoundary::run([this] { followTrader(); }); });
     connect(viewFDB, &db::DataSet::resetDone, this, [this] { CommandBoundary::run([this] { followTrader(); }); });
 }

@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/Tfrm_Baseabc.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/kit/AppContext.h"
@@ -66,14 +68,36 @@ StockFilters::StockFilters(Tfrm_Baseabc &list, const QList<std::pair<QString, QS
     qApp->installEventFilter(this);
 }
 
+namespace {
+
+const QString kDepots = QStringLiteral("select STOREID, NAME from BAS_DEPOT");
+
+} // namespace
+
 void StockFilters::load()
 {
     LoadWareTypeTree(TV_MType);
+    loadDepots();
+    dcbDepot->setCurrentIndex(0);
+    // A warehouse saved meanwhile (one added from a dialog's lookup) is
+    // offered at once, the chosen one staying chosen.
+    if (!m_followsDepots) {
+        m_followsDepots = true;
+        SavedRows::followTable(this, kDepots, [this] {
+            const QVariant chosen = dcbDepot->currentData();
+            const QSignalBlocker quiet(dcbDepot);
+            loadDepots();
+            dcbDepot->setCurrentIndex(qMax(0, dcbDepot->findData(chosen)));
+        });
+    }
+}
+
+void StockFilters::loadDepots()
+{
     dcbDepot->clear();
     dcbDepot->addItem(QStringLiteral("所有仓库"), AllDepots);
-    Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(), QStringLiteral("select STOREID, NAME from BAS_DEPOT"),
-                            {}, [&](db::Statement &row) { dcbDepot->addItem(row.value(1).toString(), row.value(0).toInt()); });
-    dcbDepot->setCurrentIndex(0);
+    Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(), kDepots, {},
+                            [&](db::Statement &row) { dcbDepot->addItem(row.value(1).toString(), row.value(0).toInt()); });
 }
 
 int StockFilters::depot() const

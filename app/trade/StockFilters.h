@@ -32,7 +32,8 @@ public:
     StockFilters(Tfrm_Baseabc &list, const QList<std::pair<QString, QString>> &textBoxes,
                  std::function<void()> onEnter);
 
-    // Fills the tree (LoadWareTypeTree) and the warehouse box from BAS_DEPOT.
+    // Fills the tree (LoadWareTypeTree) and the warehouse box from BAS_DEPOT;
+    // both follow the goods types and warehouses saved from then on.
     void load();
     // The chosen warehouse's key, AllDepots for the first item or none.
     [[nodiscard]] int depot() const;
@@ -48,7 +49,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void loadDepots();
+
     std::function<void()> m_onEnter;
+    bool m_followsDepots = false;
 };
 
 // Conditions appended to a select, each value bound under a name of its own.

@@ -67,6 +67,8 @@ Tfrm_InitDepot::Tfrm_InitDepot(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     TV_MType = m_filters->TV_MType;
     edCode = m_filters->edits.at(0);
     Edit1 = m_filters->edits.at(1);
+    // An opening row saved while the list shows none shows among all of them.
+    setEmptyList(QString::fromUtf16(kList.selectSql), QString::fromUtf16(kHead) + QString::fromUtf16(kOrder));
     InitWindow();
     onCommand(TV_MType, &QTreeWidget::itemClicked, [this] { TV_MTypeClick(); });
     onCommand(dcbDepot, &QComboBox::activated, [this] { dcbDepotChange(); });

@@ -384,7 +384,12 @@ void DataSet::generateStatements(const QString &table, const QStringList &keyFie
     setUpdateSql(QStringLiteral("update %1 set %2 where %3").arg(t, sets.join(u','), w));
     setDeleteSql(QStringLiteral("delete from %1 where %2").arg(t, w));
     setRefreshSql(QStringLiteral("select %1 from %2 where %3").arg(selectList.join(u','), t, w));
+    d->updateTable = table;
+    d->keyFields = keyFields;
 }
+
+QString DataSet::updateTable() const { return d->updateTable; }
+QStringList DataSet::keyFields() const { return d->keyFields; }
 
 void DataSet::setParam(const QString &name, const Value &value) { d->params.insert(name.toUpper(), value); }
 Value DataSet::param(const QString &name) const { return d->params.value(name.toUpper()); }

@@ -119,6 +119,10 @@ public:
     // columns of `table`, keyed by `keyFields`. Opens the data set when closed
     // (the columns come from it).
     void generateStatements(const QString &table, const QStringList &keyFields);
+    // The table and key fields of the last generateStatements(); empty when
+    // the statements were written otherwise.
+    [[nodiscard]] QString updateTable() const;
+    [[nodiscard]] QStringList keyFields() const;
     void setParam(const QString &name, const Value &value);
     [[nodiscard]] Value param(const QString &name) const;
 

@@ -71,6 +71,9 @@ public:
     NamedSql selectSql;
     std::unique_ptr<Statement> select;
     WriteStatement insertSql, updateSql, deleteSql, refreshSql;
+    // What generateStatements() wrote the statements for.
+    QString updateTable;
+    QStringList keyFields;
     QHash<QString, Value> params; // by upper-case name
     bool cached = false;
     int chunk = 1024;

@@ -4,6 +4,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Decimal.h"
+#include "platform/db/SelectOrder.h"
 #include "platform/grid/DelegateRegistry.h"
 #include "platform/grid/GridSnapshot.h"
 
@@ -17,11 +18,32 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMdiSubWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 #include <QtWidgets/QStyledItemDelegate>
 
 namespace grid {
 
 namespace {
+
+// The titles' sort marker points up over rows in ascending order and down
+// over rows in descending order, whatever the platform's style draws for
+// them. (A header gives the style "sort down" for ascending rows.)
+class SortMarkerStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const auto *header = qstyleoption_cast<const QStyleOptionHeader *>(option);
+        if (element != PE_IndicatorHeaderArrow || !header || header->sortIndicator == QStyleOptionHeader::None) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const bool ascending = header->sortIndicator == QStyleOptionHeader::SortDown;
+        QProxyStyle::drawPrimitive(ascending ? PE_IndicatorArrowUp : PE_IndicatorArrowDown, option, painter, widget);
+    }
+};
 
 DataGrid::LayoutHook &saveHook()
 {
@@ -193,6 +215,9 @@ DataGrid::DataGrid(QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto *markers = new SortMarkerStyle;
+    markers->setParent(horizontalHeader());
+    horizontalHeader()->setStyle(markers);
     m_footer->hide();
     m_filterRow->hide();
 
@@ -341,6 +366,7 @@ void DataGrid::syncColumns()
     m_syncingHeader = false;
     applyDelegates();
     m_filterRow->rebuild();
+    showOrder();
     scheduleFooters();
     updateGeometries();
 }
@@ -397,11 +423,26 @@ void DataGrid::setFilterRowVisible(bool on)
 
 void DataGrid::sortByField(const QString &fieldName, Qt::SortOrder order)
 {
-    const int column = findColumn(fieldName);
-    m_proxy->sort(column, order);
-    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    m_proxy->sort(findColumn(fieldName), order);
+    showOrder();
+}
+
+void DataGrid::showOrder()
+{
+    int column = m_proxy->sortColumn();
+    Qt::SortOrder order = m_proxy->sortOrder();
+    if (column < 0 && m_dataSet) {
+        // Unsorted here: the rows have the order of their select.
+        const QList<db::OrderTerm> terms = db::SelectOrder(m_dataSet->selectSql());
+        if (!terms.isEmpty() && !terms.first().field.isEmpty()) {
+            column = findColumn(terms.first().field);
+            order = terms.first().descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        }
+    }
+    QHeaderView *header = horizontalHeader();
+    header->setSortIndicatorShown(column >= 0);
     if (column >= 0)
-        horizontalHeader()->setSortIndicator(column, order);
+        header->setSortIndicator(column, order);
 }
 
 void DataGrid::setGrouping(const QString &fieldName, const QList<GroupSummary> &summaries, bool groupFooters)
@@ -446,6 +487,7 @@ void DataGrid::mergeEqualCells(int first, int last)
 
 void DataGrid::onRowsRebuilt()
 {
+    showOrder();
     clearSpans();
     spanGroupRows(0, m_proxy->rowCount() - 1);
     mergeEqualCells(0, m_proxy->rowCount() - 1);

@@ -79,6 +79,10 @@ public:
     [[nodiscard]] bool isFooterVisible() const { return m_footerVisible; }
     void setFilterRowVisible(bool on);
     [[nodiscard]] bool isFilterRowVisible() const { return m_filterVisible; }
+    // Sorts the rows on a column (none: the rows' own order). The titles'
+    // marker tells the order the rows have: this sort's, else that of the
+    // data set's select (its ORDER BY's first term, when the grid shows
+    // that field), else none.
     void sortByField(const QString &fieldName, Qt::SortOrder order);
 
     // Grouping (see GridProxyModel::setGrouping); the group rows span the grid.
@@ -143,6 +147,7 @@ private:
     class FilterRow;
 
     void syncColumns();
+    void showOrder();
     void applyDelegates();
     void onRowsRebuilt();
     // Group rows in first..last span the whole row.

@@ -7,6 +7,7 @@
 
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/DialogOpeners.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
@@ -60,6 +61,9 @@ Tfrm_operGroup::Tfrm_operGroup(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
     split->setStretchFactor(1, 1);
 
     viewFDB->setAfterScroll([this](db::DataSet &) { CommandBoundary::run([this] { showMembers(); }); });
+    // A member saved from the dialog shows at once with the operator's name
+    // (also an operator added from the dialog).
+    SavedRows::followRows(this, *qryMembers, {QStringLiteral("GROUPID"), QStringLiteral("OPERID")});
     InitWindow();
     grid::GridColumn name;
     name.fieldName = QStringLiteral("OPNAME");
@@ -86,10 +90,6 @@ void Tfrm_operGroup::act_addExecute()
     if (!viewFDB->isActive() || viewFDB->isEmpty())
         return;
     ShowAddDialog(QStringLiteral("Tfrm_operGroupAddtion"), 1, {}, qryMembers);
-    // Operators added from the dialog get their names in the list.
-    qryOperators->close();
-    qryOperators->open();
-    gridMembers->viewport()->update();
 }
 
 void Tfrm_operGroup::act_deleteExecute()

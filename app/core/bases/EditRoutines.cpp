@@ -11,13 +11,15 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QTextEdit>
+#include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <functional>
 
 #include "app/core/bases/ReopenLookups.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/TreeNodeModel.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorPresenter.h"
@@ -25,7 +27,6 @@
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
-#include "platform/db/NamedSql.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Value.h"
 #include "platform/ui/DateBox.h"
@@ -98,8 +99,45 @@ bool EnterToNext(QWidget *form, const QKeyEvent *key)
     return true;
 }
 
+namespace {
+
+// Makes a tree filled from a select follow the saves of the tables it
+// reads: `fill` fills it again and the node that was current is current
+// again (found by its key, a node without one by its text), quietly, so
+// that the window's list stays as it is.
+void followSaves(QTreeWidget *tree, const QString &select, std::function<void()> fill)
+{
+    if (tree->property("followsSavedRows").toBool())
+        return;
+    tree->setProperty("followsSavedRows", true);
+    SavedRows::followTable(tree, select, [tree, fill = std::move(fill)] {
+        const QTreeWidgetItem *current = tree->currentItem();
+        const bool hadCurrent = current;
+        const QVariant key = current ? current->data(0, Qt::UserRole) : QVariant();
+        const QString text = current ? current->text(0) : QString();
+        const QSignalBlocker quiet(tree);
+        fill();
+        if (!hadCurrent)
+            return;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QVariant itemKey = (*it)->data(0, Qt::UserRole);
+            if (key.isValid() ? itemKey == key : (!itemKey.isValid() && (*it)->text(0) == text)) {
+                tree->setCurrentItem(*it);
+                return;
+            }
+        }
+    });
+}
+
+} // namespace
+
 void LoadTreeItems(QTreeWidget *tree, QTreeWidgetItem *under, const QString &select)
 {
+    if (!under)
+        followSaves(tree, select, [tree, select] {
+            tree->clear();
+            LoadTreeItems(tree, nullptr, select);
+        });
     QList<TreeNodeModel::Node> nodes;
     try {
         Tfrm_Base0003::ReadRows(appContext().dataModule()->trSpeedRead(), select, {}, [&](db::Statement &st) {
@@ -128,9 +166,11 @@ void LoadTreeItems(QTreeWidget *tree, QTreeWidgetItem *under, const QString &sel
 
 void LoadWareTypeTree(QTreeWidget *tree)
 {
+    const QString select = QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE");
+    followSaves(tree, select, [tree] { LoadWareTypeTree(tree); });
     tree->clear();
     auto *root = new QTreeWidgetItem(tree, {QStringLiteral("所有类型")});
-    LoadTreeItems(tree, root, QStringLiteral("SELECT GDTYPEID, NAME, CODE, PARENTID FROM BAS_WARETYPE ORDER BY CODE"));
+    LoadTreeItems(tree, root, select);
 }
 
 bool LoadPictureField(QLabel *image, const db::Value &field)
@@ -233,34 +273,29 @@ QList<db::Value> RecordValues(const db::DataSet &dataSet)
     return values;
 }
 
-void RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys)
+bool RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys,
+                const QString &select)
 {
-    if (!dataSet.isActive() || keyFields.isEmpty() || keys.isEmpty())
-        return;
+    if (!dataSet.isActive() || dataSet.isEditing() || dataSet.hasPendingUpdates())
+        return false;
     ReopenLookups(dataSet);
-    // The select as a derived table narrowed to one key: whatever it joins,
-    // computes or filters holds for the row read.
-    QStringList where;
-    for (const QString &key : keyFields) {
-        const QString name = dataSet.field(dataSet.fieldIndex(key)).name;
-        where << QStringLiteral("LISTROW.") + db::NamedSql::quoteIdentifier(name) + QStringLiteral(" = :OLD_") + name;
-    }
-    const QString ownRefresh = dataSet.refreshSql();
-    const auto restore = qScopeGuard([&] { dataSet.setRefreshSql(ownRefresh); });
-    dataSet.setRefreshSql(QStringLiteral("select * from (\n") + dataSet.selectSql() + QStringLiteral("\n) LISTROW where ")
-                          + where.join(QStringLiteral(" and ")));
-    const auto reread = [&] {
-        for (const QList<db::Value> &key : keys)
-            if (dataSet.locate(keyFields, key) && dataSet.updateStatus() == db::DataSet::UpdateStatus::Unmodified)
-                dataSet.refresh();
-    };
-    // A transaction of the data set's that is idle is started for the reading
-    // alone.
-    db::Transaction &tr = dataSet.transaction();
-    if (tr.isActive())
-        reread();
-    else
-        tr.run(reread);
+    const int row = dataSet.recNo();
+    QList<db::Value> current;
+    if (!dataSet.isEmpty())
+        for (const QString &field : keyFields)
+            current << dataSet.value(field);
+    dataSet.requery([&] {
+        if (!select.isEmpty())
+            dataSet.setSelectSql(select);
+    });
+    for (const QList<db::Value> &key : keys)
+        if (key.size() == keyFields.size() && !keyFields.isEmpty() && dataSet.locate(keyFields, key))
+            return true;
+    if (!current.isEmpty() && dataSet.locate(keyFields, current))
+        return false;
+    if (row > 0 && !dataSet.isEmpty())
+        dataSet.setRecNo(qMin(row, dataSet.rowCount() - 1));
+    return false;
 }
 
 std::optional<QByteArray> ChooseFileBytes(int mode)

@@ -56,12 +56,15 @@ bool EnterToNext(QWidget *form, const QKeyEvent *key);
 // Fills a tree under `under` (the top level when null) from a select of key,
 // name, code and parent key: one item "code|name" per row below its parent's,
 // in the select's order, the key as each item's Qt::UserRole data; all
-// expanded. The select is the program's own text.
+// expanded. The select is the program's own text. A tree filled from the
+// top level is filled again whenever rows of a table the select reads are
+// saved (SavedRows), its current node kept.
 void LoadTreeItems(QTreeWidget *tree, QTreeWidgetItem *under, const QString &select);
 
 // Fills a goods-type tree: the root "所有类型" and below it every type of
 // BAS_WARETYPE as "code|name" under its parent, by code, all expanded. The
-// type's key is each item's Qt::UserRole data.
+// type's key is each item's Qt::UserRole data. It is filled again whenever
+// goods types are saved (SavedRows), its current node kept.
 void LoadWareTypeTree(QTreeWidget *tree);
 
 // Shows a picture kept in a BLOB field (JPEG, else a bitmap); a NULL clears
@@ -82,13 +85,18 @@ RecordResult CancelWithConfirm(db::DataSet &dataSet);
 // with changes: Save the caller saves, Dropped the changes were dropped,
 // NotDone nothing to ask (an edit that changed nothing is ended).
 RecordResult AskSaveRecord(db::DataSet &dataSet);
-// Reads the rows with these keys (values of keyFields, in order) again
-// through the data set's own select, as a refresh of the list would show
-// them: joined and computed columns and looked-up names fill in (the lookups'
-// lists are read again first), and a row the select no longer gives (gone,
-// or outside its condition) leaves the data set. A row with changes still
-// pending is left alone. The data set stands on the last row read.
-void RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys);
+// Reads a list again through its own select (or, when given, a new one),
+// as a refresh of the list would show it: joined and computed columns and
+// looked-up names filled in (the lookups' lists are read again first), a
+// row the select no longer gives (gone, or outside its condition) gone, a
+// new row where the select's order (and a sorted grid's) puts it. Then it
+// stands on the first row with one of these keys (values of keyFields, in
+// order), else on the row it stood on. True when it stands on one of the
+// keys' rows. A list being edited, or with changes not yet saved, is left
+// as it is (false). This is the one place a saved row takes its place in
+// a list.
+bool RereadRows(db::DataSet &dataSet, const QStringList &keyFields, const QList<QList<db::Value>> &keys,
+                const QString &select = {});
 // Lets the operator choose a file (mode 1: pictures) and saves its bytes
 // into the field. NotDone when nothing was chosen or saved.
 RecordResult LoadBlobFromFile(db::DataSet &dataSet, const QString &fieldName, int mode);

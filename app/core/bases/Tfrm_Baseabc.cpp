@@ -15,6 +15,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/ReopenLookups.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppContext.h"
@@ -89,17 +90,16 @@ Tfrm_Baseabc::Tfrm_Baseabc(QWidget *owner, const Descriptor &descriptor)
         return true;
     });
     viewFDB->setAfterCancel([this](db::DataSet &) { logEdit(QStringLiteral("取消"), std::exchange(m_editKey, {})); });
-    viewFDB->setAfterPost([this](db::DataSet &ds) {
-        logEdit(QStringLiteral("保存"), logKey());
-        QList<db::Value> key;
-        for (const QString &field : std::as_const(m_keyFields))
-            key << ds.value(field);
-        if (!key.isEmpty())
-            m_savedKeys << key;
-    });
+    viewFDB->setAfterPost([this](db::DataSet &) { logEdit(QStringLiteral("保存"), logKey()); });
     viewFDB->setBeforeDelete([this](db::DataSet &) {
         logEdit(QStringLiteral("删除"), logKey());
         return true;
+    });
+    // Every row saved through the list (a dialog's 保存新增 as well as its
+    // 保存退出) shows at once as the list's select reads it, in its place in
+    // the list's order; a list that showed nothing then shows all rows.
+    SavedRows::followRows(this, *viewFDB, m_keyFields, [this] {
+        return viewFDB->selectSql() == m_emptySelect ? m_allSelect : QString();
     });
     onCommand(DBGridEh1, &QAbstractItemView::doubleClicked, [this] { act_EditExecute(); });
     connect(DBGridEh1, &grid::DataGrid::databaseError, this, [](const db::DbError &e) { DbErrorPresenter::show(e); });
@@ -305,9 +305,13 @@ void Tfrm_Baseabc::act_EditExecute()
 
 void Tfrm_Baseabc::editInDialog(const QString &dialogClass, int mode)
 {
-    m_savedKeys.clear();
     ShowAddDialog(dialogClass, mode, {}, viewFDB);
-    RereadRows(*viewFDB, m_keyFields, std::exchange(m_savedKeys, {}));
+}
+
+void Tfrm_Baseabc::setEmptyList(const QString &emptySelect, const QString &allSelect)
+{
+    m_emptySelect = emptySelect;
+    m_allSelect = allSelect;
 }
 
 void Tfrm_Baseabc::act_deleteExecute()

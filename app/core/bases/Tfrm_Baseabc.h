@@ -49,11 +49,13 @@ class DataGrid;
 // Actions are connected with onCommand(), so that a database error or an
 // AppError of a handler is told at the one command boundary; handlers do not
 // catch them. "新增" and "编辑" (and a double click) open the descriptor's dialog with
-// ShowAddDialog in mode 1 or 2 on the list's data set; the rows the dialog
-// saved are then read again through the list's select, so they show as a
-// refreshed list shows them (names filled in; a row the list's condition no
-// longer takes leaves it). A list without a dialog class, or with rules of
-// its own, overrides act_addExecute() / act_EditExecute().
+// ShowAddDialog in mode 1 or 2 on the list's data set. Each row a dialog
+// saves through the list's data set, whichever opened it, is read again at
+// once through the list's select (SavedRows, RereadRows), so it shows as a
+// refreshed list shows it: names filled in, in its place in the list's
+// order, gone when the list's condition no longer takes it. A list without
+// a dialog class, or with rules of its own, overrides act_addExecute() /
+// act_EditExecute().
 class Tfrm_Baseabc : public QWidget
 {
     Q_OBJECT
@@ -148,9 +150,12 @@ protected:
     // stays closed and unsorted until the window opens it.
     void setUpGrid(bool open = true);
     void loadTemplates();
-    // The dialog class in the mode on the list's data set; the rows it saved
-    // are read again as the list reads them.
+    // The dialog class in the mode on the list's data set.
     void editInDialog(const QString &dialogClass, int mode);
+    // The select a list opens on before anything is chosen (no rows), and
+    // the one it shows once a row was saved into it while it showed nothing,
+    // so that the saved row shows among all rows.
+    void setEmptyList(const QString &emptySelect, const QString &allSelect);
 
 private:
     void buildActions();
@@ -165,6 +170,7 @@ private:
     db::DataSetModel *m_model;
     bool m_closed = false;
     QString m_editKey; // the key of the record being edited, for "取消"
-    QStringList m_keyFields;              // the descriptor's key fields
-    QList<QList<db::Value>> m_savedKeys; // the rows posted since a dialog opened
+    QStringList m_keyFields; // the descriptor's key fields
+    QString m_emptySelect;
+    QString m_allSelect;
 };

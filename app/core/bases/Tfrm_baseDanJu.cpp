@@ -233,9 +233,9 @@ void Tfrm_baseDanJu::placeInList(int billId)
 {
     if (billId == 0)
         return;
-    qryMaster->close();
-    qryMaster->open();
-    if (!qryMaster->locate(QStringLiteral("BILLID"), billId))
+    if (!qryMaster->isActive())
+        qryMaster->open();
+    if (!RereadRows(*qryMaster, {QStringLiteral("BILLID")}, {{billId}}))
         FilterToBill(billId);
 }
 

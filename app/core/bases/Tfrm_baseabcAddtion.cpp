@@ -23,6 +23,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/RecordChanges.h"
+#include "app/core/bases/SavedRows.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/DbErrorLabels.h"
 #include "app/core/kit/TLogInfo.h"
@@ -515,6 +516,12 @@ bool Tfrm_baseabcAddtion::saveRecord()
     if (appContext().dataModule()->PostAndCommit(*m_dataSet) != RecordResult::Done)
         return false;
     DataAfterSave(*m_dataSet);
+    const QString keyField = m_descriptor.keyField ? text(m_descriptor.keyField) : KeyFieldName;
+    if (!keyField.isEmpty() && m_dataSet->fieldIndex(keyField) >= 0 && !m_dataSet->value(keyField).isNull())
+        Tag = m_dataSet->value(keyField).toLongLong();
+    // The lists and trees that show the table read the record again now, the
+    // list of the data set first of all, before the dialog moves on.
+    SavedRows::tellRecord(*m_dataSet, text(m_descriptor.keyTable), keyField.isEmpty() ? QStringList() : QStringList{keyField});
     return true;
 }
 
@@ -571,9 +578,7 @@ void Tfrm_baseabcAddtion::CloseDialog()
             m_keepOpen = true;
             return;
         }
-        m_savedOnClose = true;
-        if (m_descriptor.keyField)
-            Tag = m_dataSet->value(QString::fromUtf16(m_descriptor.keyField)).toLongLong();
+        m_savedOnClose = true; // Tag is the key saveRecord saved
     }
     if (m_own) {
         try {

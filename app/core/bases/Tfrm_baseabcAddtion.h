@@ -205,8 +205,10 @@ protected:
         CommandBoundary::connect(sender, signal, this, std::move(work));
     }
 
-    // Saves an edited record: ValidateRecord, then PostAndCommit; true when
-    // saved or when nothing was being edited.
+    // Saves an edited record: ValidateRecord, then PostAndCommit, then tells
+    // the saved record to the open windows (SavedRows), so that the list it
+    // belongs to shows it at once; true when saved or when nothing was being
+    // edited.
     bool saveRecord();
     [[nodiscard]] bool isEditing() const;
     [[nodiscard]] const Descriptor &descriptor() const { return m_descriptor; }

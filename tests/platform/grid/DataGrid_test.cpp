@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 
+#include <optional>
+
 #include "platform/db/Decimal.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/GridSnapshot.h"
@@ -204,6 +206,55 @@ TEST(DataGridTest, TitleClickSortsAndReverses)
     EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "c1", "b2", "a1", "a2"}));
     g.sortByField({}, Qt::AscendingOrder);
     EXPECT_EQ(columnTexts(g, 0), QStringList({"b1", "a1", "b2", "a2", "c1"}));
+    delete m;
+}
+
+// The titles' sort marker tells the rows' order the way the operator reads
+// it: it points up over ascending rows and down over descending ones (the
+// platform's style draws them the other way round).
+TEST(DataGridTest, TheSortMarkerPointsUpOverAscendingRowsAndDownOverDescendingOnes)
+{
+    QStandardItemModel *m = lines(qApp);
+    DataGrid g;
+    g.setColumns({col("CODE"), col("AMOUNT")});
+    g.setSourceModel(m);
+    g.resize(300, 200);
+    g.show();
+    // The marker's widest line of dark pixels: near its top for an arrow
+    // pointing down, near its bottom for one pointing up.
+    const auto pointsUp = [&]() -> std::optional<bool> {
+        const QImage title = g.horizontalHeader()->grab().toImage();
+        int widest = 0, widestAt = -1, first = -1, last = -1;
+        const int right = g.horizontalHeader()->sectionSize(0);
+        for (int y = 0; y < title.height(); ++y) {
+            int dark = 0;
+            // The marker stands at the title's right end, clear of its text.
+            for (int x = right * 3 / 4; x < right - 1; ++x)
+                dark += title.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+            if (dark > 0) {
+                first = first < 0 ? y : first;
+                last = y;
+                if (dark > widest) {
+                    widest = dark;
+                    widestAt = y;
+                }
+            }
+        }
+        if (widestAt < 0 || first == last)
+            return std::nullopt;
+        return widestAt - first > last - widestAt;
+    };
+    g.horizontalHeader()->resizeSection(0, 120);
+    for (const auto &[order, up] : {std::pair{Qt::AscendingOrder, true}, std::pair{Qt::DescendingOrder, false}}) {
+        SCOPED_TRACE(order == Qt::AscendingOrder ? "ascending" : "descending");
+        g.sortByField(QStringLiteral("CODE"), order);
+        EXPECT_TRUE(g.horizontalHeader()->isSortIndicatorShown());
+        EXPECT_EQ(g.horizontalHeader()->sortIndicatorOrder(), order);
+        EXPECT_EQ(columnTexts(g, 0).first(), QString::fromLatin1(up ? "a1" : "c1"));
+        EXPECT_EQ(pointsUp(), std::optional<bool>(up));
+    }
+    g.sortByField({}, Qt::AscendingOrder);
+    EXPECT_FALSE(g.horizontalHeader()->isSortIndicatorShown());
     delete m;
 }
 
