@@ -3,6 +3,7 @@
 // an owner that quit) leaves each as it was instead of ending the program.
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 
 #include <functional>
@@ -47,11 +48,18 @@ protected:
 // windows that are made by their callers.
 TEST_F(WindowTextFieldsTest, EveryTextFieldOfEveryWindowIsGuarded)
 {
+    // The code table the phone-area window reads, as the build lays it out.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TARVO_PROGRAM_DIR "/INIFile/ybqh.dat"), programFile("INIFile/ybqh.dat")));
     const WindowClassRegistry &registry = WindowClassRegistry::instance();
     for (const QString &name : registry.classNames()) {
         // The trader list wants to know which traders it lists.
         const int id = name.compare(QLatin1String("Tfrm_company"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+        // A tree node dialog opens for the tree table its list names; made
+        // bare, it says it has none.
+        if (name.startsWith(QLatin1String("Tfrm_Areaaddtion")))
+            dialogs.expectMessage(ui::DialogService::Ok, QStringLiteral("“”不是树形资料表"));
         walk(name, registry.create(name, nullptr, id));
+        dialogs.verifyAllConsumed();
     }
     walk(QStringLiteral("Tfrm_sendsms"), new Tfrm_sendsms);
     walk(QStringLiteral("Tfrm_viewInbox"), new Tfrm_viewInbox);
