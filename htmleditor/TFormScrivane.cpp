@@ -3,6 +3,7 @@
 #include "htmleditor/FileReferences.h"
 #include "htmleditor/ScrivaneApi.h"
 #include "htmleditor/ScrivaneDocument.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Charset.h"
 #include "platform/win/Gbk.h"
 #include "platform/ui/DialogService.h"
@@ -81,7 +82,7 @@ QString colorText(const QColor &color)
 TFormScrivane::TFormScrivane(QWidget *parent)
     : QWidget(parent)
     , m_document(new ScrivaneDocument(this))
-    , m_edit(new QTextEdit(this))
+    , m_edit(new ui::TextEdit(this))
     , m_commands(m_edit, m_document)
 {
     setObjectName(QStringLiteral("FormScrivane"));

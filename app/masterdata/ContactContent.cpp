@@ -10,6 +10,7 @@
 #include "app/masterdata/ContactRecords.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/RefusedResource.h"
+#include "platform/ui/TextEdit.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ public:
 } // namespace
 
 ContactContent::ContactContent(QWidget *parent)
-    : QWidget(parent), DBMemo1(new QPlainTextEdit(this)), WbMemo(new OfflineBrowser(this)), btnView(new QToolButton)
+    : QWidget(parent), DBMemo1(new ui::PlainTextEdit(this)), WbMemo(new OfflineBrowser(this)), btnView(new QToolButton)
 {
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     WbMemo->setObjectName(QStringLiteral("WbMemo"));

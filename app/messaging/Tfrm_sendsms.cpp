@@ -44,6 +44,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/sms/SmsSdk.h"
 #include "platform/ui/FailedProgress.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/GbkPlus.h"
 
@@ -107,7 +108,7 @@ db::Value textOrNull(const QString &text) { return text.isEmpty() ? db::Value() 
 Tfrm_sendsms::Tfrm_sendsms(QWidget *owner)
     : QDialog(owner ? owner : appContext().mainWidget()), act_send(new QAction(QStringLiteral("发送"), this)),
       act_add(new QAction(QStringLiteral("新增"), this)), act_save(new QAction(QStringLiteral("保存"), this)),
-      pcPhrase(new QTabWidget(this)), gridPhrase(new QTableWidget(0, 2, this)), DBMemo2(new QPlainTextEdit(this)),
+      pcPhrase(new QTabWidget(this)), gridPhrase(new QTableWidget(0, 2, this)), DBMemo2(new ui::PlainTextEdit(this)),
       chkTimer(new QCheckBox(QStringLiteral("定时"), this)), dtpDate(new QDateEdit(this)),
       dtpTime(new QTimeEdit(this)), lblSign(new QLabel(this)), Edit2(new QLineEdit(this)),
       gridList(new QTableWidget(0, 3, this)), lblCount(new QLabel(this)), st(new QLabel(this)),

@@ -14,11 +14,12 @@
 #include "app/core/kit/CommandRegistry.h"
 #include "app/messaging/SmsBoxSql.h"
 #include "platform/db/DataSet.h"
+#include "platform/ui/TextEdit.h"
 
 Tfrm_viewInbox::Tfrm_viewInbox(QWidget *owner)
     : QDialog(owner ? owner : appContext().mainWidget()), edtName(new QLineEdit(this)),
       edtMoveNo(new QLineEdit(this)), edtOpter(new QLineEdit(this)), edtSendNo(new QLineEdit(this)),
-      memText(new QPlainTextEdit(this))
+      memText(new ui::PlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frm_viewInbox"));
     setWindowTitle(QStringLiteral("短信资料查看"));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "mail/client/TFormSelectAddress.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Gbk.h"
 
 namespace {
@@ -74,7 +75,7 @@ TFormAddr::TFormAddr(QWidget *owner, const QString &mode, mail::AddrRecord *reco
                 combo->addItems({QStringLiteral("男"), QStringLiteral("女")});
                 control = combo;
             } else if (f.field == Field::Remark) {
-                auto *memo = new QPlainTextEdit(widget);
+                auto *memo = new ui::PlainTextEdit(widget);
                 memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                 memo->installEventFilter(this);
                 control = memo;

@@ -5,10 +5,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Gbk.h"
 
 TFormMailText::TFormMailText(QWidget *owner, const QString &caption, const QString &messageFile)
-    : TMailDialog(owner, "FormMailText", caption), Memo(new QPlainTextEdit(this))
+    : TMailDialog(owner, "FormMailText", caption), Memo(new ui::PlainTextEdit(this))
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     Memo->setObjectName(QStringLiteral("Memo1"));

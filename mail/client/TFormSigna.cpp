@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "mail/client/SignatureList.h"
+#include "platform/ui/TextEdit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ QPushButton *addButton(QDialogButtonBox *box, const QString &caption, const char
 TFormSigna::TFormSigna(QWidget *owner, SignatureList &signatures, const QString &programFolder, const QString &address)
     : TMailDialog(owner, "FormSigna", QStringLiteral("签名  ") + address), m_signatures(signatures),
       m_file(QDir(programFolder).filePath(QStringLiteral("signature.txt"))), ListBox(new QListWidget(this)),
-      EditName(new QLineEdit(this)), MemoContent(new QPlainTextEdit(this))
+      EditName(new QLineEdit(this)), MemoContent(new ui::PlainTextEdit(this))
 {
     ListBox->setObjectName(QStringLiteral("ListBox"));
     EditName->setObjectName(QStringLiteral("EditName"));

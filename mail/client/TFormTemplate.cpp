@@ -22,6 +22,7 @@
 #include "mail/engine/MailMessageBox.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Gbk.h"
 
 namespace {
@@ -43,7 +44,7 @@ QIcon nodeIcon(bool text)
 } // namespace
 
 TFormTemplate::TFormTemplate(const QString &programFolder)
-    : TreeView(new QTreeWidget(this)), Memo(new QPlainTextEdit(this)), EditorHost(new QWidget(this)),
+    : TreeView(new QTreeWidget(this)), Memo(new ui::PlainTextEdit(this)), EditorHost(new QWidget(this)),
       m_folder(TemplateFiles::Folder(programFolder))
 {
     setObjectName(QStringLiteral("FormTemplate"));

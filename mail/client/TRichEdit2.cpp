@@ -15,7 +15,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -53,32 +52,10 @@ namespace {
 // Names of the kinds of edit that an undo or redo takes back.
 const char16_t *const UndoNames[] = {u"", u"键入", u"删除", u"移动", u"剪切", u"粘贴"};
 
-// What a paste or drop can insert, each format read from the source once:
-// the clipboard's data comes from another program, which may stop answering
-// or answer differently from one question to the next, so the source's
-// formats are asked for once and nothing is read from it twice. The copy
-// holds HTML (when the control takes rich text and the HTML gives any
-// content) and the plain text, when not empty; nothing else is inserted.
-std::unique_ptr<QMimeData> readableCopy(const QMimeData &source, bool richText)
-{
-    auto copy = std::make_unique<QMimeData>();
-    const QStringList formats = source.formats();
-    if (formats.contains(QLatin1String("text/plain")) || formats.contains(QLatin1String("text/plain;charset=utf-8"))) {
-        if (const QString text = source.text(); !text.isEmpty())
-            copy->setText(text);
-    }
-    if (richText && formats.contains(QLatin1String("text/html"))) {
-        const QString html = source.html();
-        if (!html.isEmpty() && !QTextDocumentFragment::fromHtml(html).isEmpty())
-            copy->setHtml(html);
-    }
-    return copy;
-}
-
 } // namespace
 
 TRichEdit2::TRichEdit2(QWidget *parent)
-    : QTextEdit(parent),
+    : ui::TextEdit(parent),
       m_selAttributes(std::make_unique<TTextAttributes>(*this, TAttributeType::atSelected)),
       m_defAttributes(std::make_unique<TTextAttributes>(*this, TAttributeType::atDefaultText)),
       m_paraAttributes(std::make_unique<TParaAttributes>(*this)),
@@ -494,25 +471,18 @@ void TRichEdit2::keyPressEvent(QKeyEvent *event)
     m_pendingKind = EditKind::Other;
 }
 
-void TRichEdit2::insertFromMimeData(const QMimeData *source)
+void TRichEdit2::insertReadable(const QMimeData &copy)
 {
-    if (!source)
-        return;
-    const std::unique_ptr<QMimeData> readable = readableCopy(*source, acceptRichText());
-    // Nothing readable: nothing is inserted and the selection stays.
-    if (readable->formats().isEmpty())
-        return;
     const QTextCursor cursor = textCursor();
     if (!allowEdit(cursor.selectionStart(), cursor.selectionEnd()))
         return;
     if (m_maxLength > 0
-        && document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart())
-                + readable->text().size()
+        && document()->characterCount() - 1 - (cursor.selectionEnd() - cursor.selectionStart()) + copy.text().size()
                > m_maxLength)
         return;
     if (m_pendingKind == EditKind::Other)
         m_pendingKind = EditKind::Paste;
-    QTextEdit::insertFromMimeData(readable.get());
+    ui::TextEdit::insertReadable(copy);
     syncUndoKinds();
     if (m_pendingKind == EditKind::Paste)
         m_pendingKind = EditKind::Other;

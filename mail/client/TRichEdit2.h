@@ -4,11 +4,11 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QTextEdit>
 
 #include <memory>
 
 #include "mail/client/RichEditTypes.h"
+#include "platform/ui/TextEdit.h"
 
 class QFrame;
 class QPrinter;
@@ -19,7 +19,8 @@ class TRichEditStrings;
 class TTextAttributes;
 class TVerRuler;
 
-// The mail library's rich-text control: a QTextEdit with character and
+// The mail library's rich-text control: a guarded text field (pastes and
+// drops read the source once, see ui::TextEdit) with character and
 // paragraph attribute objects, a line view (Lines) that loads and saves text
 // or RTF, searching, printing, zoom, named undo steps and the link to the
 // rulers. Positions count characters, a paragraph break counting as one.
@@ -28,7 +29,7 @@ class TVerRuler;
 // indent from the margin (FirstIndent) and the other lines' offset from it
 // (LeftIndent); Indents() gives the first line relative to the left indent,
 // the left indent and the right indent, as the rulers place their markers.
-class TRichEdit2 : public QTextEdit
+class TRichEdit2 : public ui::TextEdit
 {
     Q_OBJECT
 
@@ -129,7 +130,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void insertFromMimeData(const QMimeData *source) override;
+    void insertReadable(const QMimeData &copy) override;
     [[nodiscard]] QMimeData *createMimeDataFromSelection() const override;
     void dropEvent(QDropEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

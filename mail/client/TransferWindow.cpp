@@ -10,11 +10,12 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/FailedProgress.h"
+#include "platform/ui/TextEdit.h"
 
 TransferWindow::TransferWindow(QWidget *owner, const char *objectName, const QString &caption)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       LabelUser(new QLabel(this)), LabelStep(new QLabel(QStringLiteral("正在连接服务器..."), this)),
-      MemoErr(new QPlainTextEdit(this)), ButtonClose(new QPushButton(QStringLiteral("关闭"), this))
+      MemoErr(new ui::PlainTextEdit(this)), ButtonClose(new QPushButton(QStringLiteral("关闭"), this))
 {
     setObjectName(QLatin1String(objectName));
     setWindowTitle(caption);

@@ -4,10 +4,12 @@
 #include "htmleditor/ScrivaneDocument.h"
 #include "htmleditor/TFormScrivane.h"
 #include "support/DialogsFixture.h"
+#include "support/PasteProbe.h"
 #include "tests/htmleditor/QtPrinters.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -231,3 +233,23 @@ TEST_F(TFormScrivaneTest, ToolBarButtonsAskThroughTheDialogService)
 }
 
 } // namespace
+
+// The page's field is of the guarded kind: clipboard data with no formats, or
+// whose formats give nothing, leaves the page as it was by every route and by
+// the "粘贴" command; readable text and HTML still go in.
+TEST_F(TFormScrivaneTest, AnUnreadableClipboardLeavesThePageAsItWas)
+{
+    editor.setDocumentHtml(QStringLiteral("<p>page <b>kept</b></p>"));
+    editor.show();
+    const QString page = editor.editor()->toHtml();
+    EXPECT_EQ(testsupport::expectTextFieldsGuarded(&editor), 1);
+    for (const testsupport::UnreadableData &data : testsupport::AllUnreadableData) {
+        SCOPED_TRACE(data.name);
+        QApplication::clipboard()->setMimeData(data.make().release());
+        editor.execCommand(DhtmlCommands::Paste);
+        EXPECT_EQ(editor.editor()->toHtml(), page);
+    }
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(editor.isModified());
+    testsupport::expectReadablePastesInserted(editor.editor());
+}

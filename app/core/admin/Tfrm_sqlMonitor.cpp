@@ -14,6 +14,7 @@
 #include "app/core/kit/WindowClassRegistry.h"
 #include "platform/db/Trace.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/Gbk.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_sqlMonitor)
@@ -53,7 +54,7 @@ bool carriesPassword(const QString &sql)
 } // namespace
 
 Tfrm_sqlMonitor::Tfrm_sqlMonitor(QWidget *owner, int)
-    : QWidget(owner), m_buffer(std::make_shared<Buffer>()), m_memo(new QPlainTextEdit(this)),
+    : QWidget(owner), m_buffer(std::make_shared<Buffer>()), m_memo(new ui::PlainTextEdit(this)),
       m_start(new QPushButton(QStringLiteral("开始"), this)),
       m_clear(new QPushButton(QStringLiteral("清空记录"), this)), m_save(new QPushButton(QStringLiteral("保存"), this)),
       m_flush(new QTimer(this))

@@ -36,6 +36,7 @@
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/LengthLimit.h"
 #include "platform/ui/LookupComboBox.h"
+#include "platform/ui/TextEdit.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void Tfrm_baseabcAddtion::buildForm()
             break;
         }
         case FieldKind::Memo:
-            editor = new QPlainTextEdit(m_panel1);
+            editor = new ui::PlainTextEdit(m_panel1);
             break;
         case FieldKind::Picture: {
             auto *picture = new QLabel(m_panel1);

@@ -20,6 +20,7 @@
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/win/ProgramFolder.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_Back)
@@ -103,7 +104,7 @@ void replaceLive(const db::ConnectionString &live, const db::ConnectionString &c
 } // namespace
 
 Tfrm_Back::Tfrm_Back(QWidget *owner, int id)
-    : QDialog(owner), m_status(new QLabel(this)), m_animation(new QProgressBar(this)), m_log(new QPlainTextEdit(this)),
+    : QDialog(owner), m_status(new QLabel(this)), m_animation(new QProgressBar(this)), m_log(new ui::PlainTextEdit(this)),
       m_job(new ServiceJob(this)), m_mode(id)
 {
     setObjectName(QStringLiteral("frm_Back"));

@@ -40,6 +40,7 @@
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/LengthLimit.h"
+#include "platform/ui/TextEdit.h"
 
 TARVO_REGISTER_WINDOW(Tfrm_NewZD)
 
@@ -305,7 +306,7 @@ QWidget *Tfrm_NewZD::makeCreatePage()
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    m_log = new QPlainTextEdit;
+    m_log = new ui::PlainTextEdit;
     m_log->setObjectName(QStringLiteral("memoLog"));
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(5000);

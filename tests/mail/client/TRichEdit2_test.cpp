@@ -17,6 +17,7 @@
 #include "mail/client/TParaAttributes.h"
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TTextAttributes.h"
+#include "support/PasteProbe.h"
 
 namespace {
 
@@ -291,4 +292,48 @@ TEST(TRichEdit2Test, APasteInsertsWhatTheClipboardDeliversOrNothing)
         EXPECT_EQ(edit.toPlainText(), c.result);
     }
     QApplication::clipboard()->clear();
+}
+
+// Every paste route goes through the shared guard, rich and plain; the
+// body's own rules stay on top of it: a paste is named "粘贴" for undo, and
+// one beyond the length limit or over protected text is refused.
+TEST(TRichEdit2Test, EveryPasteRouteIsGuardedAndKeepsTheBodysRules)
+{
+    for (const bool rich : {true, false}) {
+        SCOPED_TRACE(rich ? "rich" : "plain");
+        TRichEdit2 body;
+        body.setAcceptRichText(rich);
+        body.show();
+        body.setPlainText(QStringLiteral("正文 kept"));
+        testsupport::expectUnreadablePastesIgnored(&body);
+        testsupport::expectReadablePastesInserted(&body);
+        EXPECT_EQ(body.UndoName(), "粘贴");
+    }
+
+    const struct
+    {
+        const char *name;
+        int maxLength;
+        bool protect;
+        const char *result;
+    } rules[] = {
+        {"within the limit", 7, false, "keabcep"},
+        {"beyond the limit", 6, false, "keep"},
+        {"into protected text", 0, true, "keep"},
+    };
+    for (const auto &c : rules) {
+        SCOPED_TRACE(c.name);
+        TRichEdit2 body;
+        body.setPlainText("keep");
+        body.SetMaxLength(c.maxLength);
+        if (c.protect) {
+            body.selectAll();
+            body.SelAttributes().SetProtected(true);
+        }
+        body.SetSelStart(2);
+        auto data = std::make_unique<QMimeData>();
+        data->setText("abc");
+        testsupport::pasteInto(&body, testsupport::PasteRoute::CtrlV, std::move(data));
+        EXPECT_EQ(body.toPlainText(), c.result);
+    }
 }
