@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/OpenerHooks.h"
 #include "platform/db/Value.h"
 #include "platform/grid/GridColumn.h"
 
@@ -54,7 +55,7 @@ class DataGrid;
 // refreshed list shows them (names filled in; a row the list's condition no
 // longer takes leaves it). A list without a dialog class, or with rules of
 // its own, overrides act_addExecute() / act_EditExecute().
-class Tfrm_Baseabc : public QWidget
+class Tfrm_Baseabc : public QWidget, public OperatorWindow
 {
     Q_OBJECT
 public:
@@ -126,6 +127,12 @@ public:
     virtual void dbRptNameFooterEditButtonClick();
     virtual void EditCopy1Execute();
     virtual void EditPaste1Execute();
+
+    // An edit of the list's rows not saved yet (a list whose grid edits);
+    // it is saved with PostAndCommit.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    bool saveEdit() override;
+    void dropEdit() override;
 
 protected:
     // Connects a signal to a command of the window: its errors end at the
