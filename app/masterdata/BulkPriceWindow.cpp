@@ -107,7 +107,7 @@ BulkPriceWindow::BulkPriceWindow(QWidget *owner, const Config &config) : QWidget
     RightsTargets targets;
     targets.widgets[ModuleRights::Save] = {btnOk};
     try {
-        CheckRights(text(config.moduleCode), targets);
+        CheckRights(this, text(config.moduleCode), targets);
     } catch (...) {
         m_closed = true; // the window never opened
         throw;

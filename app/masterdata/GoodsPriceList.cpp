@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/GoodsDialogOpeners.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -58,8 +59,7 @@ GoodsPriceList::GoodsPriceList(QWidget *owner, const Config &config)
                 viewFDB->setFieldReadOnly(QString::fromUtf16(c.field), true);
         viewFDB->setFieldReadOnly(QStringLiteral("GOODSID"), true);
         DBGridEh1->setReadOnly(false);
-        act_add->setVisible(false);
-        act_add->setEnabled(false);
+        Withhold(act_add);
     }
     act_Save->setEnabled(true);
     onCommand(act_Save, &QAction::triggered, [this] { act_SaveExecute(); });

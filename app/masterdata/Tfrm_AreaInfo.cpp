@@ -19,6 +19,7 @@
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/SavedRows.h"
+#include "app/core/bases/StandardActions.h"
 #include "app/core/bases/TreeNodeModel.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/kit/AppContext.h"
@@ -50,23 +51,19 @@ Tfrm_AreaInfo::~Tfrm_AreaInfo()
 
 void Tfrm_AreaInfo::buildActions()
 {
-    const auto action = [this](const QString &text, const QKeySequence &key = {}) {
-        auto *a = new QAction(text, this);
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+    const auto action = [this](const QString &text, const char *name, const QKeySequence &key = {}) {
+        return MakeWindowAction(this, text, key, name);
     };
-    act_add = action(QStringLiteral("增加同级"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    addSub = action(QStringLiteral("增加"));
-    act_Edit = action(QStringLiteral("编辑"), QKeySequence(Qt::CTRL | Qt::Key_E));
-    act_Delete = action(QStringLiteral("删除"), QKeySequence(Qt::Key_Delete));
-    act_ref = action(QStringLiteral("刷新"), QKeySequence(Qt::Key_F5));
-    act_showAll = action(QStringLiteral("展开全部"));
-    act_show1Level = action(QStringLiteral("全部收缩"));
-    act_Cancel = action(QStringLiteral("取消"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    act_add = action(QStringLiteral("增加同级"), "act_add", QKeySequence(Qt::CTRL | Qt::Key_N));
+    addSub = action(QStringLiteral("增加"), "addSub");
+    act_Edit = action(QStringLiteral("编辑"), "act_Edit", QKeySequence(Qt::CTRL | Qt::Key_E));
+    act_Delete = action(QStringLiteral("删除"), "act_Delete", QKeySequence(Qt::Key_Delete));
+    act_ref = action(QStringLiteral("刷新"), "act_ref", QKeySequence(Qt::Key_F5));
+    act_showAll = action(QStringLiteral("展开全部"), "act_showAll");
+    act_show1Level = action(QStringLiteral("全部收缩"), "act_show1Level");
+    act_Cancel = action(QStringLiteral("取消"), "act_Cancel", QKeySequence(Qt::CTRL | Qt::Key_Z));
     act_Cancel->setEnabled(false);
-    act_help = action(QStringLiteral("帮助"), QKeySequence(Qt::Key_F1));
+    act_help = action(QStringLiteral("帮助"), "act_help", QKeySequence(Qt::Key_F1));
 
     // "增加同级" runs by its shortcut only; it has no place in the menu.
     PM001->addActions({addSub, act_Edit, act_Delete});
@@ -205,7 +202,7 @@ bool Tfrm_AreaInfo::checkTreeRights()
     targets.actions[ModuleRights::Delete] = {act_Delete};
     // A refusal is told here (the editor shows its message itself) and the
     // window closes.
-    if (CommandBoundary::run([&] { CheckRights(ModuleCode, targets); }))
+    if (CommandBoundary::run([&] { CheckRights(this, ModuleCode, targets); }))
         return true;
     // Closed once the opener has placed the window.
     QTimer::singleShot(0, this, [this] { CloseChildWindow(this); });

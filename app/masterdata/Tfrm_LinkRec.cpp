@@ -14,8 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/SavedRows.h"
 #include "app/core/bases/StandardActions.h"
@@ -91,7 +93,8 @@ void Tfrm_LinkRec::hideBillActions()
 {
     for (QAction *a : {act_check, act_unCheck, act_print, act_priew, act_Set, actexportExcel, actExportWord, actexporthtm,
                        actexportTxt})
-        a->setVisible(false);
+        Withhold(a);
+    Withhold(btnReportManage);
     // The drop-downs of the exports and prints and the template box.
     for (QAction *a : ToolBar1->actions()) {
         QWidget *w = ToolBar1->widgetForAction(a);
@@ -300,6 +303,28 @@ void Tfrm_LinkRec::act_CancelExecute()
         appContext().dataModule()->WriteOpLog(windowTitle(), QStringLiteral("取消"), linkman);
     attachments->cancelPending();
     content->refresh();
+}
+
+bool Tfrm_LinkRec::hasUnsavedEdit() const
+{
+    return Tfrm_baseDanJu::hasUnsavedEdit() || (editing() && HasUnsavedChanges(*attachments->qryDetail));
+}
+
+void Tfrm_LinkRec::dropEdit()
+{
+    if (!editing())
+        return;
+    Tfrm_baseDanJu::dropEdit();
+    attachments->cancelPending();
+    content->refresh();
+}
+
+void Tfrm_LinkRec::operatorChanged()
+{
+    // The records listed are the operator's own.
+    qryMaster->setParam(QStringLiteral("OPID"), appContext().logInfo().OpId);
+    reloadList();
+    Tfrm_baseDanJu::operatorChanged();
 }
 
 void Tfrm_LinkRec::act_findExecute() { ShowFilterDialog(qryMaster, DBGridEh2); }

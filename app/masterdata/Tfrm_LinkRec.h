@@ -37,6 +37,11 @@ public:
     void act_CancelExecute() override;
     void act_refExecute();
     void findTrader();
+    // A record's attachments are dropped with it; a new operator sees his
+    // own records.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    void dropEdit() override;
+    void operatorChanged() override;
 
     QAction *act_ref;
     QDateEdit *dtBillDate;

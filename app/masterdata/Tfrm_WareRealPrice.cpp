@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
 #include "app/core/kit/AppContext.h"
@@ -144,6 +145,12 @@ void Tfrm_WareRealPrice::act_deleteExecute()
 }
 
 void Tfrm_WareRealPrice::act_SaveExecute() { saveSteps(); }
+
+bool Tfrm_WareRealPrice::hasUnsavedEdit() const { return HasUnsavedChanges(*qrySteps); }
+
+bool Tfrm_WareRealPrice::saveEdit() { return !hasUnsavedEdit() || saveSteps(); }
+
+void Tfrm_WareRealPrice::dropEdit() { DropChanges(*qrySteps); }
 
 bool Tfrm_WareRealPrice::saveSteps()
 {

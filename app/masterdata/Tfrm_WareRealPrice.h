@@ -26,6 +26,11 @@ public:
     void act_deleteExecute() override;
     void act_SaveExecute() override;
 
+    // The goods' process steps are the edits of this list.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    bool saveEdit() override;
+    void dropEdit() override;
+
     db::DataSet *qrySteps;
     grid::DataGrid *DBGridEh2;
 

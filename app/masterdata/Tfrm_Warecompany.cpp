@@ -14,6 +14,7 @@
 #include "app/core/bases/GoodsDialogOpeners.h"
 #include "app/core/bases/GoodsFinderHook.h"
 #include "app/core/bases/LookupCellDelegate.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/TreeTable.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
@@ -225,6 +226,16 @@ bool Tfrm_Warecompany::saveGoods()
 }
 
 void Tfrm_Warecompany::act_SaveExecute() { saveGoods(); }
+
+bool Tfrm_Warecompany::hasUnsavedEdit() const { return Tfrm_Baseabc::hasUnsavedEdit() || HasUnsavedChanges(*qryWare); }
+
+bool Tfrm_Warecompany::saveEdit() { return Tfrm_Baseabc::saveEdit() && (!HasUnsavedChanges(*qryWare) || saveGoods()); }
+
+void Tfrm_Warecompany::dropEdit()
+{
+    Tfrm_Baseabc::dropEdit();
+    DropChanges(*qryWare);
+}
 
 void Tfrm_Warecompany::act_addExecute()
 {

@@ -30,6 +30,11 @@ public:
     void act_deleteExecute() override;
     void act_SaveExecute();
 
+    // The trader's goods rows are the edits of this list.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    bool saveEdit() override;
+    void dropEdit() override;
+
     // A click on a node of the area tree.
     void TV_MTypeClick();
     // A change of "名称速查：" (edCode) or "编码速查：" (edcname).

@@ -299,6 +299,16 @@ void Tfrm_smsMain::openBox(Box box)
     updateCount();
 }
 
+void Tfrm_smsMain::operatorChanged()
+{
+    for (Page page : {InboxPage, DraftPage, SentPage, LogPage}) {
+        db::DataSet &ds = dataSet(page);
+        ds.close();
+        ds.setParam(QStringLiteral("OPID"), appContext().logInfo().OpId);
+    }
+    openBox(m_box);
+}
+
 void Tfrm_smsMain::updateCount()
 {
     const db::DataSet &ds = dataSet(currentPage());

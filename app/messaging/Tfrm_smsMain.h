@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/core/kit/OpenerHooks.h"
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -25,7 +27,7 @@ class DataGrid;
 // received, drafts, sent) and the send log, each on a page with its own
 // tool bar, grid and pop-up menu; opens the compose window to write,
 // forward, reply to or review a message.
-class Tfrm_smsMain : public QWidget
+class Tfrm_smsMain : public QWidget, public OperatorWindow
 {
     Q_OBJECT
 public:
@@ -54,6 +56,10 @@ public:
     void clearLog();                    // "清空日誌"
     void exportPage(Page page, bool excel);
     void showSettings();                // "个人信息设置"
+
+    // Another operator sees his own messages: the box shown is read again
+    // for him, the other pages when they are next shown or refreshed.
+    void operatorChanged() override;
 
 private:
     struct PageWidgets;

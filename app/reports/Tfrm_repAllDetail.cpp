@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/NullableDateEdit.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/grid/GridLayout.h"
@@ -220,7 +221,7 @@ void Tfrm_repAllDetail::InitWindow()
     setUpGrid(false); // the list stays closed until the first search
     CheckRights();    // a refusal ends the opening
     for (QAction *a : {act_add, act_Edit, act_Cancel, act_Save, act_check, act_unCheck, act_delete})
-        a->setVisible(false);
+        Withhold(a);
     for (int i = 0; i < DBGridEh1->columnCount(); ++i) {
         grid::GridColumn c = DBGridEh1->column(i);
         if (c.fieldName == QLatin1String("PRICE"))

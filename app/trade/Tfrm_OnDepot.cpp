@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/AppContext.h"
@@ -87,10 +88,8 @@ void Tfrm_OnDepot::InitWindow()
     Tfrm_Baseabc::InitWindow();
     // Stock is the database's: nothing is added, edited or deleted here (a
     // delete on the view could only fail).
-    for (QAction *a : {act_add, act_Edit, act_delete}) {
-        a->setVisible(false);
-        a->setEnabled(false);
-    }
+    for (QAction *a : {act_add, act_Edit, act_delete})
+        Withhold(a);
     exportMenu->menuAction()->setVisible(false);
     const TLogInfo &log = appContext().logInfo();
     viewFDB->setDisplayFormat(QStringLiteral("AMOUNT"), DecimalFormat(log.AmountDecimal));

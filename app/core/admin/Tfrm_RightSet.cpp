@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -293,6 +294,30 @@ void Tfrm_RightSet::act_SaveExecute()
     if (dm().PostAndCommit(*viewFDB) == RecordResult::Done)
         setEditing(false);
 }
+
+void Tfrm_RightSet::CheckRights()
+{
+    RightsTargets targets = StandardRightsTargets(this, btnReportManage);
+    for (QAction *a : {act_grantCurrent, act_revokeCurrent, act_grantAll, act_revokeAll}) {
+        targets.actions[ModuleRights::Edit] << a;
+        targets.actions[ModuleRights::Save] << a;
+    }
+    ::CheckRights(this, Tfrm_Baseabc::ModuleCode, targets);
+}
+
+bool Tfrm_RightSet::saveEdit()
+{
+    act_SaveExecute();
+    return !viewFDB->isEditing() && !viewFDB->hasPendingUpdates();
+}
+
+void Tfrm_RightSet::dropEdit()
+{
+    Tfrm_Baseabc::dropEdit();
+    setEditing(false);
+}
+
+void Tfrm_RightSet::operatorChanged() { setEditing(false); }
 
 void Tfrm_RightSet::setAllFlags(bool granted, bool shownRows)
 {

@@ -49,8 +49,16 @@ public:
     [[nodiscard]] QTreeWidgetItem *holderNode(RightsHolder kind, int id) const;
     [[nodiscard]] QTreeWidgetItem *moduleNode(int moduleId) const;
 
+    // The bulk commands write rights as "编辑" and "保存" do: they need both.
+    void CheckRights() override;
     void act_EditExecute() override;
     void act_SaveExecute();
+
+    // An edit of the grid is saved as "保存" saves it; a new operator finds
+    // the grid read-only.
+    bool saveEdit() override;
+    void dropEdit() override;
+    void operatorChanged() override;
 
 private:
     void buildHolderTree();

@@ -188,15 +188,21 @@ bool LoadPictureField(QLabel *image, const db::Value &field)
 
 namespace {
 
-// Drops the open edit and, with cached updates, every pending change.
-void dropChanges(db::DataSet &dataSet)
+} // namespace
+
+void DropChanges(db::DataSet &dataSet)
 {
+    if (!dataSet.isActive())
+        return;
     dataSet.cancel();
     if (dataSet.cachedUpdates())
         dataSet.cancelUpdates();
 }
 
-} // namespace
+bool HasUnsavedChanges(const db::DataSet &dataSet)
+{
+    return dataSet.isActive() && ((dataSet.isEditing() && dataSet.isEditChanged()) || dataSet.hasPendingUpdates());
+}
 
 RecordResult DeleteWithConfirm(db::DataSet &dataSet)
 {
@@ -231,7 +237,7 @@ RecordResult CancelWithConfirm(db::DataSet &dataSet)
         != ui::DialogService::Yes)
         return RecordResult::Declined;
     try {
-        dropChanges(dataSet);
+        DropChanges(dataSet);
     } catch (const std::exception &) {
         return RecordResult::NotDone;
     }
@@ -253,7 +259,7 @@ RecordResult AskSaveRecord(db::DataSet &dataSet)
     }
     if (AskSaveQuestion())
         return RecordResult::Save;
-    dropChanges(dataSet);
+    DropChanges(dataSet);
     return RecordResult::Dropped;
 }
 

@@ -539,19 +539,26 @@ void Tfrm_BaseQry::CheckRights()
     t.actions[ModuleRights::Export] = {actexportExcel, actExportWord, actexporthtm, actexportTxt};
     t.actions[ModuleRights::Set] = {act_Set};
     try {
-        ::CheckRights(ReportCode, t,
+        ::CheckRights(this, ReportCode, t,
                       {ModuleRights::Find, ModuleRights::Print, ModuleRights::PrintSet, ModuleRights::Export,
                        ModuleRights::Set});
     } catch (const AppError &e) {
         AppMessageBox(e.text());
         throw;
     }
+    showDropDowns();
+}
+
+void Tfrm_BaseQry::showDropDowns()
+{
     // A drop-down whose every command is refused goes too.
     for (const auto &[drop, menu] : {std::pair{m_printDrop, print}, std::pair{m_exportDrop, expoxt}}) {
         const auto actions = menu->actions();
         drop->setVisible(std::any_of(actions.begin(), actions.end(), [](QAction *a) { return a->isVisible(); }));
     }
 }
+
+void Tfrm_BaseQry::operatorChanged() { showDropDowns(); }
 
 void Tfrm_BaseQry::loadTemplates()
 {

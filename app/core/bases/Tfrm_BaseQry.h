@@ -10,6 +10,7 @@
 #include <span>
 
 #include "app/core/kit/CommandBoundary.h"
+#include "app/core/kit/OpenerHooks.h"
 #include "app/core/bases/ReportDescriptor.h"
 #include "app/core/bases/ReportQuery.h"
 
@@ -59,7 +60,7 @@ class DataGrid;
 // trader ("查看往来单位"), bill ("查看单据信息", the record's bill window or
 // the one its key names) and goods ("查看料号信息"); an item does nothing on
 // a row without its key.
-class Tfrm_BaseQry : public QWidget
+class Tfrm_BaseQry : public QWidget, public OperatorWindow
 {
     Q_OBJECT
 public:
@@ -137,6 +138,8 @@ public:
     virtual void act_wareExecute();
     // Stops a running find.
     void cancelFind();
+    // The print and export drop-downs follow a new operator's rights.
+    void operatorChanged() override;
 
 Q_SIGNALS:
     // A find ended: with its rows, failed or cancelled.
@@ -172,6 +175,7 @@ private:
     void setFinding(bool on);
     void findFailed(const db::DbError &error, bool cancelled);
     void followCurrentRow(int row);
+    void showDropDowns();
 
     const ReportDescriptor &m_record;
     QList<QWidget *> m_firstControls;  // by condition

@@ -14,6 +14,7 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/ReopenLookups.h"
 #include "app/core/bases/SavedRows.h"
 #include "app/core/bases/StandardActions.h"
@@ -275,7 +276,16 @@ void Tfrm_Baseabc::loadTemplates()
         dbRptName->setCurrentIndex(0);
 }
 
-void Tfrm_Baseabc::CheckRights() { ::CheckRights(ModuleCode, StandardRightsTargets(this, btnReportManage)); }
+void Tfrm_Baseabc::CheckRights() { ::CheckRights(this, ModuleCode, StandardRightsTargets(this, btnReportManage)); }
+
+bool Tfrm_Baseabc::hasUnsavedEdit() const { return HasUnsavedChanges(*viewFDB); }
+
+bool Tfrm_Baseabc::saveEdit()
+{
+    return !HasUnsavedChanges(*viewFDB) || appContext().dataModule()->PostAndCommit(*viewFDB) == RecordResult::Done;
+}
+
+void Tfrm_Baseabc::dropEdit() { DropChanges(*viewFDB); }
 
 void Tfrm_Baseabc::PrintList(int mode)
 {

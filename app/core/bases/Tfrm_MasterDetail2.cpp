@@ -23,6 +23,7 @@
 #include "app/core/bases/BillHeaderGrid.h"
 #include "app/core/bases/BillHeaderRules.h"
 #include "app/core/bases/BillLines.h"
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/bases/FieldRules.h"
@@ -244,7 +245,7 @@ void Tfrm_MasterDetail2::addSourceEntries()
         pmDetail->removeAction(act_findDetail);
     act_findDetail->setVisible(source.pickText || (menu.goods && menu.findGoods != FindGoods::None));
     if (!m_descriptor.columnSettings)
-        act_Set->setVisible(false);
+        Withhold(act_Set);
     if (source.onlyOption)
         connect(pmDetail, &QMenu::aboutToShow, this, [this] {
             QAction *finder = m_descriptor.source.pickText ? act_addDetail : act_findDetail;
@@ -844,12 +845,29 @@ bool Tfrm_MasterDetail2::mayClose()
 {
     if (!qryMaster->isActive() || !qryMaster->isEditing())
         return true;
-    if (!m_document->hasChanges() || !AskSaveQuestion()) {
-        CommandBoundary::run([this] { m_document->discard(); });
+    if (!hasUnsavedEdit() || !AskSaveQuestion()) {
+        dropEdit();
         return true;
     }
-    CommandBoundary::run([this] { act_SaveExecute(); });
-    return !qryMaster->isEditing();
+    return saveEdit();
+}
+
+bool Tfrm_MasterDetail2::hasUnsavedEdit() const { return qryMaster->isActive() && m_document->hasChanges(); }
+
+void Tfrm_MasterDetail2::dropEdit()
+{
+    CommandBoundary::run([this] { m_document->discard(); });
+}
+
+void Tfrm_MasterDetail2::operatorChanged()
+{
+    const int shown = hasBill() ? billId() : 0;
+    setListSql(m_document->listSelect(), m_document->oneBillSelect());
+    reloadList();
+    if (shown != 0)
+        qryMaster->locate(QStringLiteral("BILLID"), shown);
+    ShowBillState();
+    Tfrm_baseDanJu::operatorChanged();
 }
 
 void Tfrm_MasterDetail2::act_checkExecute()

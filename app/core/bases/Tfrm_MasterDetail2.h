@@ -131,6 +131,12 @@ public:
     virtual void act_DelDetailExecute();
     virtual void act_refExecute();
 
+    // A bill's changes span its lines; a new operator's list follows his
+    // view range, keeping the bill shown when he may see it.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    void dropEdit() override;
+    void operatorChanged() override;
+
 protected:
     // The lines are read again with the bill.
     void ForgetBillParts() override;

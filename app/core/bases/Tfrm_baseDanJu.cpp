@@ -13,6 +13,7 @@
 #include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/bases/EditRoutines.h"
+#include "app/core/bases/RecordChanges.h"
 #include "app/core/bases/StandardActions.h"
 #include "app/core/kit/OpenerHooks.h"
 #include "app/core/kit/AppContext.h"
@@ -263,7 +264,23 @@ void Tfrm_baseDanJu::loadTemplates()
         dbRptName->setCurrentIndex(0);
 }
 
-void Tfrm_baseDanJu::CheckRights() { ::CheckRights(BillType, StandardRightsTargets(this, btnReportManage)); }
+void Tfrm_baseDanJu::CheckRights() { ::CheckRights(this, BillType, StandardRightsTargets(this, btnReportManage)); }
+
+bool Tfrm_baseDanJu::hasUnsavedEdit() const { return qryMaster->isEditing() && HasUnsavedChanges(*qryMaster); }
+
+bool Tfrm_baseDanJu::saveEdit()
+{
+    CommandBoundary::run([this] { act_SaveExecute(); });
+    return !qryMaster->isEditing();
+}
+
+void Tfrm_baseDanJu::dropEdit()
+{
+    if (qryMaster->isEditing())
+        DropChanges(*qryMaster);
+}
+
+void Tfrm_baseDanJu::operatorChanged() { RefreshActionStates(); }
 
 void Tfrm_baseDanJu::SetEditState(qint16 state)
 {

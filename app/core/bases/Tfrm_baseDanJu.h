@@ -37,7 +37,7 @@ class DataGrid;
 // refused rights check throws AppError and the window never shows. Handlers
 // are virtual; a derived window replaces one and calls the base one where it
 // wants its effect. Every action runs through the command boundary.
-class Tfrm_baseDanJu : public QWidget, public BillWindow
+class Tfrm_baseDanJu : public QWidget, public BillWindow, public OperatorWindow
 {
     Q_OBJECT
 public:
@@ -94,6 +94,13 @@ public:
     // Drops what the window holds of a bill besides its header (its lines),
     // so that the bill read again reads them afresh.
     virtual void ForgetBillParts() {}
+
+    // A bill being edited with changes is saved by the window's own save
+    // action; the actions follow the state again under a new operator.
+    [[nodiscard]] bool hasUnsavedEdit() const override;
+    bool saveEdit() override;
+    void dropEdit() override;
+    void operatorChanged() override;
 
     // Handlers.
     virtual void act_findExecute();

@@ -23,6 +23,31 @@ protected:
     ~BillWindow() = default;
 };
 
+// A window whose edits or contents belong to the operator logged in. When
+// another operator logs in (the change of operator), an edit not yet saved
+// is settled first, by the operator who made it, as the window's close
+// settles it; afterwards the window reads again what it read for the
+// previous operator. (The rights of every window that checked them on
+// opening are checked again apart from this, see CheckRights.)
+class OperatorWindow
+{
+public:
+    // Whether an edit holds changes not saved yet.
+    [[nodiscard]] virtual bool hasUnsavedEdit() const { return false; }
+    // Saves that edit; false when the save was refused (told, and the edit
+    // stays).
+    virtual bool saveEdit() { return true; }
+    // Ends any edit, dropping its changes.
+    virtual void dropEdit() {}
+    // Another operator is logged in and keeps the window: what depends on
+    // the operator is read for him, and the actions follow the window's
+    // state under his rights.
+    virtual void operatorChanged() {}
+
+protected:
+    ~OperatorWindow() = default;
+};
+
 // The tree editor, configured by the caption it is opened with.
 struct TreeWindowConfig
 {

@@ -3,15 +3,18 @@
 
 namespace {
 
-constexpr StartEntry dialog(const char16_t *caption, const char *dialogClass, const char16_t *dialogCaption)
+constexpr StartEntry dialog(const char16_t *caption, const char *dialogClass, const char16_t *dialogCaption,
+                            const char16_t *addRight)
 {
-    return {caption, nullptr, nullptr, dialogClass, dialogCaption};
+    return {caption, nullptr, nullptr, dialogClass, dialogCaption, addRight};
 }
 
 constexpr const char *Trader = "Tfrm_companyaddtion";
-constexpr StartEntry NewGoods = dialog(u"新增货品资料", "Tfrm_WareInfoaddtion", u"新增料号");
-constexpr StartEntry NewPayMode = dialog(u"新增结算方式", "Tfrm_payModeAddtion", u"结算方式");
-constexpr StartEntry NewIOType = dialog(u"新增出入库类型", "Tfrm_IOtypeAddtion", u"出入库类型");
+// Customers or suppliers: the trader dialog makes either.
+constexpr const char16_t *AnyTrader = u"1003;7104";
+constexpr StartEntry NewGoods = dialog(u"新增货品资料", "Tfrm_WareInfoaddtion", u"新增料号", u"3001");
+constexpr StartEntry NewPayMode = dialog(u"新增结算方式", "Tfrm_payModeAddtion", u"结算方式", u"4001");
+constexpr StartEntry NewIOType = dialog(u"新增出入库类型", "Tfrm_IOtypeAddtion", u"出入库类型", u"2003");
 
 // Tiles that several pages show.
 constexpr StartEntry Customer{u"客户资料", nullptr, "Customer"};
@@ -26,7 +29,7 @@ constexpr StartEntry SalesTiles[] = {
     {u"销售订单", nullptr, "SaleOrder"},
 };
 constexpr StartEntry SalesFunctions[] = {
-    dialog(u"增加往来单位", Trader, u"往来单位资料"),
+    dialog(u"增加往来单位", Trader, u"往来单位资料", AnyTrader),
     NewGoods,
     NewPayMode,
 };
@@ -48,7 +51,7 @@ constexpr StartEntry PurchaseTiles[] = {
     {u"采购收货", nullptr, "PurJH"}, {u"采购退货", nullptr, "PurTH"},
 };
 constexpr StartEntry PurchaseFunctions[] = {
-    dialog(u"新增往来单位", Trader, u"往来单位资料"),
+    dialog(u"新增往来单位", Trader, u"往来单位资料", AnyTrader),
     NewGoods,
     NewPayMode,
 };
@@ -90,7 +93,7 @@ constexpr StartEntry MoneyTiles[] = {
     {u"出纳账户", nullptr, "Account"}, {u"银行资料", nullptr, "Bank"},       {u"结算方式", nullptr, "PayMode"},
 };
 constexpr StartEntry MoneyFunctions[] = {
-    dialog(u"新增出纳账户", "Tfrm_accountAddtion", u"出纳账户"),
+    dialog(u"新增出纳账户", "Tfrm_accountAddtion", u"出纳账户", u"4003"),
     NewPayMode,
 };
 constexpr StartEntry MoneyReports[] = {
@@ -106,7 +109,7 @@ constexpr StartEntry ProcessingInTiles[] = {
     {u"产品接外加工收货单", nullptr, "RecIn"},
 };
 constexpr StartEntry ProcessingInFunctions[] = {
-    dialog(u"新增客户", Trader, u"往来单位资料"),
+    dialog(u"新增客户", Trader, u"往来单位资料", u"1003"),
     NewIOType,
     NewGoods,
 };
@@ -127,7 +130,7 @@ constexpr StartEntry ProcessingOutTiles[] = {
     {u"外发收货单", nullptr, "SenIn"}, {u"外发退货单", nullptr, "SenInT"}, OnDepot,
     {u"外发出货单", nullptr, "SenOut"}, Goods, Supplier,
 };
-constexpr StartEntry NewMaker = dialog(u"新增厂商", Trader, u"往来单位资料");
+constexpr StartEntry NewMaker = dialog(u"新增厂商", Trader, u"往来单位资料", u"7104");
 constexpr StartEntry ProcessingOutFunctions[] = {NewMaker, NewIOType, NewGoods};
 constexpr StartEntry ProcessingOutReports[] = {
     {u"外发出货汇总表--按厂商"}, {u"外发出货汇总表--按产品"}, {u"外发出货明细表--按厂商"},
@@ -154,7 +157,7 @@ constexpr StartEntry PriceTiles[] = {
     Customer,                                       {u"销售报价", nullptr, "SalePrice"},
     Goods,                                          OnDepot,
 };
-constexpr StartEntry PriceFunctions[] = {dialog(u"新增往来单位", Trader, u"往来单位资料")};
+constexpr StartEntry PriceFunctions[] = {dialog(u"新增往来单位", Trader, u"往来单位资料", AnyTrader)};
 constexpr StartEntry PriceReports[] = {
     {u"指量指定参考进价", u"批量指定参考进价"},
     {u"指量指定参考销价", u"批量指定参考销价"},

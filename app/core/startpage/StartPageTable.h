@@ -5,7 +5,8 @@
 // The start page as data, read by TfrmSubFram.
 
 // A tile or a link. It runs the main-menu entry menuKey (the caption when
-// null), or, with a dialog class, opens that add dialog with dialogCaption.
+// null), or, with a dialog class, opens that add dialog with dialogCaption
+// for an operator who may add to its module.
 // picture: the tile's picture file in the program folder's "StartPage".
 struct StartEntry
 {
@@ -14,6 +15,9 @@ struct StartEntry
     const char *picture = nullptr;
     const char *dialogClass = nullptr;
     const char16_t *dialogCaption = nullptr;
+    // A dialog entry: the module codes (";" between) on one of which the
+    // operator needs the add right, as adding from the module's list does.
+    const char16_t *addRight = nullptr;
 };
 
 // A page: its tiles and a bar of two link groups, "相关功能" and a group of

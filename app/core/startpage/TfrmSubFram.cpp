@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/core/bases/CheckRights.h"
 #include "app/core/bases/DialogOpeners.h"
 #include "app/core/kit/AppContext.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -62,6 +63,25 @@ QLabel *plainLabel(const QString &caption, QWidget *parent)
 
 const QString PurchasePlan = QStringLiteral("采购计划单");
 constexpr int TileColumns = 4;
+
+// Whether the operator logged in holds the add right on one of the modules
+// (codes with ";" between); no operator, or no open account set, may not.
+bool mayAdd(const QString &modules)
+{
+    Tfrm_Base0003 *dm = appContext().dataModule();
+    if (!dm || !dm->isAccountSetOpen())
+        return false;
+    for (const QString &code : modules.split(u';', Qt::SkipEmptyParts)) {
+        try {
+            const std::optional<ModuleRights> rights = ModuleRights::read(code);
+            if (rights && rights->has(ModuleRights::Add))
+                return true;
+        } catch (const db::DbError &e) {
+            qWarning("The add right of module %s could not be read: %s", qPrintable(code), qPrintable(e.message()));
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -250,10 +270,17 @@ void TfrmSubFram::ApplyCompanyKind(const QString &companyKind)
         label->setText(caption);
 }
 
-bool TfrmSubFram::canRun(const StartEntry &entry) const
+bool TfrmSubFram::canRun(const StartEntry &entry, QHash<const char16_t *, bool> &addRights) const
 {
-    if (entry.dialogClass)
-        return WindowClassRegistry::instance().contains(QLatin1String(entry.dialogClass));
+    if (entry.dialogClass) {
+        if (!WindowClassRegistry::instance().contains(QLatin1String(entry.dialogClass)))
+            return false;
+        if (!entry.addRight)
+            return true;
+        if (!addRights.contains(entry.addRight))
+            addRights.insert(entry.addRight, mayAdd(QString::fromUtf16(entry.addRight)));
+        return addRights.value(entry.addRight);
+    }
     Tfrm_XD0001 *main = Tfrm_XD0001::current();
     if (!main)
         return true;
@@ -263,8 +290,9 @@ bool TfrmSubFram::canRun(const StartEntry &entry) const
 void TfrmSubFram::showEntryStates()
 {
     Tfrm_XD0001 *main = Tfrm_XD0001::current();
+    QHash<const char16_t *, bool> addRights;
     for (const EntryWidgets &e : std::as_const(m_entries)) {
-        const bool usable = canRun(*e.entry);
+        const bool usable = canRun(*e.entry, addRights);
         for (QWidget *w : e.widgets)
             w->setEnabled(usable);
         // Follows its menu entry, which the main window greys and enables.
@@ -277,6 +305,8 @@ void TfrmSubFram::showEntryStates()
         connect(main->mainMenu(), &MainMenu::allowedChanged, this, &TfrmSubFram::showEntryStates, Qt::UniqueConnection);
     m_followed = main != nullptr;
 }
+
+void TfrmSubFram::operatorChanged() { showEntryStates(); }
 
 void TfrmSubFram::showEvent(QShowEvent *event)
 {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
 #include <functional>
+
+#include "app/core/kit/OpenerHooks.h"
 
 class QLabel;
 class QToolButton;
@@ -20,7 +23,7 @@ struct StartEntry;
 // the value message of section service of "inifile\Connect.Ini" when not
 // empty; the maker's web site is the value WebSite of section Service of
 // "inifile\StartPage.ini". Texts read from files are shown as plain text.
-class TfrmSubFram : public QWidget
+class TfrmSubFram : public QWidget, public OperatorWindow
 {
     Q_OBJECT
 public:
@@ -40,6 +43,9 @@ public:
     using AddDialogHandler = std::function<void(const QString &dialogClass, const QString &caption)>;
     static void setAddDialogHandler(AddDialogHandler handler);
 
+    // The dialog entries follow the add rights of the operator logged in.
+    void operatorChanged() override;
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -51,7 +57,8 @@ private:
     void runEntry(const StartEntry &entry);
     void runMenu(const QString &key);
     void openWebSite();
-    [[nodiscard]] bool canRun(const StartEntry &entry) const;
+    // addRights keeps the answers for the entries' modules, read once.
+    [[nodiscard]] bool canRun(const StartEntry &entry, QHash<const char16_t *, bool> &addRights) const;
     // Enables each tile and link whose entry the program can run.
     void showEntryStates();
 

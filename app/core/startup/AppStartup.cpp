@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <memory>
+#include <optional>
 
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
@@ -13,6 +14,7 @@
 #include "app/core/kit/ApplicationSetup.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/mainwindow/OperatorHandOver.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "app/core/startup/ConnectIni.h"
 #include "app/core/startup/Tfrm_Base0004.h"
@@ -78,6 +80,52 @@ void openStartPage(Tfrm_XD0001 *main)
 {
     if (main && appContext().logInfo().IsStartUse == 1 && !appContext().isEnding())
         main->OpenMDIChild(QStringLiteral("TfrmSubFram"), main, 0, QStringLiteral("操作导航"));
+}
+
+// An operator chosen in the login dialog, with his view range, to be put
+// into the login record.
+struct LoggedOperator
+{
+    Tfrm_Base0011::Operator op;
+    qint16 seek = 0;
+
+    void logIn() const
+    {
+        TLogInfo &info = appContext().logInfo();
+        info.OpCode = op.OpCode;
+        info.OpName = op.OpName;
+        info.OpId = op.OpId;
+        info.Seek = seek;
+    }
+};
+
+// The login dialog over the main window; nothing when cancelled.
+std::optional<LoggedOperator> askOperator()
+{
+    Tfrm_Base0011 login(appContext().mainWidget());
+    if (login.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const Tfrm_Base0011::Operator op = login.chosenOperator();
+    const QString seek =
+        appContext().dataModule()->SelectValue(QStringLiteral("select seek from bas_opter where opid=?"), {op.OpId}).toString();
+    return LoggedOperator{op, qint16(seek.toInt())};
+}
+
+// Another operator logs in over the open windows; the operator logged in
+// stays when the hand-over is abandoned.
+void changeOperator(Tfrm_XD0001 *main)
+{
+    const std::optional<LoggedOperator> chosen = askOperator();
+    if (!chosen)
+        return;
+    const auto logIn = [&] {
+        chosen->logIn();
+        main->setStatusPanel(1, QStringLiteral("操作员:") + chosen->op.OpName);
+    };
+    if (chosen->op.OpId == appContext().logInfo().OpId)
+        logIn();
+    else
+        HandOverWindows(*main->mdiArea(), chosen->op.OpId, logIn);
 }
 
 // The main window's File menu opens the account set again, or lets another
@@ -148,19 +196,10 @@ bool AppStartup::DataModuleCreate(const QString &parameter)
 
 bool AppStartup::LoginOperator()
 {
-    Tfrm_Base0011 login(appContext().mainWidget());
-    if (login.exec() != QDialog::Accepted)
+    const std::optional<LoggedOperator> op = askOperator();
+    if (!op)
         return false;
-    const Tfrm_Base0011::Operator op = login.chosenOperator();
-    TLogInfo &info = appContext().logInfo();
-    info.OpCode = op.OpCode;
-    info.OpName = op.OpName;
-    info.OpId = op.OpId;
-    info.Seek = qint16(appContext()
-                           .dataModule()
-                           ->SelectValue(QStringLiteral("select seek from bas_opter where opid=?"), {op.OpId})
-                           .toString()
-                           .toInt());
+    op->logIn();
     return true;
 }
 
@@ -191,8 +230,7 @@ void AppStartup::OpenAccountSet(const QString &mode)
                     main->ApplyMenuState(MenuState::InUse);
             }
         } else if (mode == QLatin1String("2")) {
-            if (LoginOperator())
-                main->setStatusPanel(1, QStringLiteral("操作员:") + appContext().logInfo().OpName);
+            changeOperator(main);
         }
     });
     openStartPage(main);

@@ -38,8 +38,10 @@ struct AppStartup
 
     // "1" start-up, "3" open again: a new login record, the account-set
     // choice (cancel ends the program), the options, the main window's
-    // caption, status bar and menus. "2": another operator logs in. Every
-    // mode ends by opening the start page when the account set is in use.
+    // caption, status bar and menus. "2": another operator logs in; the
+    // open windows are handed over to him (HandOverWindows): those his rights
+    // refuse close, the others take his rights. Every mode ends by opening
+    // the start page when the account set is in use.
     static void OpenAccountSet(const QString &mode);
 
     // The login dialog over the main window; on OK the login record takes

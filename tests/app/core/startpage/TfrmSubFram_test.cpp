@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "app/core/kit/AppContext.h"
+#include "app/core/kit/TLogInfo.h"
 #include "app/core/mainwindow/MainMenu.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startpage/StartPageTable.h"
@@ -18,6 +20,7 @@
 #include "app/core/startpage/TfrmSubFram.h"
 #include "app/support/AppFixture.h"
 #include "app/support/WindowStandIns.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/win/IniFile.h"
 
 using apptest::AppFixture;
@@ -61,6 +64,18 @@ protected:
     }
 
     QAction *menuEntry(const QString &key) const { return mainWindow->mainMenu()->action(key); }
+
+    // The ready account set open with the operator logged in (the
+    // administrator holds every right).
+    void logInAs(int opId)
+    {
+        if (!dataModule->isAccountSetOpen()) {
+            releaseOwnConnections();
+            dataModule->connectCatalogue(db::ConnectionString::parse(listFile()));
+            dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
+        }
+        appContext().logInfo().OpId = opId;
+    }
 
     template <class W>
     W *find(TfrmSubFram &page, const QString &name) const
@@ -158,10 +173,23 @@ TEST_F(StartPageTest, DialogEntriesOpenTheirAddDialog)
     QStringList opened;
     TfrmSubFram::setAddDialogHandler(
         [&](const QString &dialogClass, const QString &caption) { opened << dialogClass + "/" + caption; });
+    logInAs(1);
     TfrmSubFram page(nullptr, 0);
+    page.show();
     find<QToolButton>(page, QStringLiteral("link:增加往来单位"))->click();
     find<QToolButton>(page, QStringLiteral("link:新增出纳账户"))->click();
     EXPECT_EQ(opened, (QStringList{"Tfrm_companyaddtion/往来单位资料", "Tfrm_accountAddtion/出纳账户"}));
+
+    // An operator without the add right of the module, or no operator at
+    // all, finds them greyed.
+    for (const int opId : {99, 0}) {
+        logInAs(opId);
+        TfrmSubFram refused(nullptr, 0);
+        refused.show();
+        find<QToolButton>(refused, QStringLiteral("link:增加往来单位"))->click();
+        EXPECT_FALSE(find<QToolButton>(refused, QStringLiteral("link:新增出纳账户"))->isEnabled()) << opId;
+    }
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_F(StartPageTest, PurchasePlanTileIsRenamedForCompanyKindTwoAndRunsTheSameEntry)
@@ -257,6 +285,7 @@ TEST_F(StartPageTest, OpensAfterLoginWhenTheAccountSetIsInUse)
 // greys the entries whose window the program cannot open), and follows it.
 TEST_F(StartPageTest, EveryEntryIsUsableExactlyWhenItsMenuEntryIs)
 {
+    logInAs(1);
     TfrmSubFram page(nullptr, 0);
     page.show();
     for (const StartPageDef &def : startPages()) {
