@@ -50,7 +50,6 @@ class DataGrid;
 // Actions are connected with onCommand(), so that a database error or an
 // AppError of a handler is told at the one command boundary; handlers do not
 // catch them. "新增" and "编辑" (and a double click) open the descriptor's dialog with
-<<<<<<< HEAD
 // ShowAddDialog in mode 1 or 2 on the list's data set. Each row a dialog
 // saves through the list's data set, whichever opened it, is read again at
 // once through the list's select (SavedRows, RereadRows), so it shows as a
@@ -58,15 +57,7 @@ class DataGrid;
 // order, gone when the list's condition no longer takes it. A list without
 // a dialog class, or with rules of its own, overrides act_addExecute() /
 // act_EditExecute().
-class Tfrm_Baseabc : public QWidget
-=======
-// ShowAddDialog in mode 1 or 2 on the list's data set; the rows the dialog
-// saved are then read again through the list's select, so they show as a
-// refreshed list shows them (names filled in; a row the list's condition no
-// longer takes leaves it). A list without a dialog class, or with rules of
-// its own, overrides act_addExecute() / act_EditExecute().
 class Tfrm_Baseabc : public QWidget, public OperatorWindow
->>>>>>> h-operator
 {
     Q_OBJECT
 public:
