@@ -55,6 +55,7 @@
 
 namespace {
 
+const QString kInbox = QStringLiteral("\\收件箱");
 const QString kRecycle = QStringLiteral("\\垃圾箱");
 const QString kOutbox = QStringLiteral("\\发件箱");
 const QString kSent = QStringLiteral("\\已发邮件");
@@ -162,7 +163,7 @@ void MailCentreList::createPopupMenu()
         PopupMenuMail->addAction(QString::fromUtf16(e.caption))->setObjectName(QLatin1String(e.name));
     }
     connect(m_view, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        m_centre.action("NReSend")->setEnabled(!currentPath().contains(QStringLiteral("\\收件箱")));
+        m_centre.action("NReSend")->setEnabled(!currentPath().contains(kInbox));
         PopupMenuMail->popup(m_view->viewport()->mapToGlobal(at));
     });
     PopupMenuTemplateSend->setObjectName(QStringLiteral("PopupMenuTemplateSend"));
@@ -248,6 +249,8 @@ void MailCentreList::FillMailList(mail::TMailBox *box)
         return;
     }
     showBoxStatus(box);
+    if (box->path().contains(kInbox))
+        m_centre.UpdateBoxCount(box);
     Model->setSortDirection(1);
     ColumnClick(Model->sortColumn());
     if (Model->rowCount() == 0)
@@ -260,10 +263,8 @@ void MailCentreList::showBoxStatus(mail::TMailBox *box)
 {
     QString status = box->path() + QStringLiteral(" 中共有 ") + QString::number(box->count()) + QStringLiteral(" 封信 ")
                      + mail::SizeNumberText(double(box->TotalSize()) / 1048576.0, false) + u'M';
-    if (box->path().contains(QStringLiteral("\\收件箱"))) {
-        m_centre.UpdateBoxCount(box);
+    if (box->path().contains(kInbox))
         status += QStringLiteral("，其中 ") + QString::number(box->UnreadCount()) + QStringLiteral(" 封未读");
-    }
     m_centre.StatusPanel1->setText(status);
 }
 
@@ -503,7 +504,6 @@ void MailCentreList::DeleteSelected()
     m_centre.UpdateBoxCount(box);
     recycle->SaveIndex();
     box->SaveIndex();
-    showBoxStatus(box);
     m_view->selectionModel()->clear();
     if (Model->rowCount() > 0) {
         selectRow(std::min(remembered, Model->rowCount() - 1));
@@ -655,7 +655,6 @@ void MailCentreList::DropOn(QTreeWidgetItem *node)
     target->SaveIndex();
     m_centre.UpdateBoxCount(source);
     m_centre.UpdateBoxCount(target);
-    showBoxStatus(source);
     m_view->selectionModel()->clear();
     selectRow(0);
 }

@@ -36,6 +36,9 @@ public:
     // The box shown: the list filled in box order and sorted by the sort
     // column descending, the status line, the first row selected.
     void FillMailList(mail::TMailBox *box);
+    // The shown box's totals in the status line (and its unread count, for
+    // an inbox); TFormMain::UpdateBoxCount keeps it current.
+    void showBoxStatus(mail::TMailBox *box);
     void ColumnClick(int column);
     void ShowPreview();
     // Sends the receipt of message from the current account and marks the
@@ -90,9 +93,6 @@ private:
     void createPopupMenu();
     void connectCommands();
     void currentRowChanged(int row);
-    // The box's totals in the status line (and its unread count, for an
-    // inbox).
-    void showBoxStatus(mail::TMailBox *box);
     void tell(const QString &text);
     [[nodiscard]] QString currentPath() const;
     [[nodiscard]] QString accountValue(const char16_t *key) const;

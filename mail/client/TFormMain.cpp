@@ -621,6 +621,10 @@ QTreeWidgetItem *TFormMain::FindBoxNode(QTreeWidgetItem *node, const QString &pa
 
 int TFormMain::UpdateBoxCount(mail::TMailBox *box)
 {
+    // The list's status line tells the same count as the node: both are
+    // written here, whenever a box's read state may have changed.
+    if (box && Mails && box == Mails->Model->box())
+        Mails->showBoxStatus(box);
     QTreeWidgetItem *node = box ? FindBoxNode(FindAccountNode(box->path()), box->path()) : nullptr;
     if (!node || !node->parent())
         return 0;
@@ -633,8 +637,7 @@ void TFormMain::RefreshNodeCounts(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    node->setText(0, nodeName(node) + u'(' + QString::number(m_state.Boxes->GetBox(NodeBoxPath(node))->UnreadCount())
-                         + u')');
+    UpdateBoxCount(m_state.Boxes->GetBox(NodeBoxPath(node)));
     for (int i = 0; i < node->childCount(); ++i)
         RefreshNodeCounts(node->child(i));
 }

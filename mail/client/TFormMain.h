@@ -77,8 +77,9 @@ public:
     // Empties the preview's header and hides its HTML button and attachments.
     void ClearPreviewHeader();
 
-    // The unread count of box written into its node; the count, 0 when the
-    // box has no node.
+    // The unread count of box written into its node and, when box is the
+    // box listed, into the status line; the count, 0 when the box has no
+    // node. Every change of read state or of a box's messages ends here.
     int UpdateBoxCount(mail::TMailBox *box);
     // The captions of node and all its descendants with their counts.
     void RefreshNodeCounts(QTreeWidgetItem *node);

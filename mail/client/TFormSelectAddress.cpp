@@ -10,7 +10,7 @@
 
 #include "mail/client/AddressGroups.h"
 #include "mail/client/MailModuleState.h"
-#include "mail/client/ParseRecipients.h"
+#include "mail/engine/RecipientList.h"
 #include "mail/engine/TextFunctions.h"
 
 namespace {
@@ -120,7 +120,7 @@ void TFormSelectAddress::showEvent(QShowEvent *event)
     }
     const QString texts[] = {To, Cc, Bcc};
     for (int tag = 1; tag <= 3; ++tag)
-        for (const QString &line : SplitRecipients(texts[tag - 1]))
+        for (const QString &line : mail::SplitRecipients(texts[tag - 1]))
             box(tag)->addItem(line);
 }
 

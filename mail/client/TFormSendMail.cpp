@@ -42,6 +42,7 @@
 #include "mail/engine/FileFunctions.h"
 #include "mail/engine/MailAddress.h"
 #include "mail/engine/MailMessageBox.h"
+#include "mail/engine/RecipientList.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
@@ -50,6 +51,7 @@
 #include "mail/engine/TPostMail.h"
 #include "mail/engine/TextFunctions.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ProgramEndQuery.h"
 #include "platform/ui/ToolIcons.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
@@ -127,6 +129,8 @@ TFormSendMail::TFormSendMail(MailModuleState &state, QWidget *owner)
     bodyFont.setPointSize(2 * fontSize + 5);
     RichEdit2Body->setFont(bodyFont);
     m_state.RegisterWindow(this);
+    // The end of the program asks about a typed mail as this window's close does.
+    new ui::ProgramEndQuery(this, [this] { return bodyModified(); });
 }
 
 TFormSendMail::~TFormSendMail()
@@ -564,7 +568,7 @@ bool TFormSendMail::BuildPostMail()
         return false;
     }
     if (!post.replyAddress.isEmpty()) {
-        const QStringList entries = SplitRecipients(post.replyAddress);
+        const QStringList entries = mail::SplitRecipients(post.replyAddress);
         const mail::MailAddress reply = mail::MailAddress::typed(entries.value(0));
         if (entries.size() != 1 || !mail::MailAddress::isValid(reply.address)) {
             tell(QStringLiteral("回复地址不正确：") + post.replyAddress);
@@ -802,7 +806,7 @@ void TFormSendMail::ButtonSelectAddressClick()
 
 void TFormSendMail::ComboBoxToAddressExit()
 {
-    const QString first = mail::MailAddress::typed(SplitRecipients(ComboBoxToAddress->currentText()).value(0)).address;
+    const QString first = mail::MailAddress::typed(mail::SplitRecipients(ComboBoxToAddress->currentText()).value(0)).address;
     const QString name = m_state.AddressBook && !first.isEmpty() ? m_state.AddressBook->NameOfAddress(first) : QString();
     if (name.isEmpty() || !RichEdit2Body->isVisibleTo(this))
         return;
@@ -822,10 +826,13 @@ bool TFormSendMail::RecipientKeyPress(QComboBox *box, const QString &typed)
     const QString text = edit->text();
     const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     const int selectionEnd = edit->hasSelectedText() ? edit->selectionStart() + int(edit->selectedText().size()) : caret;
-    const int start = int(text.lastIndexOf(u',', caret - 1)) + 1;
-    int end = int(text.indexOf(u',', selectionEnd));
-    if (end < 0)
-        end = int(text.size());
+    // The address being typed lies between the separators around the caret.
+    int start = caret;
+    while (start > 0 && !mail::IsRecipientSeparator(text[start - 1]))
+        --start;
+    int end = selectionEnd;
+    while (end < text.size() && !mail::IsRecipientSeparator(text[end]))
+        ++end;
     const QString prefix = text.mid(start, caret - start) + typed;
     if (prefix.trimmed().isEmpty())
         return false;

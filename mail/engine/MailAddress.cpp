@@ -1,6 +1,7 @@
 #include "mail/engine/MailAddress.h"
 
 #include "mail/engine/EncodedWord.h"
+#include "mail/engine/RecipientList.h"
 
 #include "platform/win/Gbk.h"
 
@@ -45,6 +46,21 @@ QByteArray takeDelimited(QByteArrayView text, qsizetype &at, char open, char clo
         out += c;
     }
     return out;
+}
+
+// Whether text holds an "@" outside double quotes ("\" escapes inside them).
+bool hasUnquotedAt(QStringView text)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (quoted && text[i] == u'\\')
+            ++i;
+        else if (text[i] == u'"')
+            quoted = !quoted;
+        else if (!quoted && text[i] == u'@')
+            return true;
+    }
+    return false;
 }
 
 bool isEncodedWord(QByteArrayView word)
@@ -278,8 +294,13 @@ MailAddress MailAddress::typed(QStringView entry)
         out.address = clean(text);
         return out;
     }
-    out.address = clean(text.sliced(open + 1, text.size() - open - 2));
     QString name = text.first(open).trimmed().toString();
+    // An address in the name outside quotes is one more mailbox, not a name
+    // ("s@t.u Li <lm@x.com>" from a list with a separator left out): the
+    // entry is refused rather than that address dropped.
+    if (hasUnquotedAt(name))
+        return out;
+    out.address = clean(text.sliced(open + 1, text.size() - open - 2));
     if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
         QString unquoted;
         for (qsizetype i = 1; i + 1 < name.size(); ++i)
@@ -298,7 +319,8 @@ QString MailAddress::entry() const
     if (name.isEmpty())
         return address;
     // A name that would split a recipient list or end early is quoted.
-    if (!std::any_of(name.begin(), name.end(), [](QChar c) { return QStringView(u"\"\\,;:<>()[]@\uFF0C").contains(c); }))
+    if (!std::any_of(name.begin(), name.end(),
+                     [](QChar c) { return IsRecipientSeparator(c) || QStringView(u"\"\\:<>()[]@").contains(c); }))
         return name + QStringLiteral(" <") + address + u'>';
     QString quoted = name;
     quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));

@@ -44,7 +44,9 @@ struct MailAddress
 
     // A recipient as the operator typed it: "name <address>" (the name may be
     // quoted) or a bare address. The address is cleaned, the name loses its
-    // quotes and control characters; nothing is decoded.
+    // quotes and control characters; nothing is decoded. A name holding an
+    // "@" outside quotes ("s@t.u Li <lm@x.com>") gives no address at all, so
+    // that the entry is refused instead of an address vanishing into a name.
     [[nodiscard]] static MailAddress typed(QStringView entry);
     // The entry form of a mailbox: "name <address>", the name quoted (with
     // "\" escapes) when it holds a character that would split a recipient

@@ -206,10 +206,14 @@ bool TPostMail::PrepareRecipients()
 {
     // No recipient may carry a line break or other control character into
     // the header or the SMTP dialogue; what is left of one is kept cleaned.
+    // An entry that reads as no address at all stays as it is, so that Build
+    // refuses it instead of dropping it; only a blank one goes.
     for (QStringList *list : {&to, &cc, &bcc}) {
-        for (QString &a : *list)
-            a = MailAddress::typed(a).entry();
-        list->removeIf([](const QString &a) { return addressOf(a).isEmpty(); });
+        for (QString &a : *list) {
+            const MailAddress typed = MailAddress::typed(a);
+            a = typed.address.isEmpty() ? MailAddress::clean(a) : typed.entry();
+        }
+        list->removeIf([](const QString &a) { return a.isEmpty(); });
     }
     removeContained(cc, to);
     removeContained(bcc, to);
@@ -242,8 +246,11 @@ bool TPostMail::Build(const QByteArray &transferEncoding)
     // agree with the envelope: nothing is built from it.
     const QString from = MailAddress::clean(fromAddress);
     const MailAddress reply = MailAddress::typed(replyAddress);
-    const auto validOrEmpty = [](const QString &address) { return address.isEmpty() || MailAddress::isValid(address); };
-    if (!validOrEmpty(from) || !validOrEmpty(reply.address) || !allValid(to) || !allValid(cc) || !allValid(bcc))
+    const auto validOrEmpty = [](const QString &typed, const QString &address) {
+        return MailAddress::clean(typed).isEmpty() || MailAddress::isValid(address);
+    };
+    if (!validOrEmpty(from, from) || !validOrEmpty(replyAddress, reply.address) || !allValid(to) || !allValid(cc)
+        || !allValid(bcc))
         return false;
     m_lines.clear();
     QList<QByteArray> &out = m_lines;

@@ -52,7 +52,8 @@ public:
     QStringList refused;
 
     // Rewrites every recipient as MailAddress::typed() reads it (no control
-    // character left) and drops those without an address, then drops from CC
+    // character left) and drops the blank ones (one that gives no address
+    // stays, cleaned, for Build to refuse), then drops from CC
     // and BCC the addresses that are in To, and from BCC those in CC (without
     // case); true when any address is left.
     bool PrepareRecipients();

@@ -19,6 +19,15 @@ WindowHandle findWindow(const QString &className)
     return detail::WindowRegistry::instance().find(className);
 }
 
+qintptr sendToThreadWindows(quint32 msg, quintptr wParam, qintptr lParam)
+{
+    detail::WindowRegistry &registry = detail::WindowRegistry::instance();
+    for (const WindowHandle window : registry.threadWindows())
+        if (const qintptr answer = registry.send(window, msg, wParam, lParam))
+            return answer;
+    return 0;
+}
+
 bool isWindow(WindowHandle window)
 {
     return detail::WindowRegistry::instance().contains(window);

@@ -22,6 +22,12 @@ inline constexpr quint32 WM_SHAREDCOMPOSE = WM_USER + 1;
 inline constexpr quint32 WM_SMSARRIVED = WM_USER + 300;
 // From a second start of the program to the running main window.
 inline constexpr quint32 WM_ACTIVATERUNNING = 0x5478;
+// From the main window to every window of the program (sendToThreadWindows)
+// once the operator has agreed to end it: a window with unsaved work asks
+// about it as its own close does. An answer other than 0 keeps the program
+// running; a window that does not know the message answers 0.
+inline constexpr quint32 WM_APP = 0x8000;
+inline constexpr quint32 WM_QUERYENDPROGRAM = WM_APP + 1;
 
 // Delivers a message and returns the window's answer. On the window's own
 // thread the window is called directly; from any other thread the call runs on
@@ -39,6 +45,11 @@ bool postMessage(WindowHandle window, quint32 msg, quintptr wParam = 0, qintptr 
 // The most recently registered live window of that class name (matched without
 // case, as window classes are on Windows), or 0.
 WindowHandle findWindow(const QString &className);
+
+// Sends the message to every live window of the calling thread, oldest
+// first, until one answers other than 0: that answer, or 0 when every window
+// answered 0. A window made or ended meanwhile is not asked.
+qintptr sendToThreadWindows(quint32 msg, quintptr wParam = 0, qintptr lParam = 0);
 
 // Whether the handle names a live window.
 bool isWindow(WindowHandle window);

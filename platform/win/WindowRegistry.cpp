@@ -223,6 +223,16 @@ WindowHandle WindowRegistry::find(const QString &className) const
     return 0;
 }
 
+std::vector<WindowHandle> WindowRegistry::threadWindows() const
+{
+    QMutexLocker lock(&m_mutex);
+    std::vector<WindowHandle> out;
+    for (const auto &[handle, entry] : m_entries)
+        if (entry.window && entry.window->thread() == QThread::currentThread())
+            out.push_back(handle);
+    return out;
+}
+
 bool WindowRegistry::contains(WindowHandle handle) const
 {
     QMutexLocker lock(&m_mutex);

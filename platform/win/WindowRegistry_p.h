@@ -29,6 +29,8 @@ public:
     qintptr send(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam);
     bool post(WindowHandle handle, quint32 msg, quintptr wParam, qintptr lParam);
     WindowHandle find(const QString &className) const;
+    // The live windows that belong to the calling thread, oldest first.
+    std::vector<WindowHandle> threadWindows() const;
     bool contains(WindowHandle handle) const;
     // How many senders on other threads wait for the window's answer: tests
     // wait for a send to be under way before they end the window.

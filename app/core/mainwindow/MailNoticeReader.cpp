@@ -1,7 +1,7 @@
 #include "app/core/mainwindow/MailNoticeReader.h"
 
-#include "app/core/mainwindow/SplitText.h"
 #include "mail/engine/MailNoticeRecord.h"
+#include "mail/engine/RecipientList.h"
 #include "platform/win/GbkPlus.h"
 
 namespace {
@@ -23,23 +23,25 @@ QString MailNoticeReader::recipients() const
     return text(m_record.recipients);
 }
 
+QString MailNoticeReader::AddressOf(QStringView entry)
+{
+    QString item = entry.trimmed().toString();
+    if (item.size() >= 2 && item.startsWith(u'"') && item.endsWith(u'"'))
+        item = item.sliced(1, item.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")).trimmed();
+    if (item.endsWith(u'>')) {
+        const qsizetype open = item.lastIndexOf(u'<');
+        if (open >= 0)
+            item = item.sliced(open + 1, item.size() - open - 2).trimmed();
+    }
+    return item;
+}
+
 QStringList MailNoticeReader::recipientAddresses() const
 {
-    QStringList items;
-    SplitText(recipients(), QLatin1Char(','), items);
     QStringList out;
-    for (const QString &raw : std::as_const(items)) {
-        QString item = raw.trimmed();
-        if (item.size() >= 2 && item.startsWith(u'"') && item.endsWith(u'"'))
-            item = item.sliced(1, item.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\"")).trimmed();
-        if (item.endsWith(u'>')) {
-            const qsizetype open = item.lastIndexOf(u'<');
-            if (open >= 0)
-                item = item.sliced(open + 1, item.size() - open - 2).trimmed();
-        }
-        if (!item.isEmpty())
-            out.append(item);
-    }
+    for (const QString &entry : mail::SplitRecipients(recipients()))
+        if (const QString address = AddressOf(entry); !address.isEmpty())
+            out.append(address);
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 struct MailNoticeRecord;
 
@@ -19,11 +20,13 @@ public:
 
     [[nodiscard]] QString fromAddress() const;
     [[nodiscard]] QString recipients() const;
-    // The addresses of the recipients text, in order: split at commas
-    // outside double quotes and angle brackets, an item in comma-text quotes
-    // unquoted, the address in angle brackets taken from "name <address>",
-    // trimmed; empty items left out.
+    // The addresses of the recipients text, in order: the entries of
+    // mail::SplitRecipients, each read by AddressOf; empty ones left out.
     [[nodiscard]] QStringList recipientAddresses() const;
+    // The address of one entry of a recipient list: an entry in comma-text
+    // quotes unquoted, the address in angle brackets taken from
+    // "name <address>", trimmed.
+    [[nodiscard]] static QString AddressOf(QStringView entry);
     [[nodiscard]] QString subject() const;
     // The body as the library wrote it (GBK bytes).
     [[nodiscard]] QByteArray body() const;

@@ -30,6 +30,7 @@
 #include "app/core/mainwindow/Tfrm_InifoHint.h"
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 #include "mail/engine/MailNoticeRecord.h"
+#include "mail/engine/RecipientList.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
 #include "platform/db/Transaction.h"
@@ -90,8 +91,8 @@ struct Trader
     QString contact;
 };
 
-// The trader whose e-mail address (column "EMAIL") or mobile number
-// ("PHONE") equals the value; the lowest key where several do.
+// The trader whose mobile number (column "PHONE") equals the value; the
+// lowest key where several do.
 Trader findTrader(Tfrm_Base0003 &dm, const QString &column, int columnLength, const QString &value)
 {
     Trader trader;
@@ -105,6 +106,33 @@ Trader findTrader(Tfrm_Base0003 &dm, const QString &column, int columnLength, co
                             {value}, [&](db::Statement &row) {
                                 trader.id = row.value(0).toInt();
                                 trader.contact = row.value(1).toString();
+                            });
+    return trader;
+}
+
+// The trader a mail address belongs to: the first, by key, whose e-mail field
+// is that address or, read as a recipient list ("a@x.com、b@y.com"), holds
+// it; addresses compare without case.
+Trader findMailTrader(Tfrm_Base0003 &dm, const QString &address)
+{
+    Trader trader;
+    if (address.isEmpty() || address.size() > kEmailColumn)
+        return trader;
+    bool found = false;
+    Tfrm_Base0003::ReadRows(dm.trSpeedRead(),
+                            QStringLiteral("select TRADERID, CONTACTOR, EMAIL from BAS_COMPANY where EMAIL containing ? "
+                                           "order by TRADERID"),
+                            {address}, [&](db::Statement &row) {
+                                if (found)
+                                    return;
+                                for (const QString &entry : mail::SplitRecipients(row.value(2).toString())) {
+                                    if (MailNoticeReader::AddressOf(entry).compare(address, Qt::CaseInsensitive) == 0) {
+                                        found = true;
+                                        trader.id = row.value(0).toInt();
+                                        trader.contact = row.value(1).toString();
+                                        return;
+                                    }
+                                }
                             });
     return trader;
 }
@@ -383,7 +411,7 @@ void MailSmsNotices::WMMailSent(const MailNoticeRecord &record)
         ContactRecord r{{}, kMailSent, subject, body, notice.bodyKind(), address};
         int key = 0;
         if (!fileQuietly(mail, [&] {
-                r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, address);
+                r.trader = findMailTrader(*dm, address);
                 key = storeContactRecord(*dm, r);
             }))
             continue;
@@ -420,7 +448,7 @@ void MailSmsNotices::WMMailReceived(const MailNoticeRecord &record)
     ContactRecord r{{}, kMailReceived, notice.subject(), notice.body(), notice.bodyKind(), sender};
     int key = 0;
     if (!fileQuietly(mail, [&] {
-            r.trader = findTrader(*dm, QStringLiteral("EMAIL"), kEmailColumn, sender);
+            r.trader = findMailTrader(*dm, sender);
             key = storeContactRecord(*dm, r);
         }))
         return;

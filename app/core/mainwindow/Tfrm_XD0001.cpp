@@ -639,11 +639,19 @@ void Tfrm_XD0001::closeEvent(QCloseEvent *event)
         appContext().endProgram();
 }
 
+// The windows outside the main window (those of the mail library: a typed
+// mail) ask about their unsaved work as their own close does; one kept open
+// keeps the program running.
+bool Tfrm_XD0001::otherWindowsLetGo()
+{
+    return win::sendToThreadWindows(win::WM_QUERYENDPROGRAM) == 0;
+}
+
 bool Tfrm_XD0001::FormCloseQuery()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (!dm || !dm->isAccountSetOpen())
-        return true;
+        return otherWindowsLetGo();
     QString backupMode;
     const bool tidied = CommandBoundary::run([&] {
         backupMode = dm->ReadOption(QStringLiteral("BackupMode"));
@@ -662,6 +670,8 @@ bool Tfrm_XD0001::FormCloseQuery()
         return false;
     // A window that keeps an edit it could not save keeps the program open.
     if (!m_opener->closeAllChildren())
+        return false;
+    if (!otherWindowsLetGo())
         return false;
     // The operator has left: mail that moves from here on files nothing
     // under his name.

@@ -108,6 +108,7 @@ private:
     void WMActivateRunning();
     // The closing questions; false keeps the window open.
     bool FormCloseQuery();
+    static bool otherWindowsLetGo();
     void showStartPage();
     void clearStatusPanels();
     void runModal(const QString &className, int id);

@@ -31,7 +31,6 @@
 #include "mail/engine/TAllBoxList.h"
 #include "mail/engine/TMailBox.h"
 #include "mail/engine/TMailMessage.h"
-#include "mail/engine/PasswordCipher.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/IniFile.h"
 #include "support/ModalDriver.h"
@@ -189,14 +188,52 @@ TEST_F(MailCentreListTest, AClickedMessageIsShownBeforeItIsMarkedRead)
     EXPECT_EQ(main.EditSubject->text(), "主题：s1");
 }
 
+// The status line and the inbox's node tell one unread count through every
+// change: a message read after its seven seconds, marked read and unread,
+// deleted, dragged away, and mail received.
+TEST_F(MailCentreListTest, TheStatusLineAndTheTreeTellOneUnreadCount)
+{
+    DovecotTestPeer dovecot;
+    dovecot.deliver("m9", "From: a@example.com\nSubject: new\nDate: Tue, 15 Dec 2026 09:00:00 +0800\n\nbody\n");
+    ASSERT_TRUE(dovecot.start());
+    writeFile(ini(), popAccount("alpha", dovecot.port()));
+    for (int n = 1; n <= 4; ++n)
+        writeMessage("alpha/收件箱", n);
+    MailModuleState &s = startModule();
+    TFormMain &main = centre("alpha\\收件箱");
+    const auto expectUnread = [&](int n) {
+        EXPECT_EQ(caption(main, "alpha\\收件箱"), QString("收件箱(%1)").arg(n));
+        EXPECT_TRUE(main.StatusPanel1->text().endsWith(QString("，其中 %1 封未读").arg(n)))
+            << main.StatusPanel1->text().toStdString();
+    };
+    ASSERT_EQ(subjects(main), QStringList({"s4", "s3", "s2", "s1"}));
+    expectUnread(4);
+    main.Mails->TimerReadTimer(); // s4, shown for seven seconds
+    expectUnread(3);
+    selectRows(main, {1, 2});
+    main.action("NSetRead")->trigger();
+    expectUnread(1);
+    main.action("NSetUnread")->trigger();
+    expectUnread(3);
+    selectRows(main, {3});
+    main.action("N29")->trigger(); // s1 into the recycle bin
+    expectUnread(2);
+    selectRows(main, {1});
+    main.Mails->DropOn(TFormMain::FindBoxNode(main.FindAccountNode("alpha\\垃圾箱"), "alpha\\垃圾箱"));
+    expectUnread(1);
+    main.ReceiveClick();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return subjects(main).contains("new") && !s.Transfers->isReceiving(); },
+                                       20000));
+    expectUnread(2);
+}
+
 TEST_F(MailCentreListTest, DeletingMovesToTheRecycleBinThenAsksAboutTheServer)
 {
     DovecotTestPeer dovecot;
     dovecot.deliver("m1", "From: a@example.com\nSubject: m1\n\nbody\n");
     dovecot.deliver("m2", "From: a@example.com\nSubject: m2\n\nbody\n");
     ASSERT_TRUE(dovecot.start());
-    writeFile(ini(), "[alpha]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"s3cret").toUtf8()
-                         + "\r\nPopPort=" + QByteArray::number(dovecot.port()) + "\r\n");
+    writeFile(ini(), popAccount("alpha", dovecot.port()));
     MailModuleState &s = startModule();
     TFormMain &main = centre("alpha\\收件箱");
     main.ReceiveClick();

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include "mail/client/MailModuleState.h"
+#include "mail/engine/PasswordCipher.h"
 
 void MailClientFixture::SetUp()
 {
@@ -42,6 +43,12 @@ void MailClientFixture::writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(bytes);
+}
+
+QByteArray MailClientFixture::popAccount(const QByteArray &account, quint16 port)
+{
+    return '[' + account + "]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"s3cret").toUtf8()
+           + "\r\nPopPort=" + QByteArray::number(port) + "\r\n";
 }
 
 QByteArray MailClientFixture::readFile(const QString &path)

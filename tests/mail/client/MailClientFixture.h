@@ -23,6 +23,9 @@ protected:
     MailModuleState &startModule();
 
     static void writeFile(const QString &path, const QByteArray &bytes);
+    // A section of "User.ini": an account that receives from the POP3 server
+    // on 127.0.0.1 at port as sales / s3cret (the test peers' login).
+    [[nodiscard]] static QByteArray popAccount(const QByteArray &account, quint16 port);
     [[nodiscard]] static QByteArray readFile(const QString &path);
     // A key pressed and released in widget; with text, the characters typed.
     static void pressKey(QWidget *widget, int key, const QString &text = {});

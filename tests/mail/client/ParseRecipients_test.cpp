@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mail/engine/MailAddress.h"
+#include "mail/engine/RecipientList.h"
 #include "mail/engine/TAddrList.h"
 #include "mail/engine/TPostMail.h"
 
@@ -27,6 +28,7 @@ TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnceAndTheRestIs
     addContact(book, "m2", "m2@x.com", "客户组");
     addContact(book, "坏", "bad address", "旧组");
     addContact(book, "好", "ok@x.com", "旧组");
+    addContact(book, "多址", "a1@x.com、a2@x.com");
     struct Case
     {
         const char16_t *text;
@@ -37,18 +39,28 @@ TEST(ParseRecipientsTest, NamesGroupsAndAddressesGiveEachAddressOnceAndTheRestIs
         {u" a@b.com, A@B.com ,z@x.com;张三 ", {"a@b.com", "z@x.com"}, {}},
         {u"a@b.com\r\nc@d.com\u0007", {"a@b.com", "c@d.com"}, {}},
         {u"., ;;，；", {}, {}},
-        // The full-width semicolon separates as the full-width comma does.
+        // The full-width semicolon and the enumeration comma separate as the
+        // full-width comma does; inside quotes none of them does.
         {u"p@q.r；s@t.u, \"Li; Ming\" <lm@example.com>, <angle@example.com>",
          {"p@q.r", "s@t.u", "\"Li; Ming\" <lm@example.com>", "angle@example.com"}, {}},
+        {u"p@q.r；s@t.u、\"Li；Ming\" <lm@example.com>，angle@example.com",
+         {"p@q.r", "s@t.u", "\"Li；Ming\" <lm@example.com>", "angle@example.com"}, {}},
+        {u"多址、\"王、五\" <w@x.com>", {"a1@x.com", "a2@x.com", "\"王、五\" <w@x.com>"}, {}},
+        // An address in a display name outside quotes is refused, not
+        // swallowed; quoted it is a name.
+        {u"a@b.com, s@t.u \"Li；Ming\" <lm@example.com>; 李 s@t.u <lm@example.com>",
+         {"a@b.com"},
+         {"s@t.u \"Li；Ming\" <lm@example.com>", "李 s@t.u <lm@example.com>"}},
+        {u"\"s@t.u\" <lm@example.com>", {"\"s@t.u\" <lm@example.com>"}, {}},
         {u"王五 <wang@example.com>, 李四<li@example.com>;\"赵 \\\"六\\\"\" <z@x.com>",
          {"王五 <wang@example.com>", "李四 <li@example.com>", "\"赵 \\\"六\\\"\" <z@x.com>"}, {}},
         {u"王五 <wang@example.com>; wang@example.com; 张三; \"张三\" <z@x.com>", {"王五 <wang@example.com>", "z@x.com"}, {}},
         // What is not one address and not known to the address book is named
         // as typed, while the rest is still read.
         {u"a@b.com, 王五 <not an address>, 无名", {"a@b.com"}, {"王五 <not an address>", "无名"}},
-        {u"p@q.r、s@t.u; 张@公司.cn; a@b@c.com; a b@c.com; a@-c.com; a@c..com; \"a\"@c.com",
+        {u"张@公司.cn; a@b@c.com; a b@c.com; a@-c.com; a@c..com; \"a\"@c.com",
          {},
-         {"p@q.r、s@t.u", "张@公司.cn", "a@b@c.com", "a b@c.com", "a@-c.com", "a@c..com", "\"a\"@c.com"}},
+         {"张@公司.cn", "a@b@c.com", "a b@c.com", "a@-c.com", "a@c..com", "\"a\"@c.com"}},
         {u".local, .客户组", {"m1@x.com", "m2@x.com"}, {".local"}},
         {u"旧组", {"ok@x.com"}, {"旧组 <bad address>"}},
         {u"", {}, {}},
@@ -71,7 +83,7 @@ TEST(ParseRecipientsTest, QuotedNamesAngleBracketsAndGroupsSplitWhereTheyShould)
     struct Case
     {
         const char16_t *text;
-        QStringList entries;  // SplitRecipients
+        QStringList entries;  // mail::SplitRecipients
         QStringList expected; // ParseRecipients
     } cases[] = {
         {u"\"Müller, Hans\" <mueller@example.de>",
@@ -89,7 +101,7 @@ TEST(ParseRecipientsTest, QuotedNamesAngleBracketsAndGroupsSplitWhereTheyShould)
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(SplitRecipients(text), c.entries);
+        EXPECT_EQ(mail::SplitRecipients(text), c.entries);
         QStringList list;
         ParseRecipients(text, list, book);
         EXPECT_EQ(list, c.expected);

@@ -549,8 +549,7 @@ TEST_F(TFormMainTest, NewMailWhileTheInboxIsShownRefillsTheListAndBlinksTheTray)
     DovecotTestPeer dovecot;
     dovecot.deliver("m1", "From: b@example.com\nSubject: fresh news\n\nhello\n");
     ASSERT_TRUE(dovecot.start());
-    writeFile(ini(), "[acct]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"s3cret").toUtf8()
-                         + "\r\nPopPort=" + QByteArray::number(dovecot.port()) + "\r\n");
+    writeFile(ini(), popAccount("acct", dovecot.port()));
     MailModuleState &s = startModule();
     QStringList notices;
     s.Transfers->ShowNotice = [&](const QString &text) { notices.append(text); };

@@ -140,8 +140,8 @@ TEST_F(TFormSendMailTest, ARefusedMessageIsToldAndTheWindowKeepsItsContents)
         // An entry that is neither one address nor known to the address book
         // is named, however good the others are.
         {"无名", "", "", false, "Hi", false, "收件人地址不正确：无名"},
-        {"a@b.com；王五 <not an address>, 客户组, p@q.r、s@t.u", "", "", false, "Hi", false,
-         "收件人地址不正确：王五 <not an address>，p@q.r、s@t.u"},
+        {"a@b.com；王五 <not an address>, 客户组, p@q.r、s@t.u \"Li；Ming\" <lm@example.com>", "", "", false, "Hi",
+         false, "收件人地址不正确：王五 <not an address>，s@t.u \"Li；Ming\" <lm@example.com>"},
         {"a@b.com", "无名", "", false, "Hi", false, "抄送地址不正确：无名"},
         {"a@b.com", "", "无名", true, "Hi", false, "暗送地址不正确：无名"},
         {"a@b.com", "", "无名", false, "", false, "请输入主题"}, // a hidden Bcc row is not read
@@ -202,6 +202,39 @@ TEST_F(TFormSendMailTest, SavingTwiceKeepsOneOutboxMessageWithTheLastText)
     child<QToolButton>(window, "ToolButtonSave")->click();
     EXPECT_TRUE(testsupport::waitUntil([&] { return window.isNull(); }));
     EXPECT_EQ(outbox->count(), 1);
+}
+
+// When the program is to end, a typed mail asks as its window's close does:
+// "取消" keeps the window as it is and answers that the program must go on,
+// "是" saves it to the outbox and closes it. A window with nothing typed is
+// neither asked nor closed.
+TEST_F(TFormSendMailTest, TheEndOfTheProgramAsksAboutATypedMailAsItsCloseDoes)
+{
+    MailModuleState &s = start();
+    TFormSendMail *untouched = open(ComposeNew, nullptr, "z@x.com");
+    QPointer<TFormSendMail> typed = open(ComposeNew, nullptr, "a@b.com");
+    child<QLineEdit>(typed, "EditSubject")->setText("Hi");
+    body(typed)->insertPlainText("typed before the end");
+    const QString typedBody = body(typed)->toPlainText();
+    typed->showMinimized();
+
+    dialogs.expectMessage(Button::Cancel, "邮件内容已被修改,要保存吗?", "Tambrel");
+    EXPECT_NE(win::sendToThreadWindows(win::WM_QUERYENDPROGRAM), 0);
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_TRUE(typed->isVisible());
+    EXPECT_FALSE(typed->isMinimized()); // brought up to be asked
+    EXPECT_EQ(body(typed)->toPlainText(), typedBody);
+    EXPECT_EQ(s.Boxes->GetBox("acct\\发件箱")->count(), 0);
+
+    dialogs.expectMessage(Button::Yes, "邮件内容已被修改,要保存吗?", "Tambrel");
+    EXPECT_EQ(win::sendToThreadWindows(win::WM_QUERYENDPROGRAM), 0);
+    EXPECT_TRUE(typed.isNull() || !typed->isVisible());
+    mail::TMailBox *outbox = s.Boxes->GetBox("acct\\发件箱");
+    ASSERT_EQ(outbox->count(), 1);
+    outbox->MessageAt(0)->Parse(true);
+    EXPECT_TRUE(outbox->MessageAt(0)->text().contains("typed before the end"));
+    EXPECT_TRUE(untouched->isVisible());
+    dialogs.verifyAllConsumed();
 }
 
 TEST_F(TFormSendMailTest, ANewMessageGreetsAContactOfTheAddressBookOnly)
@@ -303,10 +336,11 @@ TEST_F(TFormSendMailSendTest, ASentMessageIsFiledInTheSentBoxAndTheHostIsTold)
 }
 
 // What is typed reaches the envelope and the header alike: the full-width
-// semicolon separates, a quoted name keeps its semicolon, the header carries
-// each name in encoded words and never a raw byte. One recipient the server
-// refuses is named, the mail still counts as sent (filed once in the sent
-// box, the window closed), and the host hears of the others only.
+// semicolon and the enumeration comma separate, a quoted name keeps its
+// semicolon, the header carries each name in encoded words and never a raw
+// byte. One recipient the server refuses is named, the mail still counts as
+// sent (filed once in the sent box, the window closed), and the host hears of
+// the others only.
 TEST_F(TFormSendMailSendTest, TypedRecipientsReachTheEnvelopeTheHeaderAndTheHostAlike)
 {
     ASSERT_TRUE(smtp.isRunning());
@@ -314,7 +348,7 @@ TEST_F(TFormSendMailSendTest, TypedRecipientsReachTheEnvelopeTheHeaderAndTheHost
     Host host;
     s.HostWindow = host.registration.handle();
     TFormSendMail *window = open(ComposeNew, nullptr,
-                                 "p@q.r；s@t.u, \"Li; Ming\" <lm@example.com>, <angle@example.com>, "
+                                 "p@q.r；s@t.u、\"Li；Ming\" <lm@example.com>，<angle@example.com>, "
                                  "王五 <wang@example.com>, bad@example.com");
     box(window, "ComboBoxCc")->setEditText("\"张, 三\" <z@example.cn>");
     child<QLineEdit>(window, "EditSubject")->setText("报价；二");
@@ -341,7 +375,7 @@ TEST_F(TFormSendMailSendTest, TypedRecipientsReachTheEnvelopeTheHeaderAndTheHost
     EXPECT_EQ(addresses, QStringList({"p@q.r", "s@t.u", "lm@example.com", "angle@example.com", "wang@example.com",
                                       "bad@example.com"}))
         << to.constData();
-    EXPECT_EQ(names, QStringList({"", "", "Li; Ming", "", "王五", ""}));
+    EXPECT_EQ(names, QStringList({"", "", "Li；Ming", "", "王五", ""}));
     auto back = parsed(source);
     EXPECT_EQ(back->subject(), "报价；二");
     EXPECT_EQ(back->cc(), QStringList{"z@example.cn"});

@@ -1,4 +1,5 @@
 #include "mail/engine/MailAddress.h"
+#include "mail/engine/RecipientList.h"
 
 #include "MailCorpus.h"
 
@@ -124,4 +125,36 @@ TEST(MailAddress, IsValidTakesOneAsciiAddrSpecOnly)
     };
     for (const auto &c : cases)
         EXPECT_EQ(MailAddress::isValid(c.address), c.valid) << c.address.toStdString();
+}
+
+// An entry reads back as the one mailbox it was, whatever separator its name
+// holds; a name holding an address outside quotes gives no address at all.
+TEST(MailAddress, TypedReadsWhatEntryWritesAndRefusesAnAddressInTheName)
+{
+    for (const QString name : {u"Li, Ming"_qs, u"Li；Ming"_qs, u"李、明"_qs, u"张，三"_qs, u"a@b"_qs, u"Say \"hi\""_qs}) {
+        const QString entry = MailAddress{name, u"lm@example.com"_qs}.entry();
+        EXPECT_EQ(SplitRecipients(entry), QStringList{entry});
+        const MailAddress back = MailAddress::typed(entry);
+        EXPECT_EQ(back.name, name) << entry.toStdString();
+        EXPECT_EQ(back.address, u"lm@example.com"_qs) << entry.toStdString();
+    }
+    const struct
+    {
+        QString typed;
+        QString name;
+        QString address;
+    } cases[] = {
+        {u"s@t.u \"Li；Ming\" <lm@example.com>"_qs, {}, {}},
+        {u"李 s@t.u <lm@example.com>"_qs, {}, {}},
+        {u"Li <a@b.com> <lm@example.com>"_qs, {}, {}},
+        {u"\"s@t.u\" <lm@example.com>"_qs, u"s@t.u"_qs, u"lm@example.com"_qs},
+        {u"\"x\\\" s@t.u\" <lm@example.com>"_qs, u"x\" s@t.u"_qs, u"lm@example.com"_qs},
+        {u"王五 <wang@example.com>"_qs, u"王五"_qs, u"wang@example.com"_qs},
+        {u" a@b.com "_qs, {}, u"a@b.com"_qs},
+    };
+    for (const auto &c : cases) {
+        const MailAddress a = MailAddress::typed(c.typed);
+        EXPECT_EQ(a.name, c.name) << c.typed.toStdString();
+        EXPECT_EQ(a.address, c.address) << c.typed.toStdString();
+    }
 }

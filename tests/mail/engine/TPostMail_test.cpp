@@ -146,7 +146,7 @@ TEST_F(TPostMailTest, NoAddressCanAddAHeaderLine)
     TPostMail post = basic();
     post.to = {received.replyAddress(), QStringLiteral("b@example.com")};
     post.bcc = {QStringLiteral("\r\n"), QStringLiteral("d@example.com\r")};
-    post.replyAddress = QStringLiteral("回复\r\nBcc: v3@example.com <r@example.cn>");
+    post.replyAddress = QStringLiteral("回复\r\nBcc: v3 <r@example.cn>");
     post.senderName = QStringLiteral("销售\r\nBcc: v4@example.com");
     post.subject = QStringLiteral("Re: hello\r\nBcc: v5@example.com");
     post.receiptRequested = 1;
@@ -191,6 +191,10 @@ TEST_F(TPostMailTest, NoAddressCanAddAHeaderLine)
         {"From", [](TPostMail &p) { p.fromAddress = QStringLiteral("sales@example.cn\r\nBcc: v2@example.com"); }},
         {"Reply-To", [](TPostMail &p) { p.replyAddress = QStringLiteral("r@example.cn\nBcc: v3@example.com"); }},
         {"To outside ASCII", [](TPostMail &p) { p.to = {QStringLiteral("p@q.r；s@t.u")}; }},
+        // An address outside quotes in a display name is not dropped with it.
+        {"To with an address in its name", [](TPostMail &p) { p.to = {QStringLiteral("s@t.u Li <lm@example.com>")}; }},
+        {"Reply-To with an address in its name",
+         [](TPostMail &p) { p.replyAddress = QStringLiteral("回复\r\nBcc: v3@example.com <r@example.cn>"); }},
     };
     for (const auto &h : hostile) {
         TPostMail p = basic();

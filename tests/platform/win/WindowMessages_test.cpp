@@ -64,6 +64,18 @@ private:
     std::optional<WindowRegistration> m_registration;
 };
 
+// A window that lives on thread, which is started here; it gets its handle
+// there and is deleted when the thread finishes.
+TestWindow *windowOnThread(QThread &thread)
+{
+    auto *window = new TestWindow(TestWindow::Unregistered{});
+    window->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, window, &QObject::deleteLater);
+    thread.start();
+    QMetaObject::invokeMethod(window, [window] { window->registerNow(); }, Qt::BlockingQueuedConnection);
+    return window;
+}
+
 // Spins, without running the event loop, until a sender on another thread
 // waits for the window's answer; false if none does within a minute.
 bool senderWaits(WindowHandle handle)
@@ -244,11 +256,7 @@ protected:
 TEST(WindowMessages, AWorkerIsFreedWhenTheWindowsThreadEnds)
 {
     EndingThread windowThread;
-    auto *window = new TestWindow(TestWindow::Unregistered{});
-    window->moveToThread(&windowThread);
-    QObject::connect(&windowThread, &QThread::finished, window, &QObject::deleteLater);
-    windowThread.start();
-    QMetaObject::invokeMethod(window, [window] { window->registerNow(); }, Qt::BlockingQueuedConnection);
+    TestWindow *window = windowOnThread(windowThread);
     const WindowHandle handle = window->handle();
 
     // While its loop runs, a message from the GUI thread is answered there.
@@ -290,4 +298,43 @@ TEST(WindowMessages, HandlesAreNeverReused)
         EXPECT_NE(window.handle(), 0u);
         EXPECT_TRUE(seen.insert(window.handle()).second);
     }
+}
+
+// A question to every window of the thread (the end of the program): asked
+// oldest first, the first answer other than 0 ends the round and is the
+// result; a window of another thread is never asked.
+TEST(WindowMessages, SendToThreadWindowsStopsAtTheFirstWindowThatAnswers)
+{
+    struct Answering : QObject, MessageTarget
+    {
+        explicit Answering(qintptr a) : answer(a) {}
+        qintptr windowMessage(quint32, quintptr, qintptr) override
+        {
+            ++asked;
+            return answer;
+        }
+        qintptr answer;
+        int asked = 0;
+        WindowRegistration registration{this, this};
+    };
+    Answering agrees(0);
+    auto keeps = std::make_unique<Answering>(7);
+    Answering later(0);
+
+    QThread windowThread;
+    TestWindow *elsewhere = windowOnThread(windowThread);
+
+    EXPECT_EQ(sendToThreadWindows(WM_USER + 50), 7);
+    EXPECT_EQ(agrees.asked, 1);
+    EXPECT_EQ(keeps->asked, 1);
+    EXPECT_EQ(later.asked, 0);
+    keeps.reset();
+    EXPECT_EQ(sendToThreadWindows(WM_USER + 50), 0);
+    EXPECT_EQ(agrees.asked, 2);
+    EXPECT_EQ(later.asked, 1);
+    QMetaObject::invokeMethod(elsewhere, [&] { EXPECT_TRUE(elsewhere->received().empty()); },
+                              Qt::BlockingQueuedConnection);
+
+    windowThread.quit();
+    windowThread.wait();
 }

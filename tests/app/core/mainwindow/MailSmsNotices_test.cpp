@@ -308,6 +308,36 @@ TEST_F(MailSmsNoticesTest, SentMailIsFiledForExactlyTheAddressesItWentTo)
     EXPECT_EQ(records(1).last().traderId, 501);
 }
 
+// A trader's e-mail field may hold several addresses, as a recipient list is
+// typed: mail to or from any of them is filed under him, an address that is
+// only part of another one is not his.
+TEST_F(MailSmsNoticesTest, MailIsFiledUnderTheTraderWhoseFieldListsTheAddress)
+{
+    execAccountSet(u"insert into BAS_COMPANY (TRADERID, CODE, NAME, EMAIL, CONTACTOR) "
+                   "values (499, 'C499', '前缀公司', 'xcg@huafeng.cn', '钱')"_qs);
+    execAccountSet(u"insert into BAS_COMPANY (TRADERID, CODE, NAME, EMAIL, CONTACTOR) "
+                   "values (502, 'C502', '华丰分厂', 'cg@huafeng.cn、\"老板\" <Boss@huafeng.cn>；x@y.cn', '赵')"_qs);
+    TestNotice sent;
+    sent.from = "sales@tarvo.cn";
+    sent.recipients = "boss@huafeng.cn,cg@huafeng.cn,huafeng.cn";
+    sent.subject = "s";
+    send(win::WM_MAILSENT, sent.sent());
+    TestNotice received;
+    received.from = "x@y.cn";
+    received.recipients = "sales@tarvo.cn";
+    received.subject = "r";
+    send(win::WM_MAILRECEIVED, received.received());
+
+    QList<std::pair<QString, int>> filed;
+    for (int method : {1, 11})
+        for (const LinkRec &r : records(method))
+            filed.append({r.mailOrTel, r.traderId});
+    const QList<std::pair<QString, int>> expected{
+        {"boss@huafeng.cn", 502}, {"cg@huafeng.cn", 502}, {"huafeng.cn", 0}, {"x@y.cn", 502}};
+    EXPECT_EQ(filed, expected);
+    EXPECT_EQ(records(11).value(0).linkMan, u"赵"_qs);
+}
+
 TEST_F(MailSmsNoticesTest, SentMailWithAMissingFileStopsAfterTheFirstRecordAndSaysWhyAfterTheRun)
 {
     TestNotice n;

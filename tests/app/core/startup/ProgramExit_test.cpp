@@ -1,12 +1,18 @@
 // The program ends on "退出" whatever windows of the mail library are open:
 // run as the program runs, in a process of its own, it ends, and leaves the
 // account set's database and the single-instance lock to the next process.
+// A typed mail asks first, as its own window's close does, and may keep the
+// program running.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -16,6 +22,8 @@
 #include "app/core/startup/AppStartup.h"
 #include "app/support/AppFixture.h"
 #include "mail/engine/PasswordCipher.h"
+#include "mail/engine/TMailBox.h"
+#include "mail/engine/TMailMessage.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/win/ProgramFolder.h"
@@ -30,6 +38,9 @@ namespace {
 
 constexpr char kFolderVariable[] = "TARVO_EXIT_PROGRAM_FOLDER";
 constexpr char kCaseVariable[] = "TARVO_EXIT_CASE";
+// The mail typed before "退出" in the compose cases.
+const QString kTypedSubject = QStringLiteral("退出前写的信");
+const QString kTypedBody = QStringLiteral("这封信还没有发出。");
 
 QWidget *topLevel(const QString &objectName)
 {
@@ -41,7 +52,10 @@ QWidget *topLevel(const QString &objectName)
 
 // What the operator does once logged in, one step per tick of the event
 // loop: open the mail centre, wait for its account, minimise it or start a
-// receive from a server that never answers, then "退出".
+// receive from a server that never answers, or type a mail in a compose
+// window of the host's "发邮件", then "退出". In the case "compose-cancel"
+// the first "退出" is cancelled by the mail's question: on the next tick the
+// program still runs with the mail as typed, and a second "退出" discards it.
 class Operator : public QObject
 {
 public:
@@ -52,21 +66,31 @@ public:
     }
 
     bool exited = false;
+    // compose-cancel: the program ran on after the cancelled exit.
+    bool checkedAfterCancel = false;
 
 private:
+    // The window of that name once it shows; until then null, the menu
+    // command that opens it run once.
+    static QWidget *opened(Tfrm_XD0001 &main, const QString &window, const QString &command, bool &commandRun)
+    {
+        QWidget *w = topLevel(window);
+        if (!w && !commandRun) {
+            main.runMenuEntry(command);
+            commandRun = true;
+        }
+        return w;
+    }
+
     void step()
     {
         Tfrm_XD0001 *main = Tfrm_XD0001::current();
         Tfrm_Base0003 *dm = appContext().dataModule();
         if (exited || !main || !dm || !dm->isAccountSetOpen() || QApplication::activeModalWidget())
             return;
-        QWidget *centre = topLevel(QStringLiteral("FormMain"));
-        if (!centre) {
-            if (!m_opened)
-                main->runMenuEntry(QStringLiteral("cmd:MailCentre"));
-            m_opened = true;
+        QWidget *centre = opened(*main, QStringLiteral("FormMain"), QStringLiteral("cmd:MailCentre"), m_opened);
+        if (!centre)
             return;
-        }
         auto *tree = centre->findChild<QTreeWidget *>(QStringLiteral("TreeViewUser"));
         if (!tree || !tree->currentItem())
             return; // the centre is being built
@@ -79,14 +103,43 @@ private:
                 centre->findChild<QAbstractButton *>(QStringLiteral("ToolButtonPopMail"))->click();
             return;
         }
-        exited = true;
+        if (m_case.startsWith(QLatin1String("compose"))) {
+            QWidget *compose = opened(*main, QStringLiteral("FormSendMail"), QStringLiteral("cmd:SendMail"), m_composing);
+            if (!compose)
+                return;
+            auto *body = compose->findChild<QTextEdit *>(QStringLiteral("RichEdit2Body"));
+            if (!m_typed) {
+                compose->findChild<QComboBox *>(QStringLiteral("ComboBoxToAddress"))->setEditText(u"buyer@example.com"_qs);
+                compose->findChild<QLineEdit *>(QStringLiteral("EditSubject"))->setText(kTypedSubject);
+                body->setFocus();
+                body->insertPlainText(kTypedBody);
+                m_typedBody = body->toPlainText();
+                m_typed = true;
+                return;
+            }
+            if (m_case == QLatin1String("compose-cancel") && m_exits == 1) {
+                // The exit was cancelled: everything is open and as typed.
+                EXPECT_TRUE(main->isVisible());
+                EXPECT_TRUE(centre->isVisible());
+                EXPECT_EQ(body->toPlainText(), m_typedBody);
+                EXPECT_EQ(compose->findChild<QLineEdit *>(QStringLiteral("EditSubject"))->text(), kTypedSubject);
+                checkedAfterCancel = true;
+            }
+        }
+        ++m_exits;
+        exited = m_case != QLatin1String("compose-cancel") || m_exits == 2;
         main->runMenuEntry(QStringLiteral("cmd:Exit"));
     }
+
 
     QString m_case;
     QTcpServer &m_server;
     QTimer m_timer;
     bool m_opened = false;
+    bool m_composing = false;
+    bool m_typed = false;
+    QString m_typedBody;
+    int m_exits = 0;
 };
 
 } // namespace
@@ -104,21 +157,37 @@ TEST(ProgramExitHelper, DISABLED_RunsTheProgramUntilTheOperatorExits)
     ASSERT_TRUE(silentPop.listen(QHostAddress::LocalHost));
     QFile ini(folder + QStringLiteral("/User.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[acct]\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd=" + mail::EncryptText(u"s3cret").toUtf8()
+    ini.write("[acct]\r\nEmailAddress=sales@example.com\r\nPopHost=127.0.0.1\r\nPopUser=sales\r\nPopPwd="
+              + mail::EncryptText(u"s3cret").toUtf8()
               + "\r\nPopPort=" + QByteArray::number(silentPop.serverPort()) + "\r\n");
     ini.close();
 
+    const QString mailCase = qEnvironmentVariable(kCaseVariable);
     testsupport::ScriptedDialogs dialogs;
     ui::DialogService *previous = ui::setDialogService(&dialogs);
-    dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"), QStringLiteral("退出确认"))
-        .expectMessage(Button::No, QStringLiteral("是否备份系统数据？"), QStringLiteral("备份确认"));
+    const auto exitQuestion = [&] {
+        dialogs.expectMessage(Button::Yes, QStringLiteral("确定退出本系统吗？"), QStringLiteral("退出确认"));
+    };
+    const auto mailQuestion = [&](Button answer) {
+        dialogs.expectMessage(answer, QStringLiteral("邮件内容已被修改,要保存吗?"), QStringLiteral("Tambrel"));
+    };
+    exitQuestion();
+    if (mailCase == QLatin1String("compose-save")) {
+        mailQuestion(Button::Yes);
+    } else if (mailCase == QLatin1String("compose-cancel")) {
+        mailQuestion(Button::Cancel);
+        exitQuestion();
+        mailQuestion(Button::No);
+    }
+    dialogs.expectMessage(Button::No, QStringLiteral("是否备份系统数据？"), QStringLiteral("备份确认"));
     apptest::ModalScript driver;
     driver.on(QStringLiteral("frm_ZDManager"), apptest::AppFixture::chooseAccountSet())
         .on(QStringLiteral("frm_Base0011"), apptest::AppFixture::logIn(QStringLiteral("系统管理员"), QString()));
-    Operator clerk(qEnvironmentVariable(kCaseVariable), silentPop);
+    Operator clerk(mailCase, silentPop);
 
     EXPECT_EQ(AppStartup::RunProgram(*qApp, QString()), 0);
     EXPECT_TRUE(clerk.exited);
+    EXPECT_EQ(clerk.checkedAfterCancel, mailCase == QLatin1String("compose-cancel"));
     dialogs.verifyAllConsumed();
     ui::setDialogService(previous);
 }
@@ -127,10 +196,45 @@ class ProgramExitTest : public testsupport::ProgramFolderFixture
 {
 };
 
+namespace {
+
+// The messages in the outbox of the helper's account, as subject and text.
+QStringList outboxMessages(const QString &programFolder)
+{
+    QStringList out;
+    const QDir outbox(mail::TMailBox::FolderOf(programFolder + QStringLiteral("/Mail/"), u"acct\\发件箱"_qs));
+    for (const QString &name : outbox.entryList({QStringLiteral("*.eml")}, QDir::Files)) {
+        QFile file(outbox.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        mail::TMailMessage message;
+        message.setSource(file.readAll());
+        message.Parse(false);
+        out.append(message.subject() + u'|' + message.text().trimmed());
+    }
+    return out;
+}
+
+} // namespace
+
 TEST_F(ProgramExitTest, ExitEndsTheProcessWithTheMailCentreOpenMinimisedOrReceiving)
 {
-    for (const char *mailCase : {"open", "minimised", "receiving"}) {
+    const struct
+    {
+        const char *mailCase;
+        QStringList outbox; // after the end: outboxMessages
+    } cases[] = {
+        {"open", {}},
+        {"minimised", {}},
+        {"receiving", {}},
+        // A typed mail saved by its question's "是" is in the outbox; one
+        // whose "取消" kept the program running and whose "否" then let it end
+        // is not.
+        {"compose-save", {kTypedSubject + u'|' + kTypedBody}},
+        {"compose-cancel", {}},
+    };
+    for (const auto &[mailCase, outbox] : cases) {
         SCOPED_TRACE(mailCase);
+        QDir(programFile(QStringLiteral("Mail"))).removeRecursively();
         // The helper's lock and settings are its own, never the user's.
         QTemporaryDir user;
         ASSERT_TRUE(user.isValid());
@@ -143,6 +247,7 @@ TEST_F(ProgramExitTest, ExitEndsTheProcessWithTheMailCentreOpenMinimisedOrReceiv
         QByteArray output;
         EXPECT_EQ(testsupport::runHelperTest(QStringLiteral("ProgramExitHelper.DISABLED_*"), env, 90000, &output), 0)
             << output.toStdString();
+        EXPECT_EQ(outboxMessages(programFolder()), outbox);
 
         // Another process opens the account set and becomes the running program.
         db::Attachment accountSet;
