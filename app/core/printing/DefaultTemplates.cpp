@@ -287,9 +287,12 @@ struct Totals
     report::Band band{kRowHeight, {}};
     bool captioned = false;
 
+    // Cells wrap where their column is narrower than their text (narrow
+    // paper), as the rows above them do.
     void add(Item item, bool caption)
     {
         item.align = report::HAlign::Right;
+        item.wordWrap = item.canGrow = true;
         band.items.append(item);
         captioned = captioned || caption;
     }
@@ -300,6 +303,7 @@ struct Totals
         if (!captioned && band.items.first().x > firstCell.x) {
             Item label = cell(Item::Kind::Text, QStringLiteral("合计"), firstCell.x, firstCell.width);
             label.font = report::FontSpec{QString(), 0, true};
+            label.wordWrap = label.canGrow = true;
             band.items.prepend(label);
         }
         return band;
