@@ -9,6 +9,11 @@ QStringView GridSnapshot::cell(int row, int column) const
     return QStringView(m_chars).mid(begin, m_ends[i] - begin);
 }
 
+bool GridSnapshot::totalsAreNumbers(int column) const
+{
+    return columns.at(column).numeric || size_t(column) >= m_shown.size() || !m_shown[size_t(column)];
+}
+
 void GridSnapshot::appendRow(const QStringList &cells, RowKind kind, int level)
 {
     appendRowWith([&](int c) { return c < cells.size() ? cells.at(c) : QString(); }, kind, level);

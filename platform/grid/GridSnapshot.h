@@ -38,6 +38,12 @@ public:
     [[nodiscard]] int rowLevel(int row) const { return m_levels[size_t(row)]; }
     // A group row has one text, which spans the row; its other cells are empty.
     [[nodiscard]] QStringView cell(int row, int column) const;
+    // Whether the totals under a column (its cells in group footers and the
+    // footer) are numbers where they read as numbers: under a numeric
+    // column, and under one whose data rows show no text at all (all empty,
+    // or no rows), whose values nothing typed, yet whose sums are numbers
+    // all the same (a sum of nothing is 0).
+    [[nodiscard]] bool totalsAreNumbers(int column) const;
 
     // Appends a row; cells beyond the column count are dropped, missing ones
     // are empty.
@@ -46,9 +52,14 @@ public:
     template<typename CellText>
     void appendRowWith(CellText cellText, RowKind kind = RowKind::Data, int level = 0)
     {
+        if (m_shown.size() < size_t(columnCount()))
+            m_shown.resize(size_t(columnCount()), false);
         for (int c = 0; c < columnCount(); ++c) {
+            const qsizetype begin = m_chars.size();
             m_chars += cellText(c);
             m_ends.push_back(quint32(m_chars.size()));
+            if (kind == RowKind::Data && m_chars.size() > begin)
+                m_shown[size_t(c)] = true;
         }
         m_kinds.push_back(kind);
         m_levels.push_back(quint8(qBound(0, level, 255)));
@@ -60,6 +71,7 @@ private:
     std::vector<quint32> m_ends; // end of each cell in m_chars, row by row
     std::vector<RowKind> m_kinds;
     std::vector<quint8> m_levels;
+    std::vector<bool> m_shown; // per column: a data row shows a text in it
 };
 
 } // namespace grid

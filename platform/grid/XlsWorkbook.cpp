@@ -239,20 +239,25 @@ public:
         }
         m_dimensionsAt = m_out.size();
         record(m_out, 0x0200, Bytes().u32(0).u32(0).u16(0).u16(0).u16(0));
-        line([&](int c) { return QStringView(m_s.columns.at(c).title); }, kXfBold, false);
+        line([&](int c) { return QStringView(m_s.columns.at(c).title); }, kXfBold, Cells::Texts);
     }
 
     [[nodiscard]] bool full() const { return m_row >= kSheetRows; }
 
+    // What a line's cells are: texts alone (titles, group rows), the values
+    // of data rows, or totals (group footers, the footer).
+    enum class Cells { Texts, Values, Totals };
+
     template<typename CellAt>
-    void line(CellAt cellAt, quint16 xfText, bool numbers)
+    void line(CellAt cellAt, quint16 xfText, Cells cells)
     {
+        const bool numbers = cells != Cells::Texts;
         for (int c = 0; c < m_s.columnCount(); ++c) {
             const QStringView text = cellAt(c);
             if (text.isEmpty())
                 continue;
             const quint16 xfIndex = xfText == kXfCell && m_s.columns.at(c).alignRight ? kXfRight : xfText;
-            if (numbers && m_s.columns.at(c).numeric) {
+            if (cells == Cells::Totals ? m_s.totalsAreNumbers(c) : numbers && m_s.columns.at(c).numeric) {
                 if (const auto v = plainNumber(text)) {
                     record(m_out, 0x0203, Bytes().u16(quint16(m_row)).u16(quint16(c)).u16(xfIndex).f64(*v));
                     continue;
@@ -303,9 +308,11 @@ bool XlsWorkbook::write(const GridSnapshot &s, QIODevice &device, const Progress
         }
         const auto kind = s.rowKind(r);
         if (kind == GridSnapshot::RowKind::Group)
-            sheet.line([&](int c) { return c == 0 ? s.cell(r, 0) : QStringView(); }, kXfBold, false);
+            sheet.line([&](int c) { return c == 0 ? s.cell(r, 0) : QStringView(); }, kXfBold, SheetWriter::Cells::Texts);
+        else if (kind == GridSnapshot::RowKind::Data)
+            sheet.line([&](int c) { return s.cell(r, c); }, kXfCell, SheetWriter::Cells::Values);
         else
-            sheet.line([&](int c) { return s.cell(r, c); }, kind == GridSnapshot::RowKind::Data ? kXfCell : kXfBold, true);
+            sheet.line([&](int c) { return s.cell(r, c); }, kXfBold, SheetWriter::Cells::Totals);
         if (progress && (r + 1) % 4096 == 0 && !progress(r + 1))
             return false;
     }
@@ -314,7 +321,8 @@ bool XlsWorkbook::write(const GridSnapshot &s, QIODevice &device, const Progress
             sheets.append(sheet.end());
             sheet.begin();
         }
-        sheet.line([&](int c) { return c < s.footer.size() ? QStringView(s.footer.at(c)) : QStringView(); }, kXfBold, true);
+        sheet.line([&](int c) { return c < s.footer.size() ? QStringView(s.footer.at(c)) : QStringView(); }, kXfBold,
+                   SheetWriter::Cells::Totals);
     }
     sheets.append(sheet.end());
 

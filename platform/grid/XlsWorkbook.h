@@ -13,9 +13,11 @@ class GridSnapshot;
 // footer. Texts go into the shared string table as UTF-16; cells of numeric
 // columns whose text is a plain number ("-1234.50", "1,234.5") of at most
 // 15 significant digits (what a double holds faithfully) are stored as
-// numbers, and cells of date columns whose text is a date ("2024-03-05",
-// "2024-03-05 14:07:09") as dates shown in that form. A sheet holds 65536 rows: the captions and up to 65535 rows, the
-// rest continue on "Sheet2", "Sheet3", ... each with the captions again.
+// numbers, and so are totals (group footers, the footer) that read as
+// numbers wherever GridSnapshot::totalsAreNumbers; cells of date columns
+// whose text is a date ("2024-03-05", "2024-03-05 14:07:09") are dates shown
+// in that form. A sheet holds 65536 rows: the captions and up to 65535 rows,
+// the rest continue on "Sheet2", "Sheet3", ... each with the captions again.
 struct XlsWorkbook
 {
     using Progress = std::function<bool(int rowsDone)>;

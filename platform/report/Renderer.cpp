@@ -169,14 +169,14 @@ private:
     QList<int> m_tableItems;          // the detail item of each column
     QList<const Item *> m_captions;   // the column titles, left out of group rows
     // Per column: whether a detail row had a value, and whether every such
-    // value was a number (a date); the same for the totals under a column
-    // whose detail rows were all empty.
+    // value was a number (a date). The totals under a column are typed by
+    // the workbook (GridSnapshot::totalsAreNumbers).
     struct ColumnKind
     {
         bool seen = false, numeric = true, date = true;
         void note(const db::Value &v);
     };
-    QList<ColumnKind> m_detailKinds, m_totalKinds;
+    QList<ColumnKind> m_kinds;
 };
 
 void Layout::ColumnKind::note(const db::Value &v)
@@ -656,30 +656,16 @@ void Layout::addTableRow(const std::optional<CompiledBand> &band)
                 continue;
             }
             const db::Value v = ci.expression->evaluate(*this);
-            m_detailKinds[c].note(v);
+            m_kinds[c].note(v);
             cells.append(displayText(v, ci.item->format));
         }
         s.appendRow(cells);
         return;
     }
-    // Each item is read once: its text, and for a value its kind.
     QList<QPair<const Item *, QString>> texts;
-    QList<QPair<const Item *, db::Value>> values;
-    for (const CompiledItem &ci : band->items) {
-        if (m_captions.contains(ci.item))
-            continue;
-        QString text;
-        if ((ci.item->kind == Item::Kind::Field || ci.item->kind == Item::Kind::Expression) && ci.expression
-            && !ci.deferred) {
-            const db::Value v = ci.expression->evaluate(*this);
-            values.append({ci.item, v});
-            text = displayText(v, ci.item->format);
-        } else {
-            text = textOf(ci);
-        }
-        if (!text.isEmpty())
+    for (const CompiledItem &ci : band->items)
+        if (const QString text = textOf(ci); !text.isEmpty() && !m_captions.contains(ci.item))
             texts.append({ci.item, text});
-    }
     const auto indexIn = [&band](const QList<std::optional<CompiledBand>> &bands) {
         for (qsizetype i = 0; i < bands.size(); ++i)
             if (&bands[i] == &band)
@@ -706,11 +692,6 @@ void Layout::addTableRow(const std::optional<CompiledBand> &band)
     for (const auto &[item, text] : texts)
         if (const int c = tableColumnOf(*item); c >= 0)
             cells[c] = cells[c].isEmpty() ? text : cells[c] + u' ' + text;
-    // A total is typed by its value, so that a column whose rows were all
-    // empty still writes its totals as numbers.
-    for (const auto &[item, value] : values)
-        if (const int c = tableColumnOf(*item); c >= 0)
-            m_totalKinds[c].note(value);
     if (&band == &m_summary)
         s.footer = cells;
     else
@@ -747,15 +728,14 @@ grid::GridSnapshot Layout::table()
         column.alignRight = it.align == HAlign::Right;
         s.columns.append(column);
     }
-    m_detailKinds = m_totalKinds = QList<ColumnKind>(m_tableItems.size());
+    m_kinds = QList<ColumnKind>(m_tableItems.size());
     m_table = &s;
     m_page = 0;
     placeRows();
     m_table = nullptr;
     for (qsizetype c = 0; c < s.columns.size(); ++c) {
-        const ColumnKind &kind = m_detailKinds[c].seen ? m_detailKinds[c] : m_totalKinds[c];
-        s.columns[c].numeric = kind.seen && kind.numeric;
-        s.columns[c].date = kind.seen && kind.date;
+        s.columns[c].numeric = m_kinds[c].seen && m_kinds[c].numeric;
+        s.columns[c].date = m_kinds[c].seen && m_kinds[c].date;
     }
     return s;
 }

@@ -287,9 +287,12 @@ struct Totals
     report::Band band{kRowHeight, {}};
     bool captioned = false;
 
+    // Cells wrap where their column is narrower than their text (narrow
+    // paper), as the rows above them do.
     void add(Item item, bool caption)
     {
         item.align = report::HAlign::Right;
+        item.wordWrap = item.canGrow = true;
         band.items.append(item);
         captioned = captioned || caption;
     }
@@ -300,6 +303,7 @@ struct Totals
         if (!captioned && band.items.first().x > firstCell.x) {
             Item label = cell(Item::Kind::Text, QStringLiteral("合计"), firstCell.x, firstCell.width);
             label.font = report::FontSpec{QString(), 0, true};
+            label.wordWrap = label.canGrow = true;
             band.items.prepend(label);
         }
         return band;
@@ -316,7 +320,8 @@ QString defaultReportTitle(int reportType, const QString &caption)
 }
 
 report::Template defaultGridTemplate(const QString &title, const QList<PrintColumn> &allColumns,
-                                     const report::DataSource &data, const PrintGrouping &grouping)
+                                     const report::DataSource &data, const PrintGrouping &grouping,
+                                     const std::optional<report::PageSetup> &page)
 {
     report::Template t;
     t.name = title;
@@ -336,9 +341,14 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         naturals.append(std::max(std::max(1, c.width) * kMillimetresPerPixel, minimum));
         deciding += std::max(minimum, std::min(naturals.last(), kWrappedWidth));
     }
+    // The paper and orientation chosen; else the columns choose between an
+    // upright and a turned A4.
+    if (page)
+        t.page = *page;
     const auto printableWidth = [&t] { return t.page.pageWidth() - t.page.marginLeft - t.page.marginRight; };
-    t.page.landscape = deciding > printableWidth();
-    const double printable = printableWidth();
+    if (!page)
+        t.page.landscape = deciding > printableWidth();
+    const double printable = std::max(1.0, printableWidth());
     const double scale = deciding > 0 ? printable / deciding : 1;
     if (scale < 0.55)
         t.font.size = 7;
@@ -375,14 +385,20 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
         return minimums[i] + (naturals[i] - minimums[i]) * (printable - minimum) / (natural - minimum);
     };
 
+    // Lines centred on the page itself, also between unequal margins, and
+    // within the printable width.
+    const double side = std::max(t.page.marginLeft, t.page.marginRight);
+    const double centredX = std::clamp(side - t.page.marginLeft, 0.0, printable);
+    const double centredWidth = std::max(1.0, std::min(t.page.pageWidth() - 2 * side, printable - centredX));
+
     // Title: the company and the report's title.
     t.title = report::Band{18, {}};
-    Item company = cell(Item::Kind::Expression, QStringLiteral("公司名称"), 0, printable, 8);
+    Item company = cell(Item::Kind::Expression, QStringLiteral("公司名称"), centredX, centredWidth, 8);
     company.border = false;
     company.align = report::HAlign::Center;
     company.font = report::FontSpec{QString(), 14, true};
     t.title->items.append(company);
-    Item heading = cell(Item::Kind::Text, title, 0, printable, 7);
+    Item heading = cell(Item::Kind::Text, title, centredX, centredWidth, 7);
     heading.y = 9;
     heading.border = false;
     heading.align = report::HAlign::Center;
@@ -466,7 +482,8 @@ report::Template defaultGridTemplate(const QString &title, const QList<PrintColu
     showPictures(t, data);
 
     t.pageFooter = report::Band{8, {}};
-    Item pages = cell(Item::Kind::Expression, QStringLiteral("'第' + Page + '页/共' + TotalPages + '页'"), 0, printable, 6);
+    Item pages = cell(Item::Kind::Expression, QStringLiteral("'第' + Page + '页/共' + TotalPages + '页'"), centredX,
+                      centredWidth, 6);
     pages.y = 2;
     pages.border = false;
     pages.align = report::HAlign::Center;
@@ -554,16 +571,16 @@ void groupByBill(report::Template &t, const report::DataSource &data)
 } // namespace
 
 report::Template defaultReportTemplate(const QString &title, const report::DataSource &data,
-                                       const ReportDecimals &decimals)
+                                       const ReportDecimals &decimals, const std::optional<report::PageSetup> &page)
 {
-    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals), data);
+    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals), data, {}, page);
     groupByBill(t, data);
     return t;
 }
 
 report::Template defaultBillTemplate(const QString &title, const QStringList &allHeaderFields,
                                      const report::DataSource &data, const ReportDecimals &decimals,
-                                     const QStringList &hiddenFields)
+                                     const QStringList &hiddenFields, const std::optional<report::PageSetup> &page)
 {
     QStringList headerFields;
     for (const QString &name : allHeaderFields)
@@ -582,7 +599,7 @@ report::Template defaultBillTemplate(const QString &title, const QStringList &al
     for (int c = 0; c < data.columnCount(); ++c)
         if (!holdsValues(data, c) && (noLines || isMoneyOfItsOwn(data.columnName(c))))
             leaveOut << data.columnName(c);
-    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, leaveOut), data);
+    report::Template t = defaultGridTemplate(title, dataColumns(data, decimals, leaveOut), data, {}, page);
     groupByBill(t, data);
     if (t.groups.isEmpty())
         return t;

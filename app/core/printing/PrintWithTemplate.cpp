@@ -138,11 +138,15 @@ bool PrintWithTemplate(const QString &windowName, const QString &reportType, int
     TPreviewForm::Options previewOptions;
     previewOptions.canExport = options.canExport;
     previewOptions.printer = options.printer;
-    previewOptions.pageSetup = &tmpl->page;
+    previewOptions.pageSetup = tmpl->page;
+    // Other paper or orientation: the template again for it (a layout made
+    // here is made anew to fit the paper), which the "Excel" then writes too.
     previewOptions.relayout = [&](const report::PageSetup &page) -> std::optional<report::RenderedReport> {
-        report::Template again = *tmpl;
-        again.page = page;
-        return manager.render(again);
+        std::optional<report::Template> again = manager.templateOf(*row, page);
+        if (!again)
+            return std::nullopt;
+        tmpl = std::move(again);
+        return manager.render(*tmpl);
     };
     // "Excel" writes what the print shows as a workbook, named after the template.
     previewOptions.exportRows = [&manager, &tmpl](QWidget *parent) {

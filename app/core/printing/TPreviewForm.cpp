@@ -232,9 +232,9 @@ void TPreviewForm::saveReport()
 
 void TPreviewForm::pageSetup()
 {
-    if (!m_options.relayout || !m_options.pageSetup)
+    if (!m_options.relayout)
         return;
-    report::PageSetup &setup = *m_options.pageSetup;
+    report::PageSetup setup = m_options.pageSetup;
     QPrinter printer;
     printer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
                                       setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -254,10 +254,20 @@ void TPreviewForm::pageSetup()
     setup.marginTop = margins.top();
     setup.marginRight = margins.right();
     setup.marginBottom = margins.bottom();
-    if (auto again = m_options.relayout(setup)) {
-        m_report = std::move(*again);
-        showReport();
-    }
+    applyPageSetup(setup);
+}
+
+bool TPreviewForm::applyPageSetup(const report::PageSetup &page)
+{
+    if (!m_options.relayout)
+        return false;
+    auto again = m_options.relayout(page);
+    if (!again)
+        return false;
+    m_options.pageSetup = page;
+    m_report = std::move(*again);
+    showReport();
+    return true;
 }
 
 void TPreviewForm::exportRows()

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/report/RenderedReport.h"
+#include "platform/report/Template.h"
 
 class QComboBox;
 class QLabel;
@@ -17,7 +18,6 @@ class QToolButton;
 
 namespace report {
 class PreviewWidget;
-struct PageSetup;
 }
 
 // The program's print preview: the laid-out pages with navigation, zoom from
@@ -34,7 +34,7 @@ public:
         bool canExport = false;
         // Lays the report out again on other paper ("设置"); unset: no page setup.
         std::function<std::optional<report::RenderedReport>(const report::PageSetup &)> relayout;
-        report::PageSetup *pageSetup = nullptr; // the paper the report was laid out on
+        report::PageSetup pageSetup; // the paper the report was laid out on
         // Writes what the report prints to a workbook ("Excel"); unset: the
         // button is off.
         std::function<void(QWidget *parent)> exportRows;
@@ -54,6 +54,11 @@ public:
 
     // Prints pages from..to (1-based), copies times; true when printed.
     bool printPages(int from, int to, int copies);
+    // The paper the pages are laid out on.
+    [[nodiscard]] const report::PageSetup &paper() const { return m_options.pageSetup; }
+    // Lays the report out again on that paper and shows it (what "设置"
+    // does with the operator's choice); false when it cannot be.
+    bool applyPageSetup(const report::PageSetup &page);
 
 public Q_SLOTS:
     void openReport();

@@ -121,7 +121,8 @@ void Tfrm_ReportCust::selectTemplate(const QString &name)
             m_list->selectRow(i);
 }
 
-std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplateRow &row) const
+std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplateRow &row,
+                                                            const std::optional<report::PageSetup> &page) const
 {
     QString error;
     std::optional<report::Template> t = report::TemplateFormat::read(row.document, &error);
@@ -134,11 +135,14 @@ std::optional<report::Template> Tfrm_ReportCust::templateOf(const ReportTemplate
         const report::DataSource &rows = m_data ? *m_data : none;
         const QString title = defaultReportTitle(m_type, m_options.caption);
         if (!m_options.headerFields.isEmpty())
-            t = defaultBillTemplate(title, m_options.headerFields, rows, decimalsOfLogin(), m_options.hiddenFields);
+            t = defaultBillTemplate(title, m_options.headerFields, rows, decimalsOfLogin(), m_options.hiddenFields, page);
         else
-            t = m_options.columns.isEmpty() ? defaultReportTemplate(title, rows, decimalsOfLogin())
-                                            : defaultGridTemplate(title, m_options.columns, rows, m_options.grouping);
+            t = m_options.columns.isEmpty()
+                    ? defaultReportTemplate(title, rows, decimalsOfLogin(), page)
+                    : defaultGridTemplate(title, m_options.columns, rows, m_options.grouping, page);
         t->dataSet = m_alias;
+    } else if (page) {
+        t->page = *page;
     }
     if (t->name.isEmpty())
         t->name = row.name;

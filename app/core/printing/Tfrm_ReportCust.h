@@ -47,8 +47,11 @@ public:
     void reload();
 
     // The template of a row (the default layout when its document is empty);
-    // nullopt after telling the user why it cannot be used.
-    [[nodiscard]] std::optional<report::Template> templateOf(const ReportTemplateRow &row) const;
+    // nullopt after telling the user why it cannot be used. With a page
+    // (the paper chosen in the preview), a designed template prints on it
+    // and the default layout is laid out anew for it.
+    [[nodiscard]] std::optional<report::Template>
+    templateOf(const ReportTemplateRow &row, const std::optional<report::PageSetup> &page = std::nullopt) const;
     [[nodiscard]] report::RenderedReport render(const report::Template &tmpl) const;
     // What the template prints as a table (the preview's "Excel").
     [[nodiscard]] grid::GridSnapshot table(const report::Template &tmpl) const;

@@ -2,6 +2,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -149,6 +150,19 @@ protected:
             if (r.value(row, c).toString() == code && nth-- == 0)
                 return r.value(row, r.fieldIndex(QString::fromUtf8(field))).toString();
         return QStringLiteral("(none)");
+    }
+
+    // The preview's "Excel" of the window's print, written to a file of that name.
+    QString previewsExcel(Tfrm_baseQry2 &w, const QString &name)
+    {
+        const QString path = programFile(name);
+        dialogs.expectSaveFile(path);
+        testsupport::onModal<TPreviewForm>([](TPreviewForm *form) {
+            form->button(QStringLiteral("Excel"))->click();
+            form->reject();
+        });
+        w.act_priew->trigger();
+        return path;
     }
 
     static QStringList column(const ReportResult &r, const char *field)
@@ -338,14 +352,7 @@ TEST_F(StockLedgerReportsTest, PreviewsExcelHoldsThePrintNotTheQuery)
 {
     post({11, 3, 1, {2024, 2, 15}, 4, 1, "3", "123.45678", "4", "94.842585", "379.37034"});
     auto w = found("Tfrm_repDepotDetail", {2024, 2, 1}, {2024, 2, 29});
-    const QString path = programFile(QStringLiteral("明细.xls"));
-    dialogs.expectSaveFile(path);
-    testsupport::onModal<TPreviewForm>([](TPreviewForm *form) {
-        form->button(QStringLiteral("Excel"))->click();
-        form->reject();
-    });
-    w->act_priew->trigger();
-    const QJsonArray sheet = testsupport::XlrdCells(path);
+    const QJsonArray sheet = testsupport::XlrdCells(previewsExcel(*w, QStringLiteral("明细.xls")));
     ASSERT_GT(sheet.size(), 2);
 
     const QStringList titles = testsupport::XlrdTexts(sheet[0].toArray());
@@ -387,6 +394,48 @@ TEST_F(StockLedgerReportsTest, PreviewsExcelHoldsThePrintNotTheQuery)
     EXPECT_EQ(last[at("入库金额")].toArray(),
               (QJsonArray{2, g.footerText(g.findColumn(QStringLiteral("入库金额"))).toDouble()}));
     EXPECT_EQ(last[at("单据类型")].toArray(), (QJsonArray{1, QStringLiteral("合计:")}));
+}
+
+// January holds receipts only: no row fills the issue columns, yet their
+// totals, each goods' footer and the sums under the rows, are the number 0
+// in the preview's Excel and in the window's own Excel export of its grid,
+// as the receipts' totals are numbers.
+TEST_F(StockLedgerReportsTest, TotalsOfColumnsNoRowFillsAreNumbersInEveryExcel)
+{
+    auto w = found("Tfrm_repDepotDetail", {2024, 1, 1}, {2024, 1, 31});
+    const QString preview = previewsExcel(*w, QStringLiteral("预览.xls"));
+    const QString own = programFile(QStringLiteral("导出.xls"));
+    dialogs.expectSaveFile(own);
+    w->actexportExcel->trigger();
+
+    for (const QString &path : {preview, own}) {
+        SCOPED_TRACE(path.toStdString());
+        const QJsonArray sheet = testsupport::XlrdCells(path);
+        ASSERT_GT(sheet.size(), 2);
+        const QStringList titles = testsupport::XlrdTexts(sheet[0].toArray());
+        // The rows under the groups' ledger rows: each goods' footer (the
+        // row after its last ledger row) and the footer of the whole.
+        QList<int> totalRows;
+        const int date = int(titles.indexOf(QStringLiteral("发生日期")));
+        ASSERT_GE(date, 0);
+        for (int r = 2; r < sheet.size(); ++r)
+            if (sheet[r - 1].toArray()[date].toArray()[0].toInt() == 3
+                && sheet[r].toArray()[date].toArray()[0].toInt() != 3)
+                totalRows << r;
+        totalRows << int(sheet.size() - 1);
+        EXPECT_EQ(totalRows.size(), 4) << "three goods' footers and the footer";
+        for (const int r : std::as_const(totalRows)) {
+            for (const char *issued : {"出库数量", "出库金额"}) {
+                const int c = int(titles.indexOf(QString::fromUtf8(issued)));
+                ASSERT_GE(c, 0) << issued;
+                const QJsonArray total = sheet[r].toArray()[c].toArray();
+                EXPECT_EQ(total, (QJsonArray{2, 0.0}))
+                    << issued << " row " << r << ": " << QJsonDocument(total).toJson(QJsonDocument::Compact).toStdString();
+            }
+            const QJsonArray received = sheet[r].toArray()[titles.indexOf(QStringLiteral("入库数量"))].toArray();
+            EXPECT_EQ(received[0].toInt(), 2) << "row " << r;
+        }
+    }
 }
 
 // Both windows refuse to run without the dates or the warehouse, each with

@@ -6,13 +6,17 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QJsonArray>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 
 #include <optional>
 
 #include "platform/db/Decimal.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/GridExporter.h"
 #include "platform/grid/GridSnapshot.h"
+#include "support/XlrdCells.h"
 
 using grid::DataGrid;
 using grid::FooterType;
@@ -345,6 +349,42 @@ TEST(DataGridTest, SnapshotHoldsVisibleColumnsAsShown)
     EXPECT_EQ(s.rowCount(), 5);
     EXPECT_EQ(s.cell(0, 1), u"10.5");
     EXPECT_EQ(s.footer, QStringList({QStringLiteral("合计"), QStringLiteral("28.50")}));
+    delete m;
+}
+
+// A list whose summed column no row fills: its Excel holds the group
+// footers' and the footer's sums of nothing as the number 0, as it holds the
+// filled column's sums as numbers.
+TEST(DataGridTest, ExcelTotalsOfAColumnNoRowFillsAreNumbers)
+{
+    QStandardItemModel *m = lines(qApp);
+    m->setHorizontalHeaderItem(4, new QStandardItem(QStringLiteral("OUT")));
+    for (int r = 0; r < m->rowCount(); ++r)
+        m->setItem(r, 4, new QStandardItem);
+    DataGrid g;
+    g.setColumns({col("COMM"), col("CODE"), col("AMOUNT", FooterType::Sum, "0.##"), col("OUT", FooterType::Sum, "0.##")});
+    g.setFooterVisible(true);
+    g.setSourceModel(m);
+    g.setGrouping(QStringLiteral("COMM"),
+                  {{GroupSummary::Place::GroupFooter, QStringLiteral("AMOUNT"), FooterType::Sum, QStringLiteral("0.##")},
+                   {GroupSummary::Place::GroupFooter, QStringLiteral("OUT"), FooterType::Sum, QStringLiteral("0.##")}});
+    waitForFooters(g);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.xls"));
+    grid::GridExporter exporter;
+    ASSERT_TRUE(exporter.writeFile(g.snapshot(), path, grid::GridExporter::Format::Xls));
+    const QJsonArray sheet = testsupport::XlrdCells(path);
+    ASSERT_EQ(sheet.size(), 1 + 11 + 1); // titles, three groups of rows, the footer
+    int totals = 0;
+    for (int r = 1; r < sheet.size(); ++r) {
+        const QJsonArray out = sheet[r].toArray()[3].toArray();
+        if (out[0].toInt() == 0) // a data or group row: no value
+            continue;
+        ++totals;
+        EXPECT_EQ(out, (QJsonArray{2, 0.0})) << r;
+        EXPECT_EQ(sheet[r].toArray()[2].toArray()[0].toInt(), 2) << r;
+    }
+    EXPECT_EQ(totals, 4); // three group footers and the footer
     delete m;
 }
 

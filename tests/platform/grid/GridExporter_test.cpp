@@ -229,6 +229,72 @@ TEST(GridExporterTest, XlsNumbersCountSignificantDigitsNotLength)
     }
 }
 
+// The totals under a column, in group footers and the footer, are numbers
+// wherever its column is numeric and wherever no row shows a text in it
+// (all empty, or no rows at all), whatever typed the column: a sum of
+// nothing is 0 all the same. Under a column of texts a total stays text, and
+// a label stays text anywhere.
+TEST(GridExporterTest, XlsTotalsAreNumbersUnderNumbersAndUnderColumnsNoRowFills)
+{
+    struct Case
+    {
+        const char *name;
+        bool numeric;
+        const char *rows[2];
+        const char *total;
+        int type;           // xlrd: 1 text, 2 number; under the two rows
+        int typeWithoutRows; // and with no rows at all
+        double number;
+    };
+    const Case cases[] = {
+        {"numbers", true, {"2.5", "1"}, "3.5", 2, 2, 3.5},
+        {"zeros", true, {"0", "0"}, "0", 2, 2, 0},
+        {"empty rows", false, {"", ""}, "0", 2, 2, 0},
+        {"empty rows of a numeric column", true, {"", ""}, "0.00", 2, 2, 0},
+        {"empty rows, a formatted sum", false, {"", ""}, "-1,250.50", 2, 2, -1250.5},
+        {"texts", false, {"A1", "007"}, "2", 1, 2, 2},
+        {"a label under empty rows", false, {"", ""}, "合计:", 1, 1, 0},
+        {"a count under texts", false, {"A1", "B2"}, "共2条", 1, 1, 0},
+    };
+    for (const bool noRows : {false, true}) {
+        SCOPED_TRACE(noRows ? "no rows" : "two rows");
+        GridSnapshot s;
+        QStringList totals;
+        for (const Case &c : cases) {
+            GridSnapshot::Column column{QString::fromUtf8(c.name), 60};
+            column.numeric = c.numeric;
+            s.columns << column;
+            totals << QString::fromUtf8(c.total);
+        }
+        for (int r = 0; r < 2 && !noRows; ++r) {
+            QStringList cells;
+            for (const Case &c : cases)
+                cells << QString::fromUtf8(c.rows[r]);
+            s.appendRow(cells);
+        }
+        s.appendRow(totals, GridSnapshot::RowKind::GroupFooter);
+        s.footer = totals;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("totals.xls"));
+        GridExporter exporter;
+        ASSERT_TRUE(exporter.writeFile(s, path, GridExporter::Format::Xls));
+        const QJsonArray sheet = testsupport::XlrdCells(path);
+        ASSERT_EQ(sheet.size(), noRows ? 3 : 5);
+        for (const int row : {int(sheet.size()) - 2, int(sheet.size()) - 1}) {
+            for (int i = 0; i < int(std::size(cases)); ++i) {
+                const Case &c = cases[i];
+                const int type = noRows ? c.typeWithoutRows : c.type;
+                const QJsonArray cell = sheet[row].toArray()[i].toArray();
+                EXPECT_EQ(cell[0].toInt(), type) << c.name << ", row " << row;
+                if (type == 2)
+                    EXPECT_EQ(cell[1].toDouble(), c.number) << c.name;
+                else
+                    EXPECT_EQ(cell[1].toString(), QString::fromUtf8(c.total)) << c.name;
+            }
+        }
+    }
+}
+
 TEST(GridExporterTest, LargeXlsContinuesOnSheetsAndLongStringsCrossRecords)
 {
     GridSnapshot s;

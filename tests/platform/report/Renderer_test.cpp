@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/grid/GridExporter.h"
 #include "platform/grid/GridSnapshot.h"
 #include "platform/report/DataSource.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/Renderer.h"
 #include "support/ImageBytes.h"
+#include "support/XlrdCells.h"
 
 using db::Decimal;
 using report::Item;
@@ -251,9 +254,10 @@ TEST(RendererTest, TableHoldsThePrintedColumnsGroupsAndTotals)
     EXPECT_EQ(bills.cell(0, 0).toString(), QStringLiteral("客户：宏达 地址： 单号:XS1"));
 }
 
-// A column whose rows are all empty takes its kind from its totals: a sum
-// of nothing is still the number 0, never a text.
-TEST(RendererTest, TotalsOfAColumnWithEmptyRowsAreNumbers)
+// The totals of a column no row fills (a group's sum formatted as text, the
+// sum under all rows) are the number 0 in the workbook the table makes, as
+// the filled column's are numbers; the labels stay texts.
+TEST(RendererTest, TotalsOfAColumnNoRowFillsAreNumbersInTheWorkbook)
 {
     report::MemoryDataSource rows({QStringLiteral("货品名称"), QStringLiteral("入库"), QStringLiteral("出库")});
     rows.addRow({QStringLiteral("螺丝"), Decimal::fromUnits(1000, 0), db::Value()});
@@ -262,17 +266,33 @@ TEST(RendererTest, TotalsOfAColumnWithEmptyRowsAreNumbers)
     t.detail = report::Band{6, {textItem(Item::Kind::Field, QStringLiteral("货品名称"), 0, 40),
                                 textItem(Item::Kind::Field, QStringLiteral("入库"), 40, 30),
                                 textItem(Item::Kind::Field, QStringLiteral("出库"), 70, 30)}};
+    report::Group goods;
+    goods.expression = QStringLiteral("[货品名称]");
+    goods.footer = report::Band{6, {textItem(Item::Kind::Text, QStringLiteral("小计:"), 0, 40),
+                                    textItem(Item::Kind::Expression, QStringLiteral("FormatFloat('0.##', Sum(入库))"), 40, 30),
+                                    textItem(Item::Kind::Expression, QStringLiteral("FormatFloat('0.##', Sum(出库))"), 70, 30)}};
+    t.groups = {goods};
     t.summary = report::Band{8, {textItem(Item::Kind::Text, QStringLiteral("合计:"), 0, 40),
                                  textItem(Item::Kind::Expression, QStringLiteral("Sum(入库)"), 40, 30),
                                  textItem(Item::Kind::Expression, QStringLiteral("Sum(出库)"), 70, 30)}};
     report::Renderer renderer(t);
     renderer.addDataSource(QStringLiteral("数据字段"), &rows);
     const grid::GridSnapshot table = renderer.table();
-    ASSERT_EQ(table.columnCount(), 3);
-    EXPECT_FALSE(table.columns[0].numeric);
-    EXPECT_TRUE(table.columns[1].numeric);
-    EXPECT_TRUE(table.columns[2].numeric);
+    ASSERT_EQ(table.rowCount(), 2); // the row and its group's footer
     EXPECT_EQ(table.footer, (QStringList{QStringLiteral("合计:"), QStringLiteral("1000"), QStringLiteral("0")}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("totals.xls"));
+    grid::GridExporter exporter;
+    ASSERT_TRUE(exporter.writeFile(table, path, grid::GridExporter::Format::Xls));
+    const QJsonArray sheet = testsupport::XlrdCells(path);
+    ASSERT_EQ(sheet.size(), 4);
+    for (const int row : {2, 3}) {
+        const QJsonArray cells = sheet[row].toArray();
+        EXPECT_EQ(cells[0].toArray()[0].toInt(), 1) << row;
+        EXPECT_EQ(cells[1].toArray(), (QJsonArray{2, 1000.0})) << row;
+        EXPECT_EQ(cells[2].toArray(), (QJsonArray{2, 0.0})) << row;
+    }
 }
 
 TEST(RendererTest, NoRowsStillMakeOnePageAndNoBandsMakeNone)

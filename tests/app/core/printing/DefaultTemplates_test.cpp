@@ -75,6 +75,64 @@ TEST(DefaultGridTemplateTest, ColumnsWiderThanAPortraitPageTurnItAndNeverPassIts
     EXPECT_FALSE(t.summary);
 }
 
+// The layout is made for the paper and orientation chosen: however narrow
+// the paper, nothing prints beyond its printable width (the font shrinks,
+// texts wrap), and the company, the title and the page numbers stand
+// centred on the page, between unequal margins too.
+TEST(DefaultGridTemplateTest, TheLayoutFollowsThePaperAndOrientationChosen)
+{
+    QStringList fields;
+    QList<PrintColumn> columns;
+    for (int i = 0; i < 12; ++i) {
+        fields << QStringLiteral("F%1").arg(i);
+        columns << column(fields.last().toUtf8().constData(), "说明", 100, i % 3 == 2, i % 3 == 2 ? "#,##0.00" : "");
+    }
+    report::MemoryDataSource rows(fields);
+    for (int r = 0; r < 3; ++r) {
+        QList<db::Value> row;
+        for (int i = 0; i < 12; ++i)
+            row << (i % 3 == 0   ? db::Value(QStringLiteral("HD-%1-000%2").arg(i).arg(r))
+                    : i % 3 == 1 ? db::Value(QStringLiteral("六角螺丝 镀锌 长款 第%1行").arg(r))
+                                 : db::Value(db::Decimal::fromString(QStringLiteral("12345.6%1").arg(r))));
+        rows.addRow(row);
+    }
+    const struct
+    {
+        const char *name;
+        report::PageSetup page;
+    } papers[] = {
+        {"A4 portrait", {}},
+        {"A4 landscape", {.landscape = true}},
+        {"a narrow roll", {.width = 80, .height = 200, .marginLeft = 4, .marginRight = 4}},
+        {"A5 landscape, unequal margins", {.width = 148, .height = 210, .landscape = true, .marginLeft = 25, .marginRight = 8}},
+    };
+    for (const auto &p : papers) {
+        SCOPED_TRACE(p.name);
+        report::Template t = defaultGridTemplate(QStringLiteral("客户资料"), columns, rows, {}, p.page);
+        EXPECT_EQ(t.page, p.page);
+        t.dataSet = QStringLiteral("数据字段");
+        report::Renderer renderer(t);
+        renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+        renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
+        const report::RenderedReport r = renderer.render();
+        ASSERT_GT(r.pageCount(), 0);
+        EXPECT_EQ(r.pageSize(), QSizeF(p.page.pageWidth(), p.page.pageHeight()));
+        const double edge = p.page.pageWidth() - p.page.marginRight;
+        int centred = 0;
+        for (int i = 0; i < r.pageCount(); ++i)
+            for (const report::PageOp &op : r.page(i)) {
+                EXPECT_GE(op.rect.left(), p.page.marginLeft - 0.01) << op.text.toStdString();
+                EXPECT_LE(op.rect.right(), edge + 0.01) << op.text.toStdString();
+                if (op.text == QStringLiteral("客户资料") || op.text == QStringLiteral("宏达五金")
+                    || op.text.startsWith(QStringLiteral("第"))) {
+                    EXPECT_NEAR(op.rect.center().x(), p.page.pageWidth() / 2, 0.01) << op.text.toStdString();
+                    ++centred;
+                }
+            }
+        EXPECT_EQ(centred, 2 + r.pageCount());
+    }
+}
+
 TEST(DefaultBillTemplateTest, TheHeaderShowsOnceAndOnlyLineFieldsAreTotalled)
 {
     auto dec = [](const char *v) { return db::Value(db::Decimal::fromString(QString::fromLatin1(v))); };

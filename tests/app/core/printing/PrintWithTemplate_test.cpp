@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QProcess>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -357,4 +359,78 @@ TEST_F(PrintWithTemplateTest, AWindowWithoutTemplatesPrintsTheDefaultFromMemoryU
     EXPECT_FALSE(queryAccountSet(QStringLiteral("select ACRPTDOC from REPORT where WINDOWSNAME=?"), {kWindow})
                      .toByteArray()
                      .isEmpty());
+}
+
+// A list the program lays out follows the paper chosen in the preview: its
+// columns wider than an upright page first turn it; "设置" → upright lays
+// the list out anew for the upright page, every column within its printable
+// width and the title centred on it, and back to landscape likewise.
+TEST_F(PrintWithTemplateTest, PageSetupInThePreviewLaysTheListOutAgainForThePaper)
+{
+    QStringList fields;
+    PrintOptions options;
+    options.caption = QStringLiteral("客户资料");
+    for (int i = 0; i < 14; ++i) {
+        fields << QStringLiteral("F%1").arg(i);
+        PrintColumn c;
+        c.field = fields.last();
+        c.title = QStringLiteral("栏目%1").arg(i);
+        c.width = 100;
+        options.columns << c;
+    }
+    report::MemoryDataSource list(fields);
+    for (int r = 0; r < 5; ++r) {
+        QList<db::Value> row;
+        for (int i = 0; i < fields.size(); ++i)
+            row << QStringLiteral("KH%1-%2 宏达五金").arg(r).arg(i);
+        list.addRow(row);
+    }
+    struct Laid
+    {
+        report::RenderedReport report;
+        report::PageSetup paper;
+    };
+    QList<Laid> laid;
+    const auto choose = [&](TPreviewForm *form, const char *orientation) {
+        bool shown = false;
+        testsupport::onModal<QPageSetupDialog>(
+            [&](QPageSetupDialog *d) {
+                auto *button = d->findChild<QRadioButton *>(QString::fromLatin1(orientation));
+                ASSERT_NE(button, nullptr) << orientation;
+                button->click();
+                d->accept();
+            },
+            10000, &shown);
+        form->button(QStringLiteral("设置"))->click();
+        EXPECT_TRUE(shown);
+        laid.append({form->report(), form->paper()});
+    };
+    testsupport::onModal<TPreviewForm>([&](TPreviewForm *form) {
+        laid.append({form->report(), form->paper()});
+        choose(form, "portrait");
+        choose(form, "landscape");
+        form->reject();
+    });
+    EXPECT_TRUE(PrintWithTemplate(QStringLiteral("frm_Customer"), QStringLiteral("1001"), 1, kAlias, list,
+                                  QString(), options));
+    ASSERT_EQ(laid.size(), 3);
+    const bool landscape[] = {true, false, true};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const report::RenderedReport &r = laid[i].report;
+        const report::PageSetup &p = laid[i].paper;
+        EXPECT_EQ(r.isLandscape(), landscape[i]);
+        EXPECT_EQ(p.landscape, landscape[i]);
+        EXPECT_NEAR(r.pageSize().width(), landscape[i] ? 297 : 210, 0.5);
+        int titles = 0;
+        for (int page = 0; page < r.pageCount(); ++page)
+            for (const report::PageOp &op : r.page(page)) {
+                EXPECT_LE(op.rect.right(), r.pageSize().width() - p.marginRight + 0.01) << op.text.toStdString();
+                if (op.text == QStringLiteral("客户资料")) {
+                    ++titles;
+                    EXPECT_NEAR(op.rect.center().x(), r.pageSize().width() / 2, 0.01);
+                }
+            }
+        EXPECT_EQ(titles, 1);
+    }
 }
