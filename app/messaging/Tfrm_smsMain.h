@@ -7,11 +7,11 @@
 #include <memory>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RowCountLabel;
 
 namespace db {
 class DataSet;
@@ -61,11 +61,12 @@ private:
     void buildNavigation();
     QAction *addCommand(Page page, const QString &caption, const std::function<void()> &work, bool toolBar = true);
     [[nodiscard]] Page currentPage() const;
+    // The status bar counts the rows of the page shown.
     void updateCount();
 
     QTreeWidget *m_navigation;
     QStackedWidget *m_pages;
-    QLabel *m_status;
+    RowCountLabel *m_status;
     std::unique_ptr<db::DataSet> m_opters;
     QList<PageWidgets *> m_pageWidgets;
     Box m_box = Unread;
