@@ -99,8 +99,8 @@ struct Tfrm_smsMain::PageWidgets
 };
 
 Tfrm_smsMain::Tfrm_smsMain(QWidget *, int)
-    : m_navigation(new QTreeWidget(this)), m_pages(new QStackedWidget(this)), m_status(new RowCountLabel(QStringLiteral("共%1条"), this)),
-      m_opters(std::make_unique<db::DataSet>(dm().dbDemo()))
+    : m_navigation(new QTreeWidget(this)), m_pages(new QStackedWidget(this)),
+      m_status(new RowCountLabel(QStringLiteral("共%1条"), this)), m_opters(std::make_unique<db::DataSet>(dm().dbDemo()))
 {
     setObjectName(QStringLiteral("frm_smsMain"));
     setWindowTitle(QStringLiteral("短信管理收发"));

@@ -46,10 +46,14 @@ const Reason kReasons[] = {
      u"其他工作站正在使用相关的数据，请等其他工作站退出后再试。"},
     {{335544345, 335544336, 335544451}, // lock conflict, deadlock, update conflict
      u"另一个工作站正在修改相同的数据，请稍后再试。"},
+    {{335544665, 335544349}, // isc_unique_key_violation, isc_no_dup
+     u"数据库中已经有同名的对象或相同的记录，不能重复建立。"},
     {{335544794}, // isc_cancelled
      u"操作已被取消。"},
     {{335544344}, // isc_io_error
      u"读写文件时出错。"},
+    {{335544351}, // isc_no_meta_update
+     u"数据库不接受这次表结构的修改。"},
 };
 
 // gbak's closing line of an error, which every failure of the service

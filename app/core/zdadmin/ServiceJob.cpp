@@ -31,7 +31,7 @@ bool ServiceJob::run(Work work)
         } catch (const db::DbError &e) {
             m_error = e;
         } catch (const std::exception &e) {
-            m_error = db::DbError::make(0, 0, ServiceReport::unexpected(QStringLiteral("service job"), e));
+            m_error = db::DbError::make(0, 0, ServiceReport::unexpected(QStringLiteral("数据库服务"), e));
         }
         const bool ok = !m_error;
         QMetaObject::invokeMethod(this, [this, ok] { Q_EMIT finished(ok); }, Qt::QueuedConnection);

@@ -110,7 +110,7 @@ protected:
     {
         const QString expected = QString::fromUtf8(c.format).arg(rows);
         testsupport::waitUntil([&] { return c.shown(w) == expected; });
-        EXPECT_EQ(c.shown(w), expected) << when;
+        EXPECT_EQ(c.shown(w).toStdString(), expected.toStdString()) << when;
     }
 };
 
