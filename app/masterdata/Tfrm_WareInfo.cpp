@@ -19,6 +19,7 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/RowCountLabel.h"
 #include "app/core/grid/TQLDBFilterDialog.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/masterdata/ListSelect.h"
@@ -97,9 +98,6 @@ Tfrm_WareInfo::Tfrm_WareInfo(QWidget *owner, int) : Tfrm_Baseabc(owner, kList)
                             QStringLiteral("GDTYPEID"), QStringLiteral("NAME"));
     viewFDB->addLookupField(QStringLiteral("COSTNAME"), QStringLiteral("COSTTYPE"), costs, QStringLiteral("ID"),
                             QStringLiteral("NAME"));
-    connect(viewFDB, &db::DataSet::resetDone, this, &Tfrm_WareInfo::showCount);
-    connect(viewFDB, &db::DataSet::rowsInserted, this, &Tfrm_WareInfo::showCount);
-    connect(viewFDB, &db::DataSet::rowsRemoved, this, &Tfrm_WareInfo::showCount);
 
     act_addMany = MakeWindowAction(this, QStringLiteral("料号批量新增"), QKeySequence(), "act_addMany");
     onCommand(act_addMany, &QAction::triggered, [this] { act_addManyExecute(); });
@@ -132,8 +130,9 @@ void Tfrm_WareInfo::buildPanels()
         bar->addWidget(edit);
     }
     bar->addStretch();
-    lblCount = new QLabel(QStringLiteral("记录数:0"));
+    lblCount = new RowCountLabel(QStringLiteral("记录数:%1"));
     lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblCount->setGrid(DBGridEh1);
     auto *right = new QWidget;
     auto *rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -234,11 +233,6 @@ void Tfrm_WareInfo::quickFilter()
         QStringLiteral(" order by strLen(code) asc,code asc,name asc "), &typed);
     if (typed)
         reopenList(select.sql, select.values);
-}
-
-void Tfrm_WareInfo::showCount()
-{
-    lblCount->setText(QStringLiteral("记录数:") + QString::number(viewFDB->isActive() ? viewFDB->rowCount() : 0));
 }
 
 bool Tfrm_WareInfo::eventFilter(QObject *watched, QEvent *event)

@@ -6,7 +6,7 @@
 #include "app/core/bases/Tfrm_Baseabc.h"
 #include "platform/db/Value.h"
 
-class QLabel;
+class RowCountLabel;
 class QLineEdit;
 class QTreeWidget;
 
@@ -39,7 +39,7 @@ public:
     QLineEdit *edtCode;
     QLineEdit *edtName;
     QLineEdit *edtWeightCode;
-    QLabel *lblCount;
+    RowCountLabel *lblCount;
     QAction *act_addMany;
     db::DataSet *qryWareType;
 
@@ -51,5 +51,4 @@ private:
     void buildPanels();
     // Opens the list empty on the goods table when it is closed.
     void openEmpty();
-    void showCount();
 };

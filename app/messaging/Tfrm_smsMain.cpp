@@ -19,6 +19,7 @@
 #include "app/core/kit/AppContext.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/grid/RowCountLabel.h"
 #include "app/core/grid/SaveGridToFile.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/messaging/SmsBoxSql.h"
@@ -98,8 +99,8 @@ struct Tfrm_smsMain::PageWidgets
 };
 
 Tfrm_smsMain::Tfrm_smsMain(QWidget *, int)
-    : m_navigation(new QTreeWidget(this)), m_pages(new QStackedWidget(this)), m_status(new QLabel(this)),
-      m_opters(std::make_unique<db::DataSet>(dm().dbDemo()))
+    : m_navigation(new QTreeWidget(this)), m_pages(new QStackedWidget(this)),
+      m_status(new RowCountLabel(QStringLiteral("共%1条"), this)), m_opters(std::make_unique<db::DataSet>(dm().dbDemo()))
 {
     setObjectName(QStringLiteral("frm_smsMain"));
     setWindowTitle(QStringLiteral("短信管理收发"));
@@ -309,11 +310,7 @@ void Tfrm_smsMain::operatorChanged()
     openBox(m_box);
 }
 
-void Tfrm_smsMain::updateCount()
-{
-    const db::DataSet &ds = dataSet(currentPage());
-    m_status->setText(QStringLiteral("共%1条").arg(ds.isActive() ? ds.rowCount() : 0));
-}
+void Tfrm_smsMain::updateCount() { m_status->setGrid(grid(currentPage())); }
 
 void Tfrm_smsMain::refresh(Page page)
 {

@@ -9,11 +9,11 @@
 #include "app/core/kit/OpenerHooks.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class RowCountLabel;
 
 namespace db {
 class DataSet;
@@ -67,11 +67,12 @@ private:
     void buildNavigation();
     QAction *addCommand(Page page, const QString &caption, const std::function<void()> &work, bool toolBar = true);
     [[nodiscard]] Page currentPage() const;
+    // The status bar counts the rows of the page shown.
     void updateCount();
 
     QTreeWidget *m_navigation;
     QStackedWidget *m_pages;
-    QLabel *m_status;
+    RowCountLabel *m_status;
     std::unique_ptr<db::DataSet> m_opters;
     QList<PageWidgets *> m_pageWidgets;
     Box m_box = Unread;

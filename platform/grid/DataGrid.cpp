@@ -256,6 +256,10 @@ DataGrid::DataGrid(QWidget *parent)
     });
     connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &DataGrid::scheduleFooters);
     connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::scheduleFooters);
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_proxy, changed, this, &DataGrid::rowCountChanged);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &DataGrid::rowCountChanged);
+    connect(m_proxy, &GridProxyModel::rowsRebuilt, this, &DataGrid::rowCountChanged);
     connect(m_proxy, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
         // A group row's or a group footer's summaries changing leave the footers as they are.
         if (topLeft.row() == bottomRight.row() && m_proxy->rowKind(topLeft.row()) != GridProxyModel::RowKind::Data)
@@ -538,9 +542,11 @@ bool DataGrid::hasAggregateFooter() const
     });
 }
 
+bool DataGrid::readsAllRows() const { return (m_footerVisible && hasAggregateFooter()) || m_countsAllRows; }
+
 void DataGrid::scheduleFooters()
 {
-    if (!m_footerVisible || m_footersDirty)
+    if ((!m_footerVisible && !m_countsAllRows) || m_footersDirty)
         return;
     m_footersDirty = true;
     QTimer::singleShot(0, this, [this] {
@@ -554,7 +560,7 @@ void DataGrid::computeFooters()
     m_footersDirty = false;
     m_footerValues = std::make_unique<std::vector<Footer>>(size_t(columnCount()));
     addFooterRows(0, m_proxy->rowCount() - 1);
-    if (hasAggregateFooter() && m_proxy->canFetchMore({}) && !m_fetching) {
+    if (readsAllRows() && m_proxy->canFetchMore({}) && !m_fetching) {
         m_fetching = true;
         QTimer::singleShot(0, this, &DataGrid::continueFetch);
     }
@@ -598,12 +604,35 @@ void DataGrid::continueFetch()
     clock.start();
     while (m_proxy->canFetchMore({}) && clock.elapsed() < 15)
         m_proxy->fetchMore({});
-    if (m_proxy->canFetchMore({}) && m_footerVisible) {
+    if (m_proxy->canFetchMore({}) && readsAllRows()) {
         QTimer::singleShot(0, this, &DataGrid::continueFetch);
         return;
     }
     m_fetching = false;
+    // The last slice may have found the end without a row.
+    Q_EMIT rowCountChanged();
 }
+
+void DataGrid::setCountsAllRows(bool on)
+{
+    if (m_countsAllRows == on)
+        return;
+    m_countsAllRows = on;
+    scheduleFooters();
+}
+
+int DataGrid::dataRowCount() const
+{
+    const int rows = m_proxy->rowCount();
+    if (m_proxy->groupField().isEmpty())
+        return rows;
+    int data = 0;
+    for (int r = 0; r < rows; ++r)
+        data += m_proxy->rowKind(r) == GridProxyModel::RowKind::Data;
+    return data;
+}
+
+bool DataGrid::isAllRowsRead() const { return !m_proxy->canFetchMore({}); }
 
 bool DataGrid::isFooterComplete() const { return !m_footersDirty && !m_proxy->canFetchMore({}); }
 

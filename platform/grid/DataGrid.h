@@ -96,6 +96,17 @@ public:
     // Reads every row the model has left (the footers then cover them all).
     void fetchAllRows();
 
+    // Row counts. dataRowCount() is the data rows read so far (group rows
+    // left out). While counting is on, the grid reads whatever rows the
+    // model has left in slices between events, as it does for footers, after
+    // every new query, refresh or filter, so that the count comes to cover
+    // every row (isAllRowsRead()) without blocking the window;
+    // rowCountChanged() tells each change of the count or of its
+    // completeness.
+    void setCountsAllRows(bool on);
+    [[nodiscard]] int dataRowCount() const;
+    [[nodiscard]] bool isAllRowsRead() const;
+
     // The visible columns, every row (reading all) and the footer, as shown.
     [[nodiscard]] GridSnapshot snapshot(const std::function<bool(int)> &progress = {});
 
@@ -126,6 +137,7 @@ public:
 
 Q_SIGNALS:
     void footersChanged();
+    void rowCountChanged();
     // A database error while following or moving the data set's row, or
     // one its data set model reports (a value typed that is refused).
     void databaseError(const db::DbError &error);
@@ -162,6 +174,8 @@ private:
     void continueFetch();
     void showTitleMenu(const QPoint &pos);
     [[nodiscard]] bool hasAggregateFooter() const;
+    // Footers or a count need every row read.
+    [[nodiscard]] bool readsAllRows() const;
     [[nodiscard]] QWidget *form() const;
 
     GridProxyModel *m_proxy;
@@ -172,6 +186,7 @@ private:
     bool m_readOnly = false;
     bool m_sortOnTitleClick = true;
     bool m_footerVisible = false;
+    bool m_countsAllRows = false;
     bool m_filterVisible = false;
     bool m_restoreOnShow = false;
     bool m_shownOnce = false;

@@ -7,6 +7,7 @@
 
 #include "app/core/datamodule/AttachRunner.h"
 #include "app/core/kit/AppMessages.h"
+#include "app/core/kit/ServiceReport.h"
 #include "platform/db/Attachment.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Statement.h"
@@ -25,13 +26,14 @@ struct TextColumn
     const char16_t *table;
     const char16_t *column;
     int length;
+    const char16_t *label; // what the operator knows it as
 };
 
 constexpr TextColumn kUnicodeColumns[] = {
-    {u"BAS_LINKREC", u"TITLE", 512},
-    {u"BAS_FJDTL", u"FJPATH", 200},
-    {u"SMS_BOX", u"MESSAGETEXT", 255},
-    {u"SMS_SENDLOG", u"MSG", 255},
+    {u"BAS_LINKREC", u"TITLE", 512, u"联系记录的标题"},
+    {u"BAS_FJDTL", u"FJPATH", 200, u"联系记录附件的文件名"},
+    {u"SMS_BOX", u"MESSAGETEXT", 255, u"短信内容"},
+    {u"SMS_SENDLOG", u"MSG", 255, u"短信发送日誌的内容"},
 };
 
 // The column an earlier version of the upgrade copied the text into before
@@ -174,7 +176,8 @@ QList<Step> steps()
 {
     QList<Step> all;
     for (const TextColumn &c : kUnicodeColumns)
-        all.append({QStringLiteral("%1.%2 改存 UTF8").arg(QString::fromUtf16(c.table), QString::fromUtf16(c.column)),
+        all.append({QStringLiteral("%1（%2.%3）改为能保存所有文字")
+                        .arg(QString::fromUtf16(c.label), QString::fromUtf16(c.table), QString::fromUtf16(c.column)),
                     [&c](db::Transaction &tr) { return workFor(tr, c) != Work::None; },
                     [&c](db::Attachment &database) { toUtf8(database, c); }});
     return all;
@@ -190,6 +193,13 @@ QList<Step> dueSteps(db::Attachment &database)
                 due.append(step);
     });
     return due;
+}
+
+// The failure of a step: the operator's reason, the engine's text logged.
+AccountSetUpgrade::Failure failed(const QString &step, const db::DbError &error)
+{
+    ServiceReport::log(QStringLiteral("升级账套：") + step, error);
+    return {step, ServiceReport::reason(error)};
 }
 
 } // namespace
@@ -209,7 +219,7 @@ QList<AccountSetUpgrade::Failure> AccountSetUpgrade::Run(db::Attachment &databas
     try {
         due = dueSteps(database);
     } catch (const db::DbError &e) {
-        return {{QStringLiteral("检查账套"), e.message()}};
+        return {failed(QStringLiteral("检查账套"), e)};
     }
     for (qsizetype i = 0; i < due.size(); ++i) {
         if (progress)
@@ -217,9 +227,9 @@ QList<AccountSetUpgrade::Failure> AccountSetUpgrade::Run(db::Attachment &databas
         try {
             due[i].run(database);
         } catch (const db::DbError &e) {
-            failures.append({due[i].name, e.message()});
+            failures.append(failed(due[i].name, e));
         } catch (const std::exception &e) {
-            failures.append({due[i].name, QString::fromLocal8Bit(e.what())});
+            failures.append({due[i].name, ServiceReport::unexpected(QStringLiteral("升级账套：") + due[i].name, e)});
         }
     }
     return failures;
@@ -240,7 +250,7 @@ void AccountSetUpgrade::RunOnOpening(db::Attachment &opened)
         try {
             own.open(opened.connectionString(), opened.credentials());
         } catch (const db::DbError &e) {
-            failures.append({QStringLiteral("连接账套"), e.message()});
+            failures.append(failed(QStringLiteral("连接账套"), e));
             return;
         }
         failures = Run(own, [&report](const QString &step, int done, int total) {

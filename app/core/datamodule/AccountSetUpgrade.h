@@ -18,7 +18,8 @@ class Attachment;
 // older form meanwhile.
 namespace AccountSetUpgrade {
 
-// A step that failed: its name and the database's reason.
+// A step that failed: its name and the reason in the operator's words (the
+// database's own text goes to the technical log, ServiceReport).
 struct Failure
 {
     QString step;

@@ -3,6 +3,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include "app/core/kit/ServiceReport.h"
+
 ServiceJob::ServiceJob(QObject *parent) : QObject(parent) {}
 
 ServiceJob::~ServiceJob()
@@ -23,12 +25,13 @@ bool ServiceJob::run(Work work)
     m_thread.reset(QThread::create([this, work = std::move(work)] {
         try {
             work([this](const QString &text) {
-                QMetaObject::invokeMethod(this, [this, text] { Q_EMIT line(text); }, Qt::QueuedConnection);
+                if (const std::optional<QString> shown = ServiceReport::progressLine(text))
+                    QMetaObject::invokeMethod(this, [this, t = *shown] { Q_EMIT line(t); }, Qt::QueuedConnection);
             });
         } catch (const db::DbError &e) {
             m_error = e;
         } catch (const std::exception &e) {
-            m_error = db::DbError::make(0, 0, QString::fromLocal8Bit(e.what()));
+            m_error = db::DbError::make(0, 0, ServiceReport::unexpected(QStringLiteral("数据库服务"), e));
         }
         const bool ok = !m_error;
         QMetaObject::invokeMethod(this, [this, ok] { Q_EMIT finished(ok); }, Qt::QueuedConnection);

@@ -14,8 +14,10 @@ class QThread;
 
 // Runs one long database action (a backup or a restore through the service
 // manager) on a worker thread, so that the window that waits for it keeps
-// painting and answering. The service's output lines come back through
-// line(), queued to this object's thread; the worker never touches a widget.
+// painting and answering. The service's output comes back through line(),
+// queued to this object's thread, as the operator reads it
+// (ServiceReport::progressLine; the engine's own lines go to the technical
+// log); the worker never touches a widget.
 class ServiceJob : public QObject
 {
     Q_OBJECT
@@ -31,8 +33,8 @@ public:
     // True on success; otherwise error() says why.
     bool run(Work work);
     [[nodiscard]] bool isRunning() const { return m_running; }
-    // The failure of the last run; a failure that is no DbError is given as
-    // one with its text.
+    // The failure of the last run; a failure that is no DbError is logged
+    // and given as one that says so in Chinese.
     [[nodiscard]] const std::optional<db::DbError> &error() const { return m_error; }
 
 Q_SIGNALS:

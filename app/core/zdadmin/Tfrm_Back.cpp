@@ -11,7 +11,7 @@
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
-#include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/ServiceReport.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
@@ -61,9 +61,10 @@ void refuseWhenInUse(const db::ConnectionString &live, const db::Credentials &cr
 // closed. On the embedded engine the files are renamed (the old one is kept
 // until the new one is in place); a server's files are out of reach, so the
 // proven backup is restored over the live database there, which the server
-// refuses while others use it. Throws DbError.
+// refuses while others use it. Throws DbError; keptCopy then names the copy
+// when it is all that holds the data.
 void replaceLive(const db::ConnectionString &live, const db::ConnectionString &copy, const QString &backupFile,
-                 const db::Credentials &credentials, ServiceJob &job)
+                 const db::Credentials &credentials, ServiceJob &job, QString *keptCopy)
 {
     if (live.isEmbedded()) {
         const QString target = live.clientTarget();
@@ -90,15 +91,19 @@ void replaceLive(const db::ConnectionString &live, const db::ConnectionString &c
     if (!job.run([live, credentials, backupFile](const db::Services::Progress &progress) {
             AccountSetAdmin::restore(live, credentials, backupFile, true, progress);
         })) {
-        db::DbError error = *job.error();
         // The copy holds the restored data when the live database is gone.
         if (AccountSetAdmin::databaseExists(live))
             AccountSetAdmin::removeDatabase(copy);
         else
-            error.setMessage(error.message() + QStringLiteral("\n恢复的数据保存在：") + copy.database());
-        throw error;
+            *keptCopy = copy.database();
+        throw *job.error();
     }
     AccountSetAdmin::removeDatabase(copy);
+}
+
+void tellFailure(const QString &text)
+{
+    AppMessageBox(text, QStringLiteral("操作提示"), ui::DialogService::OkOnly, ui::DialogService::Icon::Warning);
 }
 
 } // namespace
@@ -193,7 +198,7 @@ bool Tfrm_Back::BackupAccountSet()
     if (ok)
         AppMessageBox(QStringLiteral("数据备份成功!"));
     else
-        DbErrorPresenter::show(*m_job->error());
+        tellFailure(ServiceReport::failure(QStringLiteral("数据备份失败!"), *m_job->error()));
     done(ok ? QDialog::Accepted : QDialog::Rejected);
     return ok;
 }
@@ -213,6 +218,7 @@ bool Tfrm_Back::RestoreAccountSet()
     startWork(QStringLiteral("系统正在恢复数据请稍候……"));
 
     std::optional<db::DbError> failure;
+    QString keptCopy;
     // A copy left by an earlier attempt that broke off is ours to replace.
     if (AccountSetAdmin::databaseExists(copy))
         AccountSetAdmin::removeDatabase(copy);
@@ -224,7 +230,7 @@ bool Tfrm_Back::RestoreAccountSet()
     } else {
         dm->closeAccountSet();
         try {
-            replaceLive(live, copy, file, credentials, *m_job);
+            replaceLive(live, copy, file, credentials, *m_job, &keptCopy);
         } catch (const db::DbError &e) {
             failure = e;
         }
@@ -238,7 +244,8 @@ bool Tfrm_Back::RestoreAccountSet()
     }
     endWork();
     if (failure)
-        DbErrorPresenter::show(*failure);
+        tellFailure(ServiceReport::failure(QStringLiteral("数据恢复失败!"), *failure)
+                    + (keptCopy.isEmpty() ? QString() : QStringLiteral("\n恢复的数据保存在：") + keptCopy));
     else
         AppMessageBox(QStringLiteral("数据恢复成功!"));
     done(failure ? QDialog::Rejected : QDialog::Accepted);

@@ -31,6 +31,7 @@
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/ServiceReport.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/startup/Tfrm_Base0004.h"
@@ -544,10 +545,10 @@ bool Tfrm_NewZD::createAccountSet()
                 AccountSetAdmin::removeDatabase(database);
             m_creating->hide();
             m_progress->setValue(0);
-            m_log->appendPlainText(e.message());
+            const QString told = ServiceReport::failure(QStringLiteral("账套文件建立失败!"), e);
+            m_log->appendPlainText(told);
             setBusy(false);
-            AppMessageBox(QStringLiteral("账套文件建立失败!") + QLatin1Char('\n') + e.textAfterFirstColon(), {},
-                          ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+            AppMessageBox(told, {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
         }
     }
     if (made) {

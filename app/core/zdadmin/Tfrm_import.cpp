@@ -15,6 +15,7 @@
 
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/DbErrorPresenter.h"
+#include "app/core/kit/ServiceReport.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
 #include "app/core/zdadmin/AccountSetAdmin.h"
@@ -59,7 +60,9 @@ bool copyDatabase(const QString &source, const QString &target, QString *error)
     QFile::remove(target);
     QFile file(source);
     if (!file.copy(target)) {
-        *error = file.errorString();
+        ServiceReport::log(QStringLiteral("账套导入：复制“%1”为“%2”").arg(source, target), file.errorString());
+        *error = QStringLiteral("不能复制账套文件到：") + target
+                 + QStringLiteral("\n请检查文件夹是否存在、是否有写入权限以及磁盘空间是否足够。");
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 #include "GoodsFixture.h"
+#include "app/core/grid/RowCountLabel.h"
 #include "app/masterdata/Tfrm_WareInfo.h"
 #include "app/masterdata/Tfrm_WareInfoaddtion.h"
 #include "app/masterdata/Tfrm_WareinfoMany.h"

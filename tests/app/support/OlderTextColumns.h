@@ -6,7 +6,11 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "platform/db/Attachment.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/Value.h"
 
 namespace apptest {
@@ -50,5 +54,30 @@ inline void makeTextColumnsGbk(const std::function<void(const QString &sql)> &ex
         }
     }
 }
+
+// Another workstation in the middle of adding an attachment to a contact
+// record: its open transaction holds BAS_FJDTL, so a change of that table's
+// form is refused until release(), which also ends the workstation's
+// connection (its statements keep the table in use while it lasts).
+class AttachmentsInUse
+{
+public:
+    AttachmentsInUse(const QString &accountSetFile, int linkRecId)
+    {
+        m_other.open(db::ConnectionString::parse(accountSetFile));
+        m_holding.emplace(m_other);
+        m_holding->execute(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH) values (?, '另一个.txt')"),
+                           {linkRecId});
+    }
+    void release()
+    {
+        m_holding->rollback();
+        m_other.close();
+    }
+
+private:
+    db::Attachment m_other;
+    std::optional<db::Transaction> m_holding;
+};
 
 } // namespace apptest

@@ -27,11 +27,15 @@ namespace {
 
 db::Decimal dec(const char *t) { return db::Decimal::fromString(QString::fromLatin1(t)); }
 
-// Rows handed out in blocks, as a data set's model does.
+// Rows handed out in blocks, as a data set's model does. A model that ends
+// late finds its end only on the read after its last row, without a row.
 class LazyModel : public QAbstractTableModel
 {
 public:
-    explicit LazyModel(int rows, int block = 100) : m_total(rows), m_block(block) {}
+    explicit LazyModel(int rows, int block = 100, bool endsLate = false)
+        : m_total(rows), m_block(block), m_endsLate(endsLate)
+    {
+    }
     int rowCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : m_fetched; }
     int columnCount(const QModelIndex &p = {}) const override { return p.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex &i, int role) const override
@@ -49,10 +53,17 @@ public:
             return s == 0 ? QStringLiteral("CODE") : QStringLiteral("AMOUNT");
         return {};
     }
-    bool canFetchMore(const QModelIndex &p) const override { return !p.isValid() && m_fetched < m_total; }
+    bool canFetchMore(const QModelIndex &p) const override
+    {
+        return !p.isValid() && (m_fetched < m_total || (m_endsLate && !m_endFound));
+    }
     void fetchMore(const QModelIndex &) override
     {
         const int n = qMin(m_block, m_total - m_fetched);
+        if (n == 0) {
+            m_endFound = true;
+            return;
+        }
         beginInsertRows({}, m_fetched, m_fetched + n - 1);
         m_fetched += n;
         endInsertRows();
@@ -60,6 +71,7 @@ public:
 
 private:
     int m_total, m_block, m_fetched = 0;
+    bool m_endsLate, m_endFound = false;
 };
 
 // Goods lines: group text, code, quantity, amount.
@@ -196,6 +208,43 @@ TEST(DataGridTest, ACountShowsZeroWhenNoRowIsLeft)
                   QString::fromUtf8(c.shown))
             << c.format << " " << c.count;
     delete m;
+}
+
+// Without a footer the grid reads only what is shown, until a count is
+// wanted: then it reads every row and tells when the count is whole, also
+// when the end comes without a row. Group rows are not counted.
+TEST(DataGridTest, ACountReadsEveryRowAndLeavesGroupRowsOut)
+{
+    LazyModel m(1000, 100, /*endsLate=*/true);
+    DataGrid g;
+    g.setColumns({col("CODE"), col("AMOUNT")});
+    g.setSourceModel(&m);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.isAllRowsRead());
+    EXPECT_LT(m.rowCount(), 1000);
+
+    QList<std::pair<int, bool>> told;
+    QObject::connect(&g, &DataGrid::rowCountChanged, [&] { told.append({g.dataRowCount(), g.isAllRowsRead()}); });
+    g.setCountsAllRows(true);
+    QElapsedTimer t;
+    t.start();
+    while (!g.isAllRowsRead() && t.elapsed() < 10000)
+        QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(g.dataRowCount(), 1000);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), std::make_pair(1000, true));
+
+    QStandardItemModel *grouped = lines(qApp);
+    g.setColumns({col("COMM"), col("CODE"), col("AMOUNT")});
+    g.setSourceModel(grouped);
+    g.setGrouping(QStringLiteral("COMM"),
+                  {{GroupSummary::Place::GroupFooter, QStringLiteral("CODE"), FooterType::Count, QStringLiteral("##")}});
+    EXPECT_GT(g.proxy()->rowCount(), 5);
+    EXPECT_EQ(g.dataRowCount(), 5);
+    g.proxy()->setFilterTexts({QStringLiteral("B"), QString(), QString()});
+    EXPECT_EQ(g.dataRowCount(), 2);
+    delete grouped;
 }
 
 TEST(DataGridTest, TitleClickSortsAndReverses)

@@ -75,7 +75,7 @@ TEST_F(AccountSetUpgradeTest, EachStepIsReportedBeforeItRunsAndAnUpToDateSetRepo
 
     ASSERT_EQ(seen.size(), qsizetype(std::size(kOlderTextColumns)));
     for (int i = 0; i < seen.size(); ++i) {
-        EXPECT_TRUE(seen[i].step.startsWith(columnName(kOlderTextColumns[i]))) << seen[i].step.toStdString();
+        EXPECT_TRUE(seen[i].step.contains(columnName(kOlderTextColumns[i]))) << seen[i].step.toStdString();
         EXPECT_EQ(seen[i].done, i);
         EXPECT_EQ(seen[i].total, seen.size());
     }
@@ -100,18 +100,14 @@ TEST_F(AccountSetUpgradeTest, EachStepIsReportedBeforeItRunsAndAnUpToDateSetRepo
 // done without a word.
 TEST_F(AccountSetUpgradeTest, AFailedStepIsToldOnceAndTheSetOpens)
 {
-    db::Attachment other;
-    other.open(db::ConnectionString::parse(accountSetFile()));
-    db::Transaction holding(other);
-    holding.execute(QStringLiteral("insert into BAS_FJDTL (LINKRECID, FJPATH) values (9001, '另一个.txt')"));
-
+    apptest::AttachmentsInUse holding(accountSetFile(), 9001);
     dialogs.expectMessage(Button::Ok);
     dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
 
     const QStringList told = dialogs.messageTexts();
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told[0].contains(QStringLiteral("BAS_FJDTL.FJPATH"))) << told[0].toStdString();
-    EXPECT_TRUE(told[0].contains(QStringLiteral("in use"))) << "the engine's reason: " << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("其他工作站正在使用"))) << "the reason: " << told[0].toStdString();
     for (const QString &done : {QStringLiteral("BAS_LINKREC.TITLE"), QStringLiteral("SMS_BOX.MESSAGETEXT")})
         EXPECT_FALSE(told[0].contains(done)) << told[0].toStdString();
     EXPECT_TRUE(dataModule->isAccountSetOpen());
@@ -119,8 +115,7 @@ TEST_F(AccountSetUpgradeTest, AFailedStepIsToldOnceAndTheSetOpens)
     others.removeAll(QStringLiteral("BAS_FJDTL.FJPATH"));
     EXPECT_EQ(utf8Columns(dataModule->dbDemo()), others);
 
-    holding.rollback();
-    other.close();
+    holding.release();
     dialogs.reset();
     dataModule->connectAccountSet(db::ConnectionString::parse(accountSetFile()));
     EXPECT_TRUE(dialogs.shown().isEmpty());
