@@ -5,13 +5,13 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QHash>
+#include <QtCore/QMap>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
 #include <QtPrintSupport/QPrinter>
 
 #include <algorithm>
-#include <map>
 
 namespace pdf {
 
@@ -70,7 +70,7 @@ std::optional<PdfFile> PdfFile::parse(const QByteArray &data)
         return std::nullopt;
     bool ok = false;
     const qint64 xref = data.mid(start + 9, data.indexOf("%%EOF", start) - start - 9).trimmed().toLongLong(&ok);
-    if (!ok || xref <= 0 || xref >= start || !data.mid(xref).startsWith("xref"))
+    if (!ok || xref <= 0 || xref >= start || !QByteArrayView(data).sliced(xref).startsWith("xref"))
         return std::nullopt;
     file.m_xref = xref;
     const qsizetype trailer = data.indexOf("trailer", xref);
@@ -322,6 +322,7 @@ bool mendTextLayer(const QString &path, QString *error)
     if (!mended)
         return true;
     QSaveFile out(path);
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly) || out.write(*mended) != mended->size() || !out.commit()) {
         if (error)
             *error = out.errorString();
