@@ -31,6 +31,7 @@
 #include "app/messaging/TFrmExportData.h"
 #include "app/messaging/YbqhEntryList.h"
 #include "app/messaging/YbqhTree.h"
+#include "platform/pdf/PdfText.h"
 #include "platform/win/Gbk.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -146,7 +147,9 @@ bool printRows(QPrinter &printer, const QFont &font, const QList<YbqhImport::Lin
             line(header);
         }
     }
-    return p.end();
+    const bool ended = p.end();
+    pdf::finishPrint(printer);
+    return ended;
 }
 
 // A value of a desktop entry: backslashes, and the field codes' "%", escaped.

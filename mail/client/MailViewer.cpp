@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPrinter>
 #include <QTextDocument>
 #include <QUrl>
 
 #include "mail/engine/TMailMessage.h"
+#include "platform/pdf/PdfText.h"
 #include "platform/ui/RefusedResource.h"
 #include "mail/engine/TMimeMessage.h"
 
@@ -72,6 +74,12 @@ void MailViewer::ShowHtml(mail::TMailMessage &message, const QString &extra)
     const QString location = message.HtmlForDisplay(extra, m_cacheFolder);
     allowFolderOf(location);
     Navigate(location);
+}
+
+void MailViewer::printPage(QPrinter *printer)
+{
+    print(printer);
+    pdf::finishPrint(*printer);
 }
 
 void MailViewer::WriteHtmlDocument(const QString &html, const QString &title)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextBrowser>
 
+class QPrinter;
+
 namespace mail {
 class TMailMessage;
 }
@@ -42,6 +44,9 @@ public:
     // A page the cache holds for the message shown; "" or "about:blank"
     // shows an empty page.
     void Navigate(const QString &location);
+    // Prints the page shown on printer; a PDF file gets its text layer
+    // mended, as every print of the program does.
+    void printPage(QPrinter *printer);
 
     // The text size of "Sys.ini" FontSize: 0 smallest to 4 largest, 2 the
     // browser's own; two points a step.

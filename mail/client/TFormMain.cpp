@@ -779,16 +779,16 @@ void TFormMain::PrintMessage(mail::TMailMessage *message, bool preview, QPrinter
         source = PutPrintHead(source, BuildPrintHead(*message));
     page->WriteHtmlDocument(source, message->subject());
     if (printer) {
-        page->print(printer);
+        page->printPage(printer);
     } else if (preview) {
         QPrintPreviewDialog dialog(this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, page, [page](QPrinter *p) { page->print(p); });
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, page, [page](QPrinter *p) { page->printPage(p); });
         dialog.exec();
     } else {
         QPrinter chosen;
         QPrintDialog dialog(&chosen, this);
         if (dialog.exec() == QDialog::Accepted)
-            page->print(&chosen);
+            page->printPage(&chosen);
     }
     delete page;
 }

@@ -216,7 +216,7 @@ void TFormShowMail::PrintClick()
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
-        CppWebBrowser->print(&printer);
+        CppWebBrowser->printPage(&printer);
 }
 
 void TFormShowMail::DeleteClick()

@@ -24,6 +24,7 @@
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TTextAttributes.h"
 #include "mail/client/TVerRuler.h"
+#include "platform/pdf/PdfText.h"
 
 // Shows web and mail addresses as links while AutoURLDetect is on; the
 // formats it lays over the text are not part of the document.
@@ -276,6 +277,7 @@ void TRichEdit2::Print(const QString &caption, QPrinter &printer)
         painter.restore();
     }
     painter.end();
+    pdf::finishPrint(printer);
 }
 
 QPoint TRichEdit2::ScrollPos() const

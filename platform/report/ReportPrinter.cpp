@@ -1,5 +1,6 @@
 #include "platform/report/ReportPrinter.h"
 
+#include "platform/pdf/PdfText.h"
 #include "platform/report/RenderedReport.h"
 
 #include <QtGui/QPageLayout>
@@ -37,20 +38,19 @@ bool printReport(const RenderedReport &report, QPrinter &printer, const PrintRan
     }
     const double pxPerMm = printer.resolution() / 25.4;
     int printed = 0;
-    for (int copy = 0; copy < std::max(1, range.copies); ++copy) {
-        for (int page = from; page <= to; ++page) {
+    bool stopped = false;
+    for (int copy = 0; copy < std::max(1, range.copies) && !stopped; ++copy) {
+        for (int page = from; page <= to && !stopped; ++page) {
             if (printed > 0)
                 printer.newPage();
             report.paintPage(painter, page - 1, pxPerMm, 1.0);
             ++printed;
-            if (progress && !progress(printed)) {
-                painter.end();
-                return false;
-            }
+            stopped = progress && !progress(printed);
         }
     }
     painter.end();
-    return true;
+    pdf::finishPrint(printer);
+    return !stopped;
 }
 
 bool writePdf(const RenderedReport &report, const QString &path, QString *error, const PrintRange &range)

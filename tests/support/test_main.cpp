@@ -10,6 +10,10 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
+    // The machine's fonts with Noto Sans CJK preferred for Chinese where it
+    // is installed; a FONTCONFIG_FILE of the caller's own is kept.
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE"))
+        qputenv("FONTCONFIG_FILE", TARVO_SOURCE_DIR "/tests/support/fonts.conf");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     // Outside a DialogsFixture no dialog is expected: one that comes anyway

@@ -20,6 +20,7 @@
 #include "app/messaging/YbqhTree.h"
 #include "platform/win/Gbk.h"
 #include "support/ModalDriver.h"
+#include "support/PdfToText.h"
 
 using namespace ybqhtest;
 using Button = ui::DialogService::Button;
@@ -378,24 +379,23 @@ TEST_F(TmainformTest, ClosingAChangedToolAsksToSave)
 
 TEST_F(TmainformTest, PrintsTheListWithItsHeader)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (testsupport::pdftotextPath().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     auto w = open();
     dialogs.expectMessage(Button::Ok, QStringLiteral("列表框中无打印内容！"));
     w->Print();
 
     w->tree()->setCurrentItem(haidian(*w));
+    // A second row shows a name that CJK fonts draw with the glyphs of radicals.
+    w->list()->setEntry(new QTreeWidgetItem(w->list()), {testsupport::kSharedGlyphText, 2, u"100081"_qs, u"010"_qs});
     const QString pdf = programFile(QStringLiteral("list.pdf"));
     w->printer()->setOutputFormat(QPrinter::PdfFormat);
     w->printer()->setOutputFileName(pdf);
     w->Print();
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char16_t *expected : {u"名称", u"区号", u"邮编", u"所属", u"中关村", u"100080", u"海淀"})
-        EXPECT_TRUE(text.contains(QString::fromUtf16(expected))) << text.toStdString();
+    const QString text = testsupport::pdfText(pdf);
+    for (const QString &expected : {u"名称"_qs, u"区号"_qs, u"邮编"_qs, u"所属"_qs, u"中关村"_qs, u"100080"_qs, u"海淀"_qs,
+                                    testsupport::kSharedGlyphText})
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
 }
 
 TEST_F(TmainformTest, TheDesktopShortcutLaunchesTheProgramInItsFolder)

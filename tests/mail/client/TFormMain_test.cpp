@@ -13,7 +13,6 @@
 #include <QTreeView>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -38,6 +37,7 @@
 #include "platform/win/IniFile.h"
 #include "platform/win/PasswordHash.h"
 #include "support/ModalDriver.h"
+#include "support/PdfToText.h"
 #include "support/WaitUntil.h"
 
 class TFormMainTest : public MailClientFixture
@@ -498,10 +498,7 @@ TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
         const QString pdf = programFile("out.pdf");
         printer.setOutputFileName(pdf);
         main.PrintMessage(message, false, &printer);
-        QProcess text;
-        text.start("pdftotext", {pdf, "-"});
-        text.waitForFinished();
-        return QString::fromUtf8(text.readAllStandardOutput());
+        return testsupport::pdfText(pdf, false);
     };
     EXPECT_FALSE(printed().contains("发件人:"));
     s.SysIni->writeString(u"常规", u"PrintHead", "1");

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -18,6 +17,7 @@
 #include "mail/client/TRichEditStrings.h"
 #include "mail/client/TTextAttributes.h"
 #include "support/PasteProbe.h"
+#include "support/PdfToText.h"
 
 namespace {
 
@@ -223,6 +223,7 @@ TEST(TRichEdit2Test, PrintingToPdfHoldsTheText)
     QStringList lines;
     for (int i = 0; i < 120; ++i)
         lines << QStringLiteral("line %1 of the letter").arg(i);
+    lines << testsupport::kSharedGlyphText;
     edit.setPlainText(lines.join('\n'));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -230,12 +231,10 @@ TEST(TRichEdit2Test, PrintingToPdfHoldsTheText)
     printer.setOutputFileName(pdf);
     edit.Print("letter", printer);
 
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = testsupport::pdfText(pdf, false);
     EXPECT_TRUE(printed.contains("line 0 of the letter"));
     EXPECT_TRUE(printed.contains("line 119 of the letter"));
+    EXPECT_TRUE(printed.contains(testsupport::kSharedGlyphText)) << printed.toStdString();
     EXPECT_TRUE(printed.contains('\f')) << "a long text takes more than one page";
 }
 

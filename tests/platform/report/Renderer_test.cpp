@@ -12,6 +12,7 @@
 #include "platform/report/Renderer.h"
 #include "support/ImageBytes.h"
 #include "support/XlrdCells.h"
+#include "support/PdfToText.h"
 
 using db::Decimal;
 using report::Item;
@@ -386,8 +387,7 @@ TEST(RendererTest, PreparedReportSavesAndLoadsAndRefusesGarbage)
 
 TEST(RendererTest, PdfHoldsTheTexts)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (testsupport::pdftotextPath().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const auto rows = billRows(1, 3);
     report::Renderer renderer(billTemplate());
@@ -397,10 +397,7 @@ TEST(RendererTest, PdfHoldsTheTexts)
     const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
     QString error;
     ASSERT_TRUE(report::writePdf(renderer.render(), pdf, &error)) << error.toStdString();
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = testsupport::pdfText(pdf);
     for (const char *s : {"宏达五金", "1.货品1-1", "3.货品1-3", "4.50", "合计:9", "第1页/共1页"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
 }

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QProcess>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +27,7 @@
 #include "platform/report/Renderer.h"
 #include "platform/report/TemplateFormat.h"
 #include "support/ModalDriver.h"
+#include "support/PdfToText.h"
 
 using apptest::AppFixture;
 using Button = ui::DialogService::Button;
@@ -218,30 +218,51 @@ TEST_F(PrintWithTemplateTest, ATemplateThatFailsValidationIsRefusedWithAClearMes
     EXPECT_TRUE(dialogs.messageTexts().last().contains(QStringLiteral("版本99")));
 }
 
+// Printed, printed from the preview and saved from the preview, the PDF
+// reads back as printed, also where the font draws 金 and 页 with the
+// glyphs of radicals.
 TEST_F(PrintWithTemplateTest, AThreeLineBillPrintsToPdfWithItsLinesTotalAndCompany)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
+    if (testsupport::pdftotextPath().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     execAccountSet(QStringLiteral("update BASESYSTEMINFO set DATAVALUE=? where upper(NAME)='COMPANYNAME'"),
                    {QStringLiteral("宏达五金贸易行")});
     addTemplate(kWindow, QStringLiteral("标准样式1"), {}, 1); // empty document: the default layout
     const report::MemoryDataSource bill = threeLineBill(dataModule->dbDemo());
     ASSERT_EQ(bill.rowCount(), 3);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = programFile(QStringLiteral("bill.pdf"));
-    printer.setOutputFileName(pdf);
-    PrintOptions options;
-    options.printer = &printer;
-    ASSERT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), 2, kAlias, bill, QStringLiteral("标准样式1"), options));
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
-    for (const char *s : {"宏达五金贸易行", "销售出货单", "六角螺丝M8", "平垫圈M8", "弹簧垫圈M8", "合计", "60.00", "4.20",
-                          "第1页/共1页"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // Previews the bill (mode 1) and clicks a button of the preview.
+    const auto fromPreview = [this, pdf](const QString &caption) {
+        return [this, pdf, caption] {
+            testsupport::onModal<TPreviewForm>([this, pdf, caption](TPreviewForm *form) {
+                if (caption == QStringLiteral("保存"))
+                    dialogs.expectSaveFile(pdf, 2);
+                form->button(caption)->click();
+                form->button(QStringLiteral("关闭"))->click();
+            });
+            return 1;
+        };
+    };
+    const std::pair<const char *, std::function<int()>> ways[] = {
+        {"打印", [] { return 2; }},
+        {"预览 打印", fromPreview(QStringLiteral("打印"))},
+        {"预览 保存", fromPreview(QStringLiteral("保存"))}};
+    for (const auto &[name, mode] : ways) {
+        SCOPED_TRACE(name);
+        QFile::remove(pdf);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        PrintOptions options;
+        options.printer = &printer;
+        options.canExport = true;
+        ASSERT_TRUE(PrintWithTemplate(kWindow, QStringLiteral("14"), mode(), kAlias, bill, QStringLiteral("标准样式1"),
+                                      options));
+        const QString text = testsupport::pdfText(pdf);
+        for (const char *s : {"宏达五金贸易行", "销售出货单", "六角螺丝M8", "平垫圈M8", "弹簧垫圈M8", "合计", "60.00",
+                              "4.20", "第1页/共1页"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    }
 }
 
 TEST_F(PrintWithTemplateTest, PreviewShowsPagesAndHonoursTheExportRight)

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <optional>
+
+class QPrinter;
+
+namespace pdf {
+
+// The text layer of the PDF files that Qt writes. Qt maps each glyph of an
+// embedded font back to the lowest code point that the font draws with it,
+// so with Noto Sans CJK "金" reads back as the radical "⾦" and "胶" as "㬵":
+// copying and searching fail although the page looks right. The mend maps
+// such a glyph to the character of the best kind that shares it
+// (GlyphAliases), using the installed font the PDF embeds a subset of, and a
+// Latin ligature (DejaVu's "ﬃ" in "office") to the letters it joins. It
+// touches nothing but the ToUnicode maps of those fonts and the cross-
+// reference table; a file it does not understand is left as it is.
+//
+// Glyphs that a font's substitutions make and no character maps to (Noto
+// CJK's proportional digits after Latin letters when it is the main font)
+// stay without text: the file does not tell which glyph of the font they
+// were.
+
+// The PDF mended, or nothing when there is nothing to mend or the bytes are
+// not a PDF of the kind Qt writes (one classic cross-reference table).
+[[nodiscard]] std::optional<QByteArray> mendedText(const QByteArray &pdf);
+
+// Mends the PDF file at `path` in place. False, with *error, only when the
+// file cannot be read or written.
+bool mendTextLayer(const QString &path, QString *error = nullptr);
+
+// Every print of the program calls this when its job on `printer` has ended
+// (the painter ended): when the job went to a PDF file, that file is mended.
+void finishPrint(const QPrinter &printer);
+
+} // namespace pdf
