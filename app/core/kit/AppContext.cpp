@@ -6,6 +6,7 @@
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/kit/WindowHost.h"
 #include "platform/ui/DialogService.h"
+#include "platform/win/WindowMessages.h"
 
 AppContext::AppContext() : m_logInfo(std::make_unique<TLogInfo>()), m_appTitle(QStringLiteral("Corvane软件"))
 {
@@ -37,6 +38,11 @@ void AppContext::endProgram()
         m_endProgram();
     else
         QCoreApplication::exit(0);
+}
+
+bool AppContext::windowsLetProgramEnd()
+{
+    return win::sendToThreadWindows(win::WM_QUERYENDPROGRAM) == 0;
 }
 
 void AppContext::setEndProgramHandler(std::function<void()> handler)

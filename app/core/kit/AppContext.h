@@ -48,6 +48,11 @@ public:
     // (by default QCoreApplication::exit(0)); isEnding() is true from then on.
     void endProgram();
     [[nodiscard]] bool isEnding() const { return m_ending; }
+    // Before the operator's end of the program: the windows outside the main
+    // window (those of the mail library: a typed mail) ask about their
+    // unsaved work as their own close does. False when one is kept open,
+    // which keeps the program running.
+    [[nodiscard]] static bool windowsLetProgramEnd();
     // Tests record the end in place of leaving their event loop; a null
     // handler restores the default. Clears isEnding().
     void setEndProgramHandler(std::function<void()> handler);

@@ -4,12 +4,30 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
+#include <optional>
+
 #include "app/core/bases/CheckRights.h"
+#include "app/core/datamodule/OperatorPassword.h"
+#include "app/core/datamodule/Tfrm_Base0003.h"
+#include "app/core/kit/AppContext.h"
 #include "app/core/kit/AppMessages.h"
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/kit/OpenerHooks.h"
 
 namespace {
+
+constexpr char kAdminWindow[] = "tarvoAdminWindow";
+
+// Whether the administrator's password lets the operator in without his
+// typing it: he is the administrator (he gave it to log in), or it is empty.
+bool adminPromptLetsIn(int opId)
+{
+    Tfrm_Base0003 &dm = *appContext().dataModule();
+    const QString code =
+        dm.SelectValue(QStringLiteral("select upper(OPCODE) from BAS_OPTER where OPID=?"), {opId}).toString();
+    return code == QLatin1String("ADMIN")
+           || OperatorPassword::checkAdmin(dm, QString(), OperatorPassword::AdminRule::Prompt);
+}
 
 struct OpenWindow
 {
@@ -64,15 +82,31 @@ bool close(const OpenWindow &w)
 
 } // namespace
 
+void MarkAdminWindow(QWidget *window)
+{
+    if (window)
+        window->setProperty(kAdminWindow, true);
+}
+
 bool HandOverWindows(QMdiArea &area, int newOpId, const std::function<void()> &logIn)
 {
+    std::optional<bool> adminLetsIn;
+    const auto mayOpen = [&](const QWidget *window) {
+        if (!RightsLetOpen(window, newOpId))
+            return false;
+        if (!window->property(kAdminWindow).toBool())
+            return true;
+        if (!adminLetsIn)
+            adminLetsIn = adminPromptLetsIn(newOpId);
+        return *adminLetsIn;
+    };
     QList<OpenWindow> windows;
     const auto frames = area.subWindowList();
     for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
         // A frame whose window has closed itself is on its way out.
         QWidget *window = (*it)->widget();
         if (window && (!window->isHidden() || (*it)->isMinimized()))
-            windows.append({*it, window, RightsLetOpen(window, newOpId)});
+            windows.append({*it, window, mayOpen(window)});
     }
     if (!settleEdits(area, windows))
         return false;

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QMdiArea;
+class QWidget;
 
 // The change of operator for the child windows that stay open across it.
 //
@@ -22,3 +23,8 @@ class QMdiArea;
 // windows' rights are read before anything changes; a database error then
 // passes on with nothing changed.
 bool HandOverWindows(QMdiArea &area, int newOpId, const std::function<void()> &logIn);
+
+// Marks a window opened behind the administrator's password ("账套选项",
+// "程式清单"): a new operator keeps it only when that password would let
+// him open it, being the administrator or the password being empty.
+void MarkAdminWindow(QWidget *window);

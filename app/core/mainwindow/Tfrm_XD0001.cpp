@@ -1,5 +1,7 @@
 #include "app/core/mainwindow/Tfrm_XD0001.h"
 
+#include "app/core/mainwindow/OperatorHandOver.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -544,7 +546,7 @@ void Tfrm_XD0001::onMenuEntry(const MenuRow &row, const QString &caption)
         OpenMDIChild(t.name, this, row.id, caption);
     } else if (t.kind == QLatin1String("admin")) {
         if (AdminPrompt(caption + QStringLiteral("操作提示"), adminRefusal(caption)))
-            OpenMDIChild(t.name, this, row.id, caption);
+            MarkAdminWindow(OpenMDIChild(t.name, this, row.id, caption));
     } else if (t.kind == QLatin1String("cmd")) {
         runCommand(t.name, row.id);
     } else {
@@ -639,19 +641,11 @@ void Tfrm_XD0001::closeEvent(QCloseEvent *event)
         appContext().endProgram();
 }
 
-// The windows outside the main window (those of the mail library: a typed
-// mail) ask about their unsaved work as their own close does; one kept open
-// keeps the program running.
-bool Tfrm_XD0001::otherWindowsLetGo()
-{
-    return win::sendToThreadWindows(win::WM_QUERYENDPROGRAM) == 0;
-}
-
 bool Tfrm_XD0001::FormCloseQuery()
 {
     Tfrm_Base0003 *dm = appContext().dataModule();
     if (!dm || !dm->isAccountSetOpen())
-        return otherWindowsLetGo();
+        return AppContext::windowsLetProgramEnd();
     QString backupMode;
     const bool tidied = CommandBoundary::run([&] {
         backupMode = dm->ReadOption(QStringLiteral("BackupMode"));
@@ -671,7 +665,7 @@ bool Tfrm_XD0001::FormCloseQuery()
     // A window that keeps an edit it could not save keeps the program open.
     if (!m_opener->closeAllChildren())
         return false;
-    if (!otherWindowsLetGo())
+    if (!AppContext::windowsLetProgramEnd())
         return false;
     // The operator has left: mail that moves from here on files nothing
     // under his name.

@@ -108,7 +108,6 @@ private:
     void WMActivateRunning();
     // The closing questions; false keeps the window open.
     bool FormCloseQuery();
-    static bool otherWindowsLetGo();
     void showStartPage();
     void clearStatusPanels();
     void runModal(const QString &className, int id);

@@ -168,6 +168,10 @@ void Tfrm_ZDManager::accept()
 
 void Tfrm_ZDManager::reject()
 {
+    // A window kept open with its unsaved work (a typed mail) keeps the
+    // program running, and so the choice open.
+    if (!AppContext::windowsLetProgramEnd())
+        return;
     appContext().endProgram();
     QDialog::reject();
 }

@@ -320,3 +320,35 @@ TEST_F(OperatorHandOverTest, WhatAWindowReadForTheOperatorFollowsTheNewOne)
     EXPECT_TRUE(shown("新增货品资料"));
     EXPECT_EQ(tabs().size(), 4);
 }
+
+// A window opened behind the administrator's password ("账套选项") stays
+// with a new operator only when that password would let him in.
+TEST_F(OperatorHandOverTest, AWindowBehindTheAdministratorsPasswordStaysOnlyWhenThePasswordLetsHimIn)
+{
+    addOperator(2, QStringLiteral("张三"), QStringLiteral("abc"));
+    ASSERT_TRUE(startAndLogIn());
+    const auto openOptions = [&](const QString &password) {
+        dialogs.expectPrompt(password);
+        mainWindow->runMenuEntry(QStringLiteral("账套选项"));
+        return tabs().contains(QStringLiteral("账套选项"));
+    };
+    {
+        SCOPED_TRACE("the administrator has no password: anybody may open it");
+        ASSERT_TRUE(openOptions(QString()));
+        changeTo(QStringLiteral("张三"), QStringLiteral("abc"));
+        EXPECT_EQ(appContext().logInfo().OpId, 2);
+        EXPECT_TRUE(tabs().contains(QStringLiteral("账套选项")));
+        changeTo(Admin, QString());
+        mainWindow->opener()->closeAllChildren();
+    }
+    {
+        SCOPED_TRACE("the administrator has a password 张三 does not know");
+        execAccountSet(QStringLiteral("update BAS_OPTER set OPPASSWORD='secret' where upper(OPCODE)='ADMIN'"));
+        ASSERT_TRUE(openOptions(QStringLiteral("secret")));
+        changeTo(QStringLiteral("张三"), QStringLiteral("abc"));
+        EXPECT_EQ(appContext().logInfo().OpId, 2);
+        EXPECT_FALSE(tabs().contains(QStringLiteral("账套选项")));
+    }
+    EXPECT_EQ(dialogs.pendingCount(), 0);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty()) << dialogs.messageTexts().join(u'|').toStdString();
+}

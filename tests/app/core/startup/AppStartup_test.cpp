@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QCloseEvent>
 #include <QLabel>
 
 #include "app/core/kit/AppContext.h"
@@ -13,6 +14,7 @@
 #include "app/core/startup/Tfrm_Base0004.h"
 #include "app/core/startup/Tfrm_ZDManager.h"
 #include "app/support/AppFixture.h"
+#include "platform/ui/ProgramEndQuery.h"
 #include "platform/win/IniFile.h"
 
 using apptest::AppFixture;
@@ -30,6 +32,47 @@ const QString Admin = QStringLiteral("系统管理员");
 class AppStartupTest : public AppFixture
 {
 };
+
+namespace {
+
+// A window of the mail library with a typed mail: its own close asks, and
+// the answer is this window's `keep`.
+class TypedMail : public QWidget
+{
+public:
+    TypedMail() { new ui::ProgramEndQuery(this, [] { return true; }); }
+    bool keep = true;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++asked;
+        event->setAccepted(!keep);
+    }
+};
+
+} // namespace
+
+// Cancelling the choice ends the program only once the mail windows let it
+// end: a typed mail whose question is cancelled keeps the choice open.
+TEST_F(AppStartupTest, CancellingTheChoiceAsksATypedMailFirstAndItsCancelKeepsTheChoiceOpen)
+{
+    TypedMail mail;
+    mail.show();
+    driver->on(Choice, cancel()).on(Choice, chooseAccountSet()).on(Login, logIn(Admin, QString()));
+    EXPECT_TRUE(AppStartup::DataModuleCreate(QString()));
+    EXPECT_FALSE(programEnded);
+    EXPECT_EQ(mail.asked, 1);
+    EXPECT_TRUE(mail.isVisible());
+
+    mail.keep = false;
+    appContext().dataModule()->closeAccountSet();
+    driver->on(Choice, cancel());
+    AppStartup::OpenAccountSet(QStringLiteral("3"));
+    EXPECT_TRUE(programEnded);
+    EXPECT_EQ(mail.asked, 2);
+}
 
 TEST_F(AppStartupTest, TheAdministratorLogsInWithTheEmptyPasswordAndTheMainWindowShowsTheAccountSet)
 {
