@@ -389,6 +389,10 @@ void TFormSendMail::showCentred()
         frame.moveTop(std::clamp(frame.top(), available.top(), bottom));
     }
     move(frame.topLeft());
+    // Opened from a modal dialog (a trader's card), the window stacks on it:
+    // otherwise the dialog's modality would leave it unusable.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this && !isVisible())
+        setWindowModality(Qt::ApplicationModal);
     show();
 }
 

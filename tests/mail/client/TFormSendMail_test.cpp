@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -13,7 +14,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "MailClientFixture.h"
 #include "TestMessages.h"
@@ -451,6 +454,25 @@ TEST_F(TFormSendMailTest, SendMailShowsATrimmedBccAndListsItsWindows)
     EXPECT_TRUE(testsupport::waitUntil([&] { return closing.isNull(); }));
     ASSERT_EQ(s.ComposeWindows.size(), 1);
     EXPECT_EQ(s.ComposeWindows[0], second);
+}
+
+// A trader's card is a modal dialog of the host; a mail written from it
+// must take the keyboard, not stay behind the card's modality.
+TEST_F(TFormSendMailTest, AWindowOpenedFromAModalDialogTakesTheInput)
+{
+    MailModuleState &s = start();
+    QDialog card;
+    QPointer<TFormSendMail> window;
+    QWindow *topModal = nullptr;
+    QTimer::singleShot(0, &card, [&] {
+        window = TFormSendMail::SendMail(s, "a@b.com", {}, "Hi", "");
+        topModal = QGuiApplication::modalWindow();
+        card.reject();
+    });
+    card.exec();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(topModal, window->windowHandle());
+    discard(window);
 }
 
 TEST_F(TFormSendMailTest, AComposeRequestGivesTheAddressAndTheFiles)
