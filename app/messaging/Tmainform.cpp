@@ -124,7 +124,7 @@ bool printRows(QPrinter &printer, const QFont &font, const QList<YbqhImport::Lin
     QPainter p;
     if (!p.begin(&printer))
         return false;
-    p.setFont(font);
+    p.setFont(pdf::printFont(font));
     const QFontMetrics fm = p.fontMetrics();
     const int w = fm.horizontalAdvance(QStringLiteral("字"));
     const int advance = fm.height() + printer.logicalDpiY() / 10;

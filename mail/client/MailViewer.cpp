@@ -78,7 +78,12 @@ void MailViewer::ShowHtml(mail::TMailMessage &message, const QString &extra)
 
 void MailViewer::printPage(QPrinter *printer)
 {
-    print(printer);
+    // A copy in print fonts; as the document's child it reads the pictures
+    // the viewer has loaded.
+    QTextDocument *copy = document()->clone(document());
+    pdf::usePrintFonts(*copy);
+    copy->print(printer);
+    delete copy;
     pdf::finishPrint(*printer);
 }
 

@@ -262,6 +262,7 @@ void TRichEdit2::Print(const QString &caption, QPrinter &printer)
     const double scale = printer.resolution() / m_screenPpi;
     std::unique_ptr<QTextDocument> copy(document()->clone());
     copy->setDocumentMargin(0);
+    pdf::usePrintFonts(*copy);
     const QSizeF page(area.width() / scale, area.height() / scale);
     copy->setPageSize(page);
     const int pages = copy->pageCount();

@@ -9,6 +9,9 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QtEndian>
+#include <QtGui/QFont>
+#include <QtGui/QTextCursor>
+#include <QtGui/QTextDocument>
 #include <QtPrintSupport/QPrinter>
 
 #include <algorithm>
@@ -329,6 +332,22 @@ bool mendTextLayer(const QString &path, QString *error)
         return false;
     }
     return true;
+}
+
+QFont printFont(QFont font)
+{
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    return font;
+}
+
+void usePrintFonts(QTextDocument &document)
+{
+    document.setDefaultFont(printFont(document.defaultFont()));
+    QTextCursor all(&document);
+    all.select(QTextCursor::Document);
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    all.mergeCharFormat(unshaped);
 }
 
 void finishPrint(const QPrinter &printer)

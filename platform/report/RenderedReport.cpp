@@ -1,5 +1,7 @@
 #include "platform/report/RenderedReport.h"
 
+#include "platform/pdf/PdfText.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QDataStream>
 #include <QtGui/QFont>
@@ -13,7 +15,9 @@ namespace report {
 
 QFont toQFont(const FontSpec &spec, double scale)
 {
-    QFont f(spec.family);
+    // The preview, the layout and the print share the print font, so that
+    // they measure alike and the PDF's text layer names every glyph.
+    QFont f = pdf::printFont(QFont(spec.family));
     f.setPointSizeF(std::max(0.1, (spec.size > 0 ? spec.size : 10) * scale));
     f.setBold(spec.bold);
     f.setItalic(spec.italic);

@@ -488,7 +488,9 @@ TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
     writeFile(ini(), "[alpha]\r\nPopHost=a\r\n");
     MailModuleState &s = startModule();
     writeFile(folder("import/1.eml"), "From: \"A&B\" <a@example.com>\r\nTo: t@example.com\r\nSubject: Quote\r\n"
-                                      "Content-Type: text/html\r\n\r\n<html><body bgcolor=red>Printed body</body></html>\r\n");
+                                      "Content-Type: text/html; charset=utf-8\r\n\r\n<html><body bgcolor=red>Printed body"
+                                      "<p style=\"font-family:'Noto Sans CJK SC'\">六角螺丝M8 GB/T 5783-2000 office</p>"
+                                      "</body></html>\r\n");
     mail::TMailMessage *message = s.Boxes->GetBox("alpha\\收件箱")->ImportFile(folder("import/1.eml"));
     ASSERT_TRUE(message);
     TFormMain &main = centre();
@@ -505,6 +507,8 @@ TEST_F(TFormMainTest, PrintingPutsTheHeadAfterTheBodyTagWhenAskedFor)
     const QString withHead = printed();
     EXPECT_TRUE(withHead.contains("发件人: <A&B>a@example.com")) << withHead.toStdString();
     EXPECT_TRUE(withHead.contains("Printed body"));
+    // Digits and letters of a paragraph in a Chinese main font keep their text.
+    EXPECT_TRUE(withHead.contains(testsupport::kCjkFontText)) << withHead.toStdString();
     EXPECT_LT(withHead.indexOf("主题: Quote"), withHead.indexOf("Printed body"));
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {

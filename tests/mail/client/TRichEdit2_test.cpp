@@ -225,6 +225,12 @@ TEST(TRichEdit2Test, PrintingToPdfHoldsTheText)
         lines << QStringLiteral("line %1 of the letter").arg(i);
     lines << testsupport::kSharedGlyphText;
     edit.setPlainText(lines.join('\n'));
+    // A last line in a Chinese main font, with Latin letters and digits.
+    QTextCursor end(edit.document());
+    end.movePosition(QTextCursor::End);
+    QTextCharFormat cjk;
+    cjk.setFontFamilies(QStringList{testsupport::kCjkFamily});
+    end.insertText("\n" + testsupport::kCjkFontText, cjk);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = dir.filePath("out.pdf");
@@ -235,6 +241,7 @@ TEST(TRichEdit2Test, PrintingToPdfHoldsTheText)
     EXPECT_TRUE(printed.contains("line 0 of the letter"));
     EXPECT_TRUE(printed.contains("line 119 of the letter"));
     EXPECT_TRUE(printed.contains(testsupport::kSharedGlyphText)) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(testsupport::kCjkFontText)) << printed.toStdString();
     EXPECT_TRUE(printed.contains('\f')) << "a long text takes more than one page";
 }
 

@@ -390,14 +390,22 @@ TEST(RendererTest, PdfHoldsTheTexts)
     if (testsupport::pdftotextPath().isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     const auto rows = billRows(1, 3);
-    report::Renderer renderer(billTemplate());
-    renderer.addDataSource(QStringLiteral("数据字段"), &rows);
-    renderer.setVariable(QStringLiteral("公司名称"), QStringLiteral("宏达五金"));
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
-    QString error;
-    ASSERT_TRUE(report::writePdf(renderer.render(), pdf, &error)) << error.toStdString();
-    const QString text = testsupport::pdfText(pdf);
-    for (const char *s : {"宏达五金", "1.货品1-1", "3.货品1-3", "4.50", "合计:9", "第1页/共1页"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << text.toStdString();
+    // The template's own font, and a Chinese font as the main font of every item.
+    for (const QString &family : {QString(), testsupport::kCjkFamily}) {
+        SCOPED_TRACE(family.toStdString());
+        Template t = billTemplate();
+        if (!family.isEmpty())
+            t.font.family = family;
+        report::Renderer renderer(t);
+        renderer.addDataSource(QStringLiteral("数据字段"), &rows);
+        renderer.setVariable(QStringLiteral("公司名称"), testsupport::kCjkFontText);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+        QString error;
+        ASSERT_TRUE(report::writePdf(renderer.render(), pdf, &error)) << error.toStdString();
+        const QString text = testsupport::pdfText(pdf);
+        for (const QString &s : {testsupport::kCjkFontText, u"1.货品1-1"_qs, u"3.货品1-3"_qs, u"4.50"_qs, u"合计:9"_qs,
+                                 u"第1页/共1页"_qs})
+            EXPECT_TRUE(text.contains(s)) << s.toStdString() << "\n" << text.toStdString();
+    }
 }
