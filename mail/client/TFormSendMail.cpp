@@ -483,9 +483,8 @@ void TFormSendMail::FormShow()
             ApplyTemplate(TemplateName, {}, {}, {});
             break;
         }
-        // The To text of a compose request ends in ","; the greeting looks
-        // the address up without it.
-        const QString to = mail::StripTrailingComma(ComboBoxToAddress->currentText().trimmed());
+        // The greeting names the first recipient the address book knows.
+        const QString to = FirstToAddress();
         const QString name = !to.isEmpty() && book ? book->NameOfAddress(to) : QString();
         if (!name.isEmpty())
             RichEdit2Body->Lines().Add(name + QStringLiteral(" ："));
@@ -808,9 +807,14 @@ void TFormSendMail::ButtonSelectAddressClick()
         ShowBccRow(true);
 }
 
+QString TFormSendMail::FirstToAddress() const
+{
+    return mail::MailAddress::typed(mail::SplitRecipients(ComboBoxToAddress->currentText()).value(0)).address;
+}
+
 void TFormSendMail::ComboBoxToAddressExit()
 {
-    const QString first = mail::MailAddress::typed(mail::SplitRecipients(ComboBoxToAddress->currentText()).value(0)).address;
+    const QString first = FirstToAddress();
     const QString name = m_state.AddressBook && !first.isEmpty() ? m_state.AddressBook->NameOfAddress(first) : QString();
     if (name.isEmpty() || !RichEdit2Body->isVisibleTo(this))
         return;

@@ -129,6 +129,8 @@ private:
     void NOpenClick();
     void ButtonSelectAddressClick();
     void ComboBoxToAddressExit();
+    // The address of the first entry of the To box, empty without one.
+    [[nodiscard]] QString FirstToAddress() const;
     // The completion in a recipient box: true when the key was consumed.
     bool RecipientKeyPress(QComboBox *box, const QString &typed);
     void RecipientKeyDown(QComboBox *box);

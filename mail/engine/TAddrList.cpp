@@ -1,5 +1,7 @@
 #include "mail/engine/TAddrList.h"
 
+#include "mail/engine/MailAddress.h"
+#include "mail/engine/RecipientList.h"
 #include "mail/engine/TextFunctions.h"
 
 #include "platform/win/Gbk.h"
@@ -27,6 +29,16 @@ QStringView normalizedPath(QStringView path)
     if (p.endsWith(u'.'))
         p.chop(1);
     return p;
+}
+
+// Whether a record's e-mail field, which may list several addresses,
+// holds `address` (letter case aside).
+bool HoldsAddress(const QString &field, QStringView address)
+{
+    for (const QString &entry : SplitRecipients(field))
+        if (QStringView(MailAddress::typed(entry).address).compare(address, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void pad(AddrRecord &record)
@@ -444,7 +456,7 @@ QString TAddrList::NameOfAddress(const QString &address) const
     if (wanted.isEmpty())
         return {};
     for (const auto &record : m_records)
-        if (record && Trimmed(record->value(Email)).compare(wanted, Qt::CaseInsensitive) == 0)
+        if (record && HoldsAddress(record->value(Email), wanted))
             return Trimmed(record->value(Name)).toString();
     return {};
 }
@@ -452,8 +464,11 @@ QString TAddrList::NameOfAddress(const QString &address) const
 void TAddrList::CountUse(const QString &address)
 {
     compact();
+    const QStringView used = Trimmed(address);
+    if (used.isEmpty())
+        return;
     for (const auto &record : m_records) {
-        if (record->value(Email) != address)
+        if (!HoldsAddress(record->value(Email), used))
             continue;
         pad(*record);
         (*record)[UseCount] = QString::number(usageCount(*record) + 1);

@@ -271,14 +271,23 @@ TEST_F(TAddrListTest, GroupsAreDeletedAndRenamedWithTheirSubGroups)
     EXPECT_EQ(list.record(0)->at(TAddrList::Name), u"c");
 }
 
-TEST_F(TAddrListTest, NameOfAddressIgnoresCase)
+// A contact's e-mail field may list several addresses, parted as in a
+// recipient list; each of them is his.
+TEST_F(TAddrListTest, NameOfAddressAndCountUseFindAnyAddressOfAContactIgnoringCase)
 {
     TAddrList list;
     list.AddRecord(contact(u" 张三 "_qs, u" Zhang@Example.CN "_qs, u"朋友"_qs));
-    EXPECT_EQ(list.NameOfAddress(u"zhang@example.cn"_qs), u"张三");
-    EXPECT_EQ(list.NameOfAddress(u"ZHANG@EXAMPLE.CN"_qs), u"张三");
-    EXPECT_EQ(list.NameOfAddress(u"nobody@x"_qs), u"");
-    EXPECT_EQ(list.NameOfAddress(u""_qs), u"");
+    list.AddRecord(contact(u"李四"_qs, u"li@a.cn、\"Li, Si\" <Si@B.cn>；li3@c.cn"_qs, u"朋友"_qs));
+    for (const auto &[address, name] : std::initializer_list<std::pair<QString, QString>>{
+             {u"zhang@example.cn"_qs, u"张三"_qs}, {u"ZHANG@EXAMPLE.CN"_qs, u"张三"_qs}, {u"li@a.cn"_qs, u"李四"_qs},
+             {u"si@b.cn"_qs, u"李四"_qs}, {u" li3@c.cn "_qs, u"李四"_qs}, {u"li"_qs, {}}, {u"nobody@x"_qs, {}}, {{}, {}}})
+        EXPECT_EQ(list.NameOfAddress(address), name) << address.toStdString();
+
+    list.CountUse(u"si@b.cn"_qs);
+    list.CountUse(u"li3@c.cn"_qs);
+    list.CountUse(u"nobody@x"_qs);
+    EXPECT_EQ(list.record(1)->at(TAddrList::UseCount), u"2");
+    EXPECT_EQ(list.record(0)->value(TAddrList::UseCount), u"");
 }
 
 TEST_F(TAddrListTest, FrequentContactsByUsageCount)
