@@ -11,6 +11,7 @@
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/datamodule/AccountSetOptions.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/ServiceReport.h"
 #include "app/core/kit/ApplicationSetup.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
@@ -34,15 +35,17 @@ db::ConnectionString listOn(const QString &server)
 }
 
 // Why the list of account sets could not be opened, as the operator reads it.
+// The engine's own text goes to the technical log.
 QString failureReason(const db::ConnectionString &target, const db::DbError &e)
 {
+    ServiceReport::log(QStringLiteral("打开账套列表"), e);
     if (target.isEmbedded()) {
         const QString file = QDir::toNativeSeparators(target.clientTarget());
         if (!QFileInfo::exists(target.clientTarget()))
             return QStringLiteral("账套列表文件“%1”不存在。").arg(file);
-        return QStringLiteral("账套列表文件“%1”无法打开：%2").arg(file, e.message());
+        return QStringLiteral("账套列表文件“%1”无法打开：%2").arg(file, ServiceReport::reason(e));
     }
-    return QStringLiteral("无法连接数据库服务器“%1”：%2").arg(target.server(), e.message());
+    return QStringLiteral("无法连接数据库服务器“%1”：%2").arg(target.server(), ServiceReport::reason(e));
 }
 
 // Connects the list; on a failure `reason` says why.

@@ -13,6 +13,7 @@
 #include "app/core/kit/CommandBoundary.h"
 #include "app/core/bases/EditRoutines.h"
 #include "app/core/kit/AppContext.h"
+#include "app/core/kit/ServiceReport.h"
 #include "app/core/kit/TLogInfo.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/WindowClassRegistry.h"
@@ -147,7 +148,8 @@ bool Tfrm_ZDManager::connectRow(const Row &row)
         info.ZdName = row.ZDNAME;
         appContext().dataModule()->connectAccountSet(db::ConnectionString::parse(target));
     } catch (const db::DbError &e) {
-        AppMessageBox(e.message(), {}, ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
+        AppMessageBox(ServiceReport::failure(QStringLiteral("无法打开账套“%1”。").arg(row.ZDNAME), e), {},
+                      ui::DialogService::OkOnly, ui::DialogService::Icon::Error);
         return false;
     }
     return true;

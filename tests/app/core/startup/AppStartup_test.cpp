@@ -240,7 +240,22 @@ TEST_F(AppStartupTest, AnUnreachableServerRunsTheWizardTwiceAndEnds)
     EXPECT_TRUE(shownFailure.startsWith(QStringLiteral("无法连接数据库服务器“nohost.invalid”："))) << shownFailure.toStdString();
     const QString said = dialogs.messageTexts().value(0);
     EXPECT_TRUE(said.startsWith(QStringLiteral("连接数据库出错,程序将会终止.\n\n无法连接数据库服务器“nohost.invalid”："))) << said.toStdString();
-    EXPECT_GT(said.size(), QStringLiteral("连接数据库出错,程序将会终止.\n\n无法连接数据库服务器“nohost.invalid”：").size());
+    // The reason in Chinese; the engine's English goes to the technical log.
+    EXPECT_TRUE(said.endsWith(QStringLiteral("不能连接数据库服务器，请检查服务器名、网络以及数据库服务是否已经启动。")))
+        << said.toStdString();
+}
+
+// An account set whose file cannot be opened is named with the reason in
+// Chinese, and the choice stays open.
+TEST_F(AppStartupTest, AnAccountSetThatCannotBeOpenedIsToldInChineseAndTheChoiceStays)
+{
+    execList(QStringLiteral("update TBL_ZD set DATAPATH='%1'").arg(programFile(QStringLiteral("Data/missing.fdb"))));
+    dialogs.expectMessage(Button::Ok, {});
+    driver->on(Choice, chooseAccountSet()).on(Choice, cancel());
+    EXPECT_FALSE(AppStartup::DataModuleCreate(QString()));
+    EXPECT_TRUE(programEnded);
+    EXPECT_EQ(dialogs.messageTexts().value(0),
+              QStringLiteral("无法打开账套“默认账套”。\n不能打开数据库文件，文件不存在或没有访问权限。"));
 }
 
 TEST_F(AppStartupTest, AMissingOrBrokenListFileIsNamedWithWhatIsWrong)
@@ -259,7 +274,7 @@ TEST_F(AppStartupTest, AMissingOrBrokenListFileIsNamedWithWhatIsWrong)
         EXPECT_FALSE(AppStartup::DataModuleCreate(QString()));
         const QString said = dialogs.messageTexts().value(0);
         const QString file = QDir::toNativeSeparators(list);
-        EXPECT_TRUE(said.contains(broken ? QStringLiteral("账套列表文件“%1”无法打开：").arg(file)
+        EXPECT_TRUE(said.contains(broken ? QStringLiteral("账套列表文件“%1”无法打开：该文件不是有效的数据库文件。").arg(file)
                                          : QStringLiteral("账套列表文件“%1”不存在。").arg(file)))
             << said.toStdString();
     }
