@@ -7,6 +7,8 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <memory>
+
 #include "mail/engine/TMailMessage.h"
 #include "platform/pdf/PdfText.h"
 #include "platform/ui/RefusedResource.h"
@@ -80,10 +82,9 @@ void MailViewer::printPage(QPrinter *printer)
 {
     // A copy in print fonts; as the document's child it reads the pictures
     // the viewer has loaded.
-    QTextDocument *copy = document()->clone(document());
+    const std::unique_ptr<QTextDocument> copy(document()->clone(document()));
     pdf::usePrintFonts(*copy);
     copy->print(printer);
-    delete copy;
     pdf::finishPrint(*printer);
 }
 

@@ -186,10 +186,6 @@ bool LoadPictureField(QLabel *image, const db::Value &field)
     return true;
 }
 
-namespace {
-
-} // namespace
-
 void DropChanges(db::DataSet &dataSet)
 {
     if (!dataSet.isActive())

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/core/bases/CheckRights.h"
+#include "app/core/datamodule/OperatorLimits.h"
 #include "app/core/datamodule/OperatorPassword.h"
 #include "app/core/datamodule/Tfrm_Base0003.h"
 #include "app/core/kit/AppContext.h"
@@ -23,9 +24,8 @@ constexpr char kAdminWindow[] = "tarvoAdminWindow";
 bool adminPromptLetsIn(int opId)
 {
     Tfrm_Base0003 &dm = *appContext().dataModule();
-    const QString code =
-        dm.SelectValue(QStringLiteral("select upper(OPCODE) from BAS_OPTER where OPID=?"), {opId}).toString();
-    return code == QLatin1String("ADMIN")
+    const QString code = dm.SelectValue(QStringLiteral("select OPCODE from BAS_OPTER where OPID=?"), {opId}).toString();
+    return OperatorLimits::isAdministrator(code)
            || OperatorPassword::checkAdmin(dm, QString(), OperatorPassword::AdminRule::Prompt);
 }
 
